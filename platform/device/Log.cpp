@@ -1,4 +1,4 @@
-#include "Log.h"
+#include "platform/device/Log.h"
 
 #include <cstdio>
 #include <map>
@@ -40,10 +40,23 @@ void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     LogEntry entry{level, std::string(text), s.frameSource ? s.frameSource() : 0};
     if (s.echo) {
-        std::fprintf(stderr, "[%lld] %s: %s\n", static_cast<long long>(entry.frame), toString(level),
-                     entry.text.c_str());
+        std::fprintf(stderr, "[%lld] %s: ", static_cast<long long>(entry.frame), toString(level));
+        std::fwrite(entry.text.data(), 1, entry.text.size(), stderr);
+        std::fputc('\n', stderr);
     }
-    for (auto& [id, sink] : s.sinks) sink(entry);
+    if (!s.sinks.empty()) {
+        // A sink may add or remove sinks (itself included) while it runs: call copies, in id order,
+        // and skip the ones removed meanwhile.
+        std::vector<int> ids;
+        ids.reserve(s.sinks.size());
+        for (const auto& [id, sink] : s.sinks) ids.push_back(id);
+        for (int id : ids) {
+            auto it = s.sinks.find(id);
+            if (it == s.sinks.end()) continue;
+            auto sink = it->second;
+            sink(entry);
+        }
+    }
     if (s.capture) s.entries.push_back(std::move(entry));
 }
 

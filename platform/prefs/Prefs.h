@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class PrefsStore;
+
+// Static access to the stored preferences of the running app. The runtime installs its store;
+// without one (plain unit tests) a memory-only store stands in, so game code works unchanged.
+// See PrefsStore for the rules (typed values, durable writes, PrefsWriteError).
+class Prefs {
+public:
+    // Non-owning; nullptr returns to the memory-only stand-in.
+    static void install(PrefsStore* store);
+    static PrefsStore* installed();
+    // The store the facade works on: the installed one, else the stand-in.
+    static PrefsStore& store();
+
+    static bool hasKey(std::string_view key);
+    static int32_t getInt(std::string_view key, int32_t defaultValue = 0);
+    static float getFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string getString(std::string_view key, std::string_view defaultValue = {});
+    static void setInt(std::string_view key, int32_t value);
+    static void setFloat(std::string_view key, float value);
+    static void setString(std::string_view key, std::string_view value);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+    static void save();
+    static void failNextWrites(int count);
+};
+
+}  // namespace platform
