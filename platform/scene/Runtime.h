@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/Phase.h"
+#include "platform/text/TimeSpan.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ struct RuntimeOptions {
     std::string deviceProfile;    // path of a profile JSON; empty: the default profile
     TransportKind transport = TransportKind::Scripted;
     std::string startScene;       // name of scenes/<name>.scene.json; empty: none
+    std::string edition = "solvane";  // the app's edition (build flavour), read by game code
 };
 
 struct RunOptions {
@@ -70,6 +72,7 @@ public:
     void bringToForeground();
     // The clocks move on while the app is in the background; no frames run.
     void advanceWhileBackground(double seconds);
+    void advanceWhileBackground(const TimeSpan& span) { advanceWhileBackground(span.totalSeconds()); }
 
     // Per-frame work of other libraries. Hooks of one phase run in (order, registration) order.
     using HookId = int;
@@ -108,10 +111,22 @@ public:
     bool inFrame() const { return m_inFrame; }
 
 private:
-    void runPhase(Phase phase);
+    struct FramePhase;
+    static const FramePhase kFrame[kPhaseCount];
+
+    void runFrame(float unscaledDt);
     void runHooks(Phase phase);
+    void phaseFrameStart();
+    void phaseInput();
     void drainMainThreadQueue();
+    void phaseStart();
+    void phaseUpdate();
+    void phaseLateUpdate();
+    void phaseTeardown();
+    void quitNow();
     void tearDownEverything();
+    void installFacades();
+    void uninstallFacades();
 
     struct Hook {
         HookId id;
@@ -148,6 +163,7 @@ private:
     bool m_quit = false;
     int m_exitCode = 0;
     bool m_inBackground = false;
+    float m_pendingDt = 0.0f;  // the frame time handed to the frame-start phase
 };
 
 }  // namespace platform
