@@ -1,0 +1,95 @@
+#include "app/AppOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace tovanest {
+
+namespace {
+
+bool parseCount(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args, std::string* error) {
+    AppOptions o;
+    auto fail = [&](std::string message) -> std::optional<AppOptions> {
+        if (error) *error = std::move(message);
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--realtime") {
+            o.realtime = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseCount(v, o.frames)) return fail("--frames needs a whole number of frames");
+        } else if (a == "--seconds") {
+            if (!value(v) || !parseSeconds(v, o.seconds)) return fail("--seconds needs a number of seconds");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+        } else if (a == "--content-dir") {
+            if (!value(o.contentDir) || o.contentDir.empty()) return fail("--content-dir needs a folder");
+        } else if (a == "--device") {
+            if (!value(o.deviceProfile) || o.deviceProfile.empty()) return fail("--device needs a profile file");
+        } else if (a == "--edition") {
+            if (!value(v) || (v != "solvane" && v != "velquin")) return fail("--edition is solvane or velquin");
+            o.edition = v;
+        } else {
+            return fail("unknown option: " + a);
+        }
+    }
+    return o;
+}
+
+std::string AppOptions::usage(const std::string& program) {
+    return "usage: " + program +
+           " [--headless] [--frames N] [--seconds S] [--realtime] [--data-dir D] [--content-dir D]\n"
+           "       [--device profile.json] [--edition solvane|velquin]\n"
+           "  --headless          run without a window (the only mode so far)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of frame time\n"
+           "  --realtime          use the system clocks and pace frames to the target frame rate\n"
+           "                      (default: fixed 1/60 s frames, as fast as possible)\n"
+           "  --data-dir D        stored preferences, bundle cache, logs\n"
+           "                      (default: $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest)\n"
+           "  --content-dir D     the packed content (default: <exe dir>/../content)\n"
+           "  --device FILE       device profile JSON\n"
+           "  --edition E         solvane (default) or velquin\n";
+}
+
+std::string AppOptions::defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/tovanest";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/tovanest";
+    return "tovanest-data";
+}
+
+}  // namespace tovanest

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tovanest {
+
+// The command line of the game's executable.
+struct AppOptions {
+    bool headless = false;   // there is no window yet: every run is headless
+    int64_t frames = -1;     // stop after this many frames (-1: no limit)
+    double seconds = -1.0;   // stop after this much frame time (-1: no limit)
+    bool realtime = false;   // read the system clocks and pace frames to the target frame rate
+    std::string dataDir;     // empty: the platform default (see defaultDataDir)
+    std::string contentDir;  // empty: <exe dir>/../content
+    std::string deviceProfile;
+    std::string edition = "solvane";
+
+    // Parses argv[1..]; on a bad command line returns nothing and sets `error`.
+    static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string* error);
+    static std::string usage(const std::string& program);
+    // $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest (else ./tovanest-data).
+    static std::string defaultDataDir();
+};
+
+}  // namespace tovanest

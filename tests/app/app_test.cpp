@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // stderr
+    std::string text;
+};
+
+class AppRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tovanest-app-test-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // Runs the game with `args` (and an environment prefix), capturing stderr.
+    RunResult run(const std::string& args, const std::string& env = "") {
+        const fs::path err = m_dir / "stderr.txt";
+        std::string cmd = env + " '" + std::string(TOVANEST_APP_BINARY) + "' " + args + " 2>'" + err.string() +
+                          "' >/dev/null";
+        int status = std::system(cmd.c_str());
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(err);
+        std::stringstream all;
+        all << in.rdbuf();
+        r.text = all.str();
+        std::istringstream lines(r.text);
+        for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+        return r;
+    }
+    std::string dataDir() const { return (m_dir / "data").string(); }
+    fs::path m_dir;
+};
+
+bool hasPrefsTable(const fs::path& db) {
+    if (!fs::exists(db)) return false;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(handle, "SELECT name FROM sqlite_master WHERE type='table' AND name='prefs'", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        found = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+    return found;
+}
+
+int countContaining(const std::vector<std::string>& lines, const std::string& text) {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+TEST_F(AppRun, SixHundredHeadlessFramesLogTenHeartbeatsAndLeaveThePrefsStore) {
+    RunResult r = run("--headless --frames 600 --data-dir '" + dataDir() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Heartbeat"), 10) << r.text;
+    EXPECT_EQ(r.lines.size(), 10u) << "a clean run logs nothing else:\n" << r.text;
+    EXPECT_TRUE(hasPrefsTable(fs::path(dataDir()) / "prefs.sqlite"));
+}
+
+TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {
+    struct Case {
+        std::string name;
+        std::string args;
+        std::string env;
+        int heartbeats;
+        fs::path prefs;
+    };
+    const std::vector<Case> cases = {
+        {"seconds and edition", "--seconds 2 --edition velquin --data-dir '" + dataDir() + "'", "", 2,
+         fs::path(dataDir()) / "prefs.sqlite"},
+        {"XDG data home", "--frames 60", "XDG_DATA_HOME='" + (m_dir / "xdg").string() + "'", 1,
+         m_dir / "xdg" / "tovanest" / "prefs.sqlite"},
+        {"home fallback", "--frames 130", "XDG_DATA_HOME= HOME='" + (m_dir / "home").string() + "'", 2,
+         m_dir / "home" / ".local" / "share" / "tovanest" / "prefs.sqlite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run(c.args, c.env);
+        EXPECT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "Heartbeat"), c.heartbeats) << r.text;
+        EXPECT_TRUE(hasPrefsTable(c.prefs));
+    }
+}
+
+TEST_F(AppRun, ABadCommandLinePrintsUsageAndExitsTwo) {
+    const std::vector<std::string> bad = {"--bogus", "--frames", "--frames abc", "--frames -5", "--seconds x",
+                                          "--edition other", "extra"};
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args);
+        RunResult r = run(args + " --data-dir '" + dataDir() + "'");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.text.find("usage:"), std::string::npos) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "Heartbeat"), 0);
+    }
+}
+
+}  // namespace

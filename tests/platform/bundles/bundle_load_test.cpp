@@ -1,0 +1,237 @@
+// Loading the packed fixture bundles from files on a test runtime.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/bundles/BundleManifest.h"
+#include "platform/bundles/Bundles.h"
+#include "platform/bundles/ImageAsset.h"
+#include "platform/bundles/TextAsset.h"
+#include "platform/bundles/BytesAsset.h"
+#include "platform/device/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Template.h"
+#include "platform/testing/TestHost.h"
+
+namespace platform {
+namespace {
+
+TestHostOptions fixtureOptions() {
+    TestHostOptions options;
+    options.readOnlyDir = TOVANEST_FIXTURE_CONTENT_DIR;
+    return options;
+}
+
+const std::string kPackaged = std::string(TOVANEST_FIXTURE_CONTENT_DIR) + "/packaged/";
+const std::string kServer = std::string(TOVANEST_FIXTURE_CONTENT_DIR) + "/server/";
+
+// A plain record read from a data entry.
+struct SampleSettings {
+    int maxHeart = 5;
+    std::string title = "none";
+    int untouched = 42;
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(maxHeart), PJ_FIELD(title), PJ_FIELD(untouched)};
+};
+
+// A record that is an asset itself, so it is found by its own type.
+struct SampleSettingsAsset : DataAsset {
+    int maxHeart = 0;
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(maxHeart)};
+};
+
+// The fixture templates hold an asset reference in this component.
+struct AssetHolder : Component {
+    Ref<Object> icon;
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(icon)};
+};
+
+class BundleLoadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ComponentRegistry::registerComponent<AssetHolder>("AssetHolder"); }
+
+    Ref<Bundle> load(const std::string& path) {
+        auto op = Bundles::loadFromFileAsync(path);
+        m_host.step();
+        EXPECT_TRUE(op->isDone());
+        return op->bundle();
+    }
+
+    TestHost m_host{fixtureOptions()};
+};
+
+TEST_F(BundleLoadTest, LoadCompletesInTheNextFrameWithProgress) {
+    auto op = Bundles::loadFromFileAsync(kPackaged + "ui/ui_hud");
+    bool called = false;
+    op->onCompleted([&](AsyncOperation&) { called = true; });
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(op->progress(), 0.0f);
+    EXPECT_EQ(op->bundle(), nullptr);
+    m_host.step();
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(called);
+    EXPECT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(op->doneFrame(), m_host.runtime().frameCount());
+    ASSERT_NE(op->bundle(), nullptr);
+    EXPECT_EQ(op->bundle()->name(), "ui/ui_hud");
+    const auto paths = op->bundle()->allAssetPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "ui/hud/sprites/icon_coin.png"), paths.end());
+    EXPECT_EQ(Bundles::findLoaded("ui/ui_hud"), op->bundle());
+}
+
+TEST_F(BundleLoadTest, AssetsByNameOrPathAreTheSameObject) {
+    Ref<Bundle> hud = load(kPackaged + "ui/ui_hud");
+    ASSERT_NE(hud, nullptr);
+    Ref<ImageAsset> byName = hud->loadAsset<ImageAsset>("ICON_COIN");
+    Ref<ImageAsset> byPath = hud->loadAsset<ImageAsset>("ui/hud/sprites/icon_coin.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(byName, byPath);
+    EXPECT_EQ(byName->instanceId(), byPath->instanceId());
+    EXPECT_EQ(hud->loadAsset<TextAsset>("icon_coin"), nullptr);  // wrong type
+
+    // The sprite's pixels come out of its atlas page unchanged.
+    ASSERT_EQ(byName->width(), 8);
+    ASSERT_EQ(byName->height(), 8);
+    EXPECT_EQ(std::vector<uint8_t>(byName->image().rgba.begin(), byName->image().rgba.begin() + 4),
+              (std::vector<uint8_t>{255, 200, 0, 255}));
+    Ref<ImageAsset> frame = hud->loadAsset<ImageAsset>("frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->image().rgba[3], 255);                 // corner: opaque border
+    EXPECT_EQ(frame->image().rgba[(1 * 4 + 1) * 4 + 3], 0);  // inside: transparent
+
+    Ref<TextAsset> labels = hud->loadAsset<TextAsset>("Labels");
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->text(), "Coins\nGems\n");
+}
+
+TEST_F(BundleLoadTest, DataEntriesReadRegisteredRecords) {
+    Bundles::registerDataType<SampleSettings>("SampleSettings");
+    Ref<Bundle> datas = load(kPackaged + "datas/gamedatas");
+    ASSERT_NE(datas, nullptr);
+    Ref<DataAsset> data = datas->loadAsset<DataAsset>("AppData");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->typeName(), "SampleSettings");
+    const SampleSettings* settings = data->value<SampleSettings>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->maxHeart, 7);
+    EXPECT_EQ(settings->title, "Fixture");
+    EXPECT_EQ(settings->untouched, 42);  // missing member keeps its default
+    EXPECT_EQ(data->value<int>(), nullptr);
+
+    Ref<BytesAsset> blob = datas->loadAsset<BytesAsset>("blob");
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(blob->bytes(), std::string("\x00\x01\x02" "binary\xff", 10));
+    datas->unload(true);
+
+    // The same entry read as a record type that is an asset itself.
+    Bundles::registerDataType<SampleSettingsAsset>("SampleSettings");
+    datas = load(kPackaged + "datas/gamedatas");
+    Ref<SampleSettingsAsset> typed = datas->loadAsset<SampleSettingsAsset>("appdata");
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->maxHeart, 7);
+    EXPECT_EQ(typed->value<SampleSettingsAsset>(), typed.get());
+    datas->unload(true);
+    Bundles::registerDataType<SampleSettings>("SampleSettings");
+}
+
+TEST_F(BundleLoadTest, UnloadTrueTurnsHandlesToNoneUnloadFalseKeepsObjects) {
+    Ref<Bundle> hud = load(kPackaged + "ui/ui_hud");
+    ASSERT_NE(hud, nullptr);
+    Ref<ImageAsset> coin = hud->loadAsset<ImageAsset>("icon_coin");
+    const int32_t firstId = coin->instanceId();
+    hud->unload(true);
+    EXPECT_EQ(coin, nullptr);
+    EXPECT_EQ(hud, nullptr);
+    EXPECT_EQ(Bundles::findLoaded("ui/ui_hud"), nullptr);
+
+    // The name is free again; the new load makes new objects.
+    hud = load(kPackaged + "ui/ui_hud");
+    ASSERT_NE(hud, nullptr);
+    coin = hud->loadAsset<ImageAsset>("icon_coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_NE(coin->instanceId(), firstId);
+    hud->unload(false);
+    EXPECT_EQ(hud, nullptr);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->width(), 8);
+    m_host.step(2);
+    EXPECT_NE(coin, nullptr);
+}
+
+TEST_F(BundleLoadTest, BadFilesAndDuplicateNamesGiveNone) {
+    const std::string notABundle = m_host.dataDir() + "/not-a-bundle";
+    std::ofstream(notABundle) << "hello";
+    struct Case {
+        std::string path;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {kPackaged + "does/not/exist", "Failed to read bundle file: "},
+        {notABundle, "Failed to read bundle file: "},
+        {kPackaged + "ui/ui_hud", nullptr},
+        {kServer + "ui/ui_hud", "Bundle 'ui/ui_hud' is already loaded"},
+    };
+    for (const auto& c : cases) {
+        Log::clear();
+        Ref<Bundle> bundle = load(c.path);
+        if (!c.logged) {
+            EXPECT_NE(bundle, nullptr) << c.path;
+            continue;
+        }
+        EXPECT_EQ(bundle, nullptr) << c.path;
+        const std::string expected = c.logged + (std::string(c.logged).rfind("Failed", 0) == 0 ? c.path : "");
+        EXPECT_TRUE(Log::contains(LogLevel::Error, expected)) << expected;
+    }
+}
+
+TEST_F(BundleLoadTest, TemplatesResolveAssetsInTheirBundleAndLoadedDependencies) {
+    Ref<Bundle> manifestBundle = load(kPackaged + "Android");
+    ASSERT_NE(manifestBundle, nullptr);
+    Ref<BundleManifest> manifest = manifestBundle->loadAsset<BundleManifest>("manifest");
+    ASSERT_NE(manifest, nullptr);
+    EXPECT_EQ(manifest->directDependencies("ui/ui_shop"), std::vector<std::string>{"ui/ui_hud"});
+    manifestBundle->unload(false);  // as the game does: the manifest object stays in use
+
+    Ref<Bundle> hud = load(kPackaged + "ui/ui_hud");
+    Ref<Bundle> shop = load(kServer + "ui/ui_shop");
+    ASSERT_NE(shop, nullptr);
+    Ref<Template> window = shop->loadAsset<Template>("shop_window");
+    ASSERT_NE(window, nullptr);
+    const AssetHolder* holder = window->root().getComponent<AssetHolder>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->icon, hud->loadAsset("icon_coin"));
+    EXPECT_NE(holder->icon, nullptr);
+
+    Ref<Template> panel = hud->loadAsset<Template>("HUD_PANEL");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->root().childCount(), 1u);
+    EXPECT_EQ(panel->root().child(0).getComponent<AssetHolder>()->icon, hud->loadAsset("icon_coin"));
+
+    // Templates loaded as resources look through every loaded bundle.
+    Ref<Template> badge = Resources::loadTemplate("Prefabs/coin_badge");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(badge->root().getComponent<AssetHolder>(), nullptr);
+    EXPECT_EQ(badge->root().getComponent<AssetHolder>()->icon, hud->loadAsset("icon_coin"));
+    auto lookup = Resources::assetLookup();
+    ASSERT_TRUE(lookup);
+    EXPECT_EQ(lookup("shop_title"), shop->loadAsset("shop_title"));
+    EXPECT_EQ(lookup("no_such_asset"), nullptr);
+
+    hud->unload(true);
+    EXPECT_EQ(holder->icon, nullptr);
+}
+
+TEST_F(BundleLoadTest, TemplateWithoutItsDependencyLoadedReadsNone) {
+    Ref<Bundle> manifestBundle = load(kPackaged + "Android");
+    Ref<Bundle> shop = load(kServer + "ui/ui_shop");
+    ASSERT_NE(shop, nullptr);
+    Log::clear();
+    Ref<Template> window = shop->loadAsset<Template>("shop_window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->root().getComponent<AssetHolder>()->icon, nullptr);
+    EXPECT_GE(Log::count(LogLevel::Warning, "icon_coin"), 1u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,27 @@
+// pack_content --assets <dir> --out <dir>: packs the game's content (see ContentPacker).
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "tools/pack_content/ContentPacker.h"
+
+int main(int argc, char** argv) {
+    std::string assets, out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if ((arg == "--assets" || arg == "--out") && i + 1 < argc) {
+            (arg == "--assets" ? assets : out) = argv[++i];
+        } else {
+            assets.clear();
+            break;
+        }
+    }
+    if (assets.empty() || out.empty()) {
+        std::fprintf(stderr, "usage: pack_content --assets <dir> --out <dir>\n");
+        return 2;
+    }
+    const auto result = platform::pack::ContentPacker::run(assets, out);
+    for (const auto& w : result.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    for (const auto& e : result.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
+    return result.ok ? 0 : 1;
+}
