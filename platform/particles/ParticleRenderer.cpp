@@ -1,0 +1,24 @@
+#include "platform/particles/ParticleRenderer.h"
+
+#include <tuple>
+
+#include "platform/json/Record.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Layers.h"
+
+namespace platform {
+
+void ParticleRenderer::registerType() {
+    ComponentRegistry::registerComponent<ParticleRenderer>(
+        "ParticleRenderer",
+        std::tuple{json::Field{"sortingLayerName", [](auto& r) -> auto& { return r.m_sortingLayerName; }},
+                   json::Field{"sortingOrder", [](auto& r) -> auto& { return r.m_sortingOrder; }},
+                   json::Field{"sharedMaterial", [](auto& r) -> auto& { return r.m_sharedMaterial; }}});
+}
+
+int ParticleRenderer::sortingLayerIndex() const {
+    const int index = Layers::sortingLayerByName(m_sortingLayerName);
+    return index < 0 ? 0 : index;
+}
+
+}  // namespace platform
