@@ -17,12 +17,14 @@
 
 namespace platform::json {
 
-// How one C++ type is written to and read from a JSON value. Other libraries add
-// specialisations for their own types (vectors, colours, object references, curves ...):
+// How one C++ type is written to and read from a JSON value. Plain records (vectors, colours,
+// settings ...) need no specialisation of their own: a `jsonFields` table is enough (see
+// Record.h). Other libraries add specialisations for types of another shape (matrices, object
+// references, curves ...):
 //
-//   template<> struct Converter<Vector2> {
-//       static void write(const Vector2& v, Value& out);
-//       static bool read(const Value& in, Vector2& v);
+//   template<> struct Converter<Matrix4x4> {
+//       static void write(const Matrix4x4& v, Value& out);
+//       static bool read(const Value& in, Matrix4x4& v);
 //   };
 //
 // `read` returns false and leaves the value unchanged when the JSON value does not fit (wrong

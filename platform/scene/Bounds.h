@@ -11,6 +11,10 @@ struct Bounds {
     Vector3 center;
     Vector3 extents;
 
+    // Written to JSON as {"center": vector, "extents": vector}. Reading needs an object; a
+    // missing or unreadable member keeps its value.
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(center), PJ_FIELD(extents)};
+
     constexpr Bounds() = default;
     constexpr Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}
 
@@ -59,24 +63,3 @@ struct Bounds {
 };
 
 }  // namespace platform
-
-namespace platform::json {
-
-// Written as {"center": vector, "extents": vector}. Reading needs an object; a missing or
-// unreadable member keeps its value.
-template <>
-struct Converter<platform::Bounds> {
-    static void write(const platform::Bounds& v, Value& out) {
-        out = Value::object();
-        Converter<platform::Vector3>::write(v.center, out["center"]);
-        Converter<platform::Vector3>::write(v.extents, out["extents"]);
-    }
-    static bool read(const Value& in, platform::Bounds& v) {
-        if (!in.is_object()) return false;
-        if (auto it = in.find("center"); it != in.end()) Converter<platform::Vector3>::read(*it, v.center);
-        if (auto it = in.find("extents"); it != in.end()) Converter<platform::Vector3>::read(*it, v.extents);
-        return true;
-    }
-};
-
-}  // namespace platform::json

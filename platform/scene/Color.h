@@ -13,6 +13,10 @@ struct Color {
     float b = 0.0f;
     float a = 0.0f;
 
+    // Written to JSON as {"r", "g", "b", "a"}. Reading needs an object; a missing or unreadable
+    // member keeps its value.
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(r), PJ_FIELD(g), PJ_FIELD(b), PJ_FIELD(a)};
+
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
     explicit constexpr Color(Vector4 v) : r(v.x), g(v.y), b(v.z), a(v.w) {}
@@ -57,27 +61,3 @@ struct Color {
 };
 
 }  // namespace platform
-
-namespace platform::json {
-
-// Written as {"r", "g", "b", "a"}. Reading needs an object; a missing or unreadable member keeps its value.
-template <>
-struct Converter<platform::Color> {
-    static void write(const platform::Color& v, Value& out) {
-        out = Value::object();
-        Converter<float>::write(v.r, out["r"]);
-        Converter<float>::write(v.g, out["g"]);
-        Converter<float>::write(v.b, out["b"]);
-        Converter<float>::write(v.a, out["a"]);
-    }
-    static bool read(const Value& in, platform::Color& v) {
-        if (!in.is_object()) return false;
-        if (auto it = in.find("r"); it != in.end()) Converter<float>::read(*it, v.r);
-        if (auto it = in.find("g"); it != in.end()) Converter<float>::read(*it, v.g);
-        if (auto it = in.find("b"); it != in.end()) Converter<float>::read(*it, v.b);
-        if (auto it = in.find("a"); it != in.end()) Converter<float>::read(*it, v.a);
-        return true;
-    }
-};
-
-}  // namespace platform::json

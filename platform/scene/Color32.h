@@ -16,6 +16,10 @@ struct Color32 {
     uint8_t b = 0;
     uint8_t a = 0;
 
+    // Written to JSON as {"r", "g", "b", "a"} with byte numbers. Reading needs an object; a
+    // missing, unreadable or out-of-range member keeps its value.
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(r), PJ_FIELD(g), PJ_FIELD(b), PJ_FIELD(a)};
+
     constexpr Color32() = default;
     constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
     Color32(Color c) : r(toByte(c.r)), g(toByte(c.g)), b(toByte(c.b)), a(toByte(c.a)) {}
@@ -49,28 +53,3 @@ private:
 };
 
 }  // namespace platform
-
-namespace platform::json {
-
-// Written as {"r", "g", "b", "a"} with byte numbers. Reading needs an object; a missing, unreadable
-// or out-of-range member keeps its value.
-template <>
-struct Converter<platform::Color32> {
-    static void write(const platform::Color32& v, Value& out) {
-        out = Value::object();
-        out["r"] = int(v.r);
-        out["g"] = int(v.g);
-        out["b"] = int(v.b);
-        out["a"] = int(v.a);
-    }
-    static bool read(const Value& in, platform::Color32& v) {
-        if (!in.is_object()) return false;
-        if (auto it = in.find("r"); it != in.end()) Converter<uint8_t>::read(*it, v.r);
-        if (auto it = in.find("g"); it != in.end()) Converter<uint8_t>::read(*it, v.g);
-        if (auto it = in.find("b"); it != in.end()) Converter<uint8_t>::read(*it, v.b);
-        if (auto it = in.find("a"); it != in.end()) Converter<uint8_t>::read(*it, v.a);
-        return true;
-    }
-};
-
-}  // namespace platform::json

@@ -4,33 +4,35 @@
 
 namespace platform {
 
+namespace {
+
+// The index of name in a project's name list, or -1.
+int indexOf(const std::vector<std::string>& names, std::string_view name) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return int(i);
+    }
+    return -1;
+}
+
+// The name at index, or "" when index is outside the list.
+std::string nameAt(const std::vector<std::string>& names, int index) {
+    if (index < 0 || size_t(index) >= names.size()) return {};
+    return names[size_t(index)];
+}
+
+}  // namespace
+
 int Layers::byName(std::string_view name) {
     if (name.empty()) return -1;
-    const auto& layers = ProjectSettings::current().layers;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i] == name) return int(i);
-    }
-    return -1;
+    return indexOf(ProjectSettings::current().layers, name);
 }
 
-std::string Layers::nameOf(int layer) {
-    const auto& layers = ProjectSettings::current().layers;
-    if (layer < 0 || size_t(layer) >= layers.size()) return {};
-    return layers[size_t(layer)];
-}
+std::string Layers::nameOf(int layer) { return nameAt(ProjectSettings::current().layers, layer); }
 
 int Layers::sortingLayerByName(std::string_view name) {
-    const auto& layers = ProjectSettings::current().sortingLayers;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i] == name) return int(i);
-    }
-    return -1;
+    return indexOf(ProjectSettings::current().sortingLayers, name);
 }
 
-std::string Layers::sortingLayerName(int index) {
-    const auto& layers = ProjectSettings::current().sortingLayers;
-    if (index < 0 || size_t(index) >= layers.size()) return {};
-    return layers[size_t(index)];
-}
+std::string Layers::sortingLayerName(int index) { return nameAt(ProjectSettings::current().sortingLayers, index); }
 
 }  // namespace platform

@@ -18,6 +18,10 @@ struct Quaternion {
     float z = 0.0f;
     float w = 1.0f;
 
+    // Written to JSON as {"x", "y", "z", "w"}. Reading needs an object; a missing or unreadable
+    // member keeps its value.
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z), PJ_FIELD(w)};
+
     constexpr Quaternion() = default;
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
@@ -203,27 +207,3 @@ private:
 };
 
 }  // namespace platform
-
-namespace platform::json {
-
-// Written as {"x", "y", "z", "w"}. Reading needs an object; a missing or unreadable member keeps its value.
-template <>
-struct Converter<platform::Quaternion> {
-    static void write(const platform::Quaternion& v, Value& out) {
-        out = Value::object();
-        Converter<float>::write(v.x, out["x"]);
-        Converter<float>::write(v.y, out["y"]);
-        Converter<float>::write(v.z, out["z"]);
-        Converter<float>::write(v.w, out["w"]);
-    }
-    static bool read(const Value& in, platform::Quaternion& v) {
-        if (!in.is_object()) return false;
-        if (auto it = in.find("x"); it != in.end()) Converter<float>::read(*it, v.x);
-        if (auto it = in.find("y"); it != in.end()) Converter<float>::read(*it, v.y);
-        if (auto it = in.find("z"); it != in.end()) Converter<float>::read(*it, v.z);
-        if (auto it = in.find("w"); it != in.end()) Converter<float>::read(*it, v.w);
-        return true;
-    }
-};
-
-}  // namespace platform::json

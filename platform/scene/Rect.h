@@ -15,6 +15,10 @@ struct Rect {
     float width = 0.0f;
     float height = 0.0f;
 
+    // Written to JSON as {"x", "y", "width", "height"}. Reading needs an object; a missing or
+    // unreadable member keeps its value.
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(width), PJ_FIELD(height)};
+
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
     constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
@@ -81,27 +85,3 @@ struct Rect {
 };
 
 }  // namespace platform
-
-namespace platform::json {
-
-// Written as {"x", "y", "width", "height"}. Reading needs an object; a missing or unreadable member keeps its value.
-template <>
-struct Converter<platform::Rect> {
-    static void write(const platform::Rect& v, Value& out) {
-        out = Value::object();
-        Converter<float>::write(v.x, out["x"]);
-        Converter<float>::write(v.y, out["y"]);
-        Converter<float>::write(v.width, out["width"]);
-        Converter<float>::write(v.height, out["height"]);
-    }
-    static bool read(const Value& in, platform::Rect& v) {
-        if (!in.is_object()) return false;
-        if (auto it = in.find("x"); it != in.end()) Converter<float>::read(*it, v.x);
-        if (auto it = in.find("y"); it != in.end()) Converter<float>::read(*it, v.y);
-        if (auto it = in.find("width"); it != in.end()) Converter<float>::read(*it, v.width);
-        if (auto it = in.find("height"); it != in.end()) Converter<float>::read(*it, v.height);
-        return true;
-    }
-};
-
-}  // namespace platform::json

@@ -96,6 +96,17 @@ struct Builder {
     const std::string& templateName;
     PendingRefs& refs;
 
+    // The list member `key` of o's node; null when it is missing, or (with a warning) when it is
+    // not an array.
+    const Value* arrayMember(const SceneObject& o, const Value& node, const char* key) const {
+        const Value* list = member(node, key);
+        if (list && !list->is_array()) {
+            Log::warning("Template '" + templateName + "': \"" + key + "\" of '" + o.path() + "' is not an array");
+            return nullptr;
+        }
+        return list;
+    }
+
     void applyTransform(SceneObject& o, const Value& node) {
         Transform& t = o.transform();
         const Value* rect = member(node, "rect");
@@ -128,12 +139,8 @@ struct Builder {
     }
 
     void applyComponents(SceneObject& o, const Value& node) {
-        const Value* list = member(node, "components");
+        const Value* list = arrayMember(o, node, "components");
         if (!list) return;
-        if (!list->is_array()) {
-            Log::warning("Template '" + templateName + "': \"components\" of '" + o.path() + "' is not an array");
-            return;
-        }
         for (const Value& entry : *list) {
             const Value* typeValue = entry.is_object() ? member(entry, "type") : nullptr;
             if (!typeValue || !typeValue->is_string()) {
@@ -185,12 +192,8 @@ struct Builder {
         }
         applyTransform(o, node);
         applyComponents(o, node);
-        const Value* children = member(node, "children");
+        const Value* children = arrayMember(o, node, "children");
         if (!children) return;
-        if (!children->is_array()) {
-            Log::warning("Template '" + templateName + "': \"children\" of '" + o.path() + "' is not an array");
-            return;
-        }
         for (const Value& child : *children) {
             if (!child.is_object()) {
                 Log::warning("Template '" + templateName + "': a child of '" + o.path() + "' is not an object; skipped");

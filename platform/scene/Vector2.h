@@ -12,6 +12,10 @@ struct Vector2 {
     float x = 0.0f;
     float y = 0.0f;
 
+    // Written to JSON as {"x", "y"}. Reading needs an object; a missing or unreadable
+    // member keeps its value.
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y)};
+
     constexpr Vector2() = default;
     constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
 
@@ -84,23 +88,3 @@ struct Vector2 {
 };
 
 }  // namespace platform
-
-namespace platform::json {
-
-// Written as {"x", "y"}. Reading needs an object; a missing or unreadable member keeps its value.
-template <>
-struct Converter<platform::Vector2> {
-    static void write(const platform::Vector2& v, Value& out) {
-        out = Value::object();
-        Converter<float>::write(v.x, out["x"]);
-        Converter<float>::write(v.y, out["y"]);
-    }
-    static bool read(const Value& in, platform::Vector2& v) {
-        if (!in.is_object()) return false;
-        if (auto it = in.find("x"); it != in.end()) Converter<float>::read(*it, v.x);
-        if (auto it = in.find("y"); it != in.end()) Converter<float>::read(*it, v.y);
-        return true;
-    }
-};
-
-}  // namespace platform::json

@@ -14,6 +14,10 @@ struct Vector3 {
     float y = 0.0f;
     float z = 0.0f;
 
+    // Written to JSON as {"x", "y", "z"}. Reading needs an object; a missing or unreadable
+    // member keeps its value.
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z)};
+
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
     // A 2D vector widens with z = 0, and a 3D vector narrows by dropping z, both implicitly.
@@ -106,25 +110,3 @@ struct Vector3 {
 };
 
 }  // namespace platform
-
-namespace platform::json {
-
-// Written as {"x", "y", "z"}. Reading needs an object; a missing or unreadable member keeps its value.
-template <>
-struct Converter<platform::Vector3> {
-    static void write(const platform::Vector3& v, Value& out) {
-        out = Value::object();
-        Converter<float>::write(v.x, out["x"]);
-        Converter<float>::write(v.y, out["y"]);
-        Converter<float>::write(v.z, out["z"]);
-    }
-    static bool read(const Value& in, platform::Vector3& v) {
-        if (!in.is_object()) return false;
-        if (auto it = in.find("x"); it != in.end()) Converter<float>::read(*it, v.x);
-        if (auto it = in.find("y"); it != in.end()) Converter<float>::read(*it, v.y);
-        if (auto it = in.find("z"); it != in.end()) Converter<float>::read(*it, v.z);
-        return true;
-    }
-};
-
-}  // namespace platform::json

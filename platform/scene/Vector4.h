@@ -16,6 +16,10 @@ struct Vector4 {
     float z = 0.0f;
     float w = 0.0f;
 
+    // Written to JSON as {"x", "y", "z", "w"}. Reading needs an object; a missing or unreadable
+    // member keeps its value.
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z), PJ_FIELD(w)};
+
     constexpr Vector4() = default;
     constexpr Vector4(float x_, float y_, float z_ = 0.0f, float w_ = 0.0f) : x(x_), y(y_), z(z_), w(w_) {}
     // Widening from 2D/3D fills the missing components with 0; narrowing drops them.
@@ -69,27 +73,3 @@ struct Vector4 {
 };
 
 }  // namespace platform
-
-namespace platform::json {
-
-// Written as {"x", "y", "z", "w"}. Reading needs an object; a missing or unreadable member keeps its value.
-template <>
-struct Converter<platform::Vector4> {
-    static void write(const platform::Vector4& v, Value& out) {
-        out = Value::object();
-        Converter<float>::write(v.x, out["x"]);
-        Converter<float>::write(v.y, out["y"]);
-        Converter<float>::write(v.z, out["z"]);
-        Converter<float>::write(v.w, out["w"]);
-    }
-    static bool read(const Value& in, platform::Vector4& v) {
-        if (!in.is_object()) return false;
-        if (auto it = in.find("x"); it != in.end()) Converter<float>::read(*it, v.x);
-        if (auto it = in.find("y"); it != in.end()) Converter<float>::read(*it, v.y);
-        if (auto it = in.find("z"); it != in.end()) Converter<float>::read(*it, v.z);
-        if (auto it = in.find("w"); it != in.end()) Converter<float>::read(*it, v.w);
-        return true;
-    }
-};
-
-}  // namespace platform::json

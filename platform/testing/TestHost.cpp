@@ -3,13 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
-#include <vector>
-
-#include <unistd.h>
 
 #include "platform/device/Log.h"
 #include "platform/testing/Recorder.h"
@@ -20,15 +15,6 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string makeTempDir() {
-    fs::path base = fs::temp_directory_path();
-    std::string pattern = (base / "tovanest-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) throw std::runtime_error("Cannot create a temporary data folder under " + base.string());
-    return std::string(buffer.data());
-}
 
 std::string findFixtureContent() {
     std::error_code ec;
@@ -46,7 +32,6 @@ std::string findFixtureContent() {
 
 TestHost::TestHost(TestHostOptions options) : m_options(std::move(options)) {
     if (m_options.readOnlyDir.empty()) m_options.readOnlyDir = findFixtureContent();
-    m_dataDir = makeTempDir();
     Log::setCapture(true);
     Log::clear();
     Recorder::clear();
@@ -56,8 +41,6 @@ TestHost::TestHost(TestHostOptions options) : m_options(std::move(options)) {
 
 TestHost::~TestHost() {
     m_runtime.reset();
-    std::error_code ec;
-    fs::remove_all(m_dataDir, ec);
     Log::setCapture(false);
     Log::clear();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/Runtime.h"
+#include "platform/testing/TempDir.h"
 
 namespace platform {
 
@@ -47,7 +48,8 @@ private:
     void startRuntime();
 
     TestHostOptions m_options;
-    std::string m_dataDir;
+    TempDir m_dataFolder;
+    std::string m_dataDir = m_dataFolder.path().string();
     std::unique_ptr<Runtime> m_runtime;
 };
 

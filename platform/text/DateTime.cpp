@@ -1,6 +1,7 @@
 #include "platform/text/DateTime.h"
 
 #include "platform/text/FormatError.h"
+#include "platform/text/FormatPatterns.h"
 
 #include <chrono>
 #include <cmath>
@@ -78,26 +79,6 @@ std::string offsetText(int minutes, int digits) {
     return out;
 }
 
-int repeatCount(std::string_view format, size_t pos) {
-    size_t n = 1;
-    while (pos + n < format.size() && format[pos + n] == format[pos]) ++n;
-    return static_cast<int>(n);
-}
-
-// Reads a quoted literal starting at format[pos] (the quote); returns its text and moves pos past
-// the closing quote. A backslash inside escapes the next character.
-bool readQuoted(std::string_view format, size_t& pos, std::string& literal) {
-    const char quote = format[pos];
-    ++pos;
-    while (pos < format.size() && format[pos] != quote) {
-        if (format[pos] == '\\' && pos + 1 < format.size()) ++pos;
-        literal += format[pos++];
-    }
-    if (pos >= format.size()) return false;
-    ++pos;
-    return true;
-}
-
 // Expands a one-letter standard format to its pattern; may switch the culture to invariant or
 // ask for UTC conversion. Returns false for an unknown letter.
 bool expandStandard(char letter, const Culture& culture, std::string& pattern, bool& invariant, bool& toUtc) {
@@ -136,7 +117,7 @@ std::string formatCustom(const DateTime& dt, std::string_view format, const Cult
     size_t i = 0;
     while (i < format.size()) {
         const char c = format[i];
-        const int n = repeatCount(format, i);
+        const int n = FormatPatterns::repeatCount(format, i);
         switch (c) {
             case 'y':
                 if (n <= 2) out += pad(year % 100, n);
@@ -216,27 +197,16 @@ std::string formatCustom(const DateTime& dt, std::string_view format, const Cult
                 out += culture.dateSeparator;
                 ++i;
                 break;
-            case '\'':
-            case '"': {
-                std::string literal;
-                if (!readQuoted(format, i, literal)) throw FormatError(badFormat());
-                out += literal;
+            default: {
+                // Quoted text, "\x" and "%d"; anything else is written as it is.
+                const FormatPatterns::Literal literal = FormatPatterns::readLiteral(format, i, out);
+                if (literal == FormatPatterns::Literal::Malformed) throw FormatError(badFormat());
+                if (literal == FormatPatterns::Literal::None) {
+                    out += c;
+                    ++i;
+                }
                 break;
             }
-            case '\\':
-                if (i + 1 >= format.size()) throw FormatError(badFormat());
-                out += format[i + 1];
-                i += 2;
-                break;
-            case '%':
-                // "%d" is the custom specifier d alone; "%%" is invalid.
-                if (i + 1 >= format.size() || format[i + 1] == '%') throw FormatError(badFormat());
-                ++i;
-                break;
-            default:
-                out += c;
-                ++i;
-                break;
         }
     }
     return out;
@@ -282,7 +252,7 @@ public:
         size_t i = 0;
         while (i < format.size()) {
             const char c = format[i];
-            const int n = repeatCount(format, i);
+            const int n = FormatPatterns::repeatCount(format, i);
             switch (c) {
                 case 'y': {
                     int value = 0;
@@ -388,7 +358,7 @@ public:
                 case '\'':
                 case '"': {
                     std::string text;
-                    if (!readQuoted(format, i, text)) return false;
+                    if (!FormatPatterns::readQuoted(format, i, text)) return false;
                     if (text == "GMT") {
                         // RFC 1123's zone marker.
                         if (!literal(text)) return false;

@@ -1,6 +1,7 @@
 #include "platform/text/TimeSpan.h"
 
 #include "platform/text/FormatError.h"
+#include "platform/text/FormatPatterns.h"
 #include "platform/text/OverflowError.h"
 
 #include <cmath>
@@ -144,16 +145,11 @@ std::string TimeSpan::toString(std::string_view format) const {
     // Custom pattern. The sign is never written; a pattern wanting it carries a literal.
     std::string out;
     size_t i = 0;
-    auto repeat = [&](char c) {
-        size_t n = 1;
-        while (i + n < format.size() && format[i + n] == c) ++n;
-        return static_cast<int>(n);
-    };
     while (i < format.size()) {
         const char c = format[i];
         switch (c) {
             case 'd': {
-                const int n = repeat(c);
+                const int n = FormatPatterns::repeatCount(format, i);
                 if (n > 8) throw FormatError(badFormat());
                 out += padded(days, n);
                 i += static_cast<size_t>(n);
@@ -162,7 +158,7 @@ std::string TimeSpan::toString(std::string_view format) const {
             case 'h':
             case 'm':
             case 's': {
-                const int n = repeat(c);
+                const int n = FormatPatterns::repeatCount(format, i);
                 if (n > 2) throw FormatError(badFormat());
                 const int value = c == 'h' ? hours : c == 'm' ? minutes : seconds;
                 out += padded(value, n);
@@ -171,7 +167,7 @@ std::string TimeSpan::toString(std::string_view format) const {
             }
             case 'f':
             case 'F': {
-                const int n = repeat(c);
+                const int n = FormatPatterns::repeatCount(format, i);
                 if (n > 7) throw FormatError(badFormat());
                 std::string f = padded(fraction, 7).substr(0, static_cast<size_t>(n));
                 if (c == 'F') {
@@ -181,24 +177,11 @@ std::string TimeSpan::toString(std::string_view format) const {
                 i += static_cast<size_t>(n);
                 break;
             }
-            case '\'':
-            case '"': {
-                const size_t end = format.find(c, i + 1);
-                if (end == std::string_view::npos) throw FormatError(badFormat());
-                out.append(format.substr(i + 1, end - i - 1));
-                i = end + 1;
-                break;
-            }
-            case '\\':
-                if (i + 1 >= format.size()) throw FormatError(badFormat());
-                out += format[i + 1];
-                i += 2;
-                break;
-            case '%':
-                ++i;
-                break;
             default:
-                throw FormatError(badFormat());
+                // Only quoted text, "\x" and "%h" may stand between the specifiers.
+                if (FormatPatterns::readLiteral(format, i, out) != FormatPatterns::Literal::Read)
+                    throw FormatError(badFormat());
+                break;
         }
     }
     return out;

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/bundles/AssetKinds.h"
 #include "platform/bundles/Bundle.h"
@@ -13,6 +12,7 @@
 #include "platform/bundles/BundleManifest.h"
 #include "platform/bundles/BytesAsset.h"
 #include "platform/bundles/TextAsset.h"
+#include "platform/testing/TempDir.h"
 
 namespace platform {
 namespace {
@@ -181,15 +181,8 @@ TEST(BundleManifestTest, HashesAndDependencies) {
 
 class BundleCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("tovanest-bundle-cache-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    fs::path m_dir;
+    TempDir m_temp{"tovanest-bundle-cache"};
+    const fs::path m_dir = m_temp.path();
 };
 
 TEST_F(BundleCacheTest, NamesCannotEscapeTheCacheFolder) {

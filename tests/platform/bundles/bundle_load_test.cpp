@@ -14,18 +14,10 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Template.h"
 #include "platform/testing/TestHost.h"
+#include "tests/platform/bundles/FixtureContent.h"
 
 namespace platform {
 namespace {
-
-TestHostOptions fixtureOptions() {
-    TestHostOptions options;
-    options.readOnlyDir = TOVANEST_FIXTURE_CONTENT_DIR;
-    return options;
-}
-
-const std::string kPackaged = std::string(TOVANEST_FIXTURE_CONTENT_DIR) + "/packaged/";
-const std::string kServer = std::string(TOVANEST_FIXTURE_CONTENT_DIR) + "/server/";
 
 // A plain record read from a data entry.
 struct SampleSettings {
@@ -62,7 +54,7 @@ protected:
 };
 
 TEST_F(BundleLoadTest, LoadCompletesInTheNextFrameWithProgress) {
-    auto op = Bundles::loadFromFileAsync(kPackaged + "ui/ui_hud");
+    auto op = Bundles::loadFromFileAsync(kFixturePackaged + "ui/ui_hud");
     bool called = false;
     op->onCompleted([&](AsyncOperation&) { called = true; });
     EXPECT_FALSE(op->isDone());
@@ -81,7 +73,7 @@ TEST_F(BundleLoadTest, LoadCompletesInTheNextFrameWithProgress) {
 }
 
 TEST_F(BundleLoadTest, AssetsByNameOrPathAreTheSameObject) {
-    Ref<Bundle> hud = load(kPackaged + "ui/ui_hud");
+    Ref<Bundle> hud = load(kFixturePackaged + "ui/ui_hud");
     ASSERT_NE(hud, nullptr);
     Ref<ImageAsset> byName = hud->loadAsset<ImageAsset>("ICON_COIN");
     Ref<ImageAsset> byPath = hud->loadAsset<ImageAsset>("ui/hud/sprites/icon_coin.png");
@@ -107,7 +99,7 @@ TEST_F(BundleLoadTest, AssetsByNameOrPathAreTheSameObject) {
 
 TEST_F(BundleLoadTest, DataEntriesReadRegisteredRecords) {
     Bundles::registerDataType<SampleSettings>("SampleSettings");
-    Ref<Bundle> datas = load(kPackaged + "datas/gamedatas");
+    Ref<Bundle> datas = load(kFixturePackaged + "datas/gamedatas");
     ASSERT_NE(datas, nullptr);
     Ref<DataAsset> data = datas->loadAsset<DataAsset>("AppData");
     ASSERT_NE(data, nullptr);
@@ -126,7 +118,7 @@ TEST_F(BundleLoadTest, DataEntriesReadRegisteredRecords) {
 
     // The same entry read as a record type that is an asset itself.
     Bundles::registerDataType<SampleSettingsAsset>("SampleSettings");
-    datas = load(kPackaged + "datas/gamedatas");
+    datas = load(kFixturePackaged + "datas/gamedatas");
     Ref<SampleSettingsAsset> typed = datas->loadAsset<SampleSettingsAsset>("appdata");
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->maxHeart, 7);
@@ -136,7 +128,7 @@ TEST_F(BundleLoadTest, DataEntriesReadRegisteredRecords) {
 }
 
 TEST_F(BundleLoadTest, UnloadTrueTurnsHandlesToNoneUnloadFalseKeepsObjects) {
-    Ref<Bundle> hud = load(kPackaged + "ui/ui_hud");
+    Ref<Bundle> hud = load(kFixturePackaged + "ui/ui_hud");
     ASSERT_NE(hud, nullptr);
     Ref<ImageAsset> coin = hud->loadAsset<ImageAsset>("icon_coin");
     const int32_t firstId = coin->instanceId();
@@ -146,7 +138,7 @@ TEST_F(BundleLoadTest, UnloadTrueTurnsHandlesToNoneUnloadFalseKeepsObjects) {
     EXPECT_EQ(Bundles::findLoaded("ui/ui_hud"), nullptr);
 
     // The name is free again; the new load makes new objects.
-    hud = load(kPackaged + "ui/ui_hud");
+    hud = load(kFixturePackaged + "ui/ui_hud");
     ASSERT_NE(hud, nullptr);
     coin = hud->loadAsset<ImageAsset>("icon_coin");
     ASSERT_NE(coin, nullptr);
@@ -167,10 +159,10 @@ TEST_F(BundleLoadTest, BadFilesAndDuplicateNamesGiveNone) {
         const char* logged;
     };
     const Case cases[] = {
-        {kPackaged + "does/not/exist", "Failed to read bundle file: "},
+        {kFixturePackaged + "does/not/exist", "Failed to read bundle file: "},
         {notABundle, "Failed to read bundle file: "},
-        {kPackaged + "ui/ui_hud", nullptr},
-        {kServer + "ui/ui_hud", "Bundle 'ui/ui_hud' is already loaded"},
+        {kFixturePackaged + "ui/ui_hud", nullptr},
+        {kFixtureServer + "ui/ui_hud", "Bundle 'ui/ui_hud' is already loaded"},
     };
     for (const auto& c : cases) {
         Log::clear();
@@ -186,15 +178,15 @@ TEST_F(BundleLoadTest, BadFilesAndDuplicateNamesGiveNone) {
 }
 
 TEST_F(BundleLoadTest, TemplatesResolveAssetsInTheirBundleAndLoadedDependencies) {
-    Ref<Bundle> manifestBundle = load(kPackaged + "Android");
+    Ref<Bundle> manifestBundle = load(kFixturePackaged + "Android");
     ASSERT_NE(manifestBundle, nullptr);
     Ref<BundleManifest> manifest = manifestBundle->loadAsset<BundleManifest>("manifest");
     ASSERT_NE(manifest, nullptr);
     EXPECT_EQ(manifest->directDependencies("ui/ui_shop"), std::vector<std::string>{"ui/ui_hud"});
     manifestBundle->unload(false);  // as the game does: the manifest object stays in use
 
-    Ref<Bundle> hud = load(kPackaged + "ui/ui_hud");
-    Ref<Bundle> shop = load(kServer + "ui/ui_shop");
+    Ref<Bundle> hud = load(kFixturePackaged + "ui/ui_hud");
+    Ref<Bundle> shop = load(kFixtureServer + "ui/ui_shop");
     ASSERT_NE(shop, nullptr);
     Ref<Template> window = shop->loadAsset<Template>("shop_window");
     ASSERT_NE(window, nullptr);
@@ -223,8 +215,8 @@ TEST_F(BundleLoadTest, TemplatesResolveAssetsInTheirBundleAndLoadedDependencies)
 }
 
 TEST_F(BundleLoadTest, TemplateWithoutItsDependencyLoadedReadsNone) {
-    Ref<Bundle> manifestBundle = load(kPackaged + "Android");
-    Ref<Bundle> shop = load(kServer + "ui/ui_shop");
+    Ref<Bundle> manifestBundle = load(kFixturePackaged + "Android");
+    Ref<Bundle> shop = load(kFixtureServer + "ui/ui_shop");
     ASSERT_NE(shop, nullptr);
     Log::clear();
     Ref<Template> window = shop->loadAsset<Template>("shop_window");

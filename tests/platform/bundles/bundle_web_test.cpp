@@ -12,15 +12,10 @@
 #include "platform/web/ScriptedTransport.h"
 #include "platform/web/Web.h"
 #include "platform/web/WebRequest.h"
+#include "tests/platform/bundles/FixtureContent.h"
 
 namespace platform {
 namespace {
-
-TestHostOptions fixtureOptions() {
-    TestHostOptions options;
-    options.readOnlyDir = TOVANEST_FIXTURE_CONTENT_DIR;
-    return options;
-}
 
 namespace fs = std::filesystem;
 
@@ -40,7 +35,7 @@ protected:
     }
 
     TestHost m_host{fixtureOptions()};
-    const std::string m_shop = readFile(std::string(TOVANEST_FIXTURE_CONTENT_DIR) + "/server/ui/ui_shop");
+    const std::string m_shop = readFile(kFixtureServer + "ui/ui_shop");
     const std::string m_hash = Md5::hex(m_shop);
 };
 

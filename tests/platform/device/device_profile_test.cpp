@@ -10,6 +10,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/json/Json.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -19,24 +20,20 @@ namespace {
 class DeviceProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "profile-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         Log::setCapture(true);
         Log::clear();
     }
     void TearDown() override {
         Log::setCapture(false);
         Log::clear();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
     std::string write(const std::string& content) {
         std::string path = (m_dir / "profile.json").string();
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
-    fs::path m_dir;
+    TempDir m_temp{"profile-test"};
+    const fs::path m_dir = m_temp.path();
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/device/Files.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -19,15 +20,6 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
     std::string at(const std::string& name) const { return (m_dir / name).string(); }
     std::vector<std::string> entryNames() const {
         std::vector<std::string> names;
@@ -41,7 +33,8 @@ protected:
         out << in.rdbuf();
         return out.str();
     }
-    fs::path m_dir;
+    TempDir m_temp{"files-test"};
+    const fs::path m_dir = m_temp.path();
 };
 
 }  // namespace

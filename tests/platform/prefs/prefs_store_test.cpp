@@ -17,6 +17,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/PrefsWriteError.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -37,9 +38,6 @@ std::string readFile(const fs::path& path) {
 class PrefsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         Log::setCapture(true);
         Log::clear();
     }
@@ -47,8 +45,6 @@ protected:
         Prefs::install(nullptr);
         Log::setCapture(false);
         Log::clear();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
     std::string dbPath() const { return (m_dir / PrefsStore::FileName).string(); }
 
@@ -81,7 +77,8 @@ protected:
         }
     };
 
-    fs::path m_dir;
+    TempDir m_temp{"prefs-test"};
+    const fs::path m_dir = m_temp.path();
 };
 
 using Stored = std::variant<int32_t, float, std::string>;

@@ -188,6 +188,10 @@ TEST_F(Registered, TemplateReadingErrors) {
          LogLevel::Warning, "unresolved reference", 0},
         {"unknown asset", R"({"name":"T","components":[{"type":"Button","fields":{"icon":{"asset":"none"}}}]})",
          LogLevel::Warning, "unresolved reference", 0},
+        {"components not a list", R"({"name":"T","components":{"type":"Label"}})", LogLevel::Warning,
+         "\"components\" of 'T' is not an array", 0},
+        {"children not a list", R"({"name":"T","components":[{"type":"Label"}],"children":{"name":"C"}})",
+         LogLevel::Warning, "\"children\" of 'T' is not an array", 1},
     };
     for (const Case& c : cases) {
         Log::clear();

@@ -20,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/testing/Recorder.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/TestHost.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
@@ -55,19 +56,12 @@ RunOptions limits(int64_t frames, double seconds) {
 class ContentDir {
 public:
     explicit ContentDir(const FileList& files) {
-        m_dir = fs::temp_directory_path() / ("tovanest-content-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(s_counter++));
-        for (const auto& [path, text] : files) {
-            fs::create_directories((m_dir / path).parent_path());
-            std::ofstream(m_dir / path) << text;
-        }
+        for (const auto& [path, text] : files) m_dir.write(path, text);
     }
-    ~ContentDir() { fs::remove_all(m_dir); }
-    std::string path() const { return m_dir.string(); }
+    std::string path() const { return m_dir.path().string(); }
 
 private:
-    static inline int s_counter = 0;
-    fs::path m_dir;
+    TempDir m_dir{"tovanest-content"};
 };
 
 TEST(RuntimeFrame, PhasesRunInTheirFixedOrderWithHooksAfterEachPhasesOwnWork) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,36 +13,11 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Transform.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/TestHost.h"
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
-
-// A throwaway read-only content folder.
-class ContentDir {
-public:
-    ContentDir() {
-        static int counter = 0;
-        m_path = fs::temp_directory_path() /
-                 ("tovanest-scene-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(m_path);
-    }
-    ~ContentDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    void write(const std::string& relative, const std::string& text) const {
-        fs::path p = m_path / relative;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-    std::string path() const { return m_path.string(); }
-
-private:
-    fs::path m_path;
-};
 
 // Logs its lifecycle into one shared list as "<object>.<call>".
 struct Tracer : Behaviour {
@@ -72,14 +44,14 @@ protected:
     }
     void TearDown() override { ComponentRegistry::remove("Tracer"); }
 
-    ContentDir content;
+    TempDir content{"tovanest-scene"};
 };
 
 using Lines = std::vector<std::string>;
 
 TEST_F(SceneFiles, StartSceneLoadsAndSceneLoadActsInTeardown) {
     TestHostOptions options;
-    options.readOnlyDir = content.path();
+    options.readOnlyDir = content.path().string();
     options.startScene = "main";
     TestHost host(options);
     EXPECT_EQ(Tracer::lines(), (Lines{"RoomMask.awake", "Keeper.awake"})) << "scene objects keep their names";
@@ -114,7 +86,7 @@ TEST_F(SceneFiles, StartSceneLoadsAndSceneLoadActsInTeardown) {
 
 TEST_F(SceneFiles, MissingOrBrokenSceneKeepsTheCurrentOne) {
     TestHostOptions options;
-    options.readOnlyDir = content.path();
+    options.readOnlyDir = content.path().string();
     options.startScene = "second";
     TestHost host(options);
     host.step();
@@ -131,13 +103,13 @@ TEST_F(SceneFiles, MissingOrBrokenSceneKeepsTheCurrentOne) {
 }
 
 TEST(ProjectSettingsFile, LayersSortingLayersAndFrameRate) {
-    ContentDir content;
+    TempDir content{"tovanest-scene"};
     std::string layers = R"("Default","TransparentFX","Ignore Raycast","","Water","UI","","","Board")";
     content.write("project_settings.json", R"({"layers":[)" + layers +
                                                R"(],"sortingLayers":["Default","Board","Popup"],"targetFrameRate":45})");
     {
         TestHostOptions options;
-        options.readOnlyDir = content.path();
+        options.readOnlyDir = content.path().string();
         TestHost host(options);
         EXPECT_EQ(Layers::byName("UI"), 5);
         EXPECT_EQ(Layers::byName("Board"), 8);
@@ -152,7 +124,7 @@ TEST(ProjectSettingsFile, LayersSortingLayersAndFrameRate) {
     content.write("project_settings.json", "{not json");
     {
         TestHostOptions options;
-        options.readOnlyDir = content.path();
+        options.readOnlyDir = content.path().string();
         TestHost host(options);
         EXPECT_TRUE(Log::contains(LogLevel::Error, "project_settings.json"));
         EXPECT_EQ(Layers::byName("Board"), -1) << "defaults after a broken file";
@@ -167,7 +139,7 @@ struct Icon : Behaviour {
 };
 
 TEST(ResourcesFolder, TextTemplatesAndCounters) {
-    ContentDir content;
+    TempDir content{"tovanest-scene"};
     content.write("resources/Data/both.txt", "from txt");
     content.write("resources/Data/both.json", "{\"from\":\"json\"}");
     content.write("resources/Data/raw.bytes", std::string("\x01\x00\x02", 3));
@@ -176,7 +148,7 @@ TEST(ResourcesFolder, TextTemplatesAndCounters) {
     ComponentRegistry::registerComponent<Icon>("Icon");
 
     TestHostOptions options;
-    options.readOnlyDir = content.path();
+    options.readOnlyDir = content.path().string();
     TestHost host(options);
     auto coin = Template::parse("{}", "coin", nullptr);
     Resources::setAssetLookup([&coin](const std::string& key) {

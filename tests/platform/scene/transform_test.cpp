@@ -46,6 +46,26 @@ struct RectTree {
     }
 };
 
+// A parent at (10, 0, 0), turned 90 degrees about Z and scaled by 2, and a separate root child.
+struct TurnedParent {
+    SceneGraph graph{std::string()};
+    Transform& parent = graph.createObject("P").transform();
+    Transform& child = graph.createObject("C").transform();
+
+    TurnedParent() {
+        parent.setPosition({10, 0, 0});
+        parent.setLocalEulerAngles({0, 0, 90});
+        parent.setLocalScale({2, 2, 2});
+    }
+
+    // Places the child at world (10, 4, 0), then puts it under the parent keeping that position.
+    Transform& adoptKeepingWorld() {
+        child.setPosition({10, 4, 0});
+        child.setParent(&parent);
+        return child;
+    }
+};
+
 Vector3 rectMin(const Rect& r) { return {r.x, r.y, 0}; }
 Vector3 rectSize(const Rect& r) { return {r.width, r.height, 0}; }
 
@@ -73,64 +93,19 @@ TEST(Transform, ValuesTable) {
          },
          {30, 315, 10}},
         {"setParent under a rotated, scaled parent keeps the world position",
-         [] {
-             SceneGraph g{std::string()};
-             Transform& parent = g.createObject("P").transform();
-             parent.setPosition({10, 0, 0});
-             parent.setLocalEulerAngles({0, 0, 90});
-             parent.setLocalScale({2, 2, 2});
-             Transform& child = g.createObject("C").transform();
-             child.setPosition({10, 4, 0});
-             child.setParent(&parent);
-             return child.position();
-         },
-         {10, 4, 0}},
+         [] { return TurnedParent().adoptKeepingWorld().position(); }, {10, 4, 0}},
         {"... and recomputes the local position",
-         [] {
-             SceneGraph g{std::string()};
-             Transform& parent = g.createObject("P").transform();
-             parent.setPosition({10, 0, 0});
-             parent.setLocalEulerAngles({0, 0, 90});
-             parent.setLocalScale({2, 2, 2});
-             Transform& child = g.createObject("C").transform();
-             child.setPosition({10, 4, 0});
-             child.setParent(&parent);
-             return child.localPosition();
-         },
-         {2, 0, 0}},
-        {"... the local rotation",
-         [] {
-             SceneGraph g{std::string()};
-             Transform& parent = g.createObject("P").transform();
-             parent.setLocalEulerAngles({0, 0, 90});
-             parent.setLocalScale({2, 2, 2});
-             Transform& child = g.createObject("C").transform();
-             child.setParent(&parent);
-             return child.localEulerAngles();
-         },
+         [] { return TurnedParent().adoptKeepingWorld().localPosition(); }, {2, 0, 0}},
+        {"... the local rotation", [] { return TurnedParent().adoptKeepingWorld().localEulerAngles(); },
          {0, 0, 270}},
-        {"... and the local scale",
-         [] {
-             SceneGraph g{std::string()};
-             Transform& parent = g.createObject("P").transform();
-             parent.setLocalEulerAngles({0, 0, 90});
-             parent.setLocalScale({2, 2, 2});
-             Transform& child = g.createObject("C").transform();
-             child.setParent(&parent);
-             return child.localScale();
-         },
+        {"... and the local scale", [] { return TurnedParent().adoptKeepingWorld().localScale(); },
          {0.5f, 0.5f, 0.5f}},
         {"setParent without keeping the world position keeps the local one",
          [] {
-             SceneGraph g{std::string()};
-             Transform& parent = g.createObject("P").transform();
-             parent.setPosition({10, 0, 0});
-             parent.setLocalEulerAngles({0, 0, 90});
-             parent.setLocalScale({2, 2, 2});
-             Transform& child = g.createObject("C").transform();
-             child.setLocalPosition({1, 0, 0});
-             child.setParent(&parent, false);
-             return child.position();
+             TurnedParent tree;
+             tree.child.setLocalPosition({1, 0, 0});
+             tree.child.setParent(&tree.parent, false);
+             return tree.child.position();
          },
          {10, 2, 0}},
         {"inverseTransformPoint undoes transformPoint",

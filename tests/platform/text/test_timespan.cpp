@@ -78,11 +78,16 @@ TEST(TimeSpanTest, OtherFormatsAndArithmetic) {
         {span, "d'd 'h'h'", "1d 2h"},
         {span, "mm':'ss'.'fff", "03:04.005"},
         {TimeSpan(0, 0, 4), "ss\\.FFF", "04."},
+        {span, "%h", "2"},
+        {span, "h'\\'h'", "2'h"},  // a backslash escapes inside quotes, as in date patterns
         {TimeSpan::MinValue, "c", "-10675199.02:48:05.4775808"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.value.toString(c.format), c.expected) << c.format;
     EXPECT_THROW(span.toString("x"), FormatError);
     EXPECT_THROW(span.toString("hhh"), FormatError);
+    EXPECT_THROW(span.toString("hh%"), FormatError);
+    EXPECT_THROW(span.toString("hh%%"), FormatError);
+    EXPECT_THROW(span.toString("hh'mm"), FormatError);
 
     EXPECT_EQ((TimeSpan(0, 1, 0) + TimeSpan(0, 0, 30)).ticks(), TimeSpan(0, 1, 30).ticks());
     EXPECT_EQ((TimeSpan(0, 1, 0) - TimeSpan(0, 2, 0)).duration(), TimeSpan(0, 1, 0));

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/testing/LoopbackServer.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/CurlTransport.h"
 
 using namespace platform;
@@ -35,20 +36,15 @@ TransportAnswer fetch(CurlTransport& curl, const std::string& method, const std:
 class LoopbackServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tovanest-loopback-XXXXXX";
-        m_root = ::mkdtemp(pattern);
         fs::create_directories(m_root / "served" / "sub");
         std::ofstream(m_root / "served" / "sub" / "file.bin", std::ios::binary) << std::string("\x01\x02payload", 9);
         std::ofstream(m_root / "secret.txt") << "secret";
         fs::create_symlink(m_root / "secret.txt", m_root / "served" / "link.txt");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
-    }
     std::string served() const { return (m_root / "served").string(); }
 
-    fs::path m_root;
+    TempDir m_temp{"tovanest-loopback"};
+    const fs::path m_root = m_temp.path();
     LoopbackServer m_server;
     CurlTransport m_curl;
 };

@@ -18,6 +18,7 @@
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"
 #include "platform/testing/LoopbackServer.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/ScriptedTransport.h"
 #include "platform/web/Web.h"
 #include "platform/web/WebService.h"
@@ -117,24 +118,12 @@ private:
     int m_closedFd = -1;
 };
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char pattern[] = "/tmp/tovanest-web-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 class WebCases : public ::testing::TestWithParam<TransportKind> {
 protected:
     void SetUp() override {
         RuntimeOptions options;
         options.mode = RunMode::Simulated;
-        options.dataDir = m_dir.path.string();
+        options.dataDir = m_dir.path().string();
         options.transport = GetParam();
         m_runtime = std::make_unique<Runtime>(options);
         m_web = &m_runtime->service<WebService>();
@@ -161,7 +150,7 @@ protected:
         return pred();
     }
 
-    TempDir m_dir;
+    TempDir m_dir{"tovanest-web"};
     std::unique_ptr<Runtime> m_runtime;
     WebService* m_web = nullptr;
     std::unique_ptr<Backend> m_backend;

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/json/Document.h"
+#include "platform/testing/TempDir.h"
 #include "platform/text/Md5.h"
 #include "tools/pack_content/ContentPacker.h"
 
@@ -45,18 +45,12 @@ bool anyContains(const std::vector<std::string>& lines, const std::string& a, co
 class PackContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("tovanest-pack-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        m_assets = m_dir / "assets";
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         fs::copy(fs::path(TOVANEST_FIXTURES_DIR) / "content", m_assets, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
-    fs::path m_dir;
-    fs::path m_assets;
+    TempDir m_temp{"tovanest-pack"};
+    const fs::path m_dir = m_temp.path();
+    const fs::path m_assets = m_dir / "assets";
 };
 
 TEST_F(PackContentTest, TwoPacksAreByteIdenticalAndHashesAreFileMd5s) {
