@@ -1,0 +1,31 @@
+#include "platform/render/SortingGroup.h"
+
+#include <tuple>
+
+#include "platform/json/Record.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+void SortingGroup::registerType() {
+    ComponentRegistry::registerComponent<SortingGroup>(
+        "SortingGroup", std::tuple{json::Field{"sortingLayerName", [](auto& c) -> auto& { return c.m_sortingLayerName; }},
+                                   json::Field{"sortingOrder", [](auto& c) -> auto& { return c.m_sortingOrder; }}});
+}
+
+int SortingGroup::sortingLayerIndex() const {
+    const int index = Layers::sortingLayerByName(m_sortingLayerName);
+    return index < 0 ? 0 : index;
+}
+
+SortingGroup* SortingGroup::outermost(const SceneObject& object) {
+    SortingGroup* found = nullptr;
+    for (const SceneObject* node = &object; node; node = node->parent())
+        for (SortingGroup* group : node->getComponents<SortingGroup>())
+            if (group->enabled()) found = group;
+    return found;
+}
+
+}  // namespace platform
