@@ -1,0 +1,132 @@
+#include "platform/ui/TextMetrics.h"
+
+#include <algorithm>
+
+#include "platform/render/Font.h"
+
+namespace platform {
+
+namespace {
+
+// Lets a block that is exactly as wide as its box fit despite float rounding.
+constexpr float kFitTolerance = 1e-3f;
+
+}  // namespace
+
+TextMetrics::TextMetrics(float advance, float lineHeight, float lineSpacing)
+    : m_advance(advance), m_lineHeight(lineHeight), m_lineSpacing(lineSpacing) {}
+
+TextMetrics TextMetrics::forFont(const Font* font, float lineSpacing) {
+    if (!font) return TextMetrics(Font::kDefaultAdvance, Font::kDefaultLineHeight, lineSpacing);
+    return TextMetrics(font->advance(), font->lineHeight(), lineSpacing);
+}
+
+std::vector<TextLine> TextMetrics::layoutLines(const std::vector<StyledGlyph>& glyphs, float baseSize, bool wrap,
+                                               float width) const {
+    std::vector<TextLine> lines;
+    if (glyphs.empty()) return lines;
+    auto emit = [&](size_t begin, size_t end) {
+        TextLine line;
+        line.begin = begin;
+        line.end = end;
+        float tallest = 0.0f;
+        for (size_t k = begin; k < end; ++k) {
+            line.width += glyphAdvance(glyphs[k].size);
+            tallest = std::max(tallest, glyphs[k].size);
+        }
+        line.height = lineHeight(begin == end ? baseSize : tallest);
+        lines.push_back(line);
+    };
+    const float limit = width + kFitTolerance;
+    size_t lineStart = 0;
+    float lineWidth = 0.0f;
+    bool haveBreak = false;  // a space inside the current line
+    size_t lastSpace = 0;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        char32_t cp = glyphs[i].codePoint;
+        if (cp == U'\n') {
+            emit(lineStart, i);
+            lineStart = i + 1;
+            lineWidth = 0.0f;
+            haveBreak = false;
+            continue;
+        }
+        float a = glyphAdvance(glyphs[i].size);
+        if (cp == U' ') {
+            // Spaces never overflow a line; they are where it may break.
+            haveBreak = true;
+            lastSpace = i;
+            lineWidth += a;
+            continue;
+        }
+        if (wrap && i > lineStart && lineWidth + a > limit) {
+            if (haveBreak && lastSpace > lineStart) {
+                emit(lineStart, lastSpace);
+                lineStart = lastSpace + 1;
+                haveBreak = false;
+                lineWidth = 0.0f;
+                for (size_t k = lineStart; k < i; ++k) lineWidth += glyphAdvance(glyphs[k].size);
+            }
+            // What is left of the word may still be too long: break before this code point.
+            if (i > lineStart && lineWidth + a > limit) {
+                emit(lineStart, i);
+                lineStart = i;
+                lineWidth = 0.0f;
+            }
+        }
+        lineWidth += a;
+    }
+    emit(lineStart, glyphs.size());
+    return lines;
+}
+
+float TextMetrics::blockHeight(const std::vector<TextLine>& lines) {
+    float h = 0.0f;
+    for (const TextLine& l : lines) h += l.height;
+    return h;
+}
+
+float TextMetrics::blockWidth(const std::vector<TextLine>& lines) {
+    float w = 0.0f;
+    for (const TextLine& l : lines) w = std::max(w, l.width);
+    return w;
+}
+
+float TextMetrics::preferredWidth(const std::vector<StyledGlyph>& glyphs, float baseSize) const {
+    return blockWidth(layoutLines(glyphs, baseSize, false, 0.0f));
+}
+
+float TextMetrics::preferredHeight(const std::vector<StyledGlyph>& glyphs, float baseSize, bool wrap,
+                                   float width) const {
+    return blockHeight(layoutLines(glyphs, baseSize, wrap, width));
+}
+
+bool TextMetrics::fits(const std::vector<StyledGlyph>& glyphs, float baseSize, bool wrap, Vector2 box) const {
+    auto lines = layoutLines(glyphs, baseSize, wrap, box.x);
+    return blockWidth(lines) <= box.x + kFitTolerance && blockHeight(lines) <= box.y + kFitTolerance;
+}
+
+std::vector<Vector2> TextMetrics::lineOrigins(const std::vector<TextLine>& lines, const Rect& box,
+                                             TextAnchor anchor) {
+    Vector2 f = textAnchorFraction(anchor);
+    float top = box.yMax() - (box.height - blockHeight(lines)) * f.y;
+    std::vector<Vector2> out;
+    out.reserve(lines.size());
+    for (const TextLine& line : lines) {
+        out.emplace_back(box.xMin() + (box.width - line.width) * f.x, top);
+        top -= line.height;
+    }
+    return out;
+}
+
+int TextMetrics::bestFitSize(const std::function<std::vector<StyledGlyph>(float size)>& glyphsAt, int minSize,
+                             int maxSize, bool wrap, Vector2 box) const {
+    if (maxSize < minSize) maxSize = minSize;
+    for (int size = maxSize; size > minSize; --size) {
+        float s = static_cast<float>(size);
+        if (fits(glyphsAt(s), s, wrap, box)) return size;
+    }
+    return minSize;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#include "platform/ui/UiTypes.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/WorldRichLabel.h"
+
+namespace platform {
+
+void registerUiTypes() {
+    Canvas::registerType();
+    CanvasScaler::registerType();
+    CanvasGroup::registerType();
+    UiImage::registerType();
+    RawImage::registerType();
+    Text::registerType();
+    RichLabel::registerType();
+    WorldRichLabel::registerType();
+    RectMask::registerType();
+    Mask::registerType();
+    HorizontalLayoutGroup::registerType();
+    VerticalLayoutGroup::registerType();
+    LayoutElement::registerType();
+}
+
+}  // namespace platform

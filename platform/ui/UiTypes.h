@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+// Registers every UI component type with the component registry (Canvas, CanvasScaler,
+// CanvasGroup, Image, RawImage, Text, RichLabel, WorldRichLabel, RectMask, Mask and the layout
+// types). Templates naming them need this first; calling it again is harmless.
+void registerUiTypes();
+
+}  // namespace platform
