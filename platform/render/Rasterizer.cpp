@@ -1,0 +1,420 @@
+#include "platform/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/device/Log.h"
+
+namespace platform {
+
+// A quad in the rasteriser's working form: a local rectangle in double, the texture rectangle it
+// shows and the full local-to-target map (flips folded in).
+struct Rasterizer::Piece {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;  // local rectangle, x0 < x1, y0 < y1
+    double u0 = 0.0, v0 = 0.0, u1 = 1.0, v1 = 1.0;  // uv at (x0, y0) and (x1, y1)
+    RasterAffine toTarget;
+    Color tint = Color::white();
+};
+
+namespace {
+
+double clamp01(double v) {
+    if (!(v > 0.0)) return 0.0;  // NaN reads 0
+    return v < 1.0 ? v : 1.0;
+}
+
+// v clamped to lo..hi (NaN reads lo), as an int.
+int clampToInt(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    return v < hi ? static_cast<int>(v) : hi;
+}
+
+uint8_t toByte(double v) { return static_cast<uint8_t>(static_cast<int>(clamp01(v) * 255.0 + 0.5)); }
+
+struct Rgba {
+    double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
+};
+
+// One edge of a quad outline, evaluated so that the two quads sharing it get exactly opposite
+// values: the end points are taken in a fixed (lexicographic) order whatever the quad's winding,
+// and the sign is chosen by which side the quad lies on.
+struct Edge {
+    double lx = 0.0, ly = 0.0;  // the lower end point
+    double dx = 0.0, dy = 0.0;  // upper minus lower end point
+    double sign = 1.0;          // +1 when the quad lies to the left of lower -> upper
+    bool includeOnLine = false;
+
+    // Sets up the edge p -> q of a quad containing (cx, cy); false when the quad is degenerate.
+    bool setUp(double px, double py, double qx, double qy, double cx, double cy) {
+        bool swap = qx < px || (qx == px && qy < py);
+        lx = swap ? qx : px;
+        ly = swap ? qy : py;
+        dx = (swap ? px : qx) - lx;
+        dy = (swap ? py : qy) - ly;
+        double inside = raw(cx, cy);
+        if (!(inside != 0.0) || !std::isfinite(inside)) return false;
+        sign = inside > 0.0 ? 1.0 : -1.0;
+        // The inward normal is sign * (-dy, dx). A centre on the line belongs to this quad when
+        // the quad lies to the right of the line (a left edge), or above a horizontal one (a
+        // bottom edge): an upright quad covers the centres in [xMin, xMax) x [yMin, yMax), as a
+        // clip rectangle does.
+        double nx = -sign * dy;
+        double ny = sign * dx;
+        includeOnLine = nx > 0.0 || (nx == 0.0 && ny > 0.0);
+        return true;
+    }
+    double raw(double x, double y) const { return dx * (y - ly) - dy * (x - lx); }
+    // Whether (x, y) is on the quad's side; `value` is the (scaled) distance from the line.
+    bool inside(double x, double y, double& value) const {
+        value = sign * raw(x, y);
+        return value > 0.0 || (value == 0.0 && includeOnLine);
+    }
+};
+
+int wrapIndex(int i, int size, TextureWrapMode wrap) {
+    if (wrap == TextureWrapMode::Repeat) {
+        int m = i % size;
+        return m < 0 ? m + size : m;
+    }
+    return i < 0 ? 0 : (i >= size ? size - 1 : i);
+}
+
+// Keeps a texture coordinate in a range where the integer maths below cannot overflow.
+double tameCoordinate(double u, TextureWrapMode wrap) {
+    if (!std::isfinite(u)) return 0.0;
+    if (wrap == TextureWrapMode::Repeat) return u - std::floor(u);
+    return std::clamp(u, -1.0, 2.0);
+}
+
+Rgba texelAt(const RasterSource& src, int x, int y) {
+    const uint8_t* p = src.texel(wrapIndex(x, src.width, src.wrap), wrapIndex(y, src.height, src.wrap));
+    return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0};
+}
+
+Rgba sample(const RasterSource& src, double u, double v) {
+    u = tameCoordinate(u, src.wrap);
+    v = tameCoordinate(v, src.wrap);
+    double x = u * src.width;
+    double y = v * src.height;
+    if (src.filter == FilterMode::Point) return texelAt(src, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+    x -= 0.5;
+    y -= 0.5;
+    double fx0 = std::floor(x);
+    double fy0 = std::floor(y);
+    double fx = x - fx0;
+    double fy = y - fy0;
+    int ix = static_cast<int>(fx0);
+    int iy = static_cast<int>(fy0);
+    Rgba t00 = texelAt(src, ix, iy), t10 = texelAt(src, ix + 1, iy);
+    Rgba t01 = texelAt(src, ix, iy + 1), t11 = texelAt(src, ix + 1, iy + 1);
+    auto mix = [&](double c00, double c10, double c01, double c11) {
+        double bottom = c00 * (1.0 - fx) + c10 * fx;
+        double top = c01 * (1.0 - fx) + c11 * fx;
+        return bottom * (1.0 - fy) + top * fy;
+    };
+    return {mix(t00.r, t10.r, t01.r, t11.r), mix(t00.g, t10.g, t01.g, t11.g), mix(t00.b, t10.b, t01.b, t11.b),
+            mix(t00.a, t10.a, t01.a, t11.a)};
+}
+
+void blend(uint8_t* dst, Rgba src) {
+    double a = clamp01(src.a);
+    double keep = 1.0 - a;
+    double r = clamp01(src.r) * a + (dst[0] / 255.0) * keep;
+    double g = clamp01(src.g) * a + (dst[1] / 255.0) * keep;
+    double b = clamp01(src.b) * a + (dst[2] / 255.0) * keep;
+    double outA = a + (dst[3] / 255.0) * keep;
+    dst[0] = toByte(r);
+    dst[1] = toByte(g);
+    dst[2] = toByte(b);
+    dst[3] = toByte(outA);
+}
+
+// The largest double below 1: keeps s and t inside the quad's last texel on an included edge.
+constexpr double kBelowOne = 0x1.fffffffffffffp-1;
+
+// Fraction of a turn, 0..1, of the direction (dx, dy) (0 along +x, counter-clockwise).
+double turnOf(double dx, double dy) {
+    double t = std::atan2(dy, dx) / (2.0 * 3.14159265358979323846);
+    return t < 0.0 ? t + 1.0 : (t >= 1.0 ? t - 1.0 : t);
+}
+
+// How far round a sweep of `range` turns the direction `turn` is, 0..1. `start` is where the
+// sweep begins when turning counter-clockwise; a clockwise sweep of less than a full turn begins
+// at the other end of the range.
+double sweepFraction(double turn, double start, double range, bool clockwise) {
+    double rel = turn - start;
+    rel -= std::floor(rel);  // 0..1 turns counter-clockwise from start
+    if (range < 1.0) {
+        // A point of the quad just outside the range only got there by rounding.
+        if (rel > range) rel = rel > (1.0 + range) / 2.0 ? 0.0 : range;
+        return (clockwise ? range - rel : rel) / range;
+    }
+    return clockwise ? (rel == 0.0 ? 0.0 : 1.0 - rel) : rel;
+}
+
+}  // namespace
+
+bool RasterFill::covers(double s, double t) const {
+    double amt = clamp01(amount);
+    if (amt <= 0.0) return false;
+    if (amt >= 1.0) return true;
+    int o = origin;
+    switch (method) {
+        case RasterFillMethod::Horizontal:
+            return (o == 1 ? 1.0 - s : s) < amt;
+        case RasterFillMethod::Vertical:
+            return (o == 1 ? 1.0 - t : t) < amt;
+        case RasterFillMethod::Radial90: {
+            // Pivot corners and where their quarter starts, counter-clockwise, in turns.
+            static constexpr double cs[4] = {0.0, 0.0, 1.0, 1.0};
+            static constexpr double ct[4] = {0.0, 1.0, 1.0, 0.0};
+            static constexpr double start[4] = {0.0, 0.75, 0.5, 0.25};
+            if (o < 0 || o > 3) o = 0;
+            double dx = s - cs[o], dy = t - ct[o];
+            if (dx == 0.0 && dy == 0.0) return true;
+            return sweepFraction(turnOf(dx, dy), start[o], 0.25, clockwise) < amt;
+        }
+        case RasterFillMethod::Radial180: {
+            static constexpr double cs[4] = {0.5, 0.0, 0.5, 1.0};
+            static constexpr double ct[4] = {0.0, 0.5, 1.0, 0.5};
+            static constexpr double start[4] = {0.0, 0.75, 0.5, 0.25};
+            if (o < 0 || o > 3) o = 0;
+            double dx = s - cs[o], dy = t - ct[o];
+            if (dx == 0.0 && dy == 0.0) return true;
+            return sweepFraction(turnOf(dx, dy), start[o], 0.5, clockwise) < amt;
+        }
+        case RasterFillMethod::Radial360: {
+            static constexpr double start[4] = {0.75, 0.0, 0.25, 0.5};
+            if (o < 0 || o > 3) o = 0;
+            double dx = s - 0.5, dy = t - 0.5;
+            if (dx == 0.0 && dy == 0.0) return true;
+            return sweepFraction(turnOf(dx, dy), start[o], 1.0, clockwise) < amt;
+        }
+    }
+    return false;
+}
+
+void Rasterizer::clear(Color color) {
+    clear(color, Rect(0.0f, 0.0f, static_cast<float>(m_target.width), static_cast<float>(m_target.height)));
+}
+
+void Rasterizer::clear(Color color, Rect region) {
+    if (m_target.empty()) return;
+    uint8_t bytes[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
+    // Pixels whose centre x + 0.5 is in [xMin, xMax): x from ceil(xMin - 0.5) to ceil(xMax - 0.5) - 1.
+    double xMin = region.xMin(), xMax = region.xMax(), yMin = region.yMin(), yMax = region.yMax();
+    if (!std::isfinite(xMin + xMax + yMin + yMax)) return;
+    int px0 = clampToInt(std::ceil(xMin - 0.5), 0, m_target.width);
+    int px1 = clampToInt(std::ceil(xMax - 0.5), 0, m_target.width);
+    int py0 = clampToInt(std::ceil(yMin - 0.5), 0, m_target.height);
+    int py1 = clampToInt(std::ceil(yMax - 0.5), 0, m_target.height);
+    for (int y = py0; y < py1; ++y)
+        for (int x = px0; x < px1; ++x) std::copy(bytes, bytes + 4, m_target.pixel(x, y));
+}
+
+Rasterizer::Piece Rasterizer::pieceOf(const RasterQuad& quad) {
+    Piece p;
+    p.x0 = quad.local.xMin();
+    p.x1 = quad.local.xMax();
+    p.y0 = quad.local.yMin();
+    p.y1 = quad.local.yMax();
+    // uv.min lands on local.min even when the rectangle was given with a negative size.
+    p.u0 = quad.local.width >= 0.0f ? quad.uv.x : quad.uv.x + quad.uv.width;
+    p.u1 = quad.local.width >= 0.0f ? quad.uv.x + quad.uv.width : quad.uv.x;
+    p.v0 = quad.local.height >= 0.0f ? quad.uv.y : quad.uv.y + quad.uv.height;
+    p.v1 = quad.local.height >= 0.0f ? quad.uv.y + quad.uv.height : quad.uv.y;
+    p.tint = quad.tint;
+    RasterAffine mirror;
+    if (quad.flipX) {
+        mirror.a = -1.0;
+        mirror.tx = p.x0 + p.x1;
+    }
+    if (quad.flipY) {
+        mirror.d = -1.0;
+        mirror.ty = p.y0 + p.y1;
+    }
+    p.toTarget = quad.toTarget * mirror;
+    return p;
+}
+
+int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
+                              RasterMask* maskOut, float alphaCutoff) const {
+    if (m_target.empty() && shade != Shade::Mask) return 0;
+    if (!(piece.x1 > piece.x0) || !(piece.y1 > piece.y0)) return 0;
+    const RasterAffine& m = piece.toTarget;
+    double px[4], py[4];
+    m.apply(piece.x0, piece.y0, px[0], py[0]);
+    m.apply(piece.x1, piece.y0, px[1], py[1]);
+    m.apply(piece.x1, piece.y1, px[2], py[2]);
+    m.apply(piece.x0, piece.y1, px[3], py[3]);
+    double cx, cy;
+    m.apply((piece.x0 + piece.x1) * 0.5, (piece.y0 + piece.y1) * 0.5, cx, cy);
+    // Edges: 0 bottom (t = 0), 1 right (s = 1), 2 top (t = 1), 3 left (s = 0).
+    Edge edges[4];
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        if (!edges[i].setUp(px[i], py[i], px[j], py[j], cx, cy)) return 0;
+    }
+
+    int width = shade == Shade::Mask ? maskOut->width() : m_target.width;
+    int height = shade == Shade::Mask ? maskOut->height() : m_target.height;
+    double minX = std::min({px[0], px[1], px[2], px[3]}), maxX = std::max({px[0], px[1], px[2], px[3]});
+    double minY = std::min({py[0], py[1], py[2], py[3]}), maxY = std::max({py[0], py[1], py[2], py[3]});
+    if (shade != Shade::Mask && m_clip) {
+        minX = std::max(minX, static_cast<double>(m_clip->xMin()));
+        maxX = std::min(maxX, static_cast<double>(m_clip->xMax()));
+        minY = std::max(minY, static_cast<double>(m_clip->yMin()));
+        maxY = std::min(maxY, static_cast<double>(m_clip->yMax()));
+    }
+    if (!(minX <= maxX) || !(minY <= maxY)) return 0;
+    // Every pixel whose centre can be inside, within the target.
+    int x0 = clampToInt(std::floor(minX - 0.5), 0, width);
+    int x1 = clampToInt(std::ceil(maxX - 0.5), -1, width - 1);
+    int y0 = clampToInt(std::floor(minY - 0.5), 0, height);
+    int y1 = clampToInt(std::ceil(maxY - 0.5), -1, height - 1);
+
+    double clipX0 = 0, clipX1 = 0, clipY0 = 0, clipY1 = 0;
+    bool clipped = shade != Shade::Mask && m_clip.has_value();
+    if (clipped) {
+        clipX0 = m_clip->xMin();
+        clipX1 = m_clip->xMax();
+        clipY0 = m_clip->yMin();
+        clipY1 = m_clip->yMax();
+    }
+    Rgba tint{piece.tint.r, piece.tint.g, piece.tint.b, piece.tint.a};
+    int64_t count = 0;
+    for (int y = y0; y <= y1; ++y) {
+        double sy = y + 0.5;
+        if (clipped && !(sy >= clipY0 && sy < clipY1)) continue;
+        for (int x = x0; x <= x1; ++x) {
+            double sx = x + 0.5;
+            if (clipped && !(sx >= clipX0 && sx < clipX1)) continue;
+            double e[4];
+            if (!edges[0].inside(sx, sy, e[0]) || !edges[1].inside(sx, sy, e[1]) || !edges[2].inside(sx, sy, e[2]) ||
+                !edges[3].inside(sx, sy, e[3]))
+                continue;
+            if (shade != Shade::Mask && m_maskMode != RasterMaskMode::None) {
+                bool covered = m_mask != nullptr && m_mask->covered(x, y);
+                if (covered != (m_maskMode == RasterMaskMode::VisibleInside)) continue;
+            }
+            // Position inside the quad, 0..1 along local x (s) and local y (t).
+            double s = std::min(e[3] / (e[3] + e[1]), kBelowOne);
+            double t = std::min(e[0] / (e[0] + e[2]), kBelowOne);
+            if (fill != nullptr && !fill->covers(s, t)) continue;
+            Rgba c = tint;
+            if (shade != Shade::Solid) {
+                Rgba texel = sample(*source, piece.u0 + s * (piece.u1 - piece.u0), piece.v0 + t * (piece.v1 - piece.v0));
+                if (shade == Shade::Mask) {
+                    if (texel.a > alphaCutoff) {
+                        maskOut->cover(x, y);
+                        ++count;
+                    }
+                    continue;
+                }
+                c = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
+            }
+            blend(m_target.pixel(x, y), c);
+            ++count;
+        }
+    }
+    return count;
+}
+
+void Rasterizer::drawQuad(const RasterQuad& quad, const RasterSource& source) {
+    if (source.empty()) return;
+    m_pixels += drawPiece(pieceOf(quad), Shade::Texture, &source, nullptr, nullptr, 0.0f);
+}
+
+void Rasterizer::drawSolid(const RasterQuad& quad) {
+    m_pixels += drawPiece(pieceOf(quad), Shade::Solid, nullptr, nullptr, nullptr, 0.0f);
+}
+
+void Rasterizer::drawFilled(const RasterQuad& quad, const RasterSource& source, const RasterFill& fill) {
+    if (source.empty()) return;
+    m_pixels += drawPiece(pieceOf(quad), Shade::Texture, &source, &fill, nullptr, 0.0f);
+}
+
+void Rasterizer::drawIntoMask(RasterMask& mask, const RasterQuad& quad, const RasterSource& source, float alphaCutoff) const {
+    if (source.empty() || mask.width() <= 0 || mask.height() <= 0) return;
+    drawPiece(pieceOf(quad), Shade::Mask, &source, nullptr, &mask, alphaCutoff);
+}
+
+void Rasterizer::drawSliced(const RasterQuad& quad, const RasterSource& source, RasterBorder border, float unitsPerTexel) {
+    if (source.empty()) return;
+    Piece whole = pieceOf(quad);
+    auto texels = [](float v) { return std::isfinite(v) && v > 0.0f ? static_cast<double>(v) : 0.0; };
+    double scale = std::isfinite(unitsPerTexel) && unitsPerTexel > 0.0f ? unitsPerTexel : 0.0;
+    // Border widths in local units, shrunk in proportion when the quad is too small for both.
+    double left = texels(border.left) * scale, right = texels(border.right) * scale;
+    double bottom = texels(border.bottom) * scale, top = texels(border.top) * scale;
+    double w = whole.x1 - whole.x0, h = whole.y1 - whole.y0;
+    if (left + right > w && left + right > 0.0) {
+        double k = w / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (bottom + top > h && bottom + top > 0.0) {
+        double k = h / (bottom + top);
+        bottom *= k;
+        top *= k;
+    }
+    // The borders in uv keep their texel size, whatever room they get.
+    double du = whole.u1 >= whole.u0 ? 1.0 : -1.0, dv = whole.v1 >= whole.v0 ? 1.0 : -1.0;
+    double xs[4] = {whole.x0, whole.x0 + left, whole.x1 - right, whole.x1};
+    double ys[4] = {whole.y0, whole.y0 + bottom, whole.y1 - top, whole.y1};
+    double us[4] = {whole.u0, whole.u0 + du * texels(border.left) / source.width,
+                    whole.u1 - du * texels(border.right) / source.width, whole.u1};
+    double vs[4] = {whole.v0, whole.v0 + dv * texels(border.bottom) / source.height,
+                    whole.v1 - dv * texels(border.top) / source.height, whole.v1};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Piece p = whole;
+            p.x0 = xs[col];
+            p.x1 = xs[col + 1];
+            p.y0 = ys[row];
+            p.y1 = ys[row + 1];
+            p.u0 = us[col];
+            p.u1 = us[col + 1];
+            p.v0 = vs[row];
+            p.v1 = vs[row + 1];
+            m_pixels += drawPiece(p, Shade::Texture, &source, nullptr, nullptr, 0.0f);
+        }
+    }
+}
+
+void Rasterizer::drawTiled(const RasterQuad& quad, const RasterSource& source, float unitsPerTexel) {
+    if (source.empty()) return;
+    Piece whole = pieceOf(quad);
+    double tileW = std::abs(whole.u1 - whole.u0) * source.width * unitsPerTexel;
+    double tileH = std::abs(whole.v1 - whole.v0) * source.height * unitsPerTexel;
+    if (!(tileW > 0.0) || !(tileH > 0.0) || !std::isfinite(tileW) || !std::isfinite(tileH)) return;
+    double cols = std::ceil((whole.x1 - whole.x0) / tileW);
+    double rows = std::ceil((whole.y1 - whole.y0) / tileH);
+    if (!(cols * rows <= static_cast<double>(kMaxTiles))) {
+        Log::warning("Tiled drawing needs " + std::to_string(cols * rows) + " tiles (more than " +
+                     std::to_string(kMaxTiles) + "); drawing it stretched instead");
+        m_pixels += drawPiece(whole, Shade::Texture, &source, nullptr, nullptr, 0.0f);
+        return;
+    }
+    int nc = static_cast<int>(cols), nr = static_cast<int>(rows);
+    for (int row = 0; row < nr; ++row) {
+        // Each boundary is computed once from its index, so neighbouring tiles share it exactly.
+        double ty0 = whole.y0 + row * tileH;
+        double ty1 = std::min(whole.y0 + (row + 1) * tileH, whole.y1);
+        for (int col = 0; col < nc; ++col) {
+            double tx0 = whole.x0 + col * tileW;
+            double tx1 = std::min(whole.x0 + (col + 1) * tileW, whole.x1);
+            Piece p = whole;
+            p.x0 = tx0;
+            p.x1 = tx1;
+            p.y0 = ty0;
+            p.y1 = ty1;
+            p.u1 = whole.u0 + (tx1 - tx0) / tileW * (whole.u1 - whole.u0);
+            p.v1 = whole.v0 + (ty1 - ty0) / tileH * (whole.v1 - whole.v0);
+            m_pixels += drawPiece(p, Shade::Texture, &source, nullptr, nullptr, 0.0f);
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/render/RasterFill.h"
+#include "platform/render/RasterMask.h"
+#include "platform/render/RasterQuad.h"
+#include "platform/render/RasterSource.h"
+#include "platform/render/RasterTarget.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Rect.h"
+
+namespace platform {
+
+// Texture borders of a 9-slice, in texture pixels: left, bottom, right, top.
+struct RasterBorder {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+};
+
+// The software rasteriser: draws quads into one target, deterministically.
+//
+// Coverage: a pixel belongs to a quad when its centre (x + 0.5, y + 0.5) is inside the quad's
+// transformed outline. A centre exactly on an edge belongs to the quad to the right of it, or,
+// for a horizontal edge, to the quad above it (y up): an upright quad covers the centres in
+// [xMin, xMax) x [yMin, yMax), and two quads that share an edge (the same corner values, as the
+// pieces of one sliced or tiled draw do) neither overlap nor leave a gap. All maths is IEEE double
+// in a fixed order, so the same input gives the same pixels on every run.
+//
+// Colour: texel (nearest or bilinear, with the source's wrap mode) x tint, each channel clamped to
+// 0..1, then blended with straight alpha a: rgb = src·a + dst·(1 − a) and alpha = a + dst·(1 − a)
+// (so a drawing over an opaque picture stays opaque), rounded to the nearest byte.
+//
+// Every draw obeys the clip rectangle and the mask set on the rasteriser. The pixel count goes up
+// by one for every pixel a draw blends into (coverage, fill, clip and mask passed), whatever its
+// alpha; clearing is not counted.
+class Rasterizer {
+public:
+    explicit Rasterizer(RasterTarget target) : m_target(target) {}
+
+    const RasterTarget& target() const { return m_target; }
+
+    // Sets every pixel (or those whose centre is inside `region`, in target pixels) to `color`,
+    // ignoring clip and mask.
+    void clear(Color color);
+    void clear(Color color, Rect region);
+
+    // Draws only pixels whose centre lies in `clip` (target pixels, min inclusive, max exclusive);
+    // none draws everywhere.
+    void setClip(std::optional<Rect> clip) { m_clip = clip; }
+    const std::optional<Rect>& clip() const { return m_clip; }
+
+    // The mask later draws test; the mask is not owned and must outlive its use. A null mask with
+    // VisibleInside draws nothing (nothing covers), with VisibleOutside draws everywhere.
+    void setMask(const RasterMask* mask, RasterMaskMode mode) {
+        m_mask = mask;
+        m_maskMode = mode;
+    }
+
+    // A textured quad: the whole local rectangle shows quad.uv of the source.
+    void drawQuad(const RasterQuad& quad, const RasterSource& source);
+    // A quad of one colour (quad.tint); uv is ignored.
+    void drawSolid(const RasterQuad& quad);
+    // A 9-slice: the corners keep their size (border texels x unitsPerTexel local units), the edges
+    // stretch along one axis and the centre along both. When the quad is too small for two
+    // borders, both shrink in proportion. quad.uv is the sprite's rectangle in the texture.
+    void drawSliced(const RasterQuad& quad, const RasterSource& source, RasterBorder border, float unitsPerTexel);
+    // Repeats quad.uv of the source from the local rectangle's bottom-left corner, one tile being
+    // the uv rectangle's texel size x unitsPerTexel local units; the last row and column are cut.
+    // More than kMaxTiles tiles log a warning and draw one stretched quad instead.
+    void drawTiled(const RasterQuad& quad, const RasterSource& source, float unitsPerTexel);
+    // A textured quad cut by a fill (RasterFill).
+    void drawFilled(const RasterQuad& quad, const RasterSource& source, const RasterFill& fill);
+
+    // Marks in `mask` the pixels of the quad where the source's sampled alpha exceeds alphaCutoff
+    // (tint, clip and the rasteriser's mask are ignored; nothing is counted).
+    void drawIntoMask(RasterMask& mask, const RasterQuad& quad, const RasterSource& source, float alphaCutoff = 0.2f) const;
+
+    // Pixels blended since construction or the last reset.
+    int64_t pixelsWritten() const { return m_pixels; }
+    void resetPixelCount() { m_pixels = 0; }
+
+    static constexpr int64_t kMaxTiles = 65536;
+
+private:
+    struct Piece;
+    enum class Shade { Texture, Solid, Mask };
+    // Draws one quad piece and answers how many pixels it blended (or marked, for Shade::Mask).
+    int64_t drawPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
+                      RasterMask* maskOut, float alphaCutoff) const;
+    static Piece pieceOf(const RasterQuad& quad);
+
+    RasterTarget m_target;
+    std::optional<Rect> m_clip;
+    const RasterMask* m_mask = nullptr;
+    RasterMaskMode m_maskMode = RasterMaskMode::None;
+    int64_t m_pixels = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "platform/render/RenderBackend.h"
+
+namespace platform {
+
+RenderBackend::~RenderBackend() = default;
+
+}  // namespace platform
