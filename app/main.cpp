@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/PlatformTypes.h"
 #include "app/StartHeartbeat.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     }
 
     platform::Log::setEcho(true);
+    registerPlatformTypes();
     StartHeartbeat::registerType();
 
     platform::RuntimeOptions ro;
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     run.frames = options->frames;
     run.seconds = options->seconds;
     run.realtime = options->realtime;
+    run.captures = options->captures;
 
     try {
         platform::Runtime runtime(std::move(ro));

@@ -8,6 +8,7 @@
 #include "platform/anim/AnimationBindings.h"
 #include "platform/anim/AnimationEventReceiver.h"
 #include "platform/anim/AnimationService.h"
+#include "platform/anim/PresentationBindings.h"
 #include "platform/device/Log.h"
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -26,6 +27,7 @@ void Animation::registerType() {
                    json::Field{"clips", [](auto& a) -> auto& { return a.m_clips; }},
                    json::Field{"playAutomatically", [](auto& a) -> auto& { return a.m_playAutomatically; }}});
     AnimationClip::registerAssetKind();
+    PresentationBindings::registerAll();
 }
 
 // --- states ------------------------------------------------------------------------------------

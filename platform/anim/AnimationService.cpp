@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/Animation.h"
+#include "platform/anim/PresentationBindings.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -10,6 +11,7 @@
 namespace platform {
 
 AnimationService::AnimationService(Runtime& runtime) : m_runtime(runtime) {
+    PresentationBindings::registerAll();
     m_hook = m_runtime.registerPhaseHook(Phase::Animation, [this] { advanceAll(Time::deltaTimeAsDouble()); });
     // A component that is disabled gets no onDisable when its object goes inactive, yet states
     // played on it must stop too.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio/VideoClip.h"
+#include "platform/render/VideoClip.h"
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"

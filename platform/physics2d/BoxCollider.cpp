@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "platform/json/Record.h"
+#include "platform/physics2d/SpriteShape.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {
@@ -14,8 +15,19 @@ void BoxCollider::registerType() {
                                   json::Field{"isTrigger", [](auto& c) -> auto& { return c.m_isTrigger; }}});
 }
 
+void BoxCollider::awake() {
+    if (m_size.given) return;
+    if (const auto bounds = SpriteShape::localBounds(gameObject())) {
+        const Vector3 size = bounds->size(), center = bounds->center;
+        m_size.set(Vector2(size.x, size.y));
+        if (m_offset == Vector2(0.0f, 0.0f)) m_offset = Vector2(center.x, center.y);
+    } else {
+        m_size.given = true;  // (1, 1) from now on, whatever is added later
+    }
+}
+
 std::vector<Vector2> BoxCollider::localOutline() const {
-    const Vector2 h = m_size * 0.5f;
+    const Vector2 h = m_size.value * 0.5f;
     return {m_offset + Vector2(-h.x, -h.y), m_offset + Vector2(h.x, -h.y), m_offset + Vector2(h.x, h.y),
             m_offset + Vector2(-h.x, h.y)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -15,7 +16,15 @@
 
 namespace platform {
 
+class Camera;
+class CanvasGroup;
+class Graphic;
+class Material;
+class RichLabel;
+class SpriteRenderer;
 class Transform;
+class UiImage;
+class WorldRichLabel;
 
 // How a rotation tween turns: Fast takes the shortest signed difference on each Euler axis;
 // FastBeyond360 goes linearly from the start angles to the given ones, so 0 to 360 is a full turn.
@@ -72,6 +81,24 @@ public:
     static Tween anchorPos(Transform& rect, Vector2 end, float duration);
     static Tween anchorPosX(Transform& rect, float endX, float duration);
     static Tween anchorPosY(Transform& rect, float endY, float duration);
+
+    // --- fades and colours (the target is the component or material) --------------------------
+    // fade moves only the alpha; a canvas group's alpha stays within 0..1.
+    static Tween fade(Graphic& graphic, float endAlpha, float duration);
+    static Tween fade(CanvasGroup& group, float endAlpha, float duration);
+    static Tween fade(SpriteRenderer& renderer, float endAlpha, float duration);
+    static Tween color(Graphic& graphic, Color end, float duration);
+    static Tween color(SpriteRenderer& renderer, Color end, float duration);
+    static Tween color(Material& material, Color end, float duration);
+
+    // --- others -------------------------------------------------------------------------------
+    static Tween fillAmount(UiImage& image, float end, float duration);
+    static Tween orthoSize(Camera& camera, float end, float duration);
+    // Types `value` into the label: at progress p it shows the first floor(p * n) of its n
+    // visible code points (see RichTextReveal; without richText markup counts as text). The
+    // last value shown is `value` exactly.
+    static Tween text(RichLabel& label, std::string value, float duration, bool richText = true);
+    static Tween text(WorldRichLabel& label, std::string value, float duration, bool richText = true);
 
     // --- sequences -----------------------------------------------------------------------------
     static Sequence sequence();

@@ -1,5 +1,7 @@
 #include "platform/ui/PresentationAssetKinds.h"
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/Texture.h"
+#include "platform/render/VideoClip.h"
 #include "platform/render/png.h"
 
 namespace platform {
@@ -225,6 +228,38 @@ Objects loadAudio(const AssetLoadContext& ctx) {
     return out;
 }
 
+// {"duration": seconds, "width": pixels, "height": pixels}; each member is optional (0).
+Objects loadVideo(const AssetLoadContext& ctx) {
+    Objects out;
+    auto value = parseJson(ctx);
+    if (!value) return out;
+    if (!value->is_object()) {
+        logFailure(ctx, "a video entry must be a JSON object");
+        return out;
+    }
+    double duration = 0.0;
+    if (auto it = value->find("duration"); it != value->end()) {
+        if (!it->is_number() || !(it->get<double>() >= 0.0) || !std::isfinite(it->get<double>())) {
+            logFailure(ctx, "\"duration\" must be a number of seconds, 0 or more");
+            return out;
+        }
+        duration = it->get<double>();
+    }
+    int size[2] = {0, 0};
+    const char* keys[2] = {"width", "height"};
+    for (int i = 0; i < 2; ++i) {
+        auto it = value->find(keys[i]);
+        if (it == value->end()) continue;
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 1'000'000) {
+            logFailure(ctx, "\"" + std::string(keys[i]) + "\" must be a whole number of pixels, 0 or more");
+            return out;
+        }
+        size[i] = static_cast<int>(it->get<int64_t>());
+    }
+    out.push_back(std::make_unique<VideoClip>(ctx.name, duration, size[0], size[1]));
+    return out;
+}
+
 }  // namespace
 
 void registerPresentationAssetKinds() {
@@ -234,6 +269,7 @@ void registerPresentationAssetKinds() {
     AssetKinds::registerKind("material", loadMaterial);
     AssetKinds::registerKind("font", loadFont);
     AssetKinds::registerKind("audio", loadAudio);
+    AssetKinds::registerKind("video", loadVideo);
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/VideoClip.h"
+#include "platform/render/VideoClip.h"
 #include "platform/audio/VideoPlayer.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"

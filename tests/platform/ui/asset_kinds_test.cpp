@@ -11,6 +11,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/Texture.h"
+#include "platform/render/VideoClip.h"
 #include "platform/render/png.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/PresentationAssetKinds.h"
@@ -181,6 +182,8 @@ TEST_F(BuiltBundleTest, MaterialsAndFontsResolveTheirAssetKeys) {
         asset("fonts/title.font", "font", R"({"material":{"asset":"glow"},"advance":0.5})"),
         asset("fonts/plain.font", "font", R"({})"),
         asset("sfx/pop.audio", "audio", R"({"length":0.75})"),
+        asset("video/intro.video", "video", R"({"duration":12.5,"width":1080,"height":1920})"),
+        asset("video/blank.video", "video", R"({})"),
     });
     // "glow" names the sprite first (index order); the material is reached by its path.
     Ref<Material> mat = bundle->loadAsset<Material>("mats/glow.mat");
@@ -203,6 +206,21 @@ TEST_F(BuiltBundleTest, MaterialsAndFontsResolveTheirAssetKeys) {
     Ref<AudioClip> pop = bundle->loadAsset<AudioClip>("pop");
     ASSERT_NE(pop, nullptr);
     EXPECT_EQ(pop->length(), 0.75);
+
+    struct VideoCase {
+        const char* name;
+        double duration;
+        int width, height;
+    };
+    for (const VideoCase& v : {VideoCase{"intro", 12.5, 1080, 1920}, VideoCase{"blank", 0.0, 0, 0}}) {
+        SCOPED_TRACE(v.name);
+        Ref<VideoClip> clip = bundle->loadAsset<VideoClip>(v.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->name(), v.name);
+        EXPECT_EQ(clip->duration(), v.duration);
+        EXPECT_EQ(clip->width(), v.width);
+        EXPECT_EQ(clip->height(), v.height);
+    }
 }
 
 TEST_F(BuiltBundleTest, BrokenEntriesLogAndGiveNone) {
@@ -224,6 +242,10 @@ TEST_F(BuiltBundleTest, BrokenEntriesLogAndGiveNone) {
     cases.push_back({asset("a/m.mat", "material", R"({"color":5})"), "\"color\""});
     cases.push_back({asset("a/f.font", "font", R"({"lineHeight":-1})"), "lineHeight"});
     cases.push_back({asset("a/s.audio", "audio", R"({"length":"long"})"), "length"});
+    cases.push_back({asset("a/v1.video", "video", R"([12])"), "must be a JSON object"});
+    cases.push_back({asset("a/v2.video", "video", R"({"duration":-1})"), "\"duration\""});
+    cases.push_back({asset("a/v3.video", "video", R"({"duration":3,"width":10.5})"), "\"width\""});
+    cases.push_back({asset("a/v4.video", "video", R"({"height":-4})"), "\"height\""});
 
     std::vector<BundleFile::Asset> assets{asset("a/page.png", "texture", picture(4, 4, 0))};
     for (const auto& c : cases) assets.push_back(c.entry);
