@@ -53,7 +53,6 @@ int main(int argc, char** argv) {
     run.frames = options->frames;
     run.seconds = options->seconds;
     run.realtime = options->realtime;
-    run.captures = options->captures;
 
     try {
         platform::Runtime runtime(std::move(ro));
