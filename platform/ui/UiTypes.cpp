@@ -1,6 +1,9 @@
 #include "platform/ui/UiTypes.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/UiImage.h"
@@ -30,6 +33,9 @@ void registerUiTypes() {
     HorizontalLayoutGroup::registerType();
     VerticalLayoutGroup::registerType();
     LayoutElement::registerType();
+    Button::registerType();
+    Toggle::registerType();
+    EventTrigger::registerType();
 }
 
 }  // namespace platform

@@ -3,8 +3,9 @@
 namespace platform {
 
 // Registers every UI component type with the component registry (Canvas, CanvasScaler,
-// CanvasGroup, Image, RawImage, Text, RichLabel, WorldRichLabel, RectMask, Mask and the layout
-// types). Templates naming them need this first; calling it again is harmless.
+// CanvasGroup, Image, RawImage, Text, RichLabel, WorldRichLabel, RectMask, Mask, the layout
+// types, Button, Toggle and EventTrigger). Templates naming them need this first; calling it
+// again is harmless.
 void registerUiTypes();
 
 }  // namespace platform
