@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace tovanest {
 
@@ -25,6 +26,29 @@ bool parseSeconds(const std::string& text, double& out) {
     double v = std::strtod(text.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
     out = v;
+    return true;
+}
+
+// "FRAME:PATH" (FRAME a whole number) or a bare PATH (frame -1: the last one).
+bool parseCapture(const std::string& text, platform::RunOptions::FrameCapture& out, std::string& why) {
+    size_t colon = text.find(':');
+    int64_t frame = -1;
+    std::string path = text;
+    if (colon != std::string::npos && colon > 0 && parseCount(text.substr(0, colon), frame)) {
+        path = text.substr(colon + 1);
+        if (frame == 0) {
+            why = "--capture frames start at 1";
+            return false;
+        }
+    } else {
+        frame = -1;
+    }
+    if (path.empty()) {
+        why = "--capture needs a PNG path (FRAME:PATH or PATH)";
+        return false;
+    }
+    out.frame = frame;
+    out.path = path;
     return true;
 }
 
@@ -61,9 +85,19 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (a == "--edition") {
             if (!value(v) || (v != "solvane" && v != "velquin")) return fail("--edition is solvane or velquin");
             o.edition = v;
+        } else if (a == "--capture") {
+            platform::RunOptions::FrameCapture capture;
+            std::string why = "--capture needs FRAME:PATH or PATH";
+            if (!value(v) || !parseCapture(v, capture, why)) return fail(why);
+            o.captures.push_back(std::move(capture));
         } else {
             return fail("unknown option: " + a);
         }
+    }
+    for (const auto& c : o.captures) {
+        if (c.frame < 0 && o.frames < 0) return fail("--capture " + c.path + " (the last frame) needs --frames");
+        if (o.frames >= 0 && c.frame > o.frames)
+            return fail("--capture frame " + std::to_string(c.frame) + " is past --frames " + std::to_string(o.frames));
     }
     return o;
 }
@@ -71,7 +105,7 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
 std::string AppOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seconds S] [--realtime] [--data-dir D] [--content-dir D]\n"
-           "       [--device profile.json] [--edition solvane|velquin]\n"
+           "       [--device profile.json] [--edition solvane|velquin] [--capture [FRAME:]PATH]...\n"
            "  --headless          run without a window (the only mode so far)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frame time\n"
@@ -81,7 +115,9 @@ std::string AppOptions::usage(const std::string& program) {
            "                      (default: $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest)\n"
            "  --content-dir D     the packed content (default: <exe dir>/../content)\n"
            "  --device FILE       device profile JSON\n"
-           "  --edition E         solvane (default) or velquin\n";
+           "  --edition E         solvane (default) or velquin\n"
+           "  --capture FRAME:PATH  save what the cameras show in frame FRAME (1 = the first) as a PNG;\n"
+           "                      PATH alone: the last frame (needs --frames); repeatable\n";
 }
 
 std::string AppOptions::defaultDataDir() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Runtime.h"
+
 namespace tovanest {
 
 // The command line of the game's executable.
@@ -17,6 +19,9 @@ struct AppOptions {
     std::string contentDir;  // empty: <exe dir>/../content
     std::string deviceProfile;
     std::string edition = "solvane";
+    // --capture FRAME:PATH (or PATH alone: the last frame, which needs --frames), repeatable:
+    // screen captures saved as PNG during the run.
+    std::vector<platform::RunOptions::FrameCapture> captures;
 
     // Parses argv[1..]; on a bad command line returns nothing and sets `error`.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string* error);

@@ -3,11 +3,14 @@
 // Each part is in when its library is linked (a partial build may leave some out).
 #if TOVANEST_WITH_RENDER
 #include "platform/render/RenderComponents.h"
+#include "platform/render/Renderer.h"
 #endif
 #if TOVANEST_WITH_UI
 #include "platform/ui/PresentationAssetKinds.h"
+#include "platform/ui/UiService.h"
 #include "platform/ui/UiTypes.h"
 #endif
+#include "platform/scene/Runtime.h"
 #if TOVANEST_WITH_ANIM
 #include "platform/anim/Animation.h"
 #endif
@@ -48,6 +51,15 @@ void registerPlatformTypes() {
 #if TOVANEST_WITH_PHYSICS2D
     platform::BoxCollider::registerType();
     platform::PolygonCollider::registerType();
+#endif
+}
+
+void startPlatformServices([[maybe_unused]] platform::Runtime& runtime) {
+#if TOVANEST_WITH_RENDER
+    platform::Renderer::install(runtime);
+#endif
+#if TOVANEST_WITH_UI
+    runtime.service<platform::UiService>();
 #endif
 }
 

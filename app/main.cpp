@@ -53,9 +53,11 @@ int main(int argc, char** argv) {
     run.frames = options->frames;
     run.seconds = options->seconds;
     run.realtime = options->realtime;
+    run.captures = options->captures;
 
     try {
         platform::Runtime runtime(std::move(ro));
+        startPlatformServices(runtime);
         return runtime.run(run);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: fatal: %s\n", program.c_str(), e.what());

@@ -319,6 +319,16 @@ int Runtime::run(const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto nextFrameAt = Clock::now();
     int64_t frames = 0;
+    std::vector<RunOptions::FrameCapture> captures;
+    for (const RunOptions::FrameCapture& c : options.captures) {
+        RunOptions::FrameCapture capture = c;
+        if (capture.frame < 0) capture.frame = options.frames;
+        if (capture.frame <= 0) {
+            Log::error("capture " + capture.path + ": a last-frame capture needs a frame limit, and frames start at 1");
+            continue;
+        }
+        captures.push_back(std::move(capture));
+    }
     while (!m_quit) {
         if (options.frames >= 0 && frames >= options.frames) break;
         // A small tolerance: float frame times summed in double land a hair off whole seconds.
@@ -331,6 +341,13 @@ int Runtime::run(const RunOptions& options) {
             std::this_thread::sleep_until(nextFrameAt);
             nextFrameAt = std::max(nextFrameAt + period, Clock::now());
             dt = static_cast<float>(1.0 / rate);
+        }
+        for (const RunOptions::FrameCapture& capture : captures) {
+            if (capture.frame != frames + 1) continue;
+            if (m_frameCaptureHandler)
+                m_frameCaptureHandler(capture.path);
+            else
+                Log::error("capture " + capture.path + ": nothing renders the screen in this run");
         }
         runFrame(dt);
         ++frames;

@@ -38,6 +38,14 @@ struct RunOptions {
     double seconds = -1.0;    // stop after this much unscaled time (-1: no limit)
     bool realtime = false;    // pace frames to Application::targetFrameRate
     float fixedDt = 1.0f / 60.0f;  // the frame time of a simulated run
+    // Screen captures to save during the run: the PNG at `path` shows what the cameras saw in
+    // frame `frame` of the run (1 = the first); frame -1 means the run's last frame, which needs a
+    // frame limit. run() hands each one to the frame-capture handler before its frame.
+    struct FrameCapture {
+        int64_t frame = -1;
+        std::string path;
+    };
+    std::vector<FrameCapture> captures;
 };
 
 // The one running engine instance: it owns the clocks, input, stored preferences, device facts and
@@ -81,6 +89,12 @@ public:
 
     // Thread-safe; the function runs on the main thread in the next main-thread-queue phase.
     void postToMainThread(std::function<void()> fn);
+
+    // The hook point of RunOptions::captures: run() calls the handler with the PNG path just
+    // before the frame to capture, so the renderer (which installs it) draws that frame's screen
+    // and saves it at the end of the frame. Without a handler a capture logs an error.
+    using FrameCaptureHandler = std::function<void(const std::string& pngPath)>;
+    void setFrameCaptureHandler(FrameCaptureHandler handler) { m_frameCaptureHandler = std::move(handler); }
 
     // Per-runtime state of a library above the scene, created on first use as T(Runtime&) and
     // destroyed with the runtime, newest first.
@@ -152,6 +166,7 @@ private:
     std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_mainThreadQueue;
 
+    FrameCaptureHandler m_frameCaptureHandler;
     std::map<std::type_index, ServiceSlot> m_services;
     std::vector<std::shared_ptr<void>> m_serviceOrder;
 

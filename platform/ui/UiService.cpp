@@ -3,9 +3,11 @@
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/UiDrawing.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform {
@@ -13,6 +15,8 @@ namespace platform {
 UiService::UiService(Runtime& runtime) : m_runtime(runtime) {
     registerUiTypes();
     m_hook = m_runtime.registerPhaseHook(Phase::Render, [this] { updateBeforeRender(); }, kRenderOrder);
+    runtime.service<UiDrawing>();  // the canvases' part in the renderer's frame
+    runtime.service<EventSystem>();  // taps reach every handler on a canvas, not only widgets'
 }
 
 UiService::~UiService() { m_runtime.unregisterPhaseHook(m_hook); }

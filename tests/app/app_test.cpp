@@ -119,4 +119,31 @@ TEST_F(AppRun, ABadCommandLinePrintsUsageAndExitsTwo) {
     }
 }
 
+TEST_F(AppRun, CaptureOptionsNeedAPathAndAFrameInsideTheRun) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const std::vector<Case> bad = {
+        {"--capture", "--capture needs FRAME:PATH or PATH"},
+        {"--frames 3 --capture 2:", "--capture needs a PNG path"},
+        {"--frames 3 --capture 0:a.png", "--capture frames start at 1"},
+        {"--frames 3 --capture 4:a.png", "--capture frame 4 is past --frames 3"},
+        {"--capture a.png", "--capture a.png (the last frame) needs --frames"},
+        {"--seconds 1 --capture a.png", "needs --frames"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.args);
+        RunResult r = run("--data-dir '" + dataDir() + "' " + c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.text.find(c.message), std::string::npos) << r.text;
+        EXPECT_NE(r.text.find("usage:"), std::string::npos) << r.text;
+    }
+    // Well-formed captures are accepted; a path whose text before a colon is not a frame number
+    // is a path of its own.
+    RunResult ok = run("--headless --frames 3 --capture 2:'" + (m_dir / "two.png").string() + "' --capture '" +
+                       (m_dir / "x:last.png").string() + "' --data-dir '" + dataDir() + "'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.text;
+}
+
 }  // namespace

@@ -1,0 +1,275 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+
+#include "platform/device/Log.h"
+#include "platform/device/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/PostRenderReceiver.h"
+#include "platform/render/RasterMask.h"
+#include "platform/render/Rasterizer.h"
+#include "platform/render/SortingGroup.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/png.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+namespace {
+
+bool culled(const Camera& camera, const SceneObject& object) {
+    int layer = object.layer();
+    return layer < 0 || layer > 31 || (camera.cullingMask() & (1 << layer)) == 0;
+}
+
+double viewDistance(const Camera& camera, const Transform& transform) {
+    return camera.worldToViewportPoint(transform.position()).z;
+}
+
+// The quad of a sprite drawn at `size` local units around its pivot, texture and all.
+struct SpriteQuad {
+    RasterQuad quad;
+    RasterSource source;
+};
+
+std::optional<SpriteQuad> spriteQuad(const Sprite& sprite, Vector2 size, const RasterAffine& toTarget) {
+    Ref<Texture> texture = sprite.texture();
+    if (!texture) return std::nullopt;
+    SpriteQuad out;
+    out.source = RasterSource::of(*texture);
+    if (out.source.empty()) return std::nullopt;
+    Rect r = sprite.rect();
+    Vector2 pivot = sprite.pivot();
+    out.quad.local = Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
+    float tw = static_cast<float>(texture->width());
+    float th = static_cast<float>(texture->height());
+    out.quad.uv = Rect(r.x / tw, r.y / th, r.width / tw, r.height / th);
+    out.quad.toTarget = toTarget;
+    return out;
+}
+
+}  // namespace
+
+Renderer::Renderer(Runtime& runtime) : m_runtime(runtime) {
+    m_hooks.push_back(runtime.registerPhaseHook(Phase::Render, [this] { renderPhase(); }, kRenderOrder));
+    m_hooks.push_back(runtime.registerPhaseHook(Phase::EndOfFrame, [this] { capturePhase(); }, kCaptureOrder));
+    runtime.setFrameCaptureHandler([this](const std::string& path) { requestCapture(path, nullptr); });
+}
+
+Renderer::~Renderer() {
+    for (int id : m_hooks) m_runtime.unregisterPhaseHook(id);
+    m_runtime.setFrameCaptureHandler(nullptr);
+}
+
+Renderer& Renderer::current() { return Runtime::current().service<Renderer>(); }
+Renderer& Renderer::install(Runtime& runtime) { return runtime.service<Renderer>(); }
+
+int64_t Renderer::pixelsThisFrame() {
+    Runtime* runtime = Runtime::tryCurrent();
+    if (runtime == nullptr) return 0;
+    Renderer* renderer = runtime->findService<Renderer>();
+    return renderer != nullptr ? renderer->m_pixels : 0;
+}
+
+int Renderer::addItemSource(ItemSource source) {
+    int id = m_nextId++;
+    m_sources.emplace_back(id, std::move(source));
+    return id;
+}
+
+void Renderer::removeItemSource(int id) {
+    std::erase_if(m_sources, [id](const auto& s) { return s.first == id; });
+}
+
+int Renderer::addOverlayPass(OverlayPass pass) {
+    int id = m_nextId++;
+    m_overlays.emplace_back(id, std::move(pass));
+    return id;
+}
+
+void Renderer::removeOverlayPass(int id) {
+    std::erase_if(m_overlays, [id](const auto& s) { return s.first == id; });
+}
+
+void Renderer::requestCapture(std::string pngPath, ImageCallback callback) {
+    m_pendingCaptures.push_back({std::move(pngPath), std::move(callback)});
+}
+
+RasterAffine Renderer::localToTarget(const Camera& camera, const Transform& transform) {
+    Vector3 o = camera.worldToScreenPoint(transform.transformPoint(Vector3(0.0f, 0.0f, 0.0f)));
+    Vector3 x = camera.worldToScreenPoint(transform.transformPoint(Vector3(1.0f, 0.0f, 0.0f)));
+    Vector3 y = camera.worldToScreenPoint(transform.transformPoint(Vector3(0.0f, 1.0f, 0.0f)));
+    RasterAffine m;
+    m.a = static_cast<double>(x.x) - o.x;
+    m.b = static_cast<double>(x.y) - o.y;
+    m.c = static_cast<double>(y.x) - o.x;
+    m.d = static_cast<double>(y.y) - o.y;
+    m.tx = o.x;
+    m.ty = o.y;
+    return m;
+}
+
+void Renderer::renderPhase() {
+    m_pixels = 0;
+    m_frameCaptures.insert(m_frameCaptures.end(), std::make_move_iterator(m_pendingCaptures.begin()),
+                           std::make_move_iterator(m_pendingCaptures.end()));
+    m_pendingCaptures.clear();
+    bool toScreen = !m_frameCaptures.empty() || backend().wantsScreen();
+    if (toScreen) {
+        int w = std::max(1, Screen::width());
+        int h = std::max(1, Screen::height());
+        m_screen.width = w;
+        m_screen.height = h;
+        m_screen.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        for (size_t i = 3; i < m_screen.rgba.size(); i += 4) m_screen.rgba[i] = 255;  // opaque black
+    }
+
+    std::vector<Camera*> cameras = Camera::allCameras();
+    for (Camera* camera : cameras) {
+        // A post-render callback may have destroyed or disabled a later camera.
+        std::vector<Camera*> live = Camera::allCameras();
+        if (std::find(live.begin(), live.end(), camera) == live.end()) continue;
+        rasteriseCamera(*camera, toScreen);
+        postRender(*camera);
+    }
+
+    if (toScreen) {
+        Rasterizer screen(RasterTarget::of(m_screen));
+        for (auto& overlay : std::vector(m_overlays)) overlay.second(screen);
+        m_pixels += screen.pixelsWritten();
+        ++m_screenFrames;
+        backend().present(m_screen);
+    }
+}
+
+void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
+    Ref<RenderTexture> target = camera.targetTexture();
+    RasterTarget pixels;
+    if (target) {
+        pixels = RasterTarget::of(*target);
+    } else if (toScreen) {
+        pixels = RasterTarget::of(m_screen);
+    } else {
+        return;
+    }
+    if (pixels.empty()) return;
+
+    Rasterizer raster(pixels);
+    Rect viewport = camera.pixelRect();
+    switch (camera.clearFlags()) {
+        case CameraClearFlags::SolidColor: raster.clear(camera.backgroundColor(), viewport); break;
+        case CameraClearFlags::DepthOnly:  // no depth buffer: nothing to clear
+        case CameraClearFlags::Nothing: break;
+    }
+    raster.setClip(viewport);
+
+    RasterMask masks(pixels.width, pixels.height);
+    for (SpriteMask* mask : m_runtime.scene().findObjectsOfType<SpriteMask>()) {
+        if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
+        Ref<Sprite> sprite = mask->sprite();
+        if (!sprite) continue;
+        Bounds b = sprite->bounds();
+        auto sq = spriteQuad(*sprite, Vector2(b.size().x, b.size().y), localToTarget(camera, mask->transform()));
+        if (sq) raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
+    }
+
+    DrawList items;
+    addSpriteItems(camera, items);
+    for (auto& source : std::vector(m_sources)) source.second(camera, items);
+    sortDrawList(items);
+
+    DrawContext context{raster, camera, masks};
+    for (DrawItem& item : items) {
+        raster.setClip(viewport);
+        raster.setMask(nullptr, RasterMaskMode::None);
+        item.draw(context);
+    }
+    m_pixels += raster.pixelsWritten();
+}
+
+void Renderer::addSpriteItems(const Camera& camera, DrawList& out) {
+    for (SpriteRenderer* renderer : m_runtime.scene().findObjectsOfType<SpriteRenderer>()) {
+        if (!renderer->isActiveAndEnabled() || culled(camera, renderer->gameObject())) continue;
+        Ref<Sprite> sprite = renderer->sprite();
+        if (!sprite || !sprite->texture()) continue;
+
+        DrawKey own{renderer->sortingLayerIndex(), renderer->sortingOrder(), viewDistance(camera, renderer->transform()),
+                    renderer->instanceId()};
+        DrawItem item;
+        if (SortingGroup* group = SortingGroup::outermost(renderer->gameObject())) {
+            item.outer = {group->sortingLayerIndex(), group->sortingOrder(), viewDistance(camera, group->transform()),
+                          group->instanceId()};
+            item.inner = own;
+        } else {
+            item.outer = own;
+        }
+        SpriteRenderer* r = renderer;
+        item.draw = [r](DrawContext& context) {
+            Ref<Sprite> sprite = r->sprite();
+            if (!sprite) return;
+            auto sq = spriteQuad(*sprite, r->size(), localToTarget(context.camera, r->transform()));
+            if (!sq) return;
+            Color tint = r->color();
+            if (Ref<Material> material = r->sharedMaterial()) tint = tint * material->color();
+            sq->quad.tint = tint;
+            sq->quad.flipX = r->flipX();
+            sq->quad.flipY = r->flipY();
+            switch (r->maskInteraction()) {
+                case SpriteMaskInteraction::None: break;
+                case SpriteMaskInteraction::VisibleInside:
+                    context.raster.setMask(&context.masks, RasterMaskMode::VisibleInside);
+                    break;
+                case SpriteMaskInteraction::VisibleOutside:
+                    context.raster.setMask(&context.masks, RasterMaskMode::VisibleOutside);
+                    break;
+            }
+            float unitsPerTexel = 1.0f / sprite->pixelsPerUnit();
+            Vector4 border = sprite->border();
+            switch (r->drawMode()) {
+                case SpriteDrawMode::Simple: context.raster.drawQuad(sq->quad, sq->source); break;
+                case SpriteDrawMode::Sliced:
+                    context.raster.drawSliced(sq->quad, sq->source, {border.x, border.y, border.z, border.w}, unitsPerTexel);
+                    break;
+                case SpriteDrawMode::Tiled: context.raster.drawTiled(sq->quad, sq->source, unitsPerTexel); break;
+            }
+        };
+        out.push_back(std::move(item));
+    }
+}
+
+void Renderer::postRender(Camera& camera) {
+    std::vector<Component*> components;
+    for (const auto& c : camera.gameObject().components()) components.push_back(c.get());
+    for (Component* component : components) {
+        auto* behaviour = dynamic_cast<Behaviour*>(component);
+        auto* receiver = dynamic_cast<PostRenderReceiver*>(component);
+        if (behaviour == nullptr || receiver == nullptr || !behaviour->isActiveAndEnabled()) continue;
+        receiver->onPostRender(camera);
+    }
+}
+
+void Renderer::capturePhase() {
+    std::vector<Capture> captures = std::move(m_frameCaptures);
+    m_frameCaptures.clear();
+    for (Capture& capture : captures) {
+        if (capture.callback) capture.callback(m_screen);
+        if (capture.path.empty()) continue;
+        std::string error;
+        std::string bytes = encodePng(m_screen, &error);
+        if (bytes.empty()) {
+            Log::error("screen capture " + capture.path + ": " + error);
+            continue;
+        }
+        std::ofstream file(capture.path, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file) Log::error("screen capture: cannot write " + capture.path);
+    }
+}
+
+}  // namespace platform

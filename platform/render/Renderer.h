@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/Image.h"
+#include "platform/render/RasterAffine.h"
+
+namespace platform {
+
+class Camera;
+class Rasterizer;
+class Runtime;
+class Transform;
+
+// The per-runtime software renderer (a runtime service: Runtime::service<Renderer>(), or
+// Renderer::install). In the render phase, for each camera of Camera::allCameras():
+//   1. it rasterises the camera only when the camera has a target texture, a screen capture is
+//      pending this frame or the back end wants the screen: clear as the clear flags say, then
+//      the camera's draw items in draw order (DrawList.h);
+//   2. it calls onPostRender on the enabled PostRenderReceiver behaviours of the camera's
+//      object, every frame, whether or not pixels were drawn.
+// Then, when the screen was drawn, the overlay passes draw onto it and the back end gets it.
+// In the end-of-frame phase the screen captures of the frame are delivered (ScreenCapture).
+//
+// Sprite renderers are a built-in item source. Libraries above (the UI) add their own through
+// addItemSource / addOverlayPass.
+class Renderer {
+public:
+    explicit Renderer(Runtime& runtime);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer of the current runtime, made on first use.
+    static Renderer& current();
+    // Makes sure the runtime has a renderer (its hooks registered).
+    static Renderer& install(Runtime& runtime);
+    // Pixels blended by all cameras and overlays in the last render phase (clears not counted).
+    static int64_t pixelsThisFrame();
+
+    // The render phase hook's order: after the layout rebuild (-1000).
+    static constexpr int kRenderOrder = 0;
+    // The capture hook's order in the end-of-frame phase: after end-of-frame routines.
+    static constexpr int kCaptureOrder = 1000;
+
+    // Adds the items `source` wants drawn by a camera; called once per rasterised camera.
+    using ItemSource = std::function<void(const Camera& camera, DrawList& out)>;
+    int addItemSource(ItemSource source);
+    void removeItemSource(int id);
+    // Draws onto the screen after every camera (overlay canvases), in registration order.
+    using OverlayPass = std::function<void(Rasterizer& screen)>;
+    int addOverlayPass(OverlayPass pass);
+    void removeOverlayPass(int id);
+
+    // The back end frames go to; none: a headless back end of the renderer's own. Not owned.
+    void setBackend(RenderBackend* backend) { m_backend = backend; }
+    RenderBackend& backend() { return m_backend != nullptr ? *m_backend : m_headless; }
+
+    // Screen captures: a request made before this frame's render phase is filled this frame
+    // (the screen is then rasterised); one made later is filled the next frame.
+    using ImageCallback = std::function<void(const Image& screen)>;
+    void requestCapture(std::string pngPath, ImageCallback callback);
+    bool capturePending() const { return !m_pendingCaptures.empty(); }
+
+    // The screen as last rasterised (rows top to bottom); empty before the first.
+    const Image& screen() const { return m_screen; }
+    int64_t pixels() const { return m_pixels; }
+    // Frames whose screen was rasterised.
+    int64_t screenFrames() const { return m_screenFrames; }
+
+    // The map from `transform`'s local x/y plane to the camera's target pixels.
+    static RasterAffine localToTarget(const Camera& camera, const Transform& transform);
+
+private:
+    struct Capture {
+        std::string path;
+        ImageCallback callback;
+    };
+    void renderPhase();
+    void capturePhase();
+    void rasteriseCamera(Camera& camera, bool toScreen);
+    void postRender(Camera& camera);
+    void addSpriteItems(const Camera& camera, DrawList& out);
+
+    Runtime& m_runtime;
+    std::vector<int> m_hooks;
+    std::vector<std::pair<int, ItemSource>> m_sources;
+    std::vector<std::pair<int, OverlayPass>> m_overlays;
+    int m_nextId = 1;
+    HeadlessBackend m_headless;
+    RenderBackend* m_backend = nullptr;
+    Image m_screen;
+    int64_t m_pixels = 0;
+    int64_t m_screenFrames = 0;
+    std::vector<Capture> m_pendingCaptures;  // wait for the next render phase
+    std::vector<Capture> m_frameCaptures;    // rendered this frame, delivered in end of frame
+};
+
+}  // namespace platform
