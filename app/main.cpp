@@ -9,6 +9,7 @@
 
 #include "app/AppOptions.h"
 #include "app/PlatformTypes.h"
+#include "app/StartFixture.h"
 #include "app/StartHeartbeat.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     platform::Log::setEcho(true);
     registerPlatformTypes();
     StartHeartbeat::registerType();
+    StartFixture::registerType();
 
     platform::RuntimeOptions ro;
     ro.mode = options->realtime ? platform::RunMode::Realtime : platform::RunMode::Simulated;

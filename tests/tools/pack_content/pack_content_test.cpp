@@ -165,7 +165,8 @@ TEST_F(PackContentTest, DuplicateKeyInOneBundleIsAWarning) {
     EXPECT_TRUE(anyContains(result.warnings, "duplicate asset key 'icon_coin'", "ui/ui_hud"));
 }
 
-// The game's own content: the stub start scene and the project settings, no bundles yet.
+// The game's own content: the start scene with its fixture, the project settings and the one local
+// bundle of the fixture's sprite.
 TEST_F(PackContentTest, GameAssetsPack) {
     const fs::path out = m_dir / "game";
     auto result = ContentPacker::run(std::string(TOVANEST_SOURCE_DIR) + "/assets", out.string());
@@ -174,7 +175,8 @@ TEST_F(PackContentTest, GameAssetsPack) {
     auto scene = json::parse(readFile(out / "scenes/start.scene.json"));
     ASSERT_TRUE(scene);
     EXPECT_EQ(json::dumpCompact(*scene),
-              R"({"scene":"start","objects":[{"name":"Start","components":[{"type":"StartHeartbeat"}]}]})");
+              R"({"scene":"start","objects":[{"name":"Start","components":[{"type":"StartHeartbeat"},)"
+              R"({"type":"StartFixture","fields":{"fixture":"Fixtures/start"}}]}]})");
     auto settings = json::parse(readFile(out / "project_settings.json"));
     ASSERT_TRUE(settings);
     ASSERT_EQ((*settings)["layers"].size(), 32u);
@@ -182,7 +184,14 @@ TEST_F(PackContentTest, GameAssetsPack) {
     EXPECT_EQ((*settings)["targetFrameRate"], 30);
     auto manifest = BundleFile::parse(readFile(out / "packaged/Android"));
     ASSERT_TRUE(manifest);
-    EXPECT_EQ(readFile(out / "resources/Data/BundleStructure.json"), R"({"Bunldes":[],"Version":1})");
+    EXPECT_TRUE(fs::exists(out / "resources/Fixtures/start.template.json"));
+    auto layout = json::parse(readFile(out / "resources/Data/BundleStructure.json"));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ((*layout)["Bunldes"].size(), 1u);
+    EXPECT_EQ((*layout)["Bunldes"][0]["name"], "fixture/start");
+    EXPECT_EQ((*layout)["Bunldes"][0]["local"], true);
+    auto bundle = BundleFile::parse(readFile(out / "packaged/fixture/start"));
+    EXPECT_TRUE(bundle) << "the fixture's sprite bundle is packaged";
 }
 
 TEST_F(PackContentTest, ExecutableExitCodes) {

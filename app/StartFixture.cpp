@@ -1,0 +1,65 @@
+#include "app/StartFixture.h"
+
+#include <tuple>
+
+#include "platform/bundles/BundleService.h"
+#include "platform/device/Files.h"
+#include "platform/device/Log.h"
+#include "platform/json/Json.h"
+#include "platform/json/Record.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+
+namespace tovanest {
+
+namespace {
+
+// Loads every local bundle of the packed layout, in layout order.
+void loadLocalBundles() {
+    const std::string root = platform::Files::readOnlyPath();
+    const std::string layoutPath = root + "/resources/Data/BundleStructure.json";
+    if (!platform::Files::exists(layoutPath)) return;  // content without bundles
+    auto text = platform::Files::readAllText(layoutPath);
+    nlohmann::ordered_json layout = nlohmann::ordered_json::parse(text.ok ? text.value : "", nullptr, false);
+    auto list = layout.is_object() ? layout.find("Bunldes") : layout.end();
+    if (list == layout.end() || !list->is_array()) {
+        platform::Log::error("Start fixture: cannot read the bundle layout " + layoutPath);
+        return;
+    }
+    for (const auto& entry : *list) {
+        if (!entry.is_object() || !entry.value("local", false)) continue;
+        const std::string name = entry.value("name", std::string());
+        if (name.empty() || platform::BundleService::current().findLoaded(name).get()) continue;
+        auto bytes = platform::Files::readAllBytes(root + "/packaged/" + name);
+        if (!bytes.ok) {
+            platform::Log::error("Start fixture: cannot read local bundle '" + name + "': " + bytes.error);
+            continue;
+        }
+        std::string error;
+        if (!platform::BundleService::current().addBundle(std::move(bytes.value), &error).get()) {
+            platform::Log::error("Start fixture: local bundle '" + name + "' did not load: " + error);
+        }
+    }
+}
+
+}  // namespace
+
+void StartFixture::registerType() {
+    platform::ComponentRegistry::registerComponent<StartFixture>(
+        "StartFixture", std::tuple{platform::json::Field{"fixture", [](auto& c) -> auto& { return c.m_fixture; }}});
+}
+
+void StartFixture::awake() {
+    loadLocalBundles();
+    if (m_fixture.empty()) return;
+    platform::Ref<platform::Template> tpl = platform::Resources::loadTemplate(m_fixture);
+    if (!tpl.get()) {
+        platform::Log::error("Start fixture: no template '" + m_fixture + "' in the resources");
+        return;
+    }
+    platform::Scene::instantiate(*tpl);
+}
+
+}  // namespace tovanest
