@@ -16,9 +16,6 @@ void ParticleRenderer::registerType() {
                    json::Field{"sharedMaterial", [](auto& r) -> auto& { return r.m_sharedMaterial; }}});
 }
 
-int ParticleRenderer::sortingLayerIndex() const {
-    const int index = Layers::sortingLayerByName(m_sortingLayerName);
-    return index < 0 ? 0 : index;
-}
+int ParticleRenderer::sortingLayerIndex() const { return Layers::sortingLayerOrDefault(m_sortingLayerName); }
 
 }  // namespace platform

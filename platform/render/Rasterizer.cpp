@@ -153,13 +153,23 @@ double sweepFraction(double turn, double start, double range, bool clockwise) {
     return clockwise ? (rel == 0.0 ? 0.0 : 1.0 - rel) : rel;
 }
 
+// Whether a sweep of `range` turns round the pivot (ps, pt), beginning at `start`, has reached the
+// point (s, t) once it has swept `amount` of its range. The pivot itself is always covered.
+bool sweepCovers(double s, double t, double ps, double pt, double start, double range, bool clockwise,
+                 double amount) {
+    double dx = s - ps, dy = t - pt;
+    if (dx == 0.0 && dy == 0.0) return true;
+    return sweepFraction(turnOf(dx, dy), start, range, clockwise) < amount;
+}
+
 }  // namespace
 
 bool RasterFill::covers(double s, double t) const {
     double amt = clamp01(amount);
     if (amt <= 0.0) return false;
     if (amt >= 1.0) return true;
-    int o = origin;
+    // An origin outside 0..3 reads as 0 (for the straight fills anything but 1 already does).
+    int o = origin < 0 || origin > 3 ? 0 : origin;
     switch (method) {
         case RasterFillMethod::Horizontal:
             return (o == 1 ? 1.0 - s : s) < amt;
@@ -170,26 +180,18 @@ bool RasterFill::covers(double s, double t) const {
             static constexpr double cs[4] = {0.0, 0.0, 1.0, 1.0};
             static constexpr double ct[4] = {0.0, 1.0, 1.0, 0.0};
             static constexpr double start[4] = {0.0, 0.75, 0.5, 0.25};
-            if (o < 0 || o > 3) o = 0;
-            double dx = s - cs[o], dy = t - ct[o];
-            if (dx == 0.0 && dy == 0.0) return true;
-            return sweepFraction(turnOf(dx, dy), start[o], 0.25, clockwise) < amt;
+            return sweepCovers(s, t, cs[o], ct[o], start[o], 0.25, clockwise, amt);
         }
         case RasterFillMethod::Radial180: {
+            // Pivots at the middle of an edge.
             static constexpr double cs[4] = {0.5, 0.0, 0.5, 1.0};
             static constexpr double ct[4] = {0.0, 0.5, 1.0, 0.5};
             static constexpr double start[4] = {0.0, 0.75, 0.5, 0.25};
-            if (o < 0 || o > 3) o = 0;
-            double dx = s - cs[o], dy = t - ct[o];
-            if (dx == 0.0 && dy == 0.0) return true;
-            return sweepFraction(turnOf(dx, dy), start[o], 0.5, clockwise) < amt;
+            return sweepCovers(s, t, cs[o], ct[o], start[o], 0.5, clockwise, amt);
         }
         case RasterFillMethod::Radial360: {
             static constexpr double start[4] = {0.75, 0.0, 0.25, 0.5};
-            if (o < 0 || o > 3) o = 0;
-            double dx = s - 0.5, dy = t - 0.5;
-            if (dx == 0.0 && dy == 0.0) return true;
-            return sweepFraction(turnOf(dx, dy), start[o], 1.0, clockwise) < amt;
+            return sweepCovers(s, t, 0.5, 0.5, start[o], 1.0, clockwise, amt);
         }
     }
     return false;

@@ -15,10 +15,7 @@ void SortingGroup::registerType() {
                                    json::Field{"sortingOrder", [](auto& c) -> auto& { return c.m_sortingOrder; }}});
 }
 
-int SortingGroup::sortingLayerIndex() const {
-    const int index = Layers::sortingLayerByName(m_sortingLayerName);
-    return index < 0 ? 0 : index;
-}
+int SortingGroup::sortingLayerIndex() const { return Layers::sortingLayerOrDefault(m_sortingLayerName); }
 
 SortingGroup* SortingGroup::outermost(const SceneObject& object) {
     SortingGroup* found = nullptr;

@@ -38,10 +38,7 @@ Vector2 SpriteRenderer::size() const {
     return {sz.x, sz.y};
 }
 
-int SpriteRenderer::sortingLayerIndex() const {
-    const int index = Layers::sortingLayerByName(m_sortingLayerName);
-    return index < 0 ? 0 : index;
-}
+int SpriteRenderer::sortingLayerIndex() const { return Layers::sortingLayerOrDefault(m_sortingLayerName); }
 
 Bounds SpriteRenderer::localBounds() const {
     const Sprite* s = m_sprite.get();

@@ -33,6 +33,11 @@ int Layers::sortingLayerByName(std::string_view name) {
     return indexOf(ProjectSettings::current().sortingLayers, name);
 }
 
+int Layers::sortingLayerOrDefault(std::string_view name) {
+    const int index = sortingLayerByName(name);
+    return index < 0 ? 0 : index;
+}
+
 std::string Layers::sortingLayerName(int index) { return nameAt(ProjectSettings::current().sortingLayers, index); }
 
 }  // namespace platform

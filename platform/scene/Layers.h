@@ -15,6 +15,8 @@ public:
     static std::string nameOf(int layer);
     // Index in the sorting layer list, or -1.
     static int sortingLayerByName(std::string_view name);
+    // Index in the sorting layer list; an unknown name sorts as "Default" (0), as renderers do.
+    static int sortingLayerOrDefault(std::string_view name);
     static std::string sortingLayerName(int index);
 };
 

@@ -59,6 +59,28 @@ Tween transformTween(Transform& transform, Get get, Set set, T end, float durati
                          end, duration, Ref<Object>(ref));
 }
 
+// A straight tween of one coordinate of a vector value of a transform; each write reads the value
+// again, so the other coordinates keep whatever they hold by then.
+template <class V, class Get, class Set>
+Tween axisTween(Transform& transform, Get get, Set set, float V::*axis, float end, float duration) {
+    return transformTween<float>(
+        transform, [get, axis](const Transform& t) { return get(t).*axis; },
+        [get, set, axis](Transform& t, float v) {
+            V value = get(t);
+            value.*axis = v;
+            set(t, value);
+        },
+        end, duration);
+}
+
+// The vector values the axis tweens move one coordinate of.
+constexpr auto readLocalPosition = [](const Transform& t) { return t.localPosition(); };
+constexpr auto writeLocalPosition = [](Transform& t, Vector3 v) { t.setLocalPosition(v); };
+constexpr auto readLocalScale = [](const Transform& t) { return t.localScale(); };
+constexpr auto writeLocalScale = [](Transform& t, Vector3 v) { t.setLocalScale(v); };
+constexpr auto readAnchoredPosition = [](const Transform& t) { return t.anchoredPosition(); };
+constexpr auto writeAnchoredPosition = [](Transform& t, Vector2 v) { t.setAnchoredPosition(v); };
+
 // Local position, scale and Euler angles, as shake and punch move them.
 enum class Channel { Position, Scale, Rotation };
 
@@ -178,31 +200,15 @@ template Tween Tweens::to<Color>(std::function<Color()>, std::function<void(Colo
 // --- transforms ------------------------------------------------------------------------------
 
 Tween Tweens::moveLocal(Transform& transform, Vector3 end, float duration) {
-    return transformTween<Vector3>(
-        transform, [](const Transform& t) { return t.localPosition(); },
-        [](Transform& t, Vector3 v) { t.setLocalPosition(v); }, end, duration);
+    return transformTween<Vector3>(transform, readLocalPosition, writeLocalPosition, end, duration);
 }
 
 Tween Tweens::moveLocalX(Transform& transform, float endX, float duration) {
-    return transformTween<float>(
-        transform, [](const Transform& t) { return t.localPosition().x; },
-        [](Transform& t, float v) {
-            Vector3 p = t.localPosition();
-            p.x = v;
-            t.setLocalPosition(p);
-        },
-        endX, duration);
+    return axisTween(transform, readLocalPosition, writeLocalPosition, &Vector3::x, endX, duration);
 }
 
 Tween Tweens::moveLocalY(Transform& transform, float endY, float duration) {
-    return transformTween<float>(
-        transform, [](const Transform& t) { return t.localPosition().y; },
-        [](Transform& t, float v) {
-            Vector3 p = t.localPosition();
-            p.y = v;
-            t.setLocalPosition(p);
-        },
-        endY, duration);
+    return axisTween(transform, readLocalPosition, writeLocalPosition, &Vector3::y, endY, duration);
 }
 
 Tween Tweens::move(Transform& transform, Vector3 end, float duration) {
@@ -221,31 +227,15 @@ Tween Tweens::path(Transform& transform, std::vector<Vector3> points, float dura
 }
 
 Tween Tweens::scale(Transform& transform, Vector3 end, float duration) {
-    return transformTween<Vector3>(
-        transform, [](const Transform& t) { return t.localScale(); },
-        [](Transform& t, Vector3 v) { t.setLocalScale(v); }, end, duration);
+    return transformTween<Vector3>(transform, readLocalScale, writeLocalScale, end, duration);
 }
 
 Tween Tweens::scaleX(Transform& transform, float endX, float duration) {
-    return transformTween<float>(
-        transform, [](const Transform& t) { return t.localScale().x; },
-        [](Transform& t, float v) {
-            Vector3 s = t.localScale();
-            s.x = v;
-            t.setLocalScale(s);
-        },
-        endX, duration);
+    return axisTween(transform, readLocalScale, writeLocalScale, &Vector3::x, endX, duration);
 }
 
 Tween Tweens::scaleY(Transform& transform, float endY, float duration) {
-    return transformTween<float>(
-        transform, [](const Transform& t) { return t.localScale().y; },
-        [](Transform& t, float v) {
-            Vector3 s = t.localScale();
-            s.y = v;
-            t.setLocalScale(s);
-        },
-        endY, duration);
+    return axisTween(transform, readLocalScale, writeLocalScale, &Vector3::y, endY, duration);
 }
 
 Tween Tweens::rotateLocal(Transform& transform, Vector3 euler, float duration, RotateMode mode) {
@@ -320,33 +310,17 @@ Tween Tweens::punchRotation(Transform& transform, Vector3 punch, float duration,
 
 Tween Tweens::anchorPos(Transform& rect, Vector2 end, float duration) {
     if (!requireRect(rect, "anchorPos")) return {};
-    return transformTween<Vector2>(
-        rect, [](const Transform& t) { return t.anchoredPosition(); },
-        [](Transform& t, Vector2 v) { t.setAnchoredPosition(v); }, end, duration);
+    return transformTween<Vector2>(rect, readAnchoredPosition, writeAnchoredPosition, end, duration);
 }
 
 Tween Tweens::anchorPosX(Transform& rect, float endX, float duration) {
     if (!requireRect(rect, "anchorPosX")) return {};
-    return transformTween<float>(
-        rect, [](const Transform& t) { return t.anchoredPosition().x; },
-        [](Transform& t, float v) {
-            Vector2 p = t.anchoredPosition();
-            p.x = v;
-            t.setAnchoredPosition(p);
-        },
-        endX, duration);
+    return axisTween(rect, readAnchoredPosition, writeAnchoredPosition, &Vector2::x, endX, duration);
 }
 
 Tween Tweens::anchorPosY(Transform& rect, float endY, float duration) {
     if (!requireRect(rect, "anchorPosY")) return {};
-    return transformTween<float>(
-        rect, [](const Transform& t) { return t.anchoredPosition().y; },
-        [](Transform& t, float v) {
-            Vector2 p = t.anchoredPosition();
-            p.y = v;
-            t.setAnchoredPosition(p);
-        },
-        endY, duration);
+    return axisTween(rect, readAnchoredPosition, writeAnchoredPosition, &Vector2::y, endY, duration);
 }
 
 // --- sequences and globals -------------------------------------------------------------------

@@ -105,7 +105,7 @@ std::vector<UiRaycastHit> EventSystem::raycastAll(Vector2 screenPoint) const {
         Camera* cam = c->eventCamera();
         CanvasEntry e{c, c->effectiveRenderMode() == CanvasRenderMode::Overlay, 0, c->sortingOrder(),
                       cam ? cam->depth() : 0.0f, index++};
-        e.layer = std::max(0, Layers::sortingLayerByName(c->sortingLayerName()));
+        e.layer = Layers::sortingLayerOrDefault(c->sortingLayerName());
         canvases.push_back(e);
     }
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {

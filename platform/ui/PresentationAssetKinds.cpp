@@ -172,40 +172,41 @@ Objects loadAtlas(const AssetLoadContext& ctx) {
 // An asset key inside a material or font: this bundle, then its loaded dependencies.
 Ref<Object> lookupKey(Bundle& bundle, const std::string& key) { return bundle.lookupTemplateAsset(key); }
 
-Objects loadMaterial(const AssetLoadContext& ctx) {
+// The one object `read(json, &error)` makes of a JSON entry; when it makes none, its error text
+// is logged and nothing is loaded.
+template <class Read>
+Objects loadFromJson(const AssetLoadContext& ctx, Read read) {
     Objects out;
     auto value = parseJson(ctx);
     if (!value) return out;
+    std::string error;
+    auto object = read(*value, &error);
+    if (!object) {
+        logFailure(ctx, error);
+        return out;
+    }
+    out.push_back(std::move(object));
+    return out;
+}
+
+Objects loadMaterial(const AssetLoadContext& ctx) {
     Bundle& bundle = ctx.bundle;
     auto textures = [&bundle](const std::string& key) -> Ref<Texture> {
         Ref<Object> found = lookupKey(bundle, key);
         if (auto sprite = found.as<Sprite>(); sprite != nullptr) return sprite->texture();
         return found.as<Texture>();
     };
-    std::string error;
-    auto material = Material::fromJson(*value, ctx.name, textures, &error);
-    if (!material) {
-        logFailure(ctx, error);
-        return out;
-    }
-    out.push_back(std::move(material));
-    return out;
+    return loadFromJson(ctx, [&](const Json& value, std::string* error) {
+        return Material::fromJson(value, ctx.name, textures, error);
+    });
 }
 
 Objects loadFont(const AssetLoadContext& ctx) {
-    Objects out;
-    auto value = parseJson(ctx);
-    if (!value) return out;
     Bundle& bundle = ctx.bundle;
     auto materials = [&bundle](const std::string& key) { return lookupKey(bundle, key).as<Material>(); };
-    std::string error;
-    auto font = Font::fromJson(*value, ctx.name, materials, &error);
-    if (!font) {
-        logFailure(ctx, error);
-        return out;
-    }
-    out.push_back(std::move(font));
-    return out;
+    return loadFromJson(ctx, [&](const Json& value, std::string* error) {
+        return Font::fromJson(value, ctx.name, materials, error);
+    });
 }
 
 Objects loadAudio(const AssetLoadContext& ctx) {

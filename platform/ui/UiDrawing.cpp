@@ -236,7 +236,7 @@ void UiDrawing::addItems(const Camera& camera, DrawList& out) {
         if (mode == CanvasRenderMode::CameraSpace && canvas->eventCamera() != &camera) continue;
         if (culled(camera, canvas->gameObject())) continue;
         DrawItem item;
-        item.outer = {Layers::sortingLayerByName(canvas->sortingLayerName()), canvas->sortingOrder(),
+        item.outer = {Layers::sortingLayerOrDefault(canvas->sortingLayerName()), canvas->sortingOrder(),
                       camera.worldToViewportPoint(canvas->transform().position()).z, canvas->instanceId()};
         Canvas* c = canvas;
         item.draw = [c](DrawContext& context) { drawGraphics(context.raster, c->graphicsInDrawOrder(), &context.camera); };
@@ -245,7 +245,7 @@ void UiDrawing::addItems(const Camera& camera, DrawList& out) {
     for (WorldRichLabel* label : scene.findObjectsOfType<WorldRichLabel>()) {
         if (!label->isActiveAndEnabled() || culled(camera, label->gameObject())) continue;
         DrawItem item;
-        item.outer = {Layers::sortingLayerByName(label->sortingLayerName()), label->sortingOrder(),
+        item.outer = {Layers::sortingLayerOrDefault(label->sortingLayerName()), label->sortingOrder(),
                       camera.worldToViewportPoint(label->transform().position()).z, label->instanceId()};
         WorldRichLabel* l = label;
         item.draw = [l](DrawContext& context) {
@@ -264,8 +264,8 @@ void UiDrawing::drawOverlays(Rasterizer& screen) {
         overlays.push_back(canvas);
     }
     std::stable_sort(overlays.begin(), overlays.end(), [](const Canvas* a, const Canvas* b) {
-        int la = Layers::sortingLayerByName(a->sortingLayerName());
-        int lb = Layers::sortingLayerByName(b->sortingLayerName());
+        int la = Layers::sortingLayerOrDefault(a->sortingLayerName());
+        int lb = Layers::sortingLayerOrDefault(b->sortingLayerName());
         if (la != lb) return la < lb;
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->instanceId() < b->instanceId();

@@ -25,22 +25,27 @@ namespace {
 // an odd number of frames, half-way between events.
 constexpr float kDt = 0.05f;
 
+// A system on a new active object of `host`; `configure` runs before the object is activated,
+// so playOnAwake acts on the final settings.
+ParticleSystem& makeSystemIn(TestHost& host, const std::function<void(ParticleSystem&)>& configure,
+                             const std::string& name = "Fx", Transform* parent = nullptr) {
+    SceneObject& o = host.runtime().scene().createObject(name, parent);
+    o.setActive(false);
+    ParticleSystem& ps = o.addComponent<ParticleSystem>();
+    if (configure) configure(ps);
+    o.setActive(true);
+    return ps;
+}
+
 class Particles : public ::testing::Test {
 protected:
     void SetUp() override {
         ParticleSystem::registerType();
         ParticleRenderer::registerType();
     }
-    // A system on a new active object; `configure` runs before the object is activated, so
-    // playOnAwake acts on the final settings.
     ParticleSystem& makeSystem(const std::function<void(ParticleSystem&)>& configure = {},
                                const std::string& name = "Fx", Transform* parent = nullptr) {
-        SceneObject& o = host.runtime().scene().createObject(name, parent);
-        o.setActive(false);
-        ParticleSystem& ps = o.addComponent<ParticleSystem>();
-        if (configure) configure(ps);
-        o.setActive(true);
-        return ps;
+        return makeSystemIn(host, configure, name, parent);
     }
     // Frames until `seconds` of frame time have passed since the last call of this kind.
     void runTo(double seconds) {
@@ -141,11 +146,7 @@ TEST(ParticleCases, EmissionAndLifetimesFollowTheSettings) {
         SCOPED_TRACE(c.name);
         TestHost local;
         ParticleSystem::registerType();
-        SceneObject& o = local.runtime().scene().createObject("Fx");
-        o.setActive(false);
-        ParticleSystem& ps = o.addComponent<ParticleSystem>();
-        c.configure(ps);
-        o.setActive(true);
+        ParticleSystem& ps = makeSystemIn(local, c.configure);
         double elapsed = 0.0;
         for (const Checkpoint& cp : c.checkpoints) {
             while (elapsed + kDt / 2 < cp.at) {
@@ -293,11 +294,7 @@ TEST(ParticleCases, ControlsChangeTheStateAsExpected) {
         SCOPED_TRACE(c.name);
         TestHost local;
         ParticleSystem::registerType();
-        SceneObject& o = local.runtime().scene().createObject("Fx");
-        o.setActive(false);
-        ParticleSystem& ps = o.addComponent<ParticleSystem>();
-        ps.main().startLifetime = 0.5f;
-        o.setActive(true);
+        ParticleSystem& ps = makeSystemIn(local, [](ParticleSystem& p) { p.main().startLifetime = 0.5f; });
         local.step(21, kDt);
         ASSERT_EQ(ps.particleCount(), 5);
         c.act(ps);

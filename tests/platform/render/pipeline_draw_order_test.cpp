@@ -9,7 +9,6 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ScreenCapture.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteRenderer.h"
@@ -19,21 +18,10 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
+#include "tests/platform/render/screen_probe.h"
 
 namespace platform {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
-
-Rgb at(const Image& image, int x, int y) {
-    const uint8_t* p = &image.rgba[(static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4];
-    return {p[0], p[1], p[2]};
-}
 
 class PipelineDrawOrderTest : public ::testing::Test {
 protected:
@@ -135,9 +123,7 @@ TEST_F(PipelineDrawOrderTest, ProbedPixelsFollowTheDrawOrder) {
     SpriteRenderer& onlyB = square("only B", purple, 0.0f, -2.0f, 0.0f, 1.0f, 0);
     onlyB.gameObject().setLayer(8);
 
-    Image screen;
-    ScreenCapture::captureToImage([&](const Image& image) { screen = image; });
-    m_host.step();
+    Image screen = captureFrame(m_host);
     ASSERT_EQ(screen.width, 100);
     ASSERT_EQ(screen.height, 100);
 
@@ -197,9 +183,7 @@ TEST_F(PipelineDrawOrderTest, FlipsAndSlicedAndTiledModes) {
     make("sliced", 2.0f, 3.0f, false, SpriteDrawMode::Sliced, {4, 1});  // x in [0, 4]
     make("tiled", 0.0f, -2.0f, false, SpriteDrawMode::Tiled, {3, 1});   // x in [-1.5, 1.5]
 
-    Image screen;
-    ScreenCapture::captureToImage([&](const Image& image) { screen = image; });
-    m_host.step();
+    Image screen = captureFrame(m_host);
     ASSERT_EQ(screen.width, 100);
     const Rgb r{255, 0, 0}, b{0, 0, 255};
     struct Probe {

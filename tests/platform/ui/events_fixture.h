@@ -7,6 +7,7 @@
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/input/InputState.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
@@ -36,6 +37,19 @@ protected:
     Canvas& overlayCanvas(const std::string& name = "Canvas", int order = 0) {
         Canvas& canvas = make(name).addComponent<Canvas>();
         canvas.setSortingOrder(order);
+        return canvas;
+    }
+
+    // A camera-space canvas seen through a new camera "<name>Camera" of the given orthographic size
+    // at `cameraPosition`.
+    Canvas& cameraCanvas(const std::string& name, float orthographicSize, Vector3 cameraPosition, int order = 0) {
+        SceneObject& camObject = make(name + "Camera");
+        Camera& cam = camObject.addComponent<Camera>();
+        cam.setOrthographicSize(orthographicSize);
+        camObject.transform().setPosition(cameraPosition);
+        Canvas& canvas = overlayCanvas(name, order);
+        canvas.setRenderMode(CanvasRenderMode::CameraSpace);
+        canvas.setWorldCamera(Ref<Camera>(&cam));
         return canvas;
     }
 

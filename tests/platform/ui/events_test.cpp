@@ -168,23 +168,17 @@ TEST_F(EventsTest, PolygonImageRefusesTapsOutsideItsPolygon) {
 
 TEST_F(EventsTest, HitsComeTopmostFirstAcrossCanvases) {
     auto full = [&](const std::string& name, Canvas& canvas) { stretch(image(name, canvas.transform(), {}, {}).gameObject()); };
-    auto cameraCanvas = [&](const std::string& name, float depth, int order) -> Canvas& {
-        SceneObject& camObject = make(name + "Camera");
-        Camera& cam = camObject.addComponent<Camera>();
-        cam.setOrthographicSize(960);
-        cam.setDepth(depth);
-        camObject.transform().setPosition({5000.0f * depth, 0, -10});
-        Canvas& canvas = overlayCanvas(name, order);
-        canvas.setRenderMode(CanvasRenderMode::CameraSpace);
-        canvas.setWorldCamera(Ref<Camera>(&cam));
+    auto depthCanvas = [&](const std::string& name, float depth, int order) -> Canvas& {
+        Canvas& canvas = cameraCanvas(name, 960, {5000.0f * depth, 0, -10}, order);
+        canvas.worldCamera()->setDepth(depth);
         return canvas;
     };
-    Canvas& low = cameraCanvas("C", 0, 100);
+    Canvas& low = depthCanvas("C", 0, 100);
     full("C", low);
     Canvas& a = overlayCanvas("A", 0);
     full("A1", a);
     full("A2", a);
-    Canvas& deep = cameraCanvas("D", 1, 100);
+    Canvas& deep = depthCanvas("D", 1, 100);
     full("D", deep);
     Canvas& b = overlayCanvas("B", 5);
     full("B", b);
@@ -214,13 +208,8 @@ TEST_F(EventsTest, HitsComeTopmostFirstAcrossCanvases) {
 TEST_F(EventsTest, CameraCanvasHitsGoThroughItsCamera) {
     // A small camera away from the origin: the canvas fills its view, so canvas units map to
     // screen pixels one to one although the world scale is tiny.
-    SceneObject& camObject = make("UiCamera");
-    Camera& cam = camObject.addComponent<Camera>();
-    cam.setOrthographicSize(5);
-    camObject.transform().setPosition({100, 50, -10});
-    Canvas& canvas = overlayCanvas();
-    canvas.setRenderMode(CanvasRenderMode::CameraSpace);
-    canvas.setWorldCamera(Ref<Camera>(&cam));
+    Canvas& canvas = cameraCanvas("Ui", 5, {100, 50, -10});
+    Camera& cam = *canvas.worldCamera();
     int clicks = 0;
     Button& b = button("B", canvas.transform(), {270, 480}, {200, 200}, clicks);
     Camera* pressCamera = nullptr;

@@ -7,7 +7,6 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/SceneObject.h"
@@ -18,15 +17,10 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "tests/platform/render/screen_probe.h"
 
 namespace platform {
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
 
 class UiDrawingTest : public ::testing::Test {
 protected:
@@ -54,16 +48,7 @@ protected:
         return g;
     }
 
-    Image frame() {
-        Image screen;
-        ScreenCapture::captureToImage([&](const Image& image) { screen = image; });
-        m_host.step();
-        return screen;
-    }
-    static Rgb at(const Image& image, int x, int y) {
-        const uint8_t* p = &image.rgba[(static_cast<size_t>(image.height - 1 - y) * image.width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    Image frame() { return captureFrame(m_host); }
 
     TestHost m_host;
     SceneObject* m_canvas = nullptr;
