@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Behaviour.h"
@@ -95,6 +96,28 @@ EventSystem::~EventSystem() { m_runtime.unregisterPhaseHook(m_hook); }
 EventSystem* EventSystem::current() {
     Runtime* runtime = Runtime::tryCurrent();
     return runtime ? &runtime->service<EventSystem>() : nullptr;
+}
+
+bool EventSystem::pressedOutside(const SceneObject& area) {
+    std::vector<Vector2> presses;
+    if (Input::touchCount() > 0) {
+        for (int i = 0; i < Input::touchCount(); ++i) {
+            Touch t = Input::getTouch(i);
+            if (t.phase == TouchPhase::Began) presses.push_back(t.position);
+        }
+    } else if (Input::getMouseButtonDown(0)) {
+        Vector3 m = Input::mousePosition();
+        presses.push_back({m.x, m.y});
+    }
+    if (presses.empty()) return false;
+    EventSystem* events = EventSystem::current();
+    for (Vector2 p : presses) {
+        if (!events) return true;
+        auto hits = events->raycastAll(p);
+        if (hits.empty() || !hits.front().graphic) return true;
+        if (!hits.front().graphic->transform().isChildOf(area.transform())) return true;
+    }
+    return false;
 }
 
 std::vector<UiRaycastHit> EventSystem::raycastAll(Vector2 screenPoint) const {

@@ -51,6 +51,10 @@ public:
     // The current runtime's event system (made now when needed); nullptr without a runtime.
     static EventSystem* current();
 
+    // Whether a pointer went down this frame somewhere other than on `area` or its children (a
+    // press on no UI at all counts as elsewhere). Widgets that hold focus or an open list use it.
+    static bool pressedOutside(const SceneObject& area);
+
     float dragThreshold() const { return m_dragThreshold; }
     void setDragThreshold(float pixels) { m_dragThreshold = pixels < 0.0f ? 0.0f : pixels; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/CanvasGroup.h"
@@ -9,11 +10,15 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichLabel.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WorldRichLabel.h"
 
@@ -36,6 +41,11 @@ void registerUiTypes() {
     Button::registerType();
     Toggle::registerType();
     EventTrigger::registerType();
+    Slider::registerType();
+    Scrollbar::registerType();
+    ScrollRect::registerType();
+    InputField::registerType();
+    Dropdown::registerType();
 }
 
 }  // namespace platform

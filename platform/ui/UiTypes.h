@@ -4,8 +4,8 @@ namespace platform {
 
 // Registers every UI component type with the component registry (Canvas, CanvasScaler,
 // CanvasGroup, Image, RawImage, Text, RichLabel, WorldRichLabel, RectMask, Mask, the layout
-// types, Button, Toggle and EventTrigger). Templates naming them need this first; calling it
-// again is harmless.
+// types, Button, Toggle, EventTrigger, Slider, Scrollbar, ScrollRect, InputField and Dropdown).
+// Templates naming them need this first; calling it again is harmless.
 void registerUiTypes();
 
 }  // namespace platform
