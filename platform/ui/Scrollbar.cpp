@@ -9,12 +9,6 @@ namespace platform {
 
 namespace {
 
-int axisOf(SliderDirection d) {
-    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1;
-}
-bool reversed(SliderDirection d) {
-    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
-}
 float& at(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 }  // namespace

@@ -15,6 +15,14 @@ class Camera;
 // Which way a slider or scrollbar grows.
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
+// The axis a direction runs along (0 = x, 1 = y), and whether it runs against that axis.
+inline int axisOf(SliderDirection d) {
+    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1;
+}
+inline bool reversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
+
 // Where a screen point falls in a rect transform's local space, seen through `camera` (nullptr
 // for overlay canvases; camera canvases use their root canvas's plane distance).
 Vector2 uiScreenToLocal(const Transform& rect, Vector2 screenPoint, Camera* camera);
