@@ -14,6 +14,7 @@
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RecyclingVerticalList.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/ScrollRect.h"
@@ -44,6 +45,7 @@ void registerUiTypes() {
     Slider::registerType();
     Scrollbar::registerType();
     ScrollRect::registerType();
+    RecyclingVerticalList::registerType();
     InputField::registerType();
     Dropdown::registerType();
 }
