@@ -18,8 +18,7 @@
 namespace platform {
 namespace {
 
-// Cameras are not part of the engine yet, so taps are given here as the world points a camera
-// would turn them into.
+// Points are given in world space here; camera_casts_test.cpp casts screen taps through cameras.
 class Colliders : public ::testing::Test {
 protected:
     void SetUp() override {
