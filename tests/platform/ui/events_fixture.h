@@ -63,6 +63,17 @@ protected:
         t.setAnchoredPosition(centre);
         t.setSizeDelta(size);
     }
+    // Scroll content hung from its parent's top-left corner, `size` units large.
+    static Transform& topLeftContent(SceneObject& o, Vector2 size) {
+        Transform& t = o.transform();
+        t.makeRect();
+        t.setAnchorMin({0.0f, 1.0f});
+        t.setAnchorMax({0.0f, 1.0f});
+        t.setPivot({0.0f, 1.0f});
+        t.setAnchoredPosition({0.0f, 0.0f});
+        t.setSizeDelta(size);
+        return t;
+    }
     // A rect filling its parent's rect.
     static void stretch(SceneObject& o) {
         Transform& t = o.transform();

@@ -27,14 +27,7 @@ protected:
         scroll->setVertical(false);
 
         SceneObject& c = make("Content", &background.transform());
-        Transform& t = c.transform();
-        t.makeRect();
-        t.setAnchorMin({0.0f, 1.0f});
-        t.setAnchorMax({0.0f, 1.0f});
-        t.setPivot({0.0f, 1.0f});
-        t.setAnchoredPosition({0.0f, 0.0f});
-        t.setSizeDelta({1000.0f, 200.0f});
-        content = &t;
+        content = &topLeftContent(c, {1000.0f, 200.0f});
         scroll->setContent(Ref<Transform>(content));
 
         group = &c.addComponent<HorizontalLayoutGroup>();

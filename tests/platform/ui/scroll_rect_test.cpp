@@ -22,14 +22,7 @@ protected:
         UiImage& background = image("Scroll", canvas.transform(), {540.0f, 960.0f}, {400.0f, 600.0f});
         scroll = &background.gameObject().addComponent<ScrollRect>();
         SceneObject& c = make("Content", &background.transform());
-        Transform& t = c.transform();
-        t.makeRect();
-        t.setAnchorMin({0.0f, 1.0f});
-        t.setAnchorMax({0.0f, 1.0f});
-        t.setPivot({0.0f, 1.0f});
-        t.setAnchoredPosition({0.0f, 0.0f});
-        t.setSizeDelta({400.0f, 1800.0f});
-        content = &t;
+        content = &topLeftContent(c, {400.0f, 1800.0f});
         scroll->setContent(Ref<Transform>(content));
         scroll->setHorizontal(false);
         scroll->onValueChanged().add([this](Vector2 v) { changes.push_back(v); });
