@@ -1,4 +1,4 @@
-// The game's executable. For now it runs the start scene headless and exits 0.
+// The game's executable: runs the start scene, whose entry component starts the game.
 
 #include <cstdio>
 #include <exception>
@@ -11,6 +11,7 @@
 #include "app/PlatformTypes.h"
 #include "app/StartFixture.h"
 #include "app/StartHeartbeat.h"
+#include "framework/TovanestLoader.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     registerPlatformTypes();
     StartHeartbeat::registerType();
     StartFixture::registerType();
+    TovanestLoader::registerType();
 
     platform::RuntimeOptions ro;
     ro.mode = options->realtime ? platform::RunMode::Realtime : platform::RunMode::Simulated;

@@ -68,6 +68,25 @@ bool hasPrefsTable(const fs::path& db) {
     return found;
 }
 
+// The stored text of one preference, or "" when absent.
+std::string readPref(const fs::path& db, const std::string& key) {
+    sqlite3* handle = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(stmt, 0);
+                if (text) value = reinterpret_cast<const char*>(text);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    return value;
+}
+
 int countContaining(const std::vector<std::string>& lines, const std::string& text) {
     int n = 0;
     for (const auto& l : lines) n += l.find(text) != std::string::npos ? 1 : 0;
@@ -78,8 +97,22 @@ TEST_F(AppRun, SixHundredHeadlessFramesLogTenHeartbeatsAndLeaveThePrefsStore) {
     RunResult r = run("--headless --frames 600 --data-dir '" + dataDir() + "'");
     EXPECT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "Heartbeat"), 10) << r.text;
-    EXPECT_EQ(r.lines.size(), 10u) << "a clean run logs nothing else:\n" << r.text;
+    EXPECT_EQ(r.lines.size() - countContaining(r.lines, "] Info: DeviceInfo "), 10u)
+        << "a clean run logs only the device classification besides:\n" << r.text;
     EXPECT_TRUE(hasPrefsTable(fs::path(dataDir()) / "prefs.sqlite"));
+}
+
+// Every run starts the game through its entry component, which stores the launch facts.
+TEST_F(AppRun, EveryRunStoresItsLaunchFacts) {
+    const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
+    ASSERT_EQ(run("--headless --frames 30 --data-dir '" + dataDir() + "'").exitCode, 0);
+    EXPECT_EQ(readPref(db, "GameInstalled"), "1");
+    EXPECT_EQ(readPref(db, "InstallVersion"), "10500");
+    EXPECT_EQ(readPref(db, "OpenAppCount"), "1");
+    EXPECT_EQ(readPref(db, "TotalLoginCount"), "1") << "the start screen loaded and counted the login day";
+    ASSERT_EQ(run("--headless --frames 30 --data-dir '" + dataDir() + "'").exitCode, 0);
+    EXPECT_EQ(readPref(db, "OpenAppCount"), "2");
+    EXPECT_EQ(readPref(db, "VersionNewUser"), "1");
 }
 
 TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {

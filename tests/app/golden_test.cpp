@@ -71,6 +71,20 @@ const std::vector<Probe> kProbes = {
     {120, 1520, kWhite, "the stem of 'C' after </color> has the label's own white"},
 };
 
+// The log without the device classification lines every start writes.
+std::string withoutDeviceReport(const std::string& log) {
+    std::string kept;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos) end = log.size();
+        const std::string line = log.substr(start, end - start);
+        if (line.find("] Info: DeviceInfo ") == std::string::npos) kept += line + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
+
 struct Capture {
     bool exitedCleanly = false;
     std::string log;  // stderr
@@ -130,7 +144,7 @@ TEST(GoldenCapture, FixtureSceneDrawsTheGoldenPicture) {
 TEST(GoldenCapture, StartSceneShowsItsFixture) {
     const Capture c = captureThirdFrame("");
     ASSERT_TRUE(c.exitedCleanly) << c.log;
-    EXPECT_EQ(c.log, "");
+    EXPECT_EQ(withoutDeviceReport(c.log), "");
     std::string error;
     auto image = platform::decodePng(c.png, &error);
     ASSERT_TRUE(image) << error;

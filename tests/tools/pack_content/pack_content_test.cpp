@@ -165,8 +165,8 @@ TEST_F(PackContentTest, DuplicateKeyInOneBundleIsAWarning) {
     EXPECT_TRUE(anyContains(result.warnings, "duplicate asset key 'icon_coin'", "ui/ui_hud"));
 }
 
-// The game's own content: the start scene with its fixture, the project settings and the one local
-// bundle of the fixture's sprite.
+// The game's own content: the start scene, the project settings and the one local bundle of the
+// start fixture's sprite.
 TEST_F(PackContentTest, GameAssetsPack) {
     const fs::path out = m_dir / "game";
     auto result = ContentPacker::run(std::string(TOVANEST_SOURCE_DIR) + "/assets", out.string());
@@ -174,9 +174,9 @@ TEST_F(PackContentTest, GameAssetsPack) {
     EXPECT_TRUE(result.warnings.empty());
     auto scene = json::parse(readFile(out / "scenes/start.scene.json"));
     ASSERT_TRUE(scene);
-    EXPECT_EQ(json::dumpCompact(*scene),
-              R"({"scene":"start","objects":[{"name":"Start","components":[{"type":"StartHeartbeat"},)"
-              R"({"type":"StartFixture","fields":{"fixture":"Fixtures/start"}}]}]})");
+    auto source = json::parse(readFile(fs::path(TOVANEST_SOURCE_DIR) / "assets/scenes/start.scene.json"));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(json::dumpCompact(*scene), json::dumpCompact(*source));
     auto settings = json::parse(readFile(out / "project_settings.json"));
     ASSERT_TRUE(settings);
     ASSERT_EQ((*settings)["layers"].size(), 32u);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <tuple>
+#include <vector>
+
+#include "platform/json/Record.h"
+
+namespace tovanest {
+
+// An int array as a record: {"target": [int, ...]}.
+class IntArray {
+public:
+    std::vector<int> target;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(target)};
+};
+
+}  // namespace tovanest

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <tuple>
+#include <vector>
+
+#include "platform/json/Record.h"
+
+namespace tovanest {
+
+// A bare list as the top level of a document: {"values": [T, ...]}.
+template<class T>
+class JsonTemplate {
+public:
+    std::vector<T> values;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(values)};
+};
+
+}  // namespace tovanest
