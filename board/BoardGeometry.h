@@ -1,0 +1,36 @@
+#pragma once
+
+#include "board/Position.h"
+#include "board/TDirection.h"
+
+namespace tovanest {
+
+// The board's class-wide geometry and the pure direction helpers over it. The running board
+// (GameLogic) publishes these as its own class-wide members; the used rectangle is written when a
+// level starts.
+class BoardGeometry {
+public:
+    static constexpr int BlockCountX = 9;
+    static constexpr int BlockCountY = 11;
+
+    // The smallest rectangle (inclusive) holding every cell the running level defines. Until a
+    // level sets it, the whole board.
+    static int BlockXStart;
+    static int BlockXEnd;
+    static int BlockYStart;
+    static int BlockYEnd;
+
+    // Restores the whole-board rectangle.
+    static void ResetUsedRect();
+
+    // The cell reached from (x, y) after `step` steps in `direction`. No bounds are applied; a step
+    // count of 0 and the directions None and EDir_InSitu leave the cell where it is.
+    static Position GoTo(int x, int y, TDirection direction, int step);
+    // The opposite of a straight direction: (dir + 2) mod 4.
+    static TDirection GetOtherDirection(TDirection dir);
+    // The direction in which `to` lies from `from` (rows grow downwards). Equal cells answer
+    // EDir_LeftUp.
+    static TDirection GetDirFromPos(const Position& from, const Position& to);
+};
+
+}  // namespace tovanest

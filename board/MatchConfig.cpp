@@ -1,0 +1,63 @@
+#include "board/MatchConfig.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "framework/GameDebug.h"
+#include "platform/json/Json.h"
+
+namespace tovanest {
+
+namespace {
+
+constexpr std::string_view kTag = "MatchConfig";
+
+std::unique_ptr<MatchConfig>& Installed() {
+    static std::unique_ptr<MatchConfig> installed;
+    return installed;
+}
+
+const MatchConfig& Defaults() {
+    static const MatchConfig defaults;
+    return defaults;
+}
+
+}  // namespace
+
+const MatchConfig& MatchConfig::Instance() {
+    const auto& installed = Installed();
+    return installed ? *installed : Defaults();
+}
+
+void MatchConfig::SetInstance(const MatchConfig& config) { Installed() = std::make_unique<MatchConfig>(config); }
+
+void MatchConfig::ResetInstance() { Installed().reset(); }
+
+std::optional<MatchConfig> MatchConfig::FromJson(std::string_view text) {
+    std::string error;
+    auto config = platform::json::fromJson<MatchConfig>(text, &error);
+    if (!config) {
+        GameDebug::LogError(kTag, "MatchConfig 解析失败: " + error);
+        return std::nullopt;
+    }
+
+    // The end-of-level reward is keyed by element: a repeated element would make the reward map
+    // ambiguous, so the first entry of each element wins.
+    std::unordered_set<int> seen;
+    std::vector<BombCoinConfig> distinct;
+    for (const BombCoinConfig& entry : config->bombCoinConfig) {
+        if (!seen.insert(static_cast<int>(entry.element)).second) {
+            GameDebug::LogError(kTag, "bombCoinConfig 元素重复: " + ToString(entry.element));
+            continue;
+        }
+        distinct.push_back(entry);
+    }
+    config->bombCoinConfig = std::move(distinct);
+
+    if (config->bombCoinConfig.empty()) GameDebug::LogError(kTag, "bombCoinConfig 为空!");
+    if (config->addStepConfig.empty()) GameDebug::LogError(kTag, "addStepConfig 为空!");
+    return config;
+}
+
+}  // namespace tovanest

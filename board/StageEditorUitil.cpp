@@ -1,0 +1,37 @@
+#include "board/StageEditorUitil.h"
+
+#include <algorithm>
+
+namespace tovanest {
+
+const std::array<GameElements, 21> StageEditorUitil::DropElements{
+    GameElements::Block,      GameElements::Bomb,         GameElements::Rainbow,       GameElements::FlyBomb,
+    GameElements::LineHorizontal, GameElements::LineVertical, GameElements::Cake,      GameElements::Vase,
+    GameElements::Egg,        GameElements::IceCage,      GameElements::Fruit,         GameElements::Nut,
+    GameElements::Piggy,      GameElements::Crystal,      GameElements::Reward,        GameElements::UnderCreamCan,
+    GameElements::Chess,      GameElements::BowTieBox,    GameElements::Fukubukuro,    GameElements::Lantern,
+    GameElements::Duckling,
+};
+
+const std::array<GameElements, 1> StageEditorUitil::SpecialBlock{GameElements::IceCage};
+
+bool StageEditorUitil::IsNeverGenBlockElement(GameElements element) {
+    switch (element) {
+        case GameElements::Hat:
+        case GameElements::Statue:
+        case GameElements::Susliks:
+        case GameElements::DogFood:
+        case GameElements::Emitter: return true;
+        default: return false;
+    }
+}
+
+bool StageEditorUitil::IsSpecialBlock(GameElements element) {
+    return std::find(SpecialBlock.begin(), SpecialBlock.end(), element) != SpecialBlock.end();
+}
+
+bool StageEditorUitil::CanDropElement(GameElements element) {
+    return std::find(DropElements.begin(), DropElements.end(), element) != DropElements.end();
+}
+
+}  // namespace tovanest
