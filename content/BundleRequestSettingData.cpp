@@ -4,24 +4,15 @@
 #include <cctype>
 
 #include "content/CountrySettingData.h"
-#include "framework/CloudFlag.h"
+#include "content/RemoteOrPackagedRecord.h"
 #include "framework/GameDebug.h"
 #include "platform/json/Json.h"
-#include "platform/scene/Resources.h"
-#include "platform/scene/Runtime.h"
 
 namespace tovanest {
 
 namespace {
 
 using Continent = BundleRequestSettingData::Continent;
-
-// The list of one run of the app (one runtime), or of the process when no runtime runs.
-struct LoadedServers {
-    LoadedServers() = default;
-    explicit LoadedServers(platform::Runtime&) {}
-    std::optional<BundleRequestSettingData> list;
-};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -78,35 +69,21 @@ std::string_view BundleRequestSettingData::ContinentName(Continent continent) {
 }
 
 std::optional<BundleRequestSettingData> BundleRequestSettingData::Load() {
-    const std::string remote = CloudFlag::Instance().GetStringFlag(kName);
-    if (!remote.empty()) {
-        std::string reason;
-        auto list = Parse(remote, reason);
-        if (list && !list->bundleServers.empty()) return list;
-        if (list) reason = "no usable content server";
-        // Start-up must not be left without servers: the shipped list serves instead.
-        GameDebug::LogError(kName, std::string(kName) + "远程配置加载失败: " + reason);
-    }
-    const auto packaged = platform::Resources::loadText(kResourcePath);
-    if (!packaged) {
-        GameDebug::LogError(kName, std::string(kName) + "本地配置加载失败");
-        return std::nullopt;
-    }
-    std::string reason;
-    auto list = Parse(*packaged, reason);
-    if (!list) GameDebug::LogError(kName, std::string(kName) + "本地配置加载失败: " + reason);
-    return list;
+    // Start-up must not be left without servers: a remote list without one usable server does
+    // not serve, and the shipped list is read instead.
+    return RemoteOrPackagedRecord<BundleRequestSettingData>::Load(
+        kName, kResourcePath, [](const std::string& text, std::string& reason) {
+            auto list = Parse(text, reason);
+            if (list && list->bundleServers.empty()) {
+                reason = "no usable content server";
+                list.reset();
+            }
+            return list;
+        });
 }
 
 const BundleRequestSettingData& BundleRequestSettingData::Instance() {
-    static LoadedServers withoutRuntime;
-    platform::Runtime* runtime = platform::Runtime::tryCurrent();
-    LoadedServers& slot = runtime ? runtime->service<LoadedServers>() : withoutRuntime;
-    if (!slot.list) {
-        slot.list = Load();
-        if (!slot.list) slot.list.emplace();
-    }
-    return *slot.list;
+    return RemoteOrPackagedRecord<BundleRequestSettingData>::Cached([] { return Load(); });
 }
 
 BundleRequestSettingData::CDNResult BundleRequestSettingData::GetBestCDN(std::string_view countryCode) const {

@@ -1,21 +1,11 @@
 #include "content/CountrySettingData.h"
 
-#include "framework/CloudFlag.h"
-#include "framework/GameDebug.h"
+#include "content/RemoteOrPackagedRecord.h"
 #include "platform/json/Json.h"
-#include "platform/scene/Resources.h"
-#include "platform/scene/Runtime.h"
 
 namespace tovanest {
 
 namespace {
-
-// The table of one run of the app (one runtime), or of the process when no runtime runs.
-struct LoadedCountries {
-    LoadedCountries() = default;
-    explicit LoadedCountries(platform::Runtime&) {}
-    std::optional<CountrySettingData> table;
-};
 
 std::optional<CountrySettingData> Parse(const std::string& text, std::string& reason) {
     return platform::json::fromJson<CountrySettingData>(text, &reason);
@@ -24,33 +14,12 @@ std::optional<CountrySettingData> Parse(const std::string& text, std::string& re
 }  // namespace
 
 std::optional<CountrySettingData> CountrySettingData::Load() {
-    const std::string remote = CloudFlag::Instance().GetStringFlag(kName);
-    if (!remote.empty()) {
-        std::string reason;
-        if (auto table = Parse(remote, reason)) return table;
-        // A broken remote table must not leave the choice without countries: the shipped copy serves.
-        GameDebug::LogError(kName, std::string(kName) + "远程配置加载失败: " + reason);
-    }
-    const auto packaged = platform::Resources::loadText(kResourcePath);
-    if (!packaged) {
-        GameDebug::LogError(kName, std::string(kName) + "本地配置加载失败");
-        return std::nullopt;
-    }
-    std::string reason;
-    auto table = Parse(*packaged, reason);
-    if (!table) GameDebug::LogError(kName, std::string(kName) + "本地配置加载失败: " + reason);
-    return table;
+    // A broken remote table must not leave the choice without countries: the shipped copy serves.
+    return RemoteOrPackagedRecord<CountrySettingData>::Load(kName, kResourcePath, Parse);
 }
 
 const CountrySettingData& CountrySettingData::Instance() {
-    static LoadedCountries withoutRuntime;
-    platform::Runtime* runtime = platform::Runtime::tryCurrent();
-    LoadedCountries& slot = runtime ? runtime->service<LoadedCountries>() : withoutRuntime;
-    if (!slot.table) {
-        slot.table = Load();
-        if (!slot.table) slot.table.emplace();
-    }
-    return *slot.table;
+    return RemoteOrPackagedRecord<CountrySettingData>::Cached([] { return Load(); });
 }
 
 const CountrySettingData::Country* CountrySettingData::Find(std::string_view countryCode) const {
