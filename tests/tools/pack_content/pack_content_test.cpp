@@ -187,11 +187,21 @@ TEST_F(PackContentTest, GameAssetsPack) {
     EXPECT_TRUE(fs::exists(out / "resources/Fixtures/start.template.json"));
     auto layout = json::parse(readFile(out / "resources/Data/BundleStructure.json"));
     ASSERT_TRUE(layout);
-    ASSERT_EQ((*layout)["Bunldes"].size(), 1u);
-    EXPECT_EQ((*layout)["Bunldes"][0]["name"], "fixture/start");
-    EXPECT_EQ((*layout)["Bunldes"][0]["local"], true);
-    auto bundle = BundleFile::parse(readFile(out / "packaged/fixture/start"));
-    EXPECT_TRUE(bundle) << "the fixture's sprite bundle is packaged";
+    // Every bundle the content description names is in the layout, in its order; the shipped
+    // ones are packaged.
+    auto description = json::parse(readFile(fs::path(TOVANEST_SOURCE_DIR) / "assets/content.json"));
+    ASSERT_TRUE(description);
+    const auto& bundles = (*description)["bundles"];
+    ASSERT_EQ((*layout)["Bunldes"].size(), bundles.size());
+    for (size_t i = 0; i < bundles.size(); ++i) {
+        const std::string name = bundles[i]["name"];
+        EXPECT_EQ((*layout)["Bunldes"][i]["name"], name);
+        if (bundles[i].value("local", false)) {
+            EXPECT_EQ((*layout)["Bunldes"][i]["local"], true) << name;
+            EXPECT_TRUE(BundleFile::parse(readFile(out / "packaged" / name))) << name << " is packaged";
+        }
+    }
+    EXPECT_EQ(bundles[0]["name"], "fixture/start") << "the start fixture's sprite bundle comes first";
 }
 
 TEST_F(PackContentTest, ExecutableExitCodes) {

@@ -1,0 +1,272 @@
+#include "board/GameArea.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "board/BoardGeometry.h"
+#include "board/GameRule.h"
+#include "board_view/GameBlock.h"
+#include "framework/GameDebug.h"
+#include "framework/MessageCenter.h"
+#include "framework/MessageName.h"
+
+namespace tovanest {
+
+namespace {
+
+// Every piece ever made; the pool and the cells hold them by plain pointer. Pieces live as long
+// as the process, like the pool itself.
+std::vector<std::unique_ptr<GameBlock>>& BlockStore() {
+    static std::vector<std::unique_ptr<GameBlock>> store;
+    return store;
+}
+
+constexpr int SlotCount = GameLayerCount;
+
+}  // namespace
+
+GameArea::Grid<Position> GameArea::GPos{};
+GameArea::Grid<GridCommandContainer> GameArea::m_gridCommand{};
+std::deque<GameBlock*> GameArea::m_blockPool;
+GameLayer GameArea::MinLayer = GameLayer::Max;
+GameLayer GameArea::MaxLayer = GameLayer::None;
+
+GameArea::GameArea() = default;
+
+void GameArea::LeftSteps(int value) {
+    leftSteps = value;
+    if (StageType == StageData::StageType::Normal) {
+        MessageCenter::Instance().SendMessage(MessageName::ON_STEPS_CHANGE, {value});
+    }
+}
+
+bool GameArea::HasGridDatas(int x, int y, bool deepCheck) const {
+    if (!CheckPosAvailable(x, y)) return false;
+    const auto& cell = GridDatas[x][y];
+    if (!cell || cell->Grids.empty()) return false;
+    if (!deepCheck) return true;
+    return std::any_of(cell->Grids.begin(), cell->Grids.end(),
+                       [](const StageData::GridData& slot) { return slot.element != GameElements::None; });
+}
+
+int GameArea::GetElementLayerIndex(GameElements element) const {
+    const int e = static_cast<int>(element);
+    if (e < 0 || static_cast<std::size_t>(e) >= ElementLayerIndex.size()) return 0;
+    return ElementLayerIndex[static_cast<std::size_t>(e)];
+}
+
+const StageData::GridData* GameArea::Slot(int x, int y, GameElements element) const {
+    if (!CheckPosAvailable(x, y)) return nullptr;
+    const auto& cell = GridDatas[x][y];
+    if (!cell) return nullptr;
+    const int layer = GetElementLayerIndex(element);
+    if (layer <= 0 || static_cast<std::size_t>(layer) >= cell->Grids.size()) return nullptr;
+    return &cell->Grids[static_cast<std::size_t>(layer)];
+}
+
+StageData::GridData* GameArea::Slot(int x, int y, GameElements element) {
+    return const_cast<StageData::GridData*>(std::as_const(*this).Slot(x, y, element));
+}
+
+bool GameArea::HasGridElement(int x, int y, GameElements element) const {
+    const auto* slot = Slot(x, y, element);
+    return slot != nullptr && slot->element == element;
+}
+
+TBlockColor GameArea::GetGridElementColor(int x, int y, GameElements element) const {
+    const auto* slot = Slot(x, y, element);
+    return slot != nullptr ? slot->color : TBlockColor::None;
+}
+
+bool GameArea::HasPreSettingColorBlock(int x, int y) const {
+    for (GameElements kind : GameRule::CanPreSettingColorBlocks) {
+        const auto* slot = Slot(x, y, kind);
+        if (slot != nullptr && slot->element == kind && slot->color != TBlockColor::None) return true;
+    }
+    return false;
+}
+
+void GameArea::SetLayer(int x, int y, GameElements element, int hp, TBlockColor color) {
+    auto* slot = Slot(x, y, element);
+    if (slot == nullptr) {
+        GameDebug::LogError("GameArea", "SetLayer on a cell without that layer: " + Position(x, y).ToString() +
+                                            " element " + std::to_string(static_cast<int>(element)));
+        return;
+    }
+    slot->element = element;
+    slot->color = color;
+    slot->hp = hp;
+    const auto layer = static_cast<GameLayer>(GetElementLayerIndex(element));
+    if (layer < MinLayer) MinLayer = layer;
+    if (layer > MaxLayer) MaxLayer = layer;
+    if (!IsInitData) RefreshFlyBombSnapshot(x, y);
+}
+
+void GameArea::ClearLayer(int x, int y, GameElements element) {
+    auto* slot = Slot(x, y, element);
+    if (slot == nullptr) {
+        GameDebug::LogError("GameArea", "ClearLayer on a cell without that layer: " + Position(x, y).ToString() +
+                                            " element " + std::to_string(static_cast<int>(element)));
+        return;
+    }
+    *slot = StageData::GridData{};
+    const auto layer = static_cast<GameLayer>(GetElementLayerIndex(element));
+    if (layer == MinLayer || layer == MaxLayer) m_needRefreshLayer = true;
+    RefreshFlyBombSnapshot(x, y);
+}
+
+void GameArea::RefreshFlyBombSnapshot(int x, int y) {
+    if (m_refreshFlyBombSnapshot) m_refreshFlyBombSnapshot(x, y);
+}
+
+GameBlock* GameArea::GetBlock(const Position& pos) const {
+    if (!CheckPosAvailable(pos)) return nullptr;
+    return m_blocks[pos.x][pos.y];
+}
+
+Position GameArea::GetGamePos(int index) {
+    // Truncating division, as the cell index is defined: index -1 has column -1.
+    const int x = index % Width;
+    const int y = index / Width;
+    if (x < 0) return Position::UnAvailablePos;
+    return GetGamePos(x, y);
+}
+
+Position GameArea::GetGamePos(int x, int y) {
+    if (!CheckPosAvailable(x, y)) return Position::UnAvailablePos;
+    return GPos[x][y];
+}
+
+bool GameArea::ValidateGridMoveAbleState(int x, int y) const {
+    if (!CheckPosAvailable(x, y)) return false;
+    const auto& cell = GridDatas[x][y];
+    if (!cell) return false;
+    const int pieceLayer = GetElementLayerIndex(GameElements::Block);
+    const int top = std::min(SlotCount - 1, static_cast<int>(cell->Grids.size()) - 1);
+    int found = -1;
+    for (int layer = top; layer > pieceLayer; --layer) {
+        if (cell->Grids[static_cast<std::size_t>(layer)].element != GameElements::None) {
+            found = layer;
+            break;
+        }
+    }
+    if (found < 0) return true;
+    const GameElements a = cell->Grids[static_cast<std::size_t>(found)].element;
+    if (a != GameElements::HardTiles && a != GameElements::Foam) return false;
+    for (int layer = found - 1; layer > pieceLayer; --layer) {
+        if (cell->Grids[static_cast<std::size_t>(layer)].element != GameElements::None) return false;
+    }
+    return true;
+}
+
+TBlockColor GameArea::GetRandomColor(const std::vector<int>* customWeight) {
+    const std::vector<int>& list = customWeight != nullptr ? *customWeight : ColorWeight;
+    if (!list.empty()) {
+        const int index = m_gameRandom.Range(0, static_cast<int>(list.size()));
+        return static_cast<TBlockColor>(list[static_cast<std::size_t>(index)]);
+    }
+    if (ColorCount < 1) {
+        GameDebug::LogError("GameArea", "颜色数量小于1: " + std::to_string(ColorCount));
+        return TBlockColor::Color1;
+    }
+    return static_cast<TBlockColor>(m_gameRandom.Next() % ColorCount + 1);
+}
+
+void GameArea::RefreshMaxMinLayer() {
+    if (!m_needRefreshLayer) return;
+    MaxLayer = GameLayer::None;
+    MinLayer = GameLayer::Max;
+    for (int x = 0; x < Width; ++x) {
+        for (int y = 0; y < Height; ++y) {
+            const auto& cell = GridDatas[x][y];
+            if (!cell) continue;
+            for (const auto& slot : cell->Grids) {
+                if (slot.element == GameElements::None) continue;
+                const auto layer = static_cast<GameLayer>(GetElementLayerIndex(slot.element));
+                if (layer < MinLayer) MinLayer = layer;
+                if (layer > MaxLayer) MaxLayer = layer;
+            }
+        }
+    }
+    m_needRefreshLayer = false;
+    GameDebug::Log("GameLayer", "Max:" + ToString(MaxLayer) + " Min:" + ToString(MinLayer));
+}
+
+void GameArea::MakeBlockFree(int x, int y) {
+    if (!CheckPosAvailable(x, y)) return;
+    GameBlock* block = m_blocks[x][y];
+    if (block != nullptr && block->MakeFree()) m_blockPool.push_back(block);
+    m_blocks[x][y] = nullptr;
+}
+
+GameBlock* GameArea::GetFreeCapBlock() {
+    GameBlock* block = nullptr;
+    if (!m_blockPool.empty()) {
+        block = m_blockPool.front();
+        m_blockPool.pop_front();
+    } else {
+        block = CreateBlock();
+    }
+    block->MakeActive();
+    return block;
+}
+
+GameBlock* GameArea::CreateBlock() {
+    auto& store = BlockStore();
+    store.push_back(std::make_unique<GameBlock>());
+    GameBlock* block = store.back().get();
+    block->area = this;
+    block->MakeFree();
+    return block;
+}
+
+void GameArea::Init() {
+    if (m_blockPool.empty()) {
+        for (int i = 0; i < InitialBlockCount; ++i) m_blockPool.push_back(CreateBlock());
+        for (int i = 0; i < InitialCommandCount; ++i) GridCommandContainer::MakeFree(GridCommandContainer::NewCommand());
+        for (int x = 0; x < Width; ++x) {
+            for (int y = 0; y < Height; ++y) {
+                m_gridCommand[x][y] = GridCommandContainer{};
+                GPos[x][y] = Position(x, y);
+            }
+        }
+        return;
+    }
+    for (auto& column : m_gridCommand) {
+        for (auto& container : column) container.Clear();
+    }
+}
+
+void GameArea::ClearArea() {
+    m_randomColunms.clear();
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
+        m_randomColunms.push_back(x);
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            if (CheckPosAvailable(x, y)) m_gridCommand[x][y].Clear();
+        }
+    }
+    m_bDropFromLeft = true;
+    m_needProcessDropDownEnd = false;
+    StopDropping = false;
+    hasEmitterDelet = false;
+    hasHatClosed = false;
+
+    std::vector<std::pair<int, int>> keyed;  // (key, column)
+    keyed.reserve(m_randomColunms.size());
+    for (int column : m_randomColunms) keyed.emplace_back(m_gameRandom.Next(), column);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> shuffled;
+    shuffled.reserve(keyed.size());
+    for (const auto& entry : keyed) shuffled.push_back(entry.second);
+    m_randomColunms = std::move(shuffled);
+}
+
+void GameArea::ClearLogic() {
+    for (auto& column : GridDatas) {
+        for (auto& cell : column) cell.reset();
+    }
+    m_needProcessDropDownEnd = false;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "board/GameElements.h"
+#include "board/GameLayer.h"
+#include "board/GameRandom.h"
+#include "board/MatchResult.h"
+#include "board/Position.h"
+#include "board/TBlockColor.h"
+#include "board/hits/GridCommandContainer.h"
+#include "level/StageData.h"
+#include "platform/scene/Vector3.h"
+
+namespace tovanest {
+
+class GameBlock;
+
+// The logic board of the running level: a copy of the level's cells with their 11 layer slots,
+// the movable pieces standing on the cells, the level's copied tables and obstacle records and
+// the board's seeded random source. It holds no graphics.
+//
+// Its class-wide data (the position cache, the per-cell hit queues and the piece pool) lives for
+// the whole process and is shared by the boards of successive levels.
+class GameArea {
+public:
+    using MatchResult = tovanest::MatchResult;
+
+    static constexpr int Width = 9;
+    static constexpr int Height = 11;
+    static constexpr int ElementCount = static_cast<int>(GameElements::Max);
+    // Pieces made up front by the first board of the process, and hit commands.
+    static constexpr int InitialBlockCount = 200;
+    static constexpr int InitialCommandCount = 100;
+
+    template<class T>
+    using Grid = std::array<std::array<T, Height>, Width>;  // indexed [x][y]
+
+    // Class-wide data.
+    static Grid<Position> GPos;
+    static Grid<GridCommandContainer> m_gridCommand;
+    static std::deque<GameBlock*> m_blockPool;
+    static GameLayer MinLayer;
+    static GameLayer MaxLayer;
+
+    GameArea();
+    ~GameArea() = default;
+    GameArea(const GameArea&) = delete;
+    GameArea& operator=(const GameArea&) = delete;
+
+    StageData::StageType StageType = StageData::StageType::Normal;
+    int StageNum = 0;
+    int StageDuration = 0;
+    int TotalStep = 0;
+
+protected:
+    int leftSteps = 0;
+
+public:
+    bool UseIntervalDrop = false;
+    int UseSteps = 0;
+    int ColorCount = 0;
+    int Seed = 0;
+    int RewardCoin = 0;
+    bool StartWithoutDrop = false;
+    bool HoldingStage = false;
+    bool UsePathDrop = false;
+    bool CloseSubWeight = false;
+    std::array<std::optional<StageData::CollectItem>, 4> CollectTargets;
+    std::vector<int> ColorWeight;
+    std::vector<int> SubColorWeight;
+    std::vector<int> ElementLayerIndex = std::vector<int>(ElementCount, 0);
+    std::vector<int> ElementFlyBombScore = std::vector<int>(ElementCount, 0);
+    // The level's cells; none for a hole.
+    Grid<std::unique_ptr<StageData::DataItem>> GridDatas;
+    // Per cell index (x + 9 * y): the cell's flags, or none.
+    std::vector<std::optional<std::vector<int>>> GridSettings;
+    std::map<int, StageData::DropData> DropData;
+    std::array<std::optional<StageData::TotalDropCount>, 7> DropCountData;
+    std::map<int, StageData::Portal> PortalMap;
+    std::vector<int> FruitExitMap;
+    std::map<int, StageData::SpBoxTarget> SpBoxTargets;
+
+    StageData::ListIceBox IceBoxes;
+    StageData::ListMachine Machines;
+    StageData::ListExplodeBox ExplodeBoxs;
+    StageData::ListCupsGroup CupsGroups;
+    StageData::ListColorMachine ColorMachines;
+    StageData::ListFruitBox FruitBoxs;
+    StageData::ListHardMachine HardMachines;
+    StageData::ListNeonBox NeonBoxes;
+    StageData::ListBowlingBox Bowlings;
+    StageData::ListJuiceBox JuiceBoxs;
+    StageData::ListPalette Palettes;
+    StageData::ListFourFlower FourFlowers;
+    StageData::ListCurtain Curtains;
+    StageData::ListGrowGrass GrowGrasses;
+    StageData::ListBandTape BandTapes;
+    StageData::ListHardPipe HardPipes;
+    StageData::ListLink LinkGroups;
+    StageData::ListSoftSweetsData softSweetsData;
+    StageData::ListRocket Rockets;
+    StageData::ListMoleBox moleBox;
+
+    std::map<int, StageData::BlueBasket> BlueBaskets;
+    std::map<int, StageData::IceCageData> IceCages;
+    std::map<int, StageData::FukubukuroData> FukubukuroData;
+    std::map<int, StageData::Crucible> Crucibles;
+    std::map<int, StageData::SeedBoxData> SeedBoxData;
+    std::set<int> GlassBoxes;
+    std::vector<Position> m_dropPathStarts;
+    std::vector<Position> m_dropPathEnds;
+    std::map<int, std::vector<platform::Vector3>> m_pathEffectData;
+    int maxPathLength = 0;
+    bool IsInitData = false;
+    std::set<TBlockColor> needCollectBlockColor;
+    bool hasHatClosed = false;
+    bool hasEmitterDelet = false;
+    bool waitChangeNeonBoxColor = false;
+    bool hasChess = false;
+    bool hasBowTie = false;
+    bool hasLantern = false;
+    bool hasMoleBox = false;
+    bool checkBowTie = false;
+    int checkChessStep = 0;
+    bool checkLantern = false;
+    bool checkMoleBox = false;
+    bool m_needRefreshLayer = true;
+    int lastAddCount = 0;
+    std::array<Position, 13> eatBlockPos{};
+    std::array<Position, 13> allEatBlockPos{};
+    // The piece on each cell (not owned: every piece belongs to the class-wide piece store).
+    Grid<GameBlock*> m_blocks{};
+    bool StopDropping = false;
+    GameRandom m_gameRandom;
+    bool m_stepChange = false;
+    std::set<int> m_normalPosList;
+    std::set<int> m_bombPosList;
+    std::set<int> m_specialBlockPosList;
+    float CurTime = 0.0f;
+    bool Eating = false;
+    bool hasEattingCommand = false;
+    bool Droping = false;
+    bool LockFrame = false;
+    std::array<int, 9> m_slantDropingLock{};
+    std::vector<int> m_randomColunms;
+    float m_bowTieDelayTime = 0.0f;
+    bool m_bDropFromLeft = true;
+    bool m_needProcessDropDownEnd = false;
+
+    // Called with a cell whose layers changed after set-up, so that the fly bombs' target snapshot
+    // of the cell can be refreshed; installed by whoever keeps that snapshot.
+    std::function<void(int x, int y)> m_refreshFlyBombSnapshot;
+
+    // Moves left. Setting them on a normal level announces "ON_STEPS_CHANGE" with the new count.
+    int LeftSteps() const { return leftSteps; }
+    void LeftSteps(int value);
+
+    // Board accessors. A defined cell is one with a GridDatas entry.
+    static bool CheckPosAvailable(const Position& pos) { return CheckPosAvailable(pos.x, pos.y); }
+    static bool CheckPosAvailable(int x, int y) { return x >= 0 && x < Width && y >= 0 && y < Height; }
+    bool HasGridDatas(int x, int y, bool deepCheck) const;
+    int GetElementLayerIndex(GameElements element) const;
+    bool HasGridElement(int x, int y, GameElements element) const;
+    TBlockColor GetGridElementColor(int x, int y, GameElements element) const;
+    bool HasPreSettingColorBlock(int x, int y) const;
+    // Require a defined cell (callers test the cell first).
+    void SetLayer(int x, int y, GameElements element, int hp, TBlockColor color);
+    void ClearLayer(int x, int y, GameElements element);
+    GameBlock* GetBlock(const Position& pos) const;
+    static Position GetGamePos(int index);
+    static Position GetGamePos(int x, int y);
+    // The cell lets pieces move: nothing above the piece layer blocks it, except foam and hard
+    // tiles, which let pieces fall through when nothing lies between them and the piece layer.
+    bool ValidateGridMoveAbleState(int x, int y) const;
+
+    // One colour draw from the level's bag (or the given one); without entries one of the colours
+    // in play.
+    TBlockColor GetRandomColor(const std::vector<int>* customWeight = nullptr);
+
+    void RefreshMaxMinLayer();
+
+    // Piece pool.
+    void MakeBlockFree(int x, int y);
+    GameBlock* GetFreeCapBlock();
+    GameBlock* CreateBlock();
+
+    // Prepares the class-wide data (the first board of the process makes the pools).
+    void Init();
+    // Resets the per-level play state and reshuffles the column order.
+    void ClearArea();
+    // Forgets the level's cells.
+    void ClearLogic();
+
+private:
+    StageData::GridData* Slot(int x, int y, GameElements element);
+    const StageData::GridData* Slot(int x, int y, GameElements element) const;
+    void RefreshFlyBombSnapshot(int x, int y);
+};
+
+}  // namespace tovanest

@@ -1,0 +1,69 @@
+#include "board/LogicBlock.h"
+
+#include "board/GameArea.h"
+#include "board/GameRule.h"
+
+namespace tovanest {
+
+void LogicBlock::SetElement(GameElements value, bool refresh) {
+    element = value;
+    if (refresh) RefreshPrefab();
+}
+
+bool LogicBlock::DropDownAble(int x, int y) const {
+    if (area == nullptr || !area->ValidateGridMoveAbleState(x, y)) return false;
+    return m_state == BlockState::Normal || m_state == BlockState::MovingEnd;
+}
+
+bool LogicBlock::ExchangeAble(int x, int y) const {
+    if (area == nullptr) return false;
+    if (area->HasGridElement(x, y, GameElements::Foam) || area->HasGridElement(x, y, GameElements::HardTiles))
+        return false;
+    if (!area->ValidateGridMoveAbleState(x, y)) return false;
+    if (!GameRule::ExchangeAble(element, area->ElementLayerIndex)) return false;
+    return m_state == BlockState::Normal;
+}
+
+bool LogicBlock::MatchAble(int x, int y) const {
+    if (area == nullptr) return false;
+    if (color == TBlockColor::None || !GameRule::IsMatchElement(element)) return false;
+    if (area->HasGridElement(x, y, GameElements::Foam) || area->HasGridElement(x, y, GameElements::HardTiles))
+        return false;
+    if (!area->ValidateGridMoveAbleState(x, y)) return false;
+    return m_state == BlockState::Normal || m_state == BlockState::MovingEnd;
+}
+
+void LogicBlock::PlayAnimation(const std::string&) {}
+void LogicBlock::RefreshBlockSprite() {}
+void LogicBlock::RefreshOrder(int, int) {}
+void LogicBlock::PlayEatAnimation(int, int) {}
+void LogicBlock::SetSortOrder(int) {}
+void LogicBlock::SetIcon(const std::string&) {}
+void LogicBlock::EmitAttachedParticle() {}
+void LogicBlock::SetVisible(bool) {}
+void LogicBlock::SetTransPosition(const platform::Vector3&) {}
+void LogicBlock::SetTransScale(const platform::Vector3&) {}
+void LogicBlock::SetTransRotation(const platform::Vector3&) {}
+void LogicBlock::StopAnim() {}
+
+bool LogicBlock::MakeFree() {
+    genStep = -1;
+    hitStep = -1;
+    targetY = -1;
+    fixedColor = false;
+    hp = 1;
+    m_state = BlockState::Normal;
+    color = TBlockColor::None;
+    element = GameElements::None;
+    hitBy = HitType::None;
+    dropingStartTime = 0.0f;
+    x_move = 0;
+    y_move = 0;
+    droppingFrom = Position::UnAvailablePos;
+    return true;
+}
+
+void LogicBlock::MakeActive() {}
+void LogicBlock::RefreshPrefab() {}
+
+}  // namespace tovanest

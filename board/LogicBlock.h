@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+
+#include "board/BlockState.h"
+#include "board/GameElements.h"
+#include "board/HitType.h"
+#include "board/Position.h"
+#include "board/TBlockColor.h"
+#include "platform/scene/Vector3.h"
+
+namespace tovanest {
+
+class GameArea;
+
+// The logic side of one movable piece: what it is, its colour and hits, its life state and the data
+// of its fall. The drawing lives in the view subclass, which fills in the view hooks below; the
+// hooks do nothing here.
+class LogicBlock {
+public:
+    LogicBlock() = default;
+    virtual ~LogicBlock() = default;
+    LogicBlock(const LogicBlock&) = delete;
+    LogicBlock& operator=(const LogicBlock&) = delete;
+
+    // The board the piece belongs to (not owned); set whenever the piece is placed on a board.
+    GameArea* area = nullptr;
+
+protected:
+    BlockState m_state = BlockState::Normal;
+
+public:
+    TBlockColor color = TBlockColor::None;
+
+protected:
+    GameElements element = GameElements::None;
+
+public:
+    HitType hitBy = HitType::None;
+    int targetY = -1;
+    int hp = 1;
+    float eatDuration = 0.0f;
+    Position droppingFrom = Position::UnAvailablePos;
+    float dropingStartTime = 0.0f;
+    int x_move = 0;
+    int y_move = 0;
+    bool fixedColor = false;
+    int genStep = -1;
+    int hitStep = -1;
+
+    BlockState curState() const { return m_state; }
+    void curState(BlockState value) { m_state = value; }
+
+    GameElements Element() const { return element; }
+    // Sets the element; with refresh the view rebuilds its graphics.
+    void SetElement(GameElements value, bool refresh);
+
+    bool IsEating() const { return m_state == BlockState::Eating; }
+    bool IsDroping() const { return m_state == BlockState::Moving || m_state == BlockState::MovingEnd; }
+    bool IsChanging() const { return m_state == BlockState::ChangingElement; }
+
+    // The piece may fall from or through the cell (x, y) it stands on.
+    bool DropDownAble(int x, int y) const;
+    // The piece on (x, y) may be swapped.
+    bool ExchangeAble(int x, int y) const;
+    // The piece on (x, y) takes part in matches.
+    bool MatchAble(int x, int y) const;
+
+    // View hooks, in slot order.
+    virtual void PlayAnimation(const std::string& animName);
+    virtual void RefreshBlockSprite();
+    virtual void RefreshOrder(int y, int plus);
+    virtual void PlayEatAnimation(int x, int y);
+    virtual void SetSortOrder(int order);
+    virtual void SetIcon(const std::string& icon);
+    virtual void EmitAttachedParticle();
+    virtual void SetVisible(bool val);
+    virtual void SetTransPosition(const platform::Vector3& pos);
+    virtual void SetTransScale(const platform::Vector3& scale);
+    virtual void SetTransRotation(const platform::Vector3& rotation);
+    virtual void StopAnim();
+    // Returns the piece to its free state; true when it was released.
+    virtual bool MakeFree();
+    virtual void MakeActive();
+    virtual void RefreshPrefab();
+};
+
+}  // namespace tovanest

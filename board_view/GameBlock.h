@@ -1,0 +1,53 @@
+#pragma once
+
+#include "board/GameElements.h"
+#include "board/LogicBlock.h"
+#include "board/TBlockColor.h"
+#include "level/StageData.h"
+
+namespace tovanest {
+
+// A movable piece as the board presentation knows it. It keeps the piece's identity and the
+// element hidden inside a lucky bag or an ice cage; the drawing behind the view hooks is not part
+// of it, so its hooks keep the logic piece's (empty) behaviour.
+class GameBlock : public LogicBlock {
+public:
+    // A new piece starts in use (the board frees it at once, which gives it its first id).
+    GameBlock() = default;
+
+    // The piece's identity: a new, higher one every time the piece is freed, never 0.
+    int id = 0;
+    // Set by the damage resolution when a lantern piece is hit.
+    bool hasinStep = false;
+    // What a lucky bag or an ice cage hides.
+    GameElements subElement = GameElements::None;
+    int subElementHp = 0;
+    TBlockColor subElementColor = TBlockColor::None;
+    // The element the piece was before it revealed what it hid.
+    GameElements changedElement = GameElements::None;
+
+    bool IsInUse() const { return m_inUse; }
+
+    // False, with a logged error, for a piece that is already free; otherwise frees it, takes a new
+    // id and answers true.
+    bool MakeFree() override;
+    // Takes a free piece into use (state Normal, element None); a piece in use is logged and left
+    // alone.
+    void MakeActive() override;
+
+    // Copies element, colour, hp and state from another piece.
+    void Copy(const GameBlock& other);
+    // Takes what an ice cage holds as the hidden element.
+    void SetIceCageElement(const StageData::IceCageData& data);
+    // A piece without hits left that hides an element becomes that element; true when it did.
+    bool TryChangeElement();
+
+    // The id the next freed piece gets.
+    static int NextId() { return s_nextId; }
+
+private:
+    static int s_nextId;
+    bool m_inUse = true;
+};
+
+}  // namespace tovanest

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <tuple>
+#include <vector>
+
+#include "platform/json/Record.h"
+
+namespace tovanest::stage {
+
+// The weights of the five specials a lucky bag can hold, in the order LineHorizontal,
+// LineVertical, Bomb, Rainbow, FlyBomb.
+class FukubukuroData {
+public:
+    static constexpr std::size_t WeightCount = 5;
+
+    std::vector<int> Weight = std::vector<int>(WeightCount, 1);
+
+    FukubukuroData() = default;
+    // A new five-entry table holding the given weights (surplus weights are dropped, missing
+    // ones are 0).
+    explicit FukubukuroData(std::span<const int> data) : Weight(WeightCount, 0) {
+        std::copy_n(data.begin(), std::min(data.size(), WeightCount), Weight.begin());
+    }
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Weight)};
+};
+
+}  // namespace tovanest::stage

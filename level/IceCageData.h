@@ -1,0 +1,24 @@
+#pragma once
+
+#include <tuple>
+
+#include "board/GameElements.h"
+#include "board/TBlockColor.h"
+#include "platform/json/Record.h"
+
+namespace tovanest::stage {
+
+// What the ice-cage piece on a cell holds: the caged element, its hits and its colour.
+class IceCageData {
+public:
+    GameElements elements = GameElements::Block;
+    int hp = 1;
+    TBlockColor color = TBlockColor::None;
+
+    IceCageData() = default;
+    IceCageData(GameElements aElements, int aHp, TBlockColor aColor) : elements(aElements), hp(aHp), color(aColor) {}
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(elements), PJ_FIELD(hp), PJ_FIELD(color)};
+};
+
+}  // namespace tovanest::stage

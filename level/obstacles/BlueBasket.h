@@ -1,0 +1,25 @@
+#pragma once
+
+#include <tuple>
+
+#include "board/Position.h"
+#include "framework/Serialization.h"
+#include "platform/json/Record.h"
+
+namespace tovanest::stage {
+
+// A blue basket: its cell and hits left.
+// Only the members the level file stores; the obstacle's rules and run-time state come with
+// the obstacle itself.
+class BlueBasket {
+public:
+    Position point;
+    int hp = 0;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hp)};
+};
+
+// The level's BlueBasket records keyed by cell index (x + 9 * y).
+using DictBlueBasket = Serialization<int, BlueBasket>;
+
+}  // namespace tovanest::stage

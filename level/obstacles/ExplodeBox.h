@@ -1,0 +1,29 @@
+#pragma once
+
+#include <tuple>
+#include <vector>
+
+#include "board/Position.h"
+#include "platform/json/Record.h"
+
+namespace tovanest::stage {
+
+// An explode box: anchor cell.
+// Only the members the level file stores; the obstacle's rules and run-time state come with
+// the obstacle itself.
+class ExplodeBox {
+public:
+    Position point;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point)};
+};
+
+// The level's ExplodeBox records, in list order (the first record covering a cell wins).
+class ListExplodeBox {
+public:
+    std::vector<ExplodeBox> explodeBoxs;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(explodeBoxs)};
+};
+
+}  // namespace tovanest::stage

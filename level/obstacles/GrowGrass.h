@@ -1,0 +1,32 @@
+#pragma once
+
+#include <tuple>
+#include <vector>
+
+#include "board/Position.h"
+#include "board/TDirection.h"
+#include "platform/json/Record.h"
+
+namespace tovanest::stage {
+
+// A grow-grass strip: start cell, the direction it grows in and how many cells it covers.
+// Only the members the level file stores; the obstacle's rules and run-time state come with
+// the obstacle itself.
+class GrowGrass {
+public:
+    Position point;
+    TDirection growDir = TDirection::EDir_Up;
+    int coverLength = 0;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(growDir), PJ_FIELD(coverLength)};
+};
+
+// The level's GrowGrass records, in list order (the first record covering a cell wins).
+class ListGrowGrass {
+public:
+    std::vector<GrowGrass> growGrasses;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(growGrasses)};
+};
+
+}  // namespace tovanest::stage

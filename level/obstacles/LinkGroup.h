@@ -1,0 +1,29 @@
+#pragma once
+
+#include <tuple>
+#include <vector>
+
+#include "board/Position.h"
+#include "platform/json/Record.h"
+
+namespace tovanest::stage {
+
+// A link chain: the cells it links.
+// Only the members the level file stores; the obstacle's rules and run-time state come with
+// the obstacle itself.
+class LinkGroup {
+public:
+    std::vector<Position> links;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(links)};
+};
+
+// The level's LinkGroup records, in list order (the first record covering a cell wins).
+class ListLink {
+public:
+    std::vector<LinkGroup> Links;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Links)};
+};
+
+}  // namespace tovanest::stage

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <tuple>
+#include <vector>
+
+#include "board/Position.h"
+#include "platform/json/Record.h"
+
+namespace tovanest::stage {
+
+// A palette: anchor cell and which of its colours have been hit.
+// Only the members the level file stores; the obstacle's rules and run-time state come with
+// the obstacle itself.
+class Palette {
+public:
+    Position point;
+    std::vector<bool> hitColors;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hitColors)};
+};
+
+// The level's Palette records, in list order (the first record covering a cell wins).
+class ListPalette {
+public:
+    std::vector<Palette> palettes;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(palettes)};
+};
+
+}  // namespace tovanest::stage

@@ -1,0 +1,141 @@
+// Every level file shipped under assets/ must load, pass the level-file checks and be playable by
+// the authoring rules: every playable cell has 11 slots with a plain piece entry in the piece
+// layer, the Generate flag on every cell that starts with a piece, a refill rule on every cell
+// pieces enter at, and exactly four goal slots with at least one goal.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/GameRule.h"
+#include "level/LevelFileCheck.h"
+#include "level/StageData.h"
+#include "platform/json/Document.h"
+
+namespace tovanest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStageDir = fs::path(TOVANEST_SOURCE_DIR) / "assets" / "datas" / "stage";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<fs::path> LevelFiles() {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(kStageDir)) return files;
+    for (const auto& entry : fs::directory_iterator(kStageDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Stage", 0) == 0 && name != "StageVersion.txt") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(LevelFilesTest, SampleLevelsExistUnderTheirAssetNames) {
+    const auto files = LevelFiles();
+    ASSERT_GE(files.size(), 4u);
+    const std::regex name(R"(Stage([1-9][0-9]*)_([1-9][0-9]*)\.txt)");
+    for (const auto& file : files) {
+        const std::string base = file.filename().string();
+        EXPECT_TRUE(std::regex_match(base, name)) << base;
+    }
+    EXPECT_TRUE(fs::exists(kStageDir / "Stage1_1.txt"));  // the fallback variant of the first stage
+    EXPECT_TRUE(fs::exists(kStageDir / "Stage1_2.txt"));
+
+    const std::string version = ReadText(kStageDir / "StageVersion.txt");
+    EXPECT_TRUE(std::regex_match(version, std::regex("[0-9]+"))) << version;
+}
+
+TEST(LevelFilesTest, EveryLevelFileLoadsAndIsPlayable) {
+    const int pieceLayer = GameRule::GetElementLayer(GameElements::Block);
+    for (const auto& file : LevelFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = ReadText(file);
+        std::string error;
+        auto data = LevelFileCheck::ReadLevel(text, &error);
+        ASSERT_NE(data, nullptr) << error;
+        EXPECT_TRUE(LevelFileCheck::CheckLevel(*data, &error)) << error;
+
+        // Written by the game's own writer: compact, every member, in file order.
+        EXPECT_EQ(data->ToJson(), text);
+
+        EXPECT_EQ(data->MaxLayerCount, 11);
+        EXPECT_EQ(data->MaxGameElementCount, 62);
+        EXPECT_EQ(data->MaxGridFlagCount, 5);
+        EXPECT_GE(data->ColorCount, 3);
+        EXPECT_LE(data->ColorCount, 6);
+        if (data->Type == StageData::StageType::Normal) EXPECT_GT(data->TotalStep, 0);
+        else EXPECT_GT(data->StageDuration, 0);
+
+        ASSERT_EQ(data->CollectTargets.size(), 4u);
+        int goals = 0;
+        for (const auto& goal : data->CollectTargets) {
+            if (goal.target == GameElements::None) continue;
+            ++goals;
+            EXPECT_GT(goal.targetNum, 0);
+        }
+        EXPECT_GE(goals, 1);
+
+        int playable = 0;
+        for (int x = 0; x < 9; ++x) {
+            for (int y = 0; y < 11; ++y) {
+                const int index = x + 9 * y;
+                if (!data->HasCell(x, y)) {
+                    EXPECT_FALSE(data->HasGridFlag(index, 0)) << "hole " << x << "," << y;
+                    continue;
+                }
+                ++playable;
+                const auto& slots = data->Cell(x, y).Grids;
+                ASSERT_EQ(slots.size(), 11u) << x << "," << y;
+                EXPECT_EQ(slots[static_cast<std::size_t>(pieceLayer)].element, GameElements::Block) << x << "," << y;
+                EXPECT_GE(slots[static_cast<std::size_t>(pieceLayer)].hp, 1) << x << "," << y;
+                for (std::size_t layer = 0; layer < slots.size(); ++layer) {
+                    if (slots[layer].element == GameElements::None) continue;
+                    EXPECT_EQ(static_cast<std::size_t>(GameRule::GetElementLayer(slots[layer].element)), layer)
+                        << "element on a foreign layer at " << x << "," << y;
+                }
+                EXPECT_TRUE(data->HasGridFlag(index, 0)) << "no Generate flag at " << x << "," << y;
+
+                // Pieces enter at the top cell of every run of cells in a column.
+                const bool entry = y == 0 || !data->HasCell(x, y - 1);
+                if (entry) {
+                    ASSERT_EQ(data->dropData.target.count(index), 1u) << "no refill rule at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(playable, 0);
+        for (const auto& [index, drop] : data->dropData.target) {
+            bool plain = false;
+            for (const auto& config : drop.specialDropConfigs) plain |= config.element == GameElements::Block && config.hp >= 1;
+            EXPECT_TRUE(plain) << "refill rule without plain pieces at " << index;
+        }
+    }
+}
+
+TEST(LevelFilesTest, LevelFilesAreContentOfTheStageBundle) {
+    auto config = platform::json::parse(ReadText(fs::path(TOVANEST_SOURCE_DIR) / "assets" / "content.json"));
+    ASSERT_TRUE(config);
+    bool found = false;
+    for (const auto& bundle : (*config)["bundles"]) {
+        if (platform::json::getString(bundle, "name") != "datas/stage") continue;
+        found = true;
+        ASSERT_TRUE(bundle.contains("include"));
+        EXPECT_EQ(bundle["include"], platform::json::Value::array({"datas/stage/**"}));
+    }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace tovanest
