@@ -1,5 +1,7 @@
 #include "framework/IpDetector.h"
 
+#include "framework/GameDebug.h"
+
 #include <cctype>
 
 #include "framework/App.h"
@@ -98,7 +100,8 @@ void IpDetector::GetUserIpInformation(Callback onComplete, std::function<bool()>
 
 platform::Routine IpDetector::Request(std::shared_ptr<IpDetector*> self) {
     if (ServiceUrl.empty()) {
-        platform::Log::warning(std::string(kLogPrefix) + "no lookup service is configured");
+        // A build without a lookup service is a setting, not a fault: say so only to developers.
+        GameDebug::Log("IpDetector", "no lookup service is configured");
         if (*self) (*self)->m_result = IpState::NetError;
         co_return;
     }

@@ -1,8 +1,15 @@
 #include "player/GlobalVars.h"
 
+#include "framework/DB.h"
+
 namespace tovanest {
 
 int GlobalVars::CurStageNum = 0;
 int GlobalVars::CurStageDimension = 1;
+bool GlobalVars::initIp = false;
+
+int GlobalVars::VersionOpenTimes() { return DB::GetInt("VersionOpenTimes", 0); }
+
+void GlobalVars::SetVersionOpenTimes(int value) { DB::SetInt("VersionOpenTimes", value); }
 
 }  // namespace tovanest

@@ -2,7 +2,7 @@
 
 namespace tovanest {
 
-// Run-time globals of the level being prepared or played, set before a level starts.
+// Run-time globals: the level being prepared or played, and facts of this run.
 class GlobalVars {
 public:
     GlobalVars() = delete;
@@ -11,6 +11,13 @@ public:
     static int CurStageNum;
     // The level variant actually loaded.
     static int CurStageDimension;
+
+    // The IP-country lookup of this run has answered (or given up).
+    static bool initIp;
+
+    // Opens of the installed build; the setter stores it under "VersionOpenTimes".
+    static int VersionOpenTimes();
+    static void SetVersionOpenTimes(int value);
 };
 
 }  // namespace tovanest

@@ -307,12 +307,14 @@ TEST_F(IpDetectorTest, AStoredAnswerWaitsForItsConditionAndALaterFailureCallsNot
 TEST_F(IpDetectorTest, WithoutAConfiguredServiceTheLookupFailsWithoutARequest) {
     IpDetector::ServiceUrl.clear();
     StartApp();
+    App::developMode = true;  // the missing setting is told to developers only
     Lookup();
     Step(2);
     ASSERT_EQ(m_calls.size(), 1u);
     EXPECT_FALSE(m_calls[0].has_value());
     EXPECT_EQ(LookupRequests(), 0u);
-    EXPECT_TRUE(Log::contains(LogLevel::Warning, "no lookup service is configured"));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "no lookup service is configured"));
+    App::developMode = false;
 }
 
 TEST_F(IpDetectorTest, WithoutAnAnswerTheCountryCodeComesFromTheSystemLanguage) {
