@@ -1,0 +1,16 @@
+#pragma once
+
+#include <tuple>
+
+#include "platform/json/Record.h"
+
+namespace tovanest {
+
+// The experience steps of the battle pass.
+// The settings object holds one; its fields arrive with the feature that reads them, so for now
+// the record reads and writes as an empty object.
+struct BattlePassExpConfig {
+    static constexpr auto jsonFields = std::tuple{};
+};
+
+}  // namespace tovanest

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <tuple>
+
+#include "platform/json/Record.h"
+
+namespace tovanest {
+
+// The champion league of endless levels after the campaign.
+// The settings object holds one; its fields arrive with the feature that reads them, so for now
+// the record reads and writes as an empty object.
+struct ChampionLeagueConfig {
+    static constexpr auto jsonFields = std::tuple{};
+};
+
+}  // namespace tovanest

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <tuple>
+
+#include "platform/json/Record.h"
+
+namespace tovanest {
+
+// The diamond prices of the boosters.
+// The settings object holds one; its fields arrive with the feature that reads them, so for now
+// the record reads and writes as an empty object.
+struct BoosterPriceConfig {
+    static constexpr auto jsonFields = std::tuple{};
+};
+
+}  // namespace tovanest
