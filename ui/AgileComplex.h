@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/json/Record.h"
+#include "ui/AgileComplexData.h"
+
+namespace tovanest {
+
+// A composite animation of several carriers, built by code (no table holds it).
+class AgileComplex {
+public:
+    std::string name;
+    std::vector<AgileComplexData> datas;
+
+    static constexpr auto jsonFields = std::tuple{PJ_FIELD(name), PJ_FIELD(datas)};
+};
+
+}  // namespace tovanest

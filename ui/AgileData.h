@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <tuple>
+
+#include "ui/AnimationData.h"
+
+namespace tovanest {
+
+// A step of an agile: an animation step with an optional clip animation played while it runs.
+class AgileData : public AnimationData {
+public:
+    std::string clipName;  // empty: no clip
+
+    // The channel's use flag is set, its record is attached and the record is not hanging.
+    bool CanPlayPos() const { return usePos && posData && !posData->hanging; }
+    bool CanPlayScale() const { return useScale && scaleData && !scaleData->hanging; }
+    bool CanPlayRotate() const { return useRotation && rotateData && !rotateData->hanging; }
+    bool CanPlayAlpha() const { return useAlpha && alphaData && !alphaData->hanging; }
+    bool CanPlayColor() const { return useColor && colorData && !colorData->hanging; }
+
+    static constexpr auto jsonFields = std::tuple_cat(AnimationData::baseFields, std::tuple{PJ_FIELD(clipName)});
+};
+
+}  // namespace tovanest
