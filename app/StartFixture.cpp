@@ -1,5 +1,6 @@
 #include "app/StartFixture.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "platform/bundles/BundleService.h"
@@ -16,8 +17,8 @@ namespace tovanest {
 
 namespace {
 
-// Loads every local bundle of the packed layout, in layout order.
-void loadLocalBundles() {
+// Loads the local bundles of the packed layout that `only` names (all when empty), in layout order.
+void loadLocalBundles(const std::vector<std::string>& only) {
     const std::string root = platform::Files::readOnlyPath();
     const std::string layoutPath = root + "/resources/Data/BundleStructure.json";
     if (!platform::Files::exists(layoutPath)) return;  // content without bundles
@@ -32,6 +33,7 @@ void loadLocalBundles() {
         if (!entry.is_object() || !entry.value("local", false)) continue;
         const std::string name = entry.value("name", std::string());
         if (name.empty() || platform::BundleService::current().findLoaded(name).get()) continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
         auto bytes = platform::Files::readAllBytes(root + "/packaged/" + name);
         if (!bytes.ok) {
             platform::Log::error("Start fixture: cannot read local bundle '" + name + "': " + bytes.error);
@@ -48,11 +50,12 @@ void loadLocalBundles() {
 
 void StartFixture::registerType() {
     platform::ComponentRegistry::registerComponent<StartFixture>(
-        "StartFixture", std::tuple{platform::json::Field{"fixture", [](auto& c) -> auto& { return c.m_fixture; }}});
+        "StartFixture", std::tuple{platform::json::Field{"fixture", [](auto& c) -> auto& { return c.m_fixture; }},
+                                   platform::json::Field{"bundles", [](auto& c) -> auto& { return c.m_bundles; }}});
 }
 
 void StartFixture::awake() {
-    loadLocalBundles();
+    loadLocalBundles(m_bundles);
     if (m_fixture.empty()) return;
     platform::Ref<platform::Template> tpl = platform::Resources::loadTemplate(m_fixture);
     if (!tpl.get()) {

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/Behaviour.h"
 
 namespace tovanest {
 
 // Shows what the start scene draws until the game has screens of its own: on awake it loads the
-// packaged local bundles (named in resources/Data/BundleStructure.json, files under packaged/) and
-// then instantiates the resource template `fixture`, whose objects may refer to the bundles'
-// assets. A missing layout, bundle or template is logged and leaves the scene as it is.
+// packaged local bundles named in `bundles` (all of resources/Data/BundleStructure.json when the
+// list is empty; files under packaged/) and then instantiates the resource template `fixture`,
+// whose objects may refer to the bundles' assets. A missing layout, bundle or template is logged
+// and leaves the scene as it is. The game's content manager loads every other bundle.
 class StartFixture : public platform::Behaviour {
 public:
     static void registerType();
@@ -18,6 +20,7 @@ public:
 
 private:
     std::string m_fixture;
+    std::vector<std::string> m_bundles;
 };
 
 }  // namespace tovanest

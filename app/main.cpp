@@ -11,7 +11,7 @@
 #include "app/PlatformTypes.h"
 #include "app/StartFixture.h"
 #include "app/StartHeartbeat.h"
-#include "framework/TovanestLoader.h"
+#include "app/GameTypes.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     registerPlatformTypes();
     StartHeartbeat::registerType();
     StartFixture::registerType();
-    TovanestLoader::registerType();
+    registerGameTypes();
 
     platform::RuntimeOptions ro;
     ro.mode = options->realtime ? platform::RunMode::Realtime : platform::RunMode::Simulated;

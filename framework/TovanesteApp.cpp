@@ -2,23 +2,40 @@
 
 #include <memory>
 
+#include "board/MatchConfig.h"
 #include "content/BundleRequestSettingData.h"
 #include "content/GameBundleManager.h"
 #include "framework/AppSkin.h"
 #include "framework/CloudFlag.h"
+#include "framework/CountDownManager.h"
 #include "framework/DB.h"
 #include "framework/FireBaseFlag.h"
+#include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
 #include "framework/IpDetector.h"
+#include "framework/LocalizationManager.h"
+#include "framework/SafeCall.h"
+#include "framework/State.h"
 #include "framework/Timer.h"
+#include "framework/TovanestSettingData.h"
 #include "home/StartState.h"
+#include "home/TovanestAudioController.h"
+#include "platform/bundles/TextAsset.h"
 #include "platform/device/Application.h"
+#include "platform/time/Time.h"
 #include "player/GlobalVars.h"
+#include "ui/AgileDB.h"
+#include "ui/EffectManager.h"
 
 namespace tovanest {
 
+platform::Ref<TovanestSettingData> TovanesteApp::SettingData;
+
 TovanesteApp::TovanesteApp() = default;
-TovanesteApp::~TovanesteApp() = default;
+
+TovanesteApp::~TovanesteApp() {
+    if (App::Instance == this) SettingData.reset();
+}
 
 TovanesteApp* TovanesteApp::RealInstance() { return dynamic_cast<TovanesteApp*>(App::Instance); }
 
@@ -26,6 +43,7 @@ void TovanesteApp::OnInit() {
     App::Instance = this;
     platform::Application::setTargetFrameRate(60);
     GameDebug::CloseLog = !App::DevelopMode();
+    SettingData.reset();
     Timer::Reset();
 
     // Opens of this build, counted up to 10000.
@@ -41,6 +59,13 @@ void TovanesteApp::OnInit() {
         App::Name = skin->Pruduct_Name;
         App::packageName = skin->Package_Name;
     }
+
+    LocalizationManager::FixCurLanguage();
+    const auto systemLanguage = LocalizationManager::ConvertLanguage(platform::Application::systemLanguage());
+    LocalizationManager::SetCurLanguage(
+        static_cast<GameLanguage>(DB::GetInt(LocalizationManager::kUserLanguageKey, static_cast<int>(systemLanguage))));
+    LocalizationManager::LoadLocal();
+
     DB::InitCoreResourcesSyncField({"UserCoin", "UserMoney"});
 
     GlobalVars::initIp = false;
@@ -55,12 +80,17 @@ void TovanesteApp::OnInit() {
 void TovanesteApp::InitContent() {
     const auto cdn = BundleRequestSettingData::Instance().GetBestCDN(IpDetector::GetCountryCode());
     GameBundleManager::Init(App::BundleServerType(), cdn.bestCdnUrl, cdn.backupCdnUrls);
-}
-
-void TovanesteApp::OnConnectNet(NetState net, bool isFirst) {
-    if (!isFirst) return;
-    GameDebug::Log("TovanesteApp", std::string("Connect Net! ") + ToString(net));
-    App::StartCoroutineWork(GameBundleManager::DetectVersion());
+    GameBundleManager::OnBundleComplete.Add([this](IBundleRequestState& request) {
+        if (request.GetState() == BundleRequestKind::HotUpgrade &&
+            (request.GetBundleName() == "datas/stage" || request.GetBundleName() == "datas/gamedatas")) {
+            NeedReloadStageBundle = true;
+        }
+    });
+    GameBundleManager::OnBeforeDownload.Add([](IBundleRequestState&, std::function<void()> agree) {
+        if (agree) agree();
+    });
+    GameBundleManager::OnHotUpgradeComplete.Add([] { GameDebug::Log("GameBundleManager", "HotUpgradeComplete"); });
+    GameBundleManager::OnForceUpgradeComplete.Add([] { GameDebug::Log("GameBundleManager", "ForceUpgradeComplete"); });
 }
 
 void TovanesteApp::StartGame() {
@@ -73,6 +103,56 @@ void TovanesteApp::StartGame() {
         return;
     }
     ChangeState(std::make_unique<StartState>());
+}
+
+void TovanesteApp::InitApp() {
+    SettingData = GameBundleManager::GetAsset<TovanestSettingData>("datas/gamedatas", "AppData");
+    if (!SettingData) GameDebug::LogError(ClassName(), "The settings data \"AppData\" did not load");
+    if (auto text = GameBundleManager::GetAsset<platform::TextAsset>("datas/gamedatas", "MatchConfig")) {
+        if (auto config = MatchConfig::FromJson(text->text())) MatchConfig::SetInstance(*config);
+    }
+    AgileDB::Load();
+    m_countDown = std::make_unique<CountDownManager>();
+    m_countDown->Load();
+}
+
+void TovanesteApp::CreateStartManagers() {
+    if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
+    if (!m_effects) m_effects = std::make_unique<EffectManager>();
+}
+
+// The game's per-frame work, in its fixed order. Until the settings data has loaded nothing but
+// the start-up work runs: windows, timers and countdowns do not advance.
+void TovanesteApp::OnUpdate() {
+    if (!SettingData) return;
+    CloudFlag::Instance().Update();
+    if (m_ipDetector) m_ipDetector->Update();
+    GameAudioManager::Update();
+    Timer::AdvanceClocks(platform::Time::deltaTime());
+    Timer::Update();
+    if (CountDownManager::Instance) CountDownManager::Instance->Update();
+    if (EffectManager::Instance) EffectManager::Instance->Update();
+}
+
+void TovanesteApp::OnResume(int) {
+    State* state = CurentState();
+    if (SettingData && state && state->IsLoadComplete()) GameAudioManager::UnPause(0);
+}
+
+void TovanesteApp::OnConnectNet(NetState net, bool isFirst) {
+    GameDebug::Log("TovanestApp", std::string("NetQuality:") + ToString(GetNetQuality()));
+    if (!isFirst) return;
+    GameDebug::Log("TovanesteApp", std::string("Connect Net! ") + ToString(net));
+    App::StartCoroutineWork(GameBundleManager::DetectVersion());
+}
+
+void TovanesteApp::AddUnExpectFlow(std::function<void()> action) { m_unExceptFlow.push_back(std::move(action)); }
+
+void TovanesteApp::ExecUpExceptFlow() {
+    if (m_unExceptFlow.empty()) return;
+    const size_t newest = m_unExceptFlow.size() - 1;
+    SafeCall::Call(m_unExceptFlow[newest]);
+    if (newest < m_unExceptFlow.size()) m_unExceptFlow.erase(m_unExceptFlow.begin() + static_cast<long>(newest));
 }
 
 }  // namespace tovanest

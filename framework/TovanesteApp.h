@@ -1,13 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/App.h"
+#include "platform/scene/Ref.h"
 
 namespace tovanest {
 
+class CountDownManager;
+class EffectManager;
 class IpDetector;
+class TovanestSettingData;
 
 // The game's application object: starts the game's services in their order and runs the game's
 // per-frame work.
@@ -19,13 +25,30 @@ public:
     // App::Instance as the game's application; none when there is no application object.
     static TovanesteApp* RealInstance();
 
+    // The settings data object; none until the game data has loaded (InitApp).
+    static platform::Ref<TovanestSettingData> SettingData;
+    // A background content upgrade replaced the level or game-data bundle: the home screen
+    // reloads them at its next start.
+    bool NeedReloadStageBundle = false;
+
     std::string ClassName() const override { return "TovanesteApp"; }
 
-    // The IP-country lookup of this run, while it runs.
+    // The second start-up step, once the game-data bundle has loaded.
+    void InitApp();
+    // The managers the start screen creates once it has loaded.
+    void CreateStartManagers();
+
+    // Deferred unexpected-flow actions: pushed by late events, run one at a time (newest first)
+    // when the home screen next unlocks.
+    void AddUnExpectFlow(std::function<void()> action);
+    void ExecUpExceptFlow();
+
     IpDetector* Detector() const { return m_ipDetector.get(); }
 
 protected:
     void OnInit() override;
+    void OnUpdate() override;
+    void OnResume(int resumeCount) override;
     void OnConnectNet(NetState net, bool isFirst) override;
 
 private:
@@ -33,6 +56,9 @@ private:
     void InitContent();
 
     std::unique_ptr<IpDetector> m_ipDetector;
+    std::unique_ptr<CountDownManager> m_countDown;
+    std::unique_ptr<EffectManager> m_effects;
+    std::vector<std::function<void()>> m_unExceptFlow;
 };
 
 }  // namespace tovanest

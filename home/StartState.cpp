@@ -1,14 +1,35 @@
 #include "home/StartState.h"
 
 #include "framework/App.h"
+#include "framework/GameAudioManager.h"
+#include "framework/LocalizationManager.h"
 #include "framework/Timer.h"
+#include "framework/TovanesteApp.h"
 
 namespace tovanest {
 
-void StartState::OnFirstLoadStart() { LoadSubscribeBundles(); }
+namespace {
+constexpr const char* kGameDataBundle = "datas/gamedatas";
+}  // namespace
+
+void StartState::OnFirstLoadStart() {
+    m_languageBundle = LocalizationManager::GetLanguageBundle(LocalizationManager::CurLanguage());
+    SubscribeBundle(m_languageBundle);
+    SubscribeBundle(kGameDataBundle);
+    LoadSubscribeBundles();
+}
+
+void StartState::OnSubscribeBundleLoaded(const std::string& bundle, int, int) {
+    if (bundle == m_languageBundle) LocalizationManager::Load();
+    if (bundle == kGameDataBundle) {
+        if (TovanesteApp* app = TovanesteApp::RealInstance()) app->InitApp();
+    }
+}
 
 void StartState::OnLoadComplete() {
+    if (TovanesteApp* app = TovanesteApp::RealInstance()) app->CreateStartManagers();
     if (App::Instance) App::Instance->RefreshAppLanuchInfo();
+    GameAudioManager::AutoPlayMusic();
     Timer::AddDelayFunc(0.01f, [this] { UnLoadAfterChangeState(); });
 }
 

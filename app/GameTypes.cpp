@@ -1,0 +1,27 @@
+#include "app/GameTypes.h"
+
+#include "framework/FrameUpdate.h"
+#include "framework/NotificationTool.h"
+#include "framework/TovanestLoader.h"
+#include "framework/TovanestSettingData.h"
+#include "framework/VideoLoader.h"
+#include "home/DebugSwitch.h"
+#include "ui/ImageLocalization.h"
+#include "ui/UIAgileObject.h"
+#include "ui/UILocalization.h"
+
+namespace tovanest {
+
+void registerGameTypes() {
+    TovanestLoader::registerType();
+    TovanestSettingData::registerType();
+    DebugSwitch::registerType();
+    UILocalization::registerType();
+    ImageLocalization::registerType();
+    UIAgileObject::registerType();
+    VideoLoader::registerType();
+    FrameUpdate::registerType();
+    NotificationTool::registerType();
+}
+
+}  // namespace tovanest
