@@ -8,7 +8,9 @@
 #include "home/DebugSwitch.h"
 #include "ui/ImageLocalization.h"
 #include "ui/UIAgileObject.h"
+#include "ui/UILayerCheck.h"
 #include "ui/UILocalization.h"
+#include "ui/UIWindowAnimation.h"
 
 namespace tovanest {
 
@@ -19,6 +21,8 @@ void registerGameTypes() {
     UILocalization::registerType();
     ImageLocalization::registerType();
     UIAgileObject::registerType();
+    UIWindowAnimation::registerType();
+    UILayerCheck::registerType();
     VideoLoader::registerType();
     FrameUpdate::registerType();
     NotificationTool::registerType();

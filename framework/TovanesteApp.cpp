@@ -22,10 +22,16 @@
 #include "home/TovanestAudioController.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/device/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "player/GlobalVars.h"
 #include "ui/AgileDB.h"
 #include "ui/EffectManager.h"
+#include "ui/UIWindowAnimation.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 
@@ -64,6 +70,7 @@ void TovanesteApp::OnInit() {
     const auto systemLanguage = LocalizationManager::ConvertLanguage(platform::Application::systemLanguage());
     LocalizationManager::SetCurLanguage(
         static_cast<GameLanguage>(DB::GetInt(LocalizationManager::kUserLanguageKey, static_cast<int>(systemLanguage))));
+    UIWindowAnimation::DefaultAnimation = "20211130022507960UIStage";
     LocalizationManager::LoadLocal();
 
     DB::InitCoreResourcesSyncField({"UserCoin", "UserMoney"});
@@ -112,8 +119,29 @@ void TovanesteApp::InitApp() {
         if (auto config = MatchConfig::FromJson(text->text())) MatchConfig::SetInstance(*config);
     }
     AgileDB::Load();
+    InitWindows();
     m_countDown = std::make_unique<CountDownManager>();
     m_countDown->Load();
+}
+
+void TovanesteApp::InitWindows() {
+    m_windows = std::make_unique<UIWindowManager>();
+    if (platform::SceneObject* root = platform::Scene::find("UI")) {
+        m_windows->InitLayer(root->transform());
+    } else {
+        GameDebug::LogError(ClassName(), "The scene has no UI root");
+    }
+    if (platform::SceneObject* camera = platform::Scene::find("UICamera")) {
+        m_windows->SetCamera(camera->getComponent<platform::Camera>());
+    }
+    m_windows->OnShowWindowBackKey += Delegate<bool()>::Bind(this, &TovanesteApp::OnShowWindowBackKey);
+    UIWindowManager::DefaultClickSound = "sound_button1";
+}
+
+// The back key reaches windows only once the screen has loaded.
+bool TovanesteApp::OnShowWindowBackKey() {
+    State* state = CurentState();
+    return state && state->IsLoadComplete();
 }
 
 void TovanesteApp::CreateStartManagers() {
@@ -125,6 +153,7 @@ void TovanesteApp::CreateStartManagers() {
 // the start-up work runs: windows, timers and countdowns do not advance.
 void TovanesteApp::OnUpdate() {
     if (!SettingData) return;
+    if (UIWindowManager::Instance) UIWindowManager::Instance->Update();
     CloudFlag::Instance().Update();
     if (m_ipDetector) m_ipDetector->Update();
     GameAudioManager::Update();

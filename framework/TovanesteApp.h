@@ -14,6 +14,7 @@ class CountDownManager;
 class EffectManager;
 class IpDetector;
 class TovanestSettingData;
+class UIWindowManager;
 
 // The game's application object: starts the game's services in their order and runs the game's
 // per-frame work.
@@ -54,10 +55,14 @@ protected:
 private:
     void StartGame();
     void InitContent();
+    void InitWindows();
+    // Window-manager hooks.
+    bool OnShowWindowBackKey();
 
     std::unique_ptr<IpDetector> m_ipDetector;
     std::unique_ptr<CountDownManager> m_countDown;
     std::unique_ptr<EffectManager> m_effects;
+    std::unique_ptr<UIWindowManager> m_windows;
     std::vector<std::function<void()>> m_unExceptFlow;
 };
 

@@ -2,20 +2,24 @@
 
 #include "framework/App.h"
 #include "framework/GameAudioManager.h"
+#include "framework/GameObjectPool.h"
 #include "framework/LocalizationManager.h"
 #include "framework/Timer.h"
 #include "framework/TovanesteApp.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 
 namespace {
 constexpr const char* kGameDataBundle = "datas/gamedatas";
+constexpr const char* kWindowBundle = "ui/windows";
 }  // namespace
 
 void StartState::OnFirstLoadStart() {
     m_languageBundle = LocalizationManager::GetLanguageBundle(LocalizationManager::CurLanguage());
     SubscribeBundle(m_languageBundle);
     SubscribeBundle(kGameDataBundle);
+    SubscribeBundle(kWindowBundle);
     LoadSubscribeBundles();
 }
 
@@ -27,6 +31,13 @@ void StartState::OnSubscribeBundleLoaded(const std::string& bundle, int, int) {
 }
 
 void StartState::OnLoadComplete() {
+    // The shared mask under the pop-up windows.
+    if (UIWindowManager* windows = UIWindowManager::Instance) {
+        if (platform::SceneObject* mask = GameObjectPool::Instance().CreatePrefab(
+                "UIMask", windows->layerPopUp(), GameObjectPool::CacheLevel::NoRelease)) {
+            windows->InitUIMask(*mask);
+        }
+    }
     if (TovanesteApp* app = TovanesteApp::RealInstance()) app->CreateStartManagers();
     if (App::Instance) App::Instance->RefreshAppLanuchInfo();
     GameAudioManager::AutoPlayMusic();

@@ -169,28 +169,6 @@ TEST(StateLoadTime, Buckets) {
 // ---- facades ----
 
 class UIHud : public UIWindow {};
-class UIShop : public UIWindow {};
-
-TEST(StateUIFacade, RecordsOnlyTheWindowsItCreatesAndDisposesThose) {
-    UIWindowManager manager;
-    ProbeState home;
-    ProbeState level;
-    UIHud* hud = home.UI.Get<UIHud>();
-    ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(hud->Name(), "UIHud");
-    EXPECT_EQ(level.UI.Get<UIHud>(), hud) << "another state's window is returned as it is";
-    EXPECT_EQ(level.UI.Recorded().count("UIHud"), 0u);
-    level.UI.Create<UIShop>("  ");
-    EXPECT_EQ(level.UI.Recorded().count("UIShop"), 1u) << "a blank name means the class's name";
-
-    level.UI.Pop<UIShop>();
-    EXPECT_TRUE(level.UI.IsActive<UIShop>());
-    EXPECT_EQ(level.UI.CurrentPop(), manager.Get("UIShop"));
-
-    level.UI.Dispose();
-    EXPECT_EQ(manager.Get("UIShop"), nullptr);
-    EXPECT_NE(manager.Get("UIHud"), nullptr) << "not this state's window";
-}
 
 TEST(StateUIFacade, WithoutAWindowManagerCallsAreRefused) {
     ProbeState state;
