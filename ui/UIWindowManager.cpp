@@ -188,43 +188,39 @@ void UIWindowManager::HideWithoutAnim(UIWindow* window) {
 
 UIWindow* UIWindowManager::Pop(UIWindow* window, Callback callback) {
     if (!window || window->Activite()) return window;
-    std::shared_ptr<UIWindow> shown = Share(window);
     std::shared_ptr<UIWindow> old = m_currentPop;
     if (old) {
         old->HideMode = WindowMode::Pop;
         old->Hide(true);
     }
-    m_currentPop = shown;
-    shown->SetPopFrom(old.get());
-    shown->ShowMode = WindowMode::Pop;
-    if (callback) {
-        shown->Show(std::move(callback));
-    } else {
-        shown->Show(true);
-    }
-    if (OnPopWindow.HasSubscriber()) OnPopWindow.Invoke();
+    ShowAsCurrentPop(*window, old, WindowMode::Pop, std::move(callback));
     return window;
 }
 
 UIWindow* UIWindowManager::PopSub(UIWindow* window, Callback callback) {
     if (!window || window->Activite()) return window;
-    std::shared_ptr<UIWindow> shown = Share(window);
     std::shared_ptr<UIWindow> old = m_currentPop;
     if (old) {
         m_stackPopWindows.push_back(old);
         old->HideMode = WindowMode::PopSub;
         old->Hide(true);
     }
+    ShowAsCurrentPop(*window, old, WindowMode::PopSub, std::move(callback));
+    return window;
+}
+
+void UIWindowManager::ShowAsCurrentPop(UIWindow& window, const std::shared_ptr<UIWindow>& old, WindowMode mode,
+                                       Callback callback) {
+    std::shared_ptr<UIWindow> shown = Share(&window);
     m_currentPop = shown;
     shown->SetPopFrom(old.get());
-    shown->ShowMode = WindowMode::PopSub;
+    shown->ShowMode = mode;
     if (callback) {
         shown->Show(std::move(callback));
     } else {
         shown->Show(true);
     }
     if (OnPopWindow.HasSubscriber()) OnPopWindow.Invoke();
-    return window;
 }
 
 void UIWindowManager::ClosePop(Callback callback) {

@@ -245,6 +245,8 @@ private:
     UIWindow* AddWindow(std::shared_ptr<UIWindow> window, platform::SceneObject& object, const std::string& name,
                         bool madeHere);
     std::shared_ptr<UIWindow> Share(UIWindow* window) const;
+    // Makes `window` the current pop over `old` (already hidden or stacked) and shows it.
+    void ShowAsCurrentPop(UIWindow& window, const std::shared_ptr<UIWindow>& old, WindowMode mode, Callback callback);
     [[noreturn]] static void ThrowWrongClass(const std::string& name, const std::string& wanted);
     template <class T>
     static T* As(UIWindow* window, const std::string& name);

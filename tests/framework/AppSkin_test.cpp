@@ -10,6 +10,7 @@
 #include "platform/device/Log.h"
 #include "platform/json/Json.h"
 #include "platform/testing/TempDir.h"
+#include "tests/framework/CapturedReports.h"
 
 namespace tovanest {
 namespace {
@@ -142,31 +143,15 @@ TEST(AppSkinTest, PlaceholdersHaveTheDocumentedForm) {
 
 class AppSkinSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::Log::setCapture(true);
-        platform::Log::clear();
-        auto kit = std::make_unique<LocalCrashReportKit>();
-        m_kit = kit.get();
-        CrashReport::Install(std::move(kit));
-    }
-    void TearDown() override {
-        CrashReport::Install(nullptr);
-        platform::Log::clear();
-    }
     // Every text the game logged or handed to the crash-report kit.
-    std::string Reported() const {
-        std::string all;
-        for (const auto& e : platform::Log::entries()) all += e.text + "\n";
-        for (const auto& e : m_kit->Records()) all += e.text + "\n";
-        return all;
-    }
+    std::string Reported() const { return reports.All(); }
     std::string Settings(const std::string& edition, const std::string& text) {
         return m_dir.write("edition." + edition + ".json", text);
     }
     std::string Dir() const { return m_dir.path().string(); }
 
     platform::TempDir m_dir;
-    LocalCrashReportKit* m_kit = nullptr;
+    testing::CapturedReports reports;
 };
 
 TEST_F(AppSkinSettingsTest, WithoutAFileTheBuiltInRecordIsUsed) {
@@ -218,8 +203,7 @@ TEST_F(AppSkinSettingsTest, BadMembersAreReportedWithoutTheirValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " " + c.json);
-        platform::Log::clear();
-        m_kit->Clear();
+        reports.Clear();
         const std::string file = Settings("solvane", std::string("{\"") + c.member + "\":" + c.json +
                                                          ",\"Url_UserService\":\"https://terms.test\"}");
         const AppSkin skin = AppSkin::ForEdition("solvane", Dir());
@@ -244,8 +228,7 @@ TEST_F(AppSkinSettingsTest, BrokenFileKeepsTheBuiltInRecord) {
     for (const std::string& text : {R"({"GA_Key":")" + secret + R"(",)", std::string(R"(["GA_Key"])"),
                                    std::string("")}) {
         SCOPED_TRACE(text);
-        platform::Log::clear();
-        m_kit->Clear();
+        reports.Clear();
         const std::string file = Settings("velquin", text);
         const AppSkin skin = AppSkin::ForEdition("velquin", Dir());
         EXPECT_EQ(platform::json::toJson(skin), platform::json::toJson(AppSkin::Skin2()));

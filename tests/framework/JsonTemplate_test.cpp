@@ -16,6 +16,7 @@
 #include "framework/SerializationArray.h"
 #include "platform/device/Log.h"
 #include "platform/json/Json.h"
+#include "tests/framework/CapturedReports.h"
 
 namespace tovanest {
 namespace {
@@ -35,30 +36,9 @@ struct Item {
 // look at both.
 class WrapperTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::Log::setCapture(true);
-        platform::Log::clear();
-        auto kit = std::make_unique<LocalCrashReportKit>();
-        m_kit = kit.get();
-        CrashReport::Install(std::move(kit));
-    }
-    void TearDown() override {
-        CrashReport::Install(nullptr);
-        platform::Log::clear();
-    }
-    bool ErrorReported(const std::string& part) const {
-        if (platform::Log::contains(platform::LogLevel::Error, part)) return true;
-        for (const auto& e : m_kit->Records())
-            if (e.level == CrashReportKit::Level::Error && e.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    bool AnyError() const {
-        if (platform::Log::count(platform::LogLevel::Error, "") > 0) return true;
-        for (const auto& e : m_kit->Records())
-            if (e.level == CrashReportKit::Level::Error) return true;
-        return false;
-    }
-    LocalCrashReportKit* m_kit = nullptr;
+    bool ErrorReported(const std::string& part) const { return reports.ErrorReported(part); }
+    bool AnyError() const { return reports.AnyError(); }
+    testing::CapturedReports reports;
 };
 
 TEST_F(WrapperTest, ListShapesWriteAndReadBack) {
@@ -139,12 +119,10 @@ TEST_F(WrapperTest, DictionaryReadingTakesPairsUpToTheShorterList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        platform::Log::clear();
-        m_kit->Clear();
+        reports.Clear();
         EXPECT_EQ((ReadPairs<Serialization<std::string, int>>(c.text)), c.expected);
         EXPECT_EQ(AnyError(), c.error);
-        platform::Log::clear();
-        m_kit->Clear();
+        reports.Clear();
         EXPECT_EQ((ReadPairs<SerializableDictionary<std::string, int>>(c.text)), c.expected);
         EXPECT_EQ(AnyError(), c.error);
         if (c.error) {
@@ -226,8 +204,7 @@ TEST_F(WrapperTest, GridRejectsStoredSizesThatDoNotFit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        platform::Log::clear();
-        m_kit->Clear();
+        reports.Clear();
         SerializationArray<int> grid(2, 3);
         ASSERT_TRUE(fromJsonOverwrite(c.text, grid));
         std::vector<int> cells;

@@ -23,28 +23,10 @@
 #include "platform/testing/TestHost.h"
 #include "platform/time/Time.h"
 #include "tests/framework/AppTestSupport.h"
+#include "tests/framework/RecordingAudio.h"
 #include "ui/EffectManager.h"
 
 namespace tovanest::testing {
-
-// Plays nothing; remembers every sound asked for.
-class RecordingAudio : public GameAudioManager::IAudioController {
-public:
-    std::vector<std::string>* sounds = nullptr;
-    void PlaySound(std::string_view sound) override { sounds->emplace_back(sound); }
-    void PlayMusic(std::string_view) override {}
-    void OpenMusic() override {}
-    void CloseMusic() override {}
-    void Pause(float) override {}
-    void StopMusic(float) override {}
-    void StopSound(std::string_view, float) override {}
-    void UnPause(float) override {}
-    void AutoPlayMusic() override {}
-    void OpenSound() override {}
-    void CloseSound() override {}
-    void PlayMultipleSound(std::string_view, int, float, float) override {}
-    void Update() override {}
-};
 
 // The screen the effects play on; it loads at once.
 class EffectTestState : public State {
@@ -79,9 +61,7 @@ public:
         GameBundleManager::LoadBundle("effects/effects_test").OnComplete([&](IBundleRequestState&) { loaded = true; }).Start();
         m_host->pumpUntil([&] { return loaded; }, 60);
         bundleLoaded = loaded;
-        auto audio = std::make_unique<RecordingAudio>();
-        audio->sounds = &sounds;
-        GameAudioManager::Init(std::move(audio));
+        GameAudioManager::Init(std::make_unique<RecordingAudio>(sounds));
         manager = std::make_unique<EffectManager>();
         AlignClock();
         platform::Log::clear();

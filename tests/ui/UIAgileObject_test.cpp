@@ -11,6 +11,7 @@
 #include "framework/App.h"
 #include "framework/GameAudioManager.h"
 #include "platform/scene/Scene.h"
+#include "tests/framework/RecordingAudio.h"
 #include "tests/ui/AgileTestSupport.h"
 
 namespace tovanest {
@@ -54,28 +55,6 @@ testing::AgileTables PlayerTables() {
             {"Name":"Sound","datas":[{"name":"sound_move","usePos":true,"clipName":"missing_clip"}]})")},
     };
 }
-
-// Plays nothing; remembers the sounds asked for.
-class RecordingAudio : public GameAudioManager::IAudioController {
-public:
-    explicit RecordingAudio(std::vector<std::string>& sounds) : m_sounds(sounds) {}
-    void PlaySound(std::string_view sound) override { m_sounds.emplace_back(sound); }
-    void PlayMusic(std::string_view) override {}
-    void OpenMusic() override {}
-    void CloseMusic() override {}
-    void Pause(float) override {}
-    void StopMusic(float) override {}
-    void StopSound(std::string_view, float) override {}
-    void UnPause(float) override {}
-    void AutoPlayMusic() override {}
-    void OpenSound() override {}
-    void CloseSound() override {}
-    void PlayMultipleSound(std::string_view, int, float, float) override {}
-    void Update() override {}
-
-private:
-    std::vector<std::string>& m_sounds;
-};
 
 class UIAgileObjectTest : public ::testing::Test {
 protected:
@@ -310,7 +289,7 @@ TEST_F(UIAgileObjectTest, MainTriggerTargetTakesOverTheRemainingLists) {
 
 TEST_F(UIAgileObjectTest, SoundPlaysAtOnceEffectAfterTheDelay) {
     std::vector<std::string> sounds;
-    GameAudioManager::Init(std::make_unique<RecordingAudio>(sounds));
+    GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
     App::m_useSFX = true;
     UIAgileObject& agile = Make("Box");
     agile.Play("Sound");

@@ -15,17 +15,11 @@ namespace {
 
 using platform::LogLevel;
 using testing::LoggingWindow;
+using namespace testing::windows;
 using testing::WindowLog;
 using State_ = UIWindowManager::UIWindowState;
 using Mode = UIWindowManager::WindowMode;
 
-class UITestPopA : public LoggingWindow {};
-class UITestChildren : public LoggingWindow {};
-class UITestChildOnly : public LoggingWindow {};
-class UITestIdleLoop : public LoggingWindow {};
-class UITestDefault : public LoggingWindow {};
-class UITestNoSchema : public LoggingWindow {};
-class UITestTwins : public LoggingWindow {};
 
 class WindowAnimationTest : public testing::WindowWorld {
 protected:

@@ -19,18 +19,11 @@ namespace tovanest {
 namespace {
 
 using testing::LoggingWindow;
+using namespace testing::windows;
 using testing::WindowLog;
 using State_ = UIWindowManager::UIWindowState;
 using Mode = UIWindowManager::WindowMode;
 
-class UITestPopA : public LoggingWindow {};
-class UITestPopB : public LoggingWindow {};
-class UITestPopC : public LoggingWindow {};
-class UITestInstant : public LoggingWindow {};
-class UITestInstantPop : public LoggingWindow {};
-class UITestTestMode : public LoggingWindow {};
-class UITestNoAnim : public LoggingWindow {};
-class UITestMissing : public LoggingWindow {};
 
 class WindowManagerTest : public testing::WindowWorld {
 protected:

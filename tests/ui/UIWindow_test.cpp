@@ -21,21 +21,17 @@ namespace {
 
 using platform::LogLevel;
 using testing::LoggingWindow;
+using namespace testing::windows;
 using testing::WindowLog;
 using State_ = UIWindowManager::UIWindowState;
 using Mode = UIWindowManager::WindowMode;
 
-class UITestPopA : public LoggingWindow {};
-class UITestPopB : public LoggingWindow {};
-class UITestPopC : public LoggingWindow {};
-class UITestInstant : public LoggingWindow {};
-class UITestInstantPop : public LoggingWindow {};
 
 class WindowTest : public testing::WindowWorld {
 protected:
     WindowTest() {
         App::m_useSFX = true;
-        GameAudioManager::Init(std::make_unique<testing::SoundRecorder>(sounds));
+        GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
         UIWindowManager::DefaultClickSound = "sound_button1";
     }
     std::vector<std::string> sounds;

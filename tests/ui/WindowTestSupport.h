@@ -19,6 +19,7 @@
 
 #include "content/GameBundleManager.h"
 #include "framework/GameAudioManager.h"
+#include "tests/framework/RecordingAudio.h"
 #include "framework/GameObjectPool.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
@@ -60,28 +61,6 @@ protected:
         ++backKeys;
         Write("OnBackKey");
     }
-};
-
-// Plays nothing; remembers the sounds asked for.
-class SoundRecorder : public GameAudioManager::IAudioController {
-public:
-    explicit SoundRecorder(std::vector<std::string>& sounds) : m_sounds(sounds) {}
-    void PlaySound(std::string_view sound) override { m_sounds.emplace_back(sound); }
-    void PlayMusic(std::string_view) override {}
-    void OpenMusic() override {}
-    void CloseMusic() override {}
-    void Pause(float) override {}
-    void StopMusic(float) override {}
-    void StopSound(std::string_view, float) override {}
-    void UnPause(float) override {}
-    void AutoPlayMusic() override {}
-    void OpenSound() override {}
-    void CloseSound() override {}
-    void PlayMultipleSound(std::string_view, int, float, float) override {}
-    void Update() override {}
-
-private:
-    std::vector<std::string>& m_sounds;
 };
 
 inline std::optional<std::string> ReadFixture(std::string_view assetName) {
@@ -204,5 +183,24 @@ private:
     platform::Runtime::HookId m_bundleHook = 0;
     platform::Runtime::HookId m_windowHook = 0;
 };
+
+
+// The test windows, named after their templates in the game's test window bundle.
+namespace windows {
+class UITestChildOnly : public LoggingWindow {};
+class UITestChildren : public LoggingWindow {};
+class UITestDefault : public LoggingWindow {};
+class UITestIdleLoop : public LoggingWindow {};
+class UITestInstant : public LoggingWindow {};
+class UITestInstantPop : public LoggingWindow {};
+class UITestMissing : public LoggingWindow {};
+class UITestNoAnim : public LoggingWindow {};
+class UITestNoSchema : public LoggingWindow {};
+class UITestPopA : public LoggingWindow {};
+class UITestPopB : public LoggingWindow {};
+class UITestPopC : public LoggingWindow {};
+class UITestTestMode : public LoggingWindow {};
+class UITestTwins : public LoggingWindow {};
+}  // namespace windows
 
 }  // namespace tovanest::testing
