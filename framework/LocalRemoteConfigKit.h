@@ -10,8 +10,8 @@
 
 namespace tovanest {
 
-// The remote-configuration kit of this machine: ready at once, it "fetches" from a local JSON
-// file of flags when one is configured, and from nowhere (no values) otherwise.
+// The remote-configuration kit of this machine: with a local JSON file of flags it is ready at
+// once and "fetches" from that file; without one it reports that it cannot run.
 //
 // The file holds one object whose members are the flags. A string member is the flag's text; a
 // number, true/false or null member is its JSON text (null: blank text, which deletes the flag);
@@ -26,7 +26,8 @@ public:
 
     const std::string& FlagFile() const { return m_flagFile; }
 
-    int DependencyStatus() const override { return 0; }
+    // Ready with a flag file; without one there is nothing to fetch from (1: cannot run).
+    int DependencyStatus() const override { return m_flagFile.empty() ? 1 : 0; }
     // Reads the file and activates its values before returning.
     bool FetchAndActivate(double maxCacheAgeSeconds, std::function<void(bool)> onActivated,
                           std::string& failure) override;

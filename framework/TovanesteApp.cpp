@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads_analytics/FireBaseDimension.h"
 #include "board/MatchConfig.h"
 #include "content/BundleRequestSettingData.h"
 #include "content/GameBundleManager.h"
@@ -13,6 +14,7 @@
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
 #include "framework/IpDetector.h"
+#include "framework/LocalRemoteConfigKit.h"
 #include "framework/LocalizationManager.h"
 #include "framework/SafeCall.h"
 #include "framework/State.h"
@@ -22,7 +24,9 @@
 #include "home/TovanestAudioController.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/device/Application.h"
+#include "platform/device/Files.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -60,6 +64,14 @@ void TovanesteApp::OnInit() {
         if (opens <= 9999) GlobalVars::SetVersionOpenTimes(opens + 1);
     }
 
+    // Remote flags: the local remote-configuration kit reads the data folder's flag file when
+    // there is one; the flags answer from the stored copy of the last completed fetch.
+    const std::string dataDir = platform::Runtime::current().options().dataDir;
+    const std::string flagFile = dataDir.empty() ? std::string() : dataDir + "/" + kRemoteFlagFile;
+    if (!flagFile.empty() && platform::Files::exists(flagFile)) {
+        RemoteConfigKit::Install(std::make_unique<LocalRemoteConfigKit>(flagFile));
+    }
+    m_firebase = std::make_unique<FireBaseDimension>();
     CloudFlag::SetInstance(std::make_unique<FireBaseFlag>());
     if (const AppSkin* skin = App::Skin()) {
         App::Name = skin->Pruduct_Name;
@@ -159,6 +171,7 @@ void TovanesteApp::OnUpdate() {
     GameAudioManager::Update();
     Timer::AdvanceClocks(platform::Time::deltaTime());
     Timer::Update();
+    if (m_firebase) m_firebase->Update();
     if (CountDownManager::Instance) CountDownManager::Instance->Update();
     if (EffectManager::Instance) EffectManager::Instance->Update();
 }

@@ -11,6 +11,7 @@
 namespace tovanest {
 
 class CountDownManager;
+class FireBaseDimension;
 class EffectManager;
 class IpDetector;
 class TovanestSettingData;
@@ -46,6 +47,9 @@ public:
 
     IpDetector* Detector() const { return m_ipDetector.get(); }
 
+    // A file of remote flags in the data folder, read by the local remote-configuration kit.
+    static constexpr const char* kRemoteFlagFile = "remote_flags.json";
+
 protected:
     void OnInit() override;
     void OnUpdate() override;
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<CountDownManager> m_countDown;
     std::unique_ptr<EffectManager> m_effects;
     std::unique_ptr<UIWindowManager> m_windows;
+    std::unique_ptr<FireBaseDimension> m_firebase;
     std::vector<std::function<void()>> m_unExceptFlow;
 };
 

@@ -115,6 +115,18 @@ TEST_F(AppRun, EveryRunStoresItsLaunchFacts) {
     EXPECT_EQ(readPref(db, "VersionNewUser"), "1");
 }
 
+// A flag file in the data folder stands in for the remote-configuration service: its flags are
+// fetched once the game data has loaded and stored for the next start.
+TEST_F(AppRun, RemoteFlagsComeFromTheDataFolderFile) {
+    fs::create_directories(dataDir());
+    std::ofstream(fs::path(dataDir()) / "remote_flags.json") << R"({"GameWinSpeed": 12, "NewestVersion": "10600"})";
+    RunResult r = run("--headless --frames 30 --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
+    EXPECT_EQ(readPref(db, "FirebaseFlagGameWinSpeed"), "12");
+    EXPECT_EQ(readPref(db, "FirebaseFlagNewestVersion"), "10600");
+}
+
 TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {
     struct Case {
         std::string name;

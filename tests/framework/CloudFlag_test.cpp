@@ -321,13 +321,13 @@ TEST_F(CloudFlagTest, TheLocalKitRefusesAMissingOrBrokenFileAndFetchesNothingWit
     struct Case {
         const char* name;
         std::string file;
-        const char* logged;  // "": the fetch completes
+        const char* logged;  // "": nothing is logged as an error
     };
     const Case cases[] = {
         {"missing", (dir.path() / "absent.json").string(), "FirebaseRemoteConfig Error:cannot read the flag file"},
         {"broken", dir.write("broken.json", "{\"a\": "), "is not JSON"},
         {"array", dir.write("array.json", "[1, 2]"), "does not hold a JSON object"},
-        {"none configured", "", ""},
+        {"none configured", "", ""},  // the kit cannot run: no fetch starts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,11 +337,11 @@ TEST_F(CloudFlagTest, TheLocalKitRefusesAMissingOrBrokenFileAndFetchesNothingWit
         FireBaseFlag flags;
         flags.LoadServerFlag("", {});
         flags.Update();
+        EXPECT_EQ(flags.CurrentState(), FireBaseFlag::State::None);
         if (*c.logged) {
-            EXPECT_EQ(flags.CurrentState(), FireBaseFlag::State::None);
             EXPECT_TRUE(Log::contains(LogLevel::Error, c.logged));
         } else {
-            EXPECT_TRUE(flags.IsLoadFinished());
+            EXPECT_FALSE(flags.IsActive());
             EXPECT_FALSE(Log::contains(LogLevel::Error, "FirebaseRemoteConfig Error:"));
         }
         EXPECT_EQ(flags.GetIntFlag("Kept"), 3);
