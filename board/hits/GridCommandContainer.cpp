@@ -1,7 +1,5 @@
 #include "board/hits/GridCommandContainer.h"
 
-#include <algorithm>
-
 #include "framework/GameDebug.h"
 
 namespace tovanest {
@@ -37,6 +35,87 @@ void GridCommandContainer::MakeFree(GridEatingCommand* command) {
     m_cmdPool.push_back(command);
 }
 
+void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
+    if (command == nullptr) return;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == nullptr) {
+            list[i] = command;
+            command->Index = static_cast<int>(i);
+            ++counter;
+            return;
+        }
+    }
+    command->Index = static_cast<int>(list.size());
+    list.push_back(command);
+    ++counter;
+}
+
+void GridCommandContainer::Close(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
+    if (command == nullptr) return;
+    const int index = command->Index;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size() || list[static_cast<std::size_t>(index)] != command) {
+        GameDebug::LogError("GridCommandContainer", "closing a command that is not in this queue");
+        return;
+    }
+    list[static_cast<std::size_t>(index)] = nullptr;
+    --counter;
+    command->Release();
+}
+
+void GridCommandContainer::SendBlockEatCommand(GridEatingCommand* command) { Send(m_blockCmds, m_blockCounter, command); }
+void GridCommandContainer::SendGridEatCommand(GridEatingCommand* command) { Send(m_gridCmds, m_gridCounter, command); }
+void GridCommandContainer::CloseBlockCommand(GridEatingCommand* command) { Close(m_blockCmds, m_blockCounter, command); }
+void GridCommandContainer::CloseGridCommand(GridEatingCommand* command) { Close(m_gridCmds, m_gridCounter, command); }
+
+GridEatingCommand* GridCommandContainer::GetValidBlockCommand() {
+    GridEatingCommand* best = nullptr;
+    for (std::size_t i = 0; i < m_blockCmds.size(); ++i) {
+        GridEatingCommand* command = m_blockCmds[i];
+        if (command == nullptr) continue;
+        if (command->AbandonBlockEatting()) {
+            command->Abandon();
+            CloseBlockCommand(command);
+            continue;
+        }
+        if (best == nullptr || command->m_endTime < best->m_endTime) best = command;
+    }
+    return best;
+}
+
+GridEatingCommand* GridCommandContainer::GetValidGridCommand() {
+    GridEatingCommand* best = nullptr;
+    for (std::size_t i = 0; i < m_gridCmds.size(); ++i) {
+        GridEatingCommand* command = m_gridCmds[i];
+        if (command == nullptr) continue;
+        if (command->AbandonGridEatting()) {
+            command->Abandon();
+            CloseGridCommand(command);
+            continue;
+        }
+        if (best == nullptr || command->m_endTime < best->m_endTime) best = command;
+    }
+    return best;
+}
+
+GridEatingCommand* GridCommandContainer::GetLatestCommand() const {
+    GridEatingCommand* latest = nullptr;
+    for (GridEatingCommand* command : m_gridCmds) {
+        if (command == nullptr) continue;
+        if (latest == nullptr || command->m_endTime > latest->m_endTime) latest = command;
+    }
+    return latest;
+}
+
+bool GridCommandContainer::HasAction(const std::vector<GridEatingCommand*>& list, const Position& actionPos) {
+    for (const GridEatingCommand* command : list) {
+        if (command != nullptr && command->m_actionPos == actionPos) return true;
+    }
+    return false;
+}
+
+bool GridCommandContainer::ValidateBlockActionPos(const Position& actionPos) const { return !HasAction(m_blockCmds, actionPos); }
+bool GridCommandContainer::ValidateGridActionPos(const Position& actionPos) const { return !HasAction(m_gridCmds, actionPos); }
+
 void GridCommandContainer::Clear() {
     for (auto* list : {&m_gridCmds, &m_blockCmds}) {
         for (auto*& command : *list) {
@@ -48,14 +127,6 @@ void GridCommandContainer::Clear() {
     }
     m_blockCounter = 0;
     m_gridCounter = 0;
-}
-
-void GridEatingCommand::Release() {
-    if (!m_using) {
-        GameDebug::LogError("GeidEattingCommand", " 发生了重复引用错误!");
-        return;
-    }
-    GridCommandContainer::MakeFree(this);
 }
 
 }  // namespace tovanest

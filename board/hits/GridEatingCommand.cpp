@@ -1,0 +1,411 @@
+#include "board/hits/GridEatingCommand.h"
+
+#include <optional>
+
+#include "board/GameArea.h"
+#include "board/GameRule.h"
+#include "board/hits/GameUitil.h"
+#include "board/hits/GridCommandContainer.h"
+#include "board/hits/HitCommandBoard.h"
+#include "board_view/GameBlock.h"
+#include "framework/GameDebug.h"
+#include "framework/Timer.h"
+
+namespace tovanest {
+
+GameArea* GridEatingCommand::Area = nullptr;
+HitCommandBoard* GridEatingCommand::Board = nullptr;
+
+HitCommandBoard& GridEatingCommand::Services() {
+    static HitCommandBoard neutral;
+    return Board != nullptr ? *Board : neutral;
+}
+
+GridEatingCommand* GridEatingCommand::UnAvailableCommand() {
+    static GridEatingCommand refusal;
+    return &refusal;
+}
+
+void GridEatingCommand::ResetFields() {
+    m_block = nullptr;
+    m_genElement = GameElements::None;
+    m_hitType = HitType::None;
+    m_hitFromDir = TDirection::EDir_Up;
+    m_hitByColor = TBlockColor::None;
+    m_endTime = m_startTime = m_animDuration = m_startDelay = m_endDelay = 0.0f;
+    m_isTrigger = false;
+    m_timed = false;
+    m_savedBlockId = 0;
+    Index = -1;
+    m_onCompleteStart = nullptr;
+    m_onCompleteEnd = nullptr;
+    m_clearGrid = false;
+}
+
+GridEatingCommand* GridEatingCommand::SetEatingItem(const Position& eatPos, const Position& actionPos,
+                                                    GameElements element) {
+    ResetFields();
+    m_using = true;
+    m_element = element;
+    m_logicPos = eatPos;
+    m_eatPos = eatPos;
+    m_actionPos = actionPos;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::SetEatingItem(const Position& eatPos, const Position& actionPos,
+                                                    GameBlock* block) {
+    SetEatingItem(eatPos, actionPos, block != nullptr ? block->Element() : GameElements::None);
+    m_block = block;
+    m_savedBlockId = block != nullptr ? block->id : 0;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::SetLogicPos(const Position& pos) {
+    m_logicPos = pos;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::SetHp(int hp) {
+    m_hp = hp;
+    return this;
+}
+
+void GridEatingCommand::Reset() {
+    ResetFields();
+    m_element = GameElements::None;
+    m_logicPos = m_eatPos = m_actionPos = Position::UnAvailablePos;
+    m_using = false;
+}
+
+GridEatingCommand* GridEatingCommand::SetHitBy(HitType hitType) {
+    m_hitType = hitType;
+    if (m_block != nullptr) m_block->hitBy = hitType;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::StartDelay(float seconds) {
+    m_startDelay += seconds;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::EndDelay(float seconds) {
+    m_endDelay = seconds;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::SetFromPos(const Position& pos) {
+    m_fromPos = pos;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::SetHitDir(TDirection dir) {
+    m_hitFromDir = dir;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::SetHitByColor(TBlockColor color) {
+    m_hitByColor = color;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::SetGen(GameElements element) {
+    m_genElement = element;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::ClearGrid(bool flag) {
+    m_clearGrid = flag;
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::OnCompleteStart(Callback callback) {
+    m_onCompleteStart = std::move(callback);
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::OnAbandon(Callback callback) {
+    m_onAbandon = std::move(callback);
+    return this;
+}
+
+GridEatingCommand* GridEatingCommand::OnCompleteEnd(Callback callback) {
+    m_onCompleteEnd = std::move(callback);
+    return this;
+}
+
+bool GridEatingCommand::IsGridElement(GameElements element) const {
+    if (Area == nullptr) return false;
+    return GameRule::IsGridElement(element, Area->ElementLayerIndex);
+}
+
+bool GridEatingCommand::Strong() const { return GameRule::IsPowerfulHitType(m_hitType); }
+
+void GridEatingCommand::Start() {
+    if (m_eatPos == Position::UnAvailablePos) {
+        if (this != UnAvailableCommand()) Release();
+        return;
+    }
+    if (Area == nullptr || !GameArea::CheckPosAvailable(m_eatPos)) {
+        GameDebug::LogError("GridEatingCommand", "hit without a board or outside it at " + m_eatPos.ToString());
+        Release();
+        return;
+    }
+    if (!Strong() && !m_clearGrid && GameRule::OnlyHitByBomb(m_element, m_hp)) {
+        Release();
+        return;
+    }
+    CalcGraphicsTime();
+    TrySendEatCommand();
+}
+
+void GridEatingCommand::CalcGraphicsTime() {
+    HitCommandBoard& board = Services();
+    GameElements element = m_element;
+    int hp = 1;
+    bool noDuration = false;
+    switch (m_element) {
+        case GameElements::HardMachine:
+        case GameElements::Palette:
+        case GameElements::FourFlower:
+        case GameElements::BlueBasket:
+        case GameElements::Crucible:
+        case GameElements::SeedBox:
+        case GameElements::HardPipe: hp = board.RecordHpForDuration(m_element, m_eatPos).value_or(1); break;
+        case GameElements::ExplodeBox: hp = board.RecordHpForDuration(m_element, m_eatPos).value_or(2) == 1 ? 1 : 2; break;
+        case GameElements::BandTape: hp = 1; break;
+        default:
+            if (m_hitType == HitType::FlyBomb || m_hitType == HitType::MergeBomb || m_hitType == HitType::Basket) {
+                noDuration = true;
+            } else if (m_block != nullptr) {
+                element = m_block->Element();
+                hp = m_block->hp;
+            }
+            break;
+    }
+    if (m_element == GameElements::BandTape || m_element == GameElements::HardPipe) {
+        GridCommandContainer& queue = GameArea::m_gridCommand[m_eatPos.x][m_eatPos.y];
+        if (GridEatingCommand* latest = queue.GetLatestCommand()) {
+            m_startDelay = latest->m_startDelay + GameUitil::GetEatDuration(element, hp);
+        }
+    }
+    const float duration = noDuration ? 0.0f : GameUitil::GetEatDuration(element, hp);
+    const float now = Area->CurTime;
+    m_animDuration = duration;
+    m_startTime = now + m_startDelay;
+    m_endTime = now + m_startDelay + duration + m_endDelay;
+    m_timed = true;
+}
+
+void GridEatingCommand::NoticeLastHit(int hitsLeft, int queued, GameElements element, TBlockColor color) {
+    if (hitsLeft != queued + 1) return;
+    const Position cell = m_actionPos.IsRealAvailable() ? m_actionPos : m_eatPos;
+    Services().ListenActionPos(cell, element, color);
+}
+
+void GridEatingCommand::TrySendEatCommand() {
+    if (IsGridElement(m_element)) {
+        SendGrid();
+    } else {
+        SendBlock();
+    }
+}
+
+void GridEatingCommand::SendBlock() {
+    if (GameRule::IsEnableUnderGround(m_element)) SendUnderGridCommand(m_actionPos);
+    if (m_element == GameElements::None || m_block == nullptr) {
+        Release();
+        return;
+    }
+    GridCommandContainer& queue = GameArea::m_gridCommand[m_eatPos.x][m_eatPos.y];
+    NoticeLastHit(m_block->hp, queue.GetBlockCommandCount(), m_block->Element(), m_block->color);
+    if (m_element == GameElements::BowTieBox && m_block->hp == 2) {
+        Release();
+        return;
+    }
+    switch (m_hitType) {
+        case HitType::CreationPumpkin:
+        case HitType::Basket: m_block->curState(BlockState::ChangingElement); break;
+        case HitType::MergeBomb:
+            m_block->curState(m_genElement != GameElements::None ? BlockState::GenerateBomb : BlockState::Merging);
+            break;
+        default:
+            if (!m_block->IsDroping()) m_block->curState(BlockState::Eating);
+            break;
+    }
+    queue.SendBlockEatCommand(this);
+}
+
+void GridEatingCommand::ReplaceClearGrid() {
+    GridEatingCommand* next = Services().CreateEatCommand(m_logicPos, m_actionPos, m_element);
+    if (next == nullptr || next == UnAvailableCommand() || next == this) {
+        if (next != this) Release();
+        return;
+    }
+    next->m_onCompleteStart = m_onCompleteStart;
+    next->StartDelay(m_startDelay);
+    Release();
+    next->Start();
+}
+
+void GridEatingCommand::SendGrid() {
+    const int x = m_eatPos.x;
+    const int y = m_eatPos.y;
+    if (!Area->HasGridElement(x, y, m_element)) {
+        Release();
+        return;
+    }
+    HitCommandBoard& board = Services();
+    const bool strong = Strong();
+    bool refused = false;
+    switch (m_element) {
+        case GameElements::Box: {
+            const TBlockColor boxColor = Area->GetGridElementColor(x, y, m_element);
+            refused = !m_clearGrid && !strong && boxColor != TBlockColor::None && boxColor != m_hitByColor;
+            break;
+        }
+        case GameElements::JuiceBox: refused = board.RecordRefuses(*this); break;
+        case GameElements::ColorMachine:
+        case GameElements::FourFlower:
+        case GameElements::ExplodeBox: refused = !m_clearGrid && !strong && board.RecordRefuses(*this); break;
+        case GameElements::NeonBox:
+            refused = board.HasRecord(m_element, m_eatPos) && !m_clearGrid && !strong && board.RecordRefuses(*this);
+            break;
+        case GameElements::HardMachine: refused = !m_clearGrid && !strong; break;
+        case GameElements::BowlingBox:
+            refused = board.HasRecord(m_element, m_eatPos) && board.RecordRefuses(*this) && !strong;
+            break;
+        case GameElements::HardIce:
+            refused = !m_clearGrid && !strong && board.GetGridElementHp(m_eatPos, m_element) > 1;
+            break;
+        case GameElements::Hat:
+        case GameElements::BandTape:
+        case GameElements::HardPipe:
+        case GameElements::DogFood:
+        case GameElements::Emitter:
+            if (m_clearGrid) {
+                ReplaceClearGrid();
+                return;
+            }
+            break;
+        case GameElements::BlueBasket:
+        case GameElements::Crucible:
+        case GameElements::SeedBox:
+            if (board.IsKindClosed(m_element)) {
+                refused = true;
+            } else if (m_clearGrid) {
+                if (!board.SetSpawnerHpToOne(m_element, m_logicPos)) {
+                    Release();
+                } else {
+                    ReplaceClearGrid();
+                }
+                return;
+            }
+            break;
+        default: break;
+    }
+    if (refused) {
+        Release();
+        return;
+    }
+    GridCommandContainer& queue = GameArea::m_gridCommand[x][y];
+    NoticeLastHit(board.GetGridElementHp(m_eatPos, m_element), queue.GetGridCommandCount(), m_element,
+                  TBlockColor::None);
+    queue.SendGridEatCommand(this);
+}
+
+void GridEatingCommand::SendUnderGridCommand(const Position& actionPos) {
+    if (Area == nullptr || !GameArea::CheckPosAvailable(m_logicPos)) return;
+    const auto& data = Area->GridDatas[m_logicPos.x][m_logicPos.y];
+    if (!data) return;
+    GameElements found = GameElements::None;
+    const int pieceLayer = Area->GetElementLayerIndex(GameElements::Block);
+    for (int layer = pieceLayer - 1; layer >= 1; --layer) {
+        if (static_cast<std::size_t>(layer) >= data->Grids.size()) continue;
+        const GameElements element = data->Grids[static_cast<std::size_t>(layer)].element;
+        if (element != GameElements::None && IsGridElement(element)) {
+            found = element;
+            break;
+        }
+    }
+    if (found == GameElements::None) return;
+    GridEatingCommand* under = GridCommandContainer::GetItem();
+    under->SetEatingItem(m_logicPos, actionPos, found);
+    under->m_startDelay = m_startDelay;
+    under->m_endDelay = m_endDelay;
+    under->m_hitType = m_hitType;
+    under->m_clearGrid = m_clearGrid;
+    under->m_hp = Services().GetGridElementHp(m_logicPos, found);
+    if (!GameArea::m_gridCommand[m_logicPos.x][m_logicPos.y].ValidateGridActionPos(actionPos)) {
+        under->Release();
+    } else {
+        under->Start();
+    }
+}
+
+bool GridEatingCommand::DetectTrigger() {
+    if (m_isTrigger || !m_timed) return false;
+    if (m_startTime < Timer::s_currentGameTime) {
+        m_isTrigger = true;
+        return true;
+    }
+    return false;
+}
+
+bool GridEatingCommand::IsComplete() const { return m_endTime < Timer::s_currentGameTime; }
+
+void GridEatingCommand::CompleteStart() {
+    if (m_onCompleteStart) m_onCompleteStart(this);
+}
+
+void GridEatingCommand::CompleteEnd() {
+    Services().OnHittingSome(m_element);
+    if (m_onCompleteEnd) m_onCompleteEnd(this);
+}
+
+bool GridEatingCommand::AbandonBlockEatting() const {
+    return m_block == nullptr || m_block->curState() == BlockState::Destory || m_savedBlockId == 0 ||
+           m_savedBlockId != m_block->id;
+}
+
+bool GridEatingCommand::AbandonGridEatting() const {
+    return Area == nullptr || !Area->HasGridElement(m_eatPos.x, m_eatPos.y, m_element);
+}
+
+void GridEatingCommand::Abandon() {
+    if (!m_onAbandon) return;
+    Callback callback = std::move(m_onAbandon);
+    m_onAbandon = nullptr;
+    callback(this);
+}
+
+void GridEatingCommand::ProcessBomb() {
+    HitCommandBoard& board = Services();
+    const Position cell = m_eatPos;
+    switch (m_element) {
+        case GameElements::LineHorizontal: board.EatLineHorizontal(cell, cell, 0.0f); break;
+        case GameElements::LineVertical: board.EatLineVertical(cell, cell, 0.0f); break;
+        case GameElements::Bomb:
+            if (m_hitType == HitType::Rainbow) {
+                board.BombSquare(cell, m_actionPos, 2, 2, 0.1f, 0.0f);
+                return;
+            }
+            board.BombSquare(cell, cell, 2, 2, 0.1f, 0.0f);
+            break;
+        case GameElements::Rainbow: board.RainbowEat(cell, 0.0f); break;
+        case GameElements::FlyBomb: board.StartFlyBombs(cell, 0.0f, m_hitType != HitType::Rainbow); break;
+        default: return;
+    }
+    if (m_eatPos != m_actionPos) SendUnderGridCommand(m_eatPos);
+}
+
+void GridEatingCommand::Release() {
+    if (this == UnAvailableCommand()) return;
+    if (!m_using) {
+        GameDebug::LogError("GeidEattingCommand", " 发生了重复引用错误!");
+        return;
+    }
+    GridCommandContainer::MakeFree(this);
+}
+
+}  // namespace tovanest
