@@ -1,0 +1,14 @@
+#include "level/obstacles/ObstacleHitServices.h"
+
+namespace tovanest::stage {
+
+bool ObstacleHitServices::AddCollect(int, int, GameElements, TBlockColor, float) { return false; }
+int ObstacleHitServices::GetCollectTargetIndex(GameElements, TBlockColor) { return -1; }
+void ObstacleHitServices::OnAddCollectEnd(int) {}
+void ObstacleHitServices::RefreshCollectTarget(int, bool) {}
+void ObstacleHitServices::ProcessGridSprites(int, int) {}
+void ObstacleHitServices::PlayBoardEffect(const std::string&, int, int, int, int) {}
+void ObstacleHitServices::PlayCellAnimation(int, int, const std::string&) {}
+void ObstacleHitServices::PlaySound(const std::string&) {}
+
+}  // namespace tovanest::stage

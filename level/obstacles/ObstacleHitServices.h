@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "board/GameElements.h"
+#include "board/TBlockColor.h"
+
+namespace tovanest::stage {
+
+// What an obstacle record asks of the running game while it takes a hit: the goal credit, the
+// refresh of a cell's views, and its effects and sounds. The game logic and the board view answer
+// these; this base answers as a board with no goals and no views does (no goal slot, every
+// notice ignored), so the records can run on a bare logic board.
+class ObstacleHitServices {
+public:
+    virtual ~ObstacleHitServices() = default;
+
+    // Counts one unit of (element, colour) toward the level's goals; delay -1 asks for the default.
+    virtual bool AddCollect(int x, int y, GameElements element, TBlockColor color, float delay);
+    // The goal slot collecting (element, colour), or -1 when no goal does.
+    virtual int GetCollectTargetIndex(GameElements element, TBlockColor color);
+    // Finishes a goal credit for a kind that credits itself, and redraws that goal.
+    virtual void OnAddCollectEnd(int slot);
+    virtual void RefreshCollectTarget(int slot, bool animate);
+    // Redraws the views of one cell.
+    virtual void ProcessGridSprites(int x, int y);
+    // A particle or animation effect at the centre of the w x h footprint anchored at (x, y),
+    // under the board's particle node at scale (100, 100, 1).
+    virtual void PlayBoardEffect(const std::string& name, int x, int y, int w, int h);
+    // The view of the cell plays one of its animations.
+    virtual void PlayCellAnimation(int x, int y, const std::string& name);
+    virtual void PlaySound(const std::string& name);
+};
+
+}  // namespace tovanest::stage

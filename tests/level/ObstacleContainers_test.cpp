@@ -1,0 +1,75 @@
+#include "level/ObstacleContainers.h"
+
+#include <gtest/gtest.h>
+
+#include "board/GameArea.h"
+#include "board/GameRule.h"
+#include "board/hits/GridEatingCommand.h"
+#include "level/obstacles/ObstacleHitServices.h"
+
+namespace tovanest {
+namespace {
+
+// A fully defined board with one hard machine (hp 3) anchored at (2, 3) in the loaded level.
+class ObstacleContainersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int e = 0; e < GameArea::ElementCount; ++e)
+            area.ElementLayerIndex[static_cast<std::size_t>(e)] = GameRule::GetElementLayer(static_cast<GameElements>(e));
+        for (int x = 0; x < GameArea::Width; ++x)
+            for (int y = 0; y < GameArea::Height; ++y)
+                area.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        StageData::HardMachine machine;
+        machine.point = Position(2, 3);
+        machine.hp = 3;
+        level.HardMachines.hardMachines.push_back(machine);
+        GridEatingCommand::Area = &area;
+    }
+    void TearDown() override { GridEatingCommand::Area = nullptr; }
+
+    GameArea area;
+    StageData level;
+    ObstacleContainers containers;
+};
+
+TEST_F(ObstacleContainersTest, SetUpCopiesTheLevelsMachinesAndWritesTheirFootprints) {
+    ObstacleContainers::CopyFromLevel(area, level);
+    for (const Position& cell : {Position(2, 3), Position(3, 3), Position(2, 4), Position(3, 4)})
+        EXPECT_TRUE(area.HasGridElement(cell.x, cell.y, GameElements::HardMachine)) << cell.ToString();
+    EXPECT_FALSE(area.HasGridElement(4, 3, GameElements::HardMachine));
+    stage::ObstacleHitServices services;
+    area.HardMachines.EatBlockStart(area, services, 3, 4, HitType::Bomb);
+    EXPECT_EQ(area.HardMachines.GetBlock(2, 3)->hp, 2);
+    EXPECT_EQ(level.HardMachines.hardMachines[0].hp, 3);
+    // A second set-up replaces the board's containers with fresh copies.
+    ObstacleContainers::CopyFromLevel(area, level);
+    ASSERT_EQ(area.HardMachines.hardMachines.size(), 1u);
+    EXPECT_EQ(area.HardMachines.GetBlock(2, 3)->hp, 3);
+}
+
+TEST_F(ObstacleContainersTest, HitsOnAnyCellOfAMachineGoToItsAnchorAndReadItsHitsLeft) {
+    ObstacleContainers::CopyFromLevel(area, level);
+    struct Case { Position cell; GameElements element; Position queuedAt; int hp; bool record; };
+    for (const Case& c : {
+             Case{{2, 3}, GameElements::HardMachine, {2, 3}, 3, true},
+             Case{{3, 4}, GameElements::HardMachine, {2, 3}, 3, true},
+             Case{{4, 4}, GameElements::HardMachine, {4, 4}, 0, false},  // beside the machine
+             Case{{3, 4}, GameElements::Machine, {3, 4}, 0, false},      // another kind
+         }) {
+        SCOPED_TRACE(c.cell.ToString());
+        EXPECT_EQ(ObstacleContainers::GetVaildPosition(area, c.element, c.cell), c.queuedAt);
+        EXPECT_EQ(containers.GetGridElementHp(c.cell, c.element), c.hp);
+        EXPECT_EQ(containers.HasRecord(c.element, c.cell), c.record);
+        EXPECT_EQ(containers.RecordHpForDuration(c.element, c.cell).has_value(), c.record);
+    }
+}
+
+TEST_F(ObstacleContainersTest, WithoutABoardNoRecordAnswers) {
+    ObstacleContainers::CopyFromLevel(area, level);
+    GridEatingCommand::Area = nullptr;
+    EXPECT_FALSE(containers.RecordHpForDuration(GameElements::HardMachine, Position(2, 3)).has_value());
+    EXPECT_EQ(containers.GetGridElementHp(Position(2, 3), GameElements::HardMachine), 0);
+}
+
+}  // namespace
+}  // namespace tovanest
