@@ -15,6 +15,7 @@
 #include "framework/MessageName.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
+#include "tests/board/BoardTestSupport.h"
 
 namespace tovanest {
 namespace {
@@ -26,21 +27,13 @@ constexpr int Piece = 5;  // the default piece layer
 class GameAreaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_profile.isEditor = true;
-        platform::DeviceProfile::install(&m_profile);
-        platform::Log::setCapture(true);
-        platform::Log::clear();
-        area.Init();
-        for (int e = 0; e < GameArea::ElementCount; ++e)
-            area.ElementLayerIndex[static_cast<std::size_t>(e)] = GameRule::GetElementLayer(static_cast<GameElements>(e));
+        testing::InitWithDefaultLayers(area);
         area.ColorCount = 5;
     }
     void TearDown() override {
         for (int x = 0; x < GameArea::Width; ++x)
             for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
         BoardGeometry::ResetUsedRect();
-        platform::Log::setCapture(false);
-        platform::DeviceProfile::install(nullptr);
     }
 
     StageData::DataItem& Define(int x, int y) {
@@ -52,7 +45,7 @@ protected:
         area.RefreshMaxMinLayer();
     }
 
-    platform::DeviceProfile m_profile;
+    testing::EditorLogCapture m_capture;
     GameArea area;
 };
 

@@ -17,6 +17,7 @@
 #include "framework/Timer.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
+#include "tests/board/BoardTestSupport.h"
 
 namespace tovanest {
 namespace {
@@ -59,13 +60,7 @@ public:
 class GridEatingCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_profile.isEditor = true;
-        platform::DeviceProfile::install(&m_profile);
-        platform::Log::setCapture(true);
-        platform::Log::clear();
-        area.Init();
-        for (int e = 0; e < GameArea::ElementCount; ++e)
-            area.ElementLayerIndex[static_cast<std::size_t>(e)] = GameRule::GetElementLayer(static_cast<GameElements>(e));
+        testing::InitWithDefaultLayers(area);
         for (int x = 0; x < GameArea::Width; ++x)
             for (int y = 0; y < GameArea::Height; ++y)
                 area.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
@@ -80,8 +75,6 @@ protected:
         GridEatingCommand::Board = nullptr;
         BoardGeometry::ResetUsedRect();
         Timer::s_currentGameTime = 0.0f;
-        platform::Log::setCapture(false);
-        platform::DeviceProfile::install(nullptr);
     }
 
     GameBlock* Piece(GameElements element, int hp = 1) {
@@ -102,7 +95,7 @@ protected:
     }
     static GridCommandContainer& Queue(Position cell) { return GameArea::m_gridCommand[cell.x][cell.y]; }
 
-    platform::DeviceProfile m_profile;
+    testing::EditorLogCapture m_capture;
     GameArea area;
     RecordingBoard board;
     std::vector<std::unique_ptr<GameBlock>> pieces;

@@ -11,6 +11,7 @@
 #include "platform/device/Log.h"
 #include "platform/json/Document.h"
 #include "tests/level/LevelBuilder.h"
+#include "tests/board/BoardTestSupport.h"
 
 namespace tovanest {
 namespace {
@@ -21,16 +22,6 @@ using Value = platform::json::Value;
 // Errors reach the captured engine log.
 class LevelFileCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_profile.isEditor = true;
-        platform::DeviceProfile::install(&m_profile);
-        platform::Log::setCapture(true);
-        platform::Log::clear();
-    }
-    void TearDown() override {
-        platform::Log::setCapture(false);
-        platform::DeviceProfile::install(nullptr);
-    }
 
     // Nine columns by nine rows; rows 9 and 10 are holes.
     static Value GoodLevel() {
@@ -45,7 +36,7 @@ protected:
     }
     static Value& CellSlots(Value& level, int x, int y) { return level["Datas"]["values"][x * 11 + y]["Grids"]; }
 
-    platform::DeviceProfile m_profile;
+    testing::EditorLogCapture m_capture;
 };
 
 TEST_F(LevelFileCheckTest, PlayableLevelPasses) {
