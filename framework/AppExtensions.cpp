@@ -134,40 +134,35 @@ void AppExtensions::ResetMemoryParent(platform::Transform* trans) {
     node.setSiblingIndex(group.index);
 }
 
+void AppExtensions::SetLocalPositionAxis(platform::Transform* node, float platform::Vector3::*axis, float value) {
+    platform::Vector3 p = Require(node).localPosition();
+    p.*axis = value;
+    node->setLocalPosition(p);
+}
+
+void AppExtensions::SetLocalScaleAxis(platform::Transform* node, float platform::Vector3::*axis, float value) {
+    platform::Vector3 s = Require(node).localScale();
+    s.*axis = value;
+    node->setLocalScale(s);
+}
+
 void AppExtensions::LocalPositionX(platform::Transform* node, float value) {
-    platform::Vector3 p = Require(node).localPosition();
-    p.x = value;
-    node->setLocalPosition(p);
+    SetLocalPositionAxis(node, &platform::Vector3::x, value);
 }
-
 void AppExtensions::LocalPositionY(platform::Transform* node, float value) {
-    platform::Vector3 p = Require(node).localPosition();
-    p.y = value;
-    node->setLocalPosition(p);
+    SetLocalPositionAxis(node, &platform::Vector3::y, value);
 }
-
 void AppExtensions::LocalPositionZ(platform::Transform* node, float value) {
-    platform::Vector3 p = Require(node).localPosition();
-    p.z = value;
-    node->setLocalPosition(p);
+    SetLocalPositionAxis(node, &platform::Vector3::z, value);
 }
-
 void AppExtensions::LocalScaleX(platform::Transform* node, float value) {
-    platform::Vector3 s = Require(node).localScale();
-    s.x = value;
-    node->setLocalScale(s);
+    SetLocalScaleAxis(node, &platform::Vector3::x, value);
 }
-
 void AppExtensions::LocalScaleY(platform::Transform* node, float value) {
-    platform::Vector3 s = Require(node).localScale();
-    s.y = value;
-    node->setLocalScale(s);
+    SetLocalScaleAxis(node, &platform::Vector3::y, value);
 }
-
 void AppExtensions::LocalScaleZ(platform::Transform* node, float value) {
-    platform::Vector3 s = Require(node).localScale();
-    s.z = value;
-    node->setLocalScale(s);
+    SetLocalScaleAxis(node, &platform::Vector3::z, value);
 }
 
 // ---- sprites, colour and buttons ----

@@ -161,6 +161,9 @@ private:
         return *node;
     }
     static platform::Transform* FindIn(const platform::Transform& parent, std::string_view name);
+    // One axis of a node's local position or scale set, the others kept.
+    static void SetLocalPositionAxis(platform::Transform* node, float platform::Vector3::*axis, float value);
+    static void SetLocalScaleAxis(platform::Transform* node, float platform::Vector3::*axis, float value);
     template <class T>
     static T* FirstInTree(const platform::SceneObject& object) {
         if (T* own = object.getComponent<T>()) return own;
