@@ -128,10 +128,11 @@ public:
     bool hasBowTie = false;
     bool hasLantern = false;
     bool hasMoleBox = false;
-    bool checkBowTie = false;
+    // Frame countdowns that arm the post-move checks of those obstacles.
+    int checkBowTie = 0;
     int checkChessStep = 0;
-    bool checkLantern = false;
-    bool checkMoleBox = false;
+    int checkLantern = 0;
+    int checkMoleBox = 0;
     bool m_needRefreshLayer = true;
     int lastAddCount = 0;
     std::array<Position, 13> eatBlockPos{};
@@ -191,6 +192,48 @@ public:
     void MakeBlockFree(int x, int y);
     GameBlock* GetFreeCapBlock();
     GameBlock* CreateBlock();
+
+    // --- Hits and their damage (board/hits/GameAreaEat.cpp) ---
+    // A pool command filled for a hit on the eat cell by the action at the action cell, or
+    // GridEatingCommand::UnAvailableCommand() when no hit can be made there. Element None asks for
+    // the cell's top hittable element. The caller chains setters and calls Start.
+    GridEatingCommand* CreateEatCommand(int eatX, int eatY, int actionX, int actionY, GameElements element);
+    GridEatingCommand* CreateEatCommand(const Position& eatCell, const Position& actionCell, GameElements element);
+    // One step of the cell's piece queue / obstacle queue; true when a hit was closed.
+    bool ProcessBlockEatChanges(int x, int y);
+    bool ProcessPowerDownEatChanges(int x, int y);
+    // The element a hit on the cell strikes, scanning from the start layer down to the end layer.
+    GameElements GetElementPriority(int x, int y, GameLayer startLayer, GameLayer endLayer, bool ignoreHp);
+    // The hits an element on the cell can still take (forLogic: for the hit rules, else for views).
+    int GetGridElementHp(int x, int y, GameElements element, bool forLogic) const;
+    // The cell whose queue takes hits on that element: a multi-cell obstacle's anchor, else the cell.
+    Position GetVaildPosition(int x, int y, GameElements element, bool logic) const;
+    bool HasEatCommand() const;
+    bool HasEatCommand(int x, int y) const;
+    // Cell clear-ups pending; the board queues none.
+    bool IsProcessingGrid() const { return false; }
+    // The hit pass of the board tick: every defined cell with queued hits advances each of its
+    // queues by one step (columns in the shuffled order, rows from the bottom up), and a destroyed
+    // piece is freed at once. Sets Eating when a hit was closed.
+    void ProcessEatCommands();
+    // The board tick.
+    void Update();
+
+    // --- Level goals on the board (level/GameAreaGoals.cpp) ---
+    // The first goal slot taking the element and colour, or -1 (finished or not).
+    int GetCollectTargetIndex(GameElements element, TBlockColor color) const;
+    void RefreshCollectBlockColors();
+    bool IsCollectBlockColor(TBlockColor color) const;
+    int GetElementCount(GameElements element, TBlockColor color) const;
+    int GetElementDropCount(GameElements element) const;
+    int GetElementCountInArea(GameElements element, TBlockColor color) const;
+    int GetCollMinusCountInArea(GameElements element, TBlockColor color) const;
+    bool CorrectColorCollect(TBlockColor blockColor, TBlockColor checkColor, GameElements element) const;
+    void RefreshSpecialCollect();
+    bool HasUnEliminateElement(int x, int y) const;
+    bool IsUnderFruit(int x, int y);
+    void CheckHatClose();
+    void OnExchangeSuccess();
 
     // Prepares the class-wide data (the first board of the process makes the pools).
     void Init();

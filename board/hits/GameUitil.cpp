@@ -32,4 +32,8 @@ float GameUitil::GetEatDuration(GameElements element, int hp) {
     }
 }
 
+bool GameUitil::CanPlayCollectAndEat(GameElements element) {
+    return element == GameElements::Cake || element == GameElements::Crystal || element == GameElements::BowTieBox;
+}
+
 }  // namespace tovanest

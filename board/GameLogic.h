@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/GameElements.h"
+#include "board/Position.h"
+#include "board/TBlockColor.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Vector3.h"
+
+namespace platform {
+class SceneObject;
+class Transform;
+}  // namespace platform
+
+namespace tovanest {
+
+class GameArea;
+class ObstacleContainers;
+class UIGameTop;
+
+namespace stage {
+class ObstacleHitServices;
+}
+
+// The running level's board object: it owns the logic board and the obstacle services that the
+// hits use, credits what leaves the board to the level's goals (with the flights to the top bar)
+// and drives the board tick once per frame. One exists while a level is open (a second
+// construction throws).
+class GameLogic {
+public:
+    static GameLogic* Instance;
+
+    // Size of the board in cells.
+    static constexpr int BlockCountX = 9;
+    static constexpr int BlockCountY = 11;
+
+    // The views of one cell: its node and one view object per cell layer index.
+    struct LayerItem {
+        platform::Ref<platform::SceneObject> item;
+    };
+    struct GridSprites {
+        platform::Ref<platform::SceneObject> trans;
+        std::vector<LayerItem> layers;
+    };
+
+    GameLogic();
+    ~GameLogic();
+    GameLogic(const GameLogic&) = delete;
+    GameLogic& operator=(const GameLogic&) = delete;
+
+    // The logic board; installed as the board the hit commands act on while this object lives.
+    std::unique_ptr<GameArea> gameArea;
+
+    // Raised on every accepted goal credit (after the count rises).
+    std::function<void()> OnTargetCollect;
+    // Set when a goal completes; the level flow runs its finish check and clears it.
+    bool needCheckStage = false;
+    // Stagger of goal credits (current extra delay, game time of the last credit), and the same
+    // pair for curtain credits.
+    float m_collectDely = 0.0f;
+    float m_lastCollectTime = -1.0f;
+    float m_curtainCollectDely = 0.0f;
+    float m_lastCurtainCollectTime = -1.0f;
+    // Coins credited so far in a timed level.
+    int m_stageRewardCoin = 0;
+
+    // Board views, indexed [x][y]; empty cells have no node.
+    std::array<std::array<GridSprites, 11>, 9> m_gridImgs;
+    // The node board effects are placed under.
+    platform::Ref<platform::Transform> m_particleNode;
+
+    // --- Goal credit ---
+    // Credits one unit of (element, colour) removed from the cell: to a curtain's own goal first,
+    // then to a rocket, then to the level's goals. startDelay 0 or below asks for the stagger
+    // delay (callers pass -1). True when a flight, rocket or curtain took it, or when the element
+    // completes its credit itself.
+    bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                    std::function<void()> onStart);
+    bool AddCurtainCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                           std::function<void()> onStart);
+    bool AddHatCollect(int x, int y);
+    bool AddBowTieBoxCollect(int x, int y);
+    // Completes a credit of the goal slot once its animation has arrived.
+    void OnAddCollectEnd(int collectIndex);
+    // Whether the goal slot counts as finished (ice waits for ice boxes, under-cream for cans).
+    bool CollectItemIsFinished(int collectIndex) const;
+
+    // --- Board presentation used by the hits ---
+    // The element's hit effect and sound at the cell.
+    void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color);
+    // Rebuilds the views of one cell from its layer slots.
+    void ProcessGridSprites(int x, int y);
+    // Flies a reward coin to the top bar while the level fires its moves left at the end.
+    void PlayRewardCoins(GameElements element, int x, int y);
+    // World centre of the cell's view node; zero when off the board or without a view.
+    platform::Vector3 GetTransPos(int x, int y) const;
+    // World centre of a width x height footprint whose top-left cell is (x, y).
+    platform::Vector3 GetBigTransPos(int x, int y, int width, int height) const;
+    // The in-level top bar of the current state, or none.
+    UIGameTop* GameTop() const;
+
+    // What the obstacle records ask of the running game (goal credit, views, effects, sounds):
+    // the open logic's when one exists, else a neutral set.
+    static stage::ObstacleHitServices& ObstacleServices();
+
+    // Per frame: copies the game clock into the board and runs the board tick; then, when a goal
+    // asked for it, nothing is hit any more and nothing flies, the finish check.
+    void Update();
+    // The finish check of the level flow; clears needCheckStage.
+    void CheckStageFinish();
+
+private:
+    std::unique_ptr<ObstacleContainers> m_hitBoard;
+    std::unique_ptr<stage::ObstacleHitServices> m_obstacleServices;
+};
+
+}  // namespace tovanest
