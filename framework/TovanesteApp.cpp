@@ -33,6 +33,7 @@
 #include "platform/time/Time.h"
 #include "player/GlobalVars.h"
 #include "ui/AgileDB.h"
+#include "ui/AgileManager.h"
 #include "ui/EffectManager.h"
 #include "ui/UIWindowAnimation.h"
 #include "ui/UIWindowManager.h"
@@ -173,6 +174,7 @@ void TovanesteApp::OnUpdate() {
     Timer::Update();
     if (m_firebase) m_firebase->Update();
     if (CountDownManager::Instance) CountDownManager::Instance->Update();
+    AgileManager::Update();
     if (EffectManager::Instance) EffectManager::Instance->Update();
 }
 
