@@ -1,22 +1,50 @@
 #include "board/GameLogic.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "board/GameArea.h"
+#include "board/GameLogicHitServices.h"
+#include "board/MatchConfig.h"
+#include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
+#include "framework/App.h"
+#include "framework/AppExtensions.h"
+#include "framework/GameAudioManager.h"
+#include "framework/GameDebug.h"
+#include "framework/State.h"
+#include "framework/Timer.h"
 #include "level/ObstacleContainers.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "play/UIGameTop.h"
+#include "ui/AgileManager.h"
+#include "ui/EffectManager.h"
+#include "ui/ParticleEffect.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 
 GameLogic* GameLogic::Instance = nullptr;
+int GameLogic::s_generation = 0;
+
+namespace {
+
+constexpr float kCollectStagger = 0.05f;
+constexpr float kIdleCollectDelay = 0.1f;
+
+}  // namespace
 
 GameLogic::GameLogic() {
     if (Instance != nullptr) throw std::logic_error("重复的单例!");
     Instance = this;
+    m_generation = ++s_generation;
     gameArea = std::make_unique<GameArea>();
     m_hitBoard = std::make_unique<ObstacleContainers>();
-    m_obstacleServices = std::make_unique<stage::ObstacleHitServices>();
+    m_obstacleServices = std::make_unique<GameLogicHitServices>(*this);
     GridEatingCommand::Area = gameArea.get();
     GridEatingCommand::Board = m_hitBoard.get();
 }
@@ -27,25 +55,289 @@ GameLogic::~GameLogic() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool GameLogic::AddCollect(int, int, GameElements, TBlockColor, float, std::function<void()>) { return false; }
-bool GameLogic::AddCurtainCollect(int, int, GameElements, TBlockColor, float, std::function<void()>) { return false; }
-bool GameLogic::AddHatCollect(int, int) { return false; }
-bool GameLogic::AddBowTieBoxCollect(int, int) { return false; }
-void GameLogic::OnAddCollectEnd(int) {}
-bool GameLogic::CollectItemIsFinished(int) const { return false; }
-void GameLogic::PlayEatEffect(GameElements, int, int, int, TBlockColor) {}
+std::function<void()> GameLogic::Guarded(std::function<void()> action) {
+    const int generation = m_generation;
+    return [generation, action = std::move(action)] {
+        if (Instance == nullptr || Instance->m_generation != generation || !action) return;
+        action();
+    };
+}
+
+void GameLogic::UpdateCollectDelay(float& delay, float& lastTime, GameElements element) {
+    const float now = Timer::s_currentGameTime;
+    if (lastTime >= 0.0f && now - lastTime < kCollectStagger) {
+        delay += kCollectStagger;
+        const float cap = GameUitil::GetEatDuration(element, 1);
+        if (delay > cap) delay = cap;
+    } else {
+        delay = 0.0f;
+    }
+    lastTime = now;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Goal credit
+
+bool GameLogic::AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                           std::function<void()> onStart) {
+    GameArea& area = *gameArea;
+    if (area.Curtains.IsTarget(element, color)) return AddCurtainCollect(x, y, element, color, startDelay, std::move(onStart));
+    if (area.Rockets.AddCollect(x, y, color, element, startDelay)) return true;
+    if (area.StageType == StageData::StageType::TimeReward) {
+        if (element != GameElements::Reward) return false;
+        return AddTimeRewardCollect(x, y, startDelay, std::move(onStart));
+    }
+
+    const int index = area.GetCollectTargetIndex(element, color);
+    if (index < 0 || CollectItemIsFinished(index)) return false;
+    UpdateCollectDelay(m_collectDely, m_lastCollectTime, element);
+    ++area.CollectTargets[static_cast<std::size_t>(index)]->currentNum;
+    if (OnTargetCollect) OnTargetCollect();
+    if (startDelay <= 0.0f) startDelay = m_collectDely;
+
+    switch (GameUitil::GetCollectEffectType(element)) {
+        case CollectEffectType::IdleEffect:
+            Timer::AddDelayFunc(startDelay + kIdleCollectDelay, Guarded([index] {
+                GameLogic& logic = *Instance;
+                UIGameTop* top = logic.GameTop();
+                platform::Transform* icon = top != nullptr ? top->GetCollectTrans(index) : nullptr;
+                if (icon != nullptr && EffectManager::Instance != nullptr) {
+                    auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>("Effect_IceCollect");
+                    effect->SetTarget(*icon).SetLocalPosition({}).SetScale({100.0f, 100.0f, 1.0f});
+                    effect->Play();
+                }
+                logic.OnAddCollectEnd(index);
+                if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
+            }));
+            return false;
+        case CollectEffectType::BySelf: return true;
+        case CollectEffectType::FlyEffect: break;
+    }
+    UIGameTop* top = GameTop();
+    const platform::Vector3 to = top != nullptr ? top->GetCollectPosition(index) : platform::Vector3{};
+    FlyCollect("CollectElement", "Effect_CollectFly", GameUitil::GetCollectIcon(element, color),
+               GameUitil::GetEatAudioStr(element, 1), GetTransPos(x, y), to, startDelay,
+               MatchConfig::Instance().CollectAnimationTimeScale, std::move(onStart), [index] {
+                   GameLogic& logic = *Instance;
+                   logic.OnAddCollectEnd(index);
+                   if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
+               });
+    return true;
+}
+
+bool GameLogic::AddTimeRewardCollect(int x, int y, float startDelay, std::function<void()> onStart) {
+    UpdateCollectDelay(m_collectDely, m_lastCollectTime, GameElements::Reward);
+    if (startDelay < 0.0f) startDelay = m_collectDely;
+    UIGameTop* top = GameTop();
+    const platform::Vector3 to = top != nullptr ? top->GetRewardPosition() : platform::Vector3{};
+    FlyCollect("UIEffect_DiamondFly", "UIEffect_DiamondFly", "", GameUitil::GetEatAudioStr(GameElements::Reward, 1),
+               GetTransPos(x, y), to, startDelay, MatchConfig::Instance().CollectAnimationTimeScale, std::move(onStart), [] {
+                   GameLogic& logic = *Instance;
+                   logic.m_stageRewardCoin += logic.gameArea->RewardCoin;
+                   if (UIGameTop* bar = logic.GameTop()) bar->RefreshRewardCount();
+               });
+    return true;
+}
+
+bool GameLogic::AddCurtainCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
+                                  std::function<void()> onStart) {
+    GameArea& area = *gameArea;
+    stage::Curtain* curtain = area.Curtains.GetBlock(element, color);
+    if (curtain == nullptr) return false;
+    ++curtain->collectItem.currentNum;
+    const Position anchor = curtain->pointStart;
+
+    platform::SceneObject* view = GetLayerView(anchor.x, anchor.y, GameElements::Curtain);
+    platform::Transform* target = view != nullptr ? AppExtensions::FindTransform(&view->transform(), "CollectTarget") : nullptr;
+    if (target == nullptr) {
+        // Without the view's landing point nothing can fly, but the claimed unit must still arrive,
+        // or the curtain would wait for it for ever and never open.
+        GameDebug::LogError("AddCurtainCollect", "curtain view without CollectTarget at " + std::to_string(anchor.x) +
+                                                     "," + std::to_string(anchor.y) + ": the unit arrives at once");
+        curtain->OnCollect(area, ObstacleServices());
+        return false;
+    }
+
+    UpdateCollectDelay(m_curtainCollectDely, m_lastCurtainCollectTime, element);
+    if (startDelay <= 0.0f) startDelay = m_curtainCollectDely;
+    FlyCollect("CollectElement", "Effect_CollectFly", GameUitil::GetCollectIcon(element, color),
+               GameUitil::GetEatAudioStr(element, 1), GetTransPos(x, y), target->position(), startDelay,
+               MatchConfig::Instance().CollectAnimationTimeScale, std::move(onStart), [anchor] {
+                   GameArea& board = *Instance->gameArea;
+                   // A unit landing after its curtain has gone is dropped.
+                   if (stage::Curtain* landed = board.Curtains.GetBlock(anchor.x, anchor.y)) {
+                       landed->OnCollect(board, ObstacleServices());
+                   }
+               });
+    return true;
+}
+
+bool GameLogic::AddHatCollect(int x, int y) {
+    const int index = gameArea->GetCollectTargetIndex(GameElements::Hat, TBlockColor::None);
+    if (index >= 0) {
+        UIGameTop* top = GameTop();
+        const platform::Vector3 to = top != nullptr ? top->GetCollectPosition(index) : platform::Vector3{};
+        FlyCollect("HatBird_Fly", "HatBird", "", GameUitil::GetEatAudioStr(GameElements::Hat, 1), GetTransPos(x, y), to, 0.0f,
+                   MatchConfig::Instance().CollectAnimationTimeScale, nullptr, [index] {
+                       GameLogic& logic = *Instance;
+                       logic.OnAddCollectEnd(index);
+                       if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
+                   });
+    }
+    PlayEatEffect(GameElements::Hat, x, y, 1, TBlockColor::None);
+    gameArea->CheckHatClose();
+    return true;
+}
+
+bool GameLogic::AddBowTieBoxCollect(int x, int y) {
+    const int index = gameArea->GetCollectTargetIndex(GameElements::BowTieBox, TBlockColor::None);
+    if (index < 0) return false;
+    UIGameTop* top = GameTop();
+    const platform::Vector3 to = top != nullptr ? top->GetCollectPosition(index) : platform::Vector3{};
+    FlyCollect("CollectElement", "Effect_CollectFly", "pearloysterCollect", GameUitil::GetEatAudioStr(GameElements::BowTieBox, 1),
+               GetTransPos(x, y), to, 0.0f, MatchConfig::Instance().CollectAnimationTimeScale, nullptr, [index] {
+                   GameLogic& logic = *Instance;
+                   logic.OnAddCollectEnd(index);
+                   if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
+               });
+    return true;
+}
+
+void GameLogic::OnAddCollectEnd(int collectIndex) {
+    if (!CollectItemIsFinished(collectIndex)) return;
+    const auto& goal = gameArea->CollectTargets[static_cast<std::size_t>(collectIndex)];
+    if (!needCheckStage && goal->target == GameElements::Block) gameArea->RefreshCollectBlockColors();
+    needCheckStage = true;
+}
+
+bool GameLogic::CollectItemIsFinished(int collectIndex) const {
+    if (collectIndex < 0 || collectIndex >= static_cast<int>(gameArea->CollectTargets.size())) return false;
+    const auto& targets = gameArea->CollectTargets;
+    const auto& goal = targets[static_cast<std::size_t>(collectIndex)];
+    if (!goal) return false;
+    auto openGoalOf = [&targets](GameElements kind) {
+        for (const auto& other : targets) {
+            if (other && other->target == kind && !other->IsFinished()) return true;
+        }
+        return false;
+    };
+    if (goal->target == GameElements::Ice && openGoalOf(GameElements::IceBox)) return false;
+    if (goal->target == GameElements::UnderCream && openGoalOf(GameElements::UnderCreamCan)) return false;
+    return goal->IsFinished();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flights
+
+void GameLogic::FlyCollect(const std::string& preset, const std::string& objectName, const std::string& icon,
+                           const std::string& sound, platform::Vector3 from, platform::Vector3 to, float delay,
+                           float timeScale, std::function<void()> onStart, std::function<void()> onComplete) {
+    platform::SceneObject* carrier = nullptr;
+    if (App::Instance != nullptr && App::Instance->CurentState() != nullptr) {
+        carrier = App::Instance->CurentState()->Pool.CreatePrefab(objectName, GameObjectPool::CacheLevel::NoRelease);
+    }
+    if (carrier != nullptr && !icon.empty()) {
+        auto* sprite = AppExtensions::FindComponent<platform::SpriteRenderer>(&carrier->transform(), "Ani/GameElem");
+        if (sprite != nullptr) AppExtensions::SetSprite(sprite, icon);
+    }
+    if (carrier != nullptr) carrier->setActive(false);
+    // Without a carrier the flight still keeps its schedule, so the credit arrives when it would.
+    AgileManager::Mode1Agile* flight = AgileManager::Mode1(preset);
+    if (carrier != nullptr) flight->Object(carrier);
+    flight->Sound(sound)
+        ->MoveFromTo(from, to)
+        ->Delay(delay)
+        ->SetTimeScale(timeScale)
+        ->OnStart([start = Guarded(std::move(onStart))](platform::SceneObject*) { start(); })
+        ->OnAllComplete(Guarded(std::move(onComplete)));
+    flight->Play();
+}
+
+platform::SceneObject* GameLogic::GetLayerView(int x, int y, GameElements element) const {
+    if (!GameArea::CheckPosAvailable(x, y)) return nullptr;
+    const int layer = gameArea->GetElementLayerIndex(element);
+    const auto& layers = m_gridImgs[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].layers;
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers.size()) return nullptr;
+    return layers[static_cast<std::size_t>(layer)].item.get();
+}
+
+platform::Vector3 GameLogic::GetLayerViewPos(int x, int y, GameElements element) const {
+    if (platform::SceneObject* view = GetLayerView(x, y, element)) return view->transform().position();
+    return GetTransPos(x, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presentation seen from the board
+
+void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) {
+    const std::string name = GameUitil::GetEatEffectStr(element, color, hp);
+    platform::Transform* node = m_particleNode.get();
+    if (name.empty() || node == nullptr || EffectManager::Instance == nullptr) return;
+    auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>(name);
+    effect->SetTarget(*node).SetPosition(GetTransPos(x, y)).SetScale({100.0f, 100.0f, 1.0f});
+    effect->SetAudio(GameUitil::GetEatAudioStr(element, hp));
+    effect->Play();
+}
+
+// The cell views are built by the board presentation; until it exists there is nothing to redraw.
 void GameLogic::ProcessGridSprites(int, int) {}
+
+// Coins fly only in the end-of-level firing of the moves left, a state of the level flow.
 void GameLogic::PlayRewardCoins(GameElements, int, int) {}
-platform::Vector3 GameLogic::GetTransPos(int, int) const { return {}; }
-platform::Vector3 GameLogic::GetBigTransPos(int, int, int, int) const { return {}; }
-UIGameTop* GameLogic::GameTop() const { return nullptr; }
+
+platform::Vector3 GameLogic::GetTransPos(int x, int y) const {
+    if (!GameArea::CheckPosAvailable(x, y)) return {};
+    platform::SceneObject* node = m_gridImgs[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].trans.get();
+    return node != nullptr ? node->transform().position() : platform::Vector3{};
+}
+
+platform::Vector3 GameLogic::GetBigTransPos(int x, int y, int width, int height) const {
+    auto node = [this](int cx, int cy) -> platform::SceneObject* {
+        if (!GameArea::CheckPosAvailable(cx, cy)) return nullptr;
+        return m_gridImgs[static_cast<std::size_t>(cx)][static_cast<std::size_t>(cy)].trans.get();
+    };
+    float sumX = 0.0f;
+    int countX = 0;
+    for (int i = 0; i < width; ++i) {
+        if (platform::SceneObject* cell = node(x + i, y)) {
+            sumX += cell->transform().position().x;
+            ++countX;
+        }
+    }
+    float sumY = 0.0f;
+    int countY = 0;
+    for (int j = 0; j < height; ++j) {
+        if (platform::SceneObject* cell = node(x, y + j)) {
+            sumY += cell->transform().position().y;
+            ++countY;
+        }
+    }
+    return {countX > 0 ? sumX / static_cast<float>(countX) : 0.0f, countY > 0 ? sumY / static_cast<float>(countY) : 0.0f, 0.0f};
+}
+
+UIGameTop* GameLogic::GameTop() const {
+    UIWindowManager* manager = UIWindowManager::Instance;
+    if (manager == nullptr) return nullptr;
+    return manager->Get<UIGameTop>(UIWindowManager::GetWindowName<UIGameTop>());
+}
 
 stage::ObstacleHitServices& GameLogic::ObstacleServices() {
     static stage::ObstacleHitServices neutral;
     return Instance != nullptr ? *Instance->m_obstacleServices : neutral;
 }
 
-void GameLogic::Update() {}
-void GameLogic::CheckStageFinish() { needCheckStage = false; }
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void GameLogic::Update() {
+    gameArea->CurTime = Timer::s_currentGameTime;
+    gameArea->Update();
+    if (needCheckStage && !gameArea->HasEatCommand() && AgileManager::PlayingCount() == 0) CheckStageFinish();
+}
+
+void GameLogic::CheckStageFinish() {
+    needCheckStage = false;
+    ++m_stageFinishChecks;
+}
 
 }  // namespace tovanest

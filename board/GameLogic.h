@@ -111,10 +111,37 @@ public:
     // Per frame: copies the game clock into the board and runs the board tick; then, when a goal
     // asked for it, nothing is hit any more and nothing flies, the finish check.
     void Update();
-    // The finish check of the level flow; clears needCheckStage.
+    // The finish check of the level flow; clears needCheckStage. The win and loss decisions come
+    // with the level flow; for now it counts the checks it ran.
     void CheckStageFinish();
+    int StageFinishChecks() const { return m_stageFinishChecks; }
+
+    // --- Credit flights ---
+    // Flies a pooled object (objectName from the state's pool; its child "Ani/GameElem" shows icon
+    // when one is given) with the flying-icon preset from `from` to `to`, after `delay`, with the
+    // preset's durations scaled by timeScale; onStart runs as it starts, onComplete when it has
+    // played (both from the animation update, and only while this logic is still open). Without a
+    // state to take the object from, nothing is shown but the flight keeps its schedule, so the
+    // callbacks run when it would have started and arrived and no credit is ever lost.
+    void FlyCollect(const std::string& preset, const std::string& objectName, const std::string& icon,
+                    const std::string& sound, platform::Vector3 from, platform::Vector3 to, float delay,
+                    float timeScale, std::function<void()> onStart, std::function<void()> onComplete);
+    // The view object of the element's layer on the cell (a multi-cell obstacle's sits at its
+    // anchor), or none; and its world position (the cell's centre when there is no view).
+    platform::SceneObject* GetLayerView(int x, int y, GameElements element) const;
+    platform::Vector3 GetLayerViewPos(int x, int y, GameElements element) const;
 
 private:
+    // Runs `action` later only while this logic is still the open one.
+    std::function<void()> Guarded(std::function<void()> action);
+    // The stagger rule: the extra delay grows by 0.05 s (capped at the element's eat duration)
+    // while credits follow each other within 0.05 s, else it drops to 0; the last time becomes now.
+    static void UpdateCollectDelay(float& delay, float& lastTime, GameElements element);
+    bool AddTimeRewardCollect(int x, int y, float startDelay, std::function<void()> onStart);
+
+    static int s_generation;
+    int m_generation = 0;
+    int m_stageFinishChecks = 0;
     std::unique_ptr<ObstacleContainers> m_hitBoard;
     std::unique_ptr<stage::ObstacleHitServices> m_obstacleServices;
 };

@@ -10,21 +10,37 @@
 namespace tovanest {
 
 class GameArea;
+class GridEatingCommand;
 
-// The board's obstacle containers as the hit commands see them: the records' hits left, the anchor
-// of a multi-cell obstacle and whether a record covers a cell. Kinds without a container here
-// answer as the plain board does. It reads the board the hit commands run on
-// (GridEatingCommand::Area).
+namespace stage {
+class ObstacleHitServices;
+}
+
+// The board's obstacle containers as the hit commands and the damage resolution see them: the
+// records' hits left, the anchor of a multi-cell obstacle, whether a record covers a cell, and the
+// start and end of a hit handed to the container of the element hit. Kinds without a container
+// here answer as the plain board does. It reads the board the hit commands run on
+// (GridEatingCommand::Area); the records talk to the game through GameLogic::ObstacleServices(),
+// or through the services given to the constructor.
 class ObstacleContainers : public HitCommandBoard {
 public:
+    ObstacleContainers() = default;
+    // Records talk to these services instead (not owned; they must outlive this object).
+    explicit ObstacleContainers(stage::ObstacleHitServices* services) : m_services(services) {}
+
     // Gives the board its own copies of the level's containers and writes their footprints.
     static void CopyFromLevel(GameArea& area, const StageData& level);
     // The cell a hit on `cell` is queued at: a multi-cell obstacle's anchor, else the cell itself.
     static Position GetVaildPosition(const GameArea& area, GameElements element, const Position& cell);
 
-    int GetGridElementHp(const Position& cell, GameElements element) override;
     std::optional<int> RecordHpForDuration(GameElements element, const Position& eatCell) override;
     bool HasRecord(GameElements element, const Position& eatCell) override;
+    void EatBlockStart(const GridEatingCommand& command, int x, int y) override;
+    void EatBlockEnd(GameElements element, int x, int y) override;
+
+private:
+    stage::ObstacleHitServices* m_services = nullptr;
+    stage::ObstacleHitServices& Services() const;
 };
 
 }  // namespace tovanest

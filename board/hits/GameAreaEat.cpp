@@ -1,22 +1,541 @@
+// Damage resolution: the hits made for a cell, what a hit on a cell strikes, and the per-cell steps
+// of the board tick that start due hits (hp falls, goals are credited, obstacles are told) and end
+// them (pieces are marked for removal, emptied slots are cleared, follow-up hits are posted).
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "board/GameRule.h"
+#include "board/hits/GameUitil.h"
+#include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
+#include "board/hits/HitCommandBoard.h"
+#include "board_view/GameBlock.h"
+#include "framework/App.h"
+#include "framework/GameDebug.h"
+#include "framework/State.h"
+#include "framework/Timer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "ui/AgileManager.h"
 
 namespace tovanest {
 
-GridEatingCommand* GameArea::CreateEatCommand(int, int, int, int, GameElements) {
-    return GridEatingCommand::UnAvailableCommand();
+namespace {
+
+// Kinds that are never used up by hits.
+constexpr int kEndlessHp = 99999;
+
+GridEatingCommand* Refusal() {
+    GridEatingCommand* refusal = GridEatingCommand::UnAvailableCommand();
+    refusal->Reset();
+    return refusal;
 }
+
+bool IsEndless(GameElements element) {
+    switch (element) {
+        case GameElements::Hat:
+        case GameElements::BlueBasket:
+        case GameElements::DogFood:
+        case GameElements::Crucible:
+        case GameElements::SeedBox:
+        case GameElements::Emitter: return true;
+        default: return false;
+    }
+}
+
+// Kinds whose hits left and anchor live in a record whose rules are not on this board yet: the
+// board services answer for them.
+bool HasRecordOfItsOwn(GameElements element) {
+    switch (element) {
+        case GameElements::JuiceBox:
+        case GameElements::ColorMachine:
+        case GameElements::ExplodeBox:
+        case GameElements::IceBox:
+        case GameElements::Machine:
+        case GameElements::FruitBox:
+        case GameElements::NeonBox:
+        case GameElements::BowlingBox:
+        case GameElements::SoftSweets:
+        case GameElements::MoleBox:
+        case GameElements::BandTape:
+        case GameElements::HardPipe:
+        case GameElements::CupsGroup: return true;
+        default: return false;
+    }
+}
+
+// Kinds whose hits are handed to their container at start and end.
+bool StartsInContainer(GameElements element) {
+    switch (element) {
+        case GameElements::JuiceBox:
+        case GameElements::IceBox:
+        case GameElements::Machine:
+        case GameElements::GrowGrass:
+        case GameElements::Link:
+        case GameElements::BandTape:
+        case GameElements::CupsGroup:
+        case GameElements::FruitBox:
+        case GameElements::NeonBox:
+        case GameElements::HardPipe:
+        case GameElements::SoftSweets:
+        case GameElements::MoleBox:
+        case GameElements::ColorMachine:
+        case GameElements::Palette:
+        case GameElements::FourFlower:
+        case GameElements::ExplodeBox:
+        case GameElements::HardMachine:
+        case GameElements::BowlingBox:
+        case GameElements::BlueBasket:
+        case GameElements::Crucible:
+        case GameElements::SeedBox: return true;
+        default: return false;
+    }
+}
+
+bool EndsInContainer(GameElements element) {
+    switch (element) {
+        case GameElements::JuiceBox:
+        case GameElements::ColorMachine:
+        case GameElements::IceBox:
+        case GameElements::HardMachine:
+        case GameElements::Machine:
+        case GameElements::Palette:
+        case GameElements::FourFlower:
+        case GameElements::GrowGrass:
+        case GameElements::BandTape:
+        case GameElements::ExplodeBox:
+        case GameElements::FruitBox:
+        case GameElements::NeonBox:
+        case GameElements::HardPipe:
+        case GameElements::SoftSweets:
+        case GameElements::BowlingBox:
+        case GameElements::CupsGroup:
+        case GameElements::MoleBox:
+        case GameElements::BlueBasket:
+        case GameElements::Crucible: return true;
+        default: return false;
+    }
+}
+
+// A susliks' last hit: a pooled copy of its board view, without its "Item" and "Close" parts,
+// flies away from the cell ("Susliks_Hide"); the flight gives the copy back to the pool when done.
+void PlaySusliksHide(GameLogic& logic, int x, int y) {
+    State* state = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
+    platform::SceneObject* copy = nullptr;
+    if (state != nullptr) {
+        copy = state->Pool.CreatePrefab(GameUitil::GetElementStr(GameElements::Susliks), logic.m_particleNode.get());
+    }
+    if (copy != nullptr) {
+        for (const char* part : {"Item", "Close"}) {
+            if (platform::Transform* child = copy->transform().find(part)) child->gameObject().setActive(false);
+        }
+    }
+    const platform::Vector3 from = logic.GetTransPos(x, y);
+    AgileManager::Mode1Agile* flight = AgileManager::Mode1("Susliks_Hide");
+    if (copy != nullptr) flight->Object(copy);
+    flight->SetStartPos(from)->Play();
+}
+
+}  // namespace
+
+GridEatingCommand* GameArea::CreateEatCommand(int eatX, int eatY, int actionX, int actionY, GameElements element) {
+    if (!CheckPosAvailable(eatX, eatY) || !HasGridDatas(eatX, eatY, false)) return Refusal();
+    const Position cell(eatX, eatY);
+    const Position action(actionX, actionY);
+    if (element == GameElements::None) element = GetElementPriority(eatX, eatY, GameLayer::Layer10, GameLayer::Layer1, false);
+    GameBlock* piece = nullptr;
+    if (!GameRule::IsGridElement(element, ElementLayerIndex)) piece = m_blocks[eatX][eatY];
+    if (element == GameElements::Curtain || element == GameElements::None) return Refusal();
+
+    if (piece != nullptr) {
+        if (!m_gridCommand[eatX][eatY].ValidateBlockActionPos(action)) return Refusal();
+        return GridCommandContainer::GetItem()->SetEatingItem(cell, action, piece)->SetLogicPos(cell)->SetHp(piece->hp);
+    }
+    const Position queueCell = GetVaildPosition(eatX, eatY, element, true);
+    if (!CheckPosAvailable(queueCell) || !m_gridCommand[queueCell.x][queueCell.y].ValidateGridActionPos(action)) {
+        return Refusal();
+    }
+    return GridCommandContainer::GetItem()
+        ->SetEatingItem(queueCell, action, element)
+        ->SetLogicPos(cell)
+        ->SetHp(GetGridElementHp(eatX, eatY, element, true));
+}
+
 GridEatingCommand* GameArea::CreateEatCommand(const Position& e, const Position& a, GameElements element) {
     return CreateEatCommand(e.x, e.y, a.x, a.y, element);
 }
-bool GameArea::ProcessBlockEatChanges(int, int) { return false; }
-bool GameArea::ProcessPowerDownEatChanges(int, int) { return false; }
-GameElements GameArea::GetElementPriority(int, int, GameLayer, GameLayer, bool) { return GameElements::None; }
-int GameArea::GetGridElementHp(int, int, GameElements, bool) const { return 0; }
-Position GameArea::GetVaildPosition(int x, int y, GameElements, bool) const { return Position(x, y); }
-bool GameArea::HasEatCommand() const { return false; }
-bool GameArea::HasEatCommand(int, int) const { return false; }
-void GameArea::ProcessEatCommands() {}
-void GameArea::Update() { ProcessEatCommands(); }
+
+GameElements GameArea::GetElementPriority(int x, int y, GameLayer startLayer, GameLayer endLayer, bool ignoreHp) {
+    if (!HasGridDatas(x, y, false)) return GameElements::None;
+    const int start = std::min(static_cast<int>(startLayer), static_cast<int>(MaxLayer));
+    const int end = std::max(static_cast<int>(endLayer), static_cast<int>(MinLayer));
+    if (start < end) return GameElements::None;
+    const auto& grids = GridDatas[x][y]->Grids;
+    const int pieceLayer = GetElementLayerIndex(GameElements::Block);
+    for (int layer = start; layer >= end; --layer) {
+        if (layer == pieceLayer) {
+            const GameBlock* piece = m_blocks[x][y];
+            if (piece != nullptr && !GameRule::InvincibleBlock(piece->Element(), 1) &&
+                piece->curState() < BlockState::GenerateBomb) {
+                return piece->Element();
+            }
+            continue;
+        }
+        if (layer < 0 || static_cast<std::size_t>(layer) >= grids.size()) continue;
+        const GameElements element = grids[static_cast<std::size_t>(layer)].element;
+        if (element == GameElements::None) continue;
+        if (ignoreHp) return element;
+        switch (element) {
+            case GameElements::Rocket: continue;
+            case GameElements::Hat:
+                if (hasHatClosed) continue;
+                break;
+            case GameElements::BlueBasket:
+            case GameElements::Crucible:
+            case GameElements::SeedBox:
+                if (GridEatingCommand::Services().IsKindClosed(element)) continue;
+                break;
+            case GameElements::Emitter:
+                if (hasEmitterDelet) continue;
+                break;
+            default: break;
+        }
+        const Position queueCell = GetVaildPosition(x, y, element, true);
+        if (!CheckPosAvailable(queueCell)) continue;
+        GridCommandContainer& queue = m_gridCommand[queueCell.x][queueCell.y];
+        const int queued = queue.GetGridCommandCount();
+        if (queued == 0) {
+            if (GetGridElementHp(x, y, element, true) >= 1) return element;
+        } else {
+            const GridEatingCommand* first = queue.GetValidGridCommand();
+            if (first != nullptr && first->m_hp > queued) return element;
+        }
+    }
+    return GameElements::None;
+}
+
+int GameArea::GetGridElementHp(int x, int y, GameElements element, bool forLogic) const {
+    if (IsEndless(element)) return kEndlessHp;
+    const Position cell(x, y);
+    switch (element) {
+        case GameElements::HardMachine: {
+            const auto* record = HardMachines.GetBlock(x, y);
+            return record != nullptr ? record->hp : 0;
+        }
+        case GameElements::Rocket: {
+            if (forLogic) return 0;
+            const auto* record = Rockets.GetBlock(x, y);
+            return record != nullptr && record->point == cell ? 1 : 0;
+        }
+        default: break;
+    }
+    if (HasRecordOfItsOwn(element)) return GridEatingCommand::Services().GetRecordHp(element, cell, forLogic).value_or(0);
+    const auto* slot = Slot(x, y, element);
+    return slot != nullptr && slot->element == element ? slot->hp : 0;
+}
+
+Position GameArea::GetVaildPosition(int x, int y, GameElements element, bool logic) const {
+    const Position cell(x, y);
+    switch (element) {
+        case GameElements::HardMachine:
+            if (const auto* record = HardMachines.GetBlock(x, y)) return record->point;
+            return cell;
+        case GameElements::Curtain:
+            if (const auto* record = Curtains.GetBlock(x, y)) return record->pointStart;
+            return cell;
+        case GameElements::Rocket:
+            if (const auto* record = Rockets.GetBlock(x, y)) return record->point;
+            return cell;
+        case GameElements::JuiceBox:
+            if (logic) return cell;
+            break;
+        case GameElements::CupsGroup: return cell;
+        default: break;
+    }
+    if (HasRecordOfItsOwn(element)) return GridEatingCommand::Services().GetRecordAnchor(element, cell, logic).value_or(cell);
+    return cell;
+}
+
+bool GameArea::ProcessBlockEatChanges(int x, int y) {
+    GridCommandContainer& queue = m_gridCommand[x][y];
+    GridEatingCommand* c = queue.GetValidBlockCommand();
+    if (c == nullptr) return false;
+    GameBlock* p = c->Block();
+    HitCommandBoard& services = GridEatingCommand::Services();
+    GameLogic* logic = GameLogic::Instance;
+    const HitType hitType = c->GetHitBy();
+
+    if (c->DetectTrigger()) {
+        bool playEat = true;
+        bool changed = false;
+        if (p->hp == 1) {
+            const Position creditCell = hitType == HitType::MergeBomb ? c->GetActionPos() : Position(x, y);
+            if (hitType == HitType::MergeBomb || hitType == HitType::Basket || hitType == HitType::FruitBox) playEat = false;
+            bool taken = false;
+            if (logic != nullptr) {
+                std::function<void()> onStart;
+                if (hitType != HitType::MergeBomb && hitType != HitType::Basket) {
+                    // The piece may be freed and reused before its flight starts: only hide it
+                    // while it is still the piece that was credited.
+                    const int pieceId = p->id;
+                    onStart = [p, pieceId] {
+                        if (p->id == pieceId) p->SetVisible(false);
+                    };
+                }
+                taken = logic->AddCollect(creditCell.x, creditCell.y, p->Element(), p->color, 0.0f, std::move(onStart));
+                if (p->Element() == GameElements::BowTieBox) logic->AddBowTieBoxCollect(creditCell.x, creditCell.y);
+            }
+            if (taken && !GameUitil::CanPlayCollectAndEat(p->Element())) playEat = false;
+        }
+        if (playEat) p->PlayEatAnimation(x, y);
+
+        if (p->hp >= 1) {
+            bool lower = false;
+            switch (hitType) {
+                case HitType::MergeBomb:
+                    if (c->GetGenElement() != GameElements::None) {
+                        p->SetElement(c->GetGenElement(), false);
+                        if (p->curState() == BlockState::GenerateBomb) changed = true;
+                    }
+                    services.PlayGenSpecialAnimation(c);
+                    break;
+                case HitType::LineBomb:
+                    services.PlayLineBombShakeWake(c);
+                    lower = true;
+                    break;
+                case HitType::Basket:
+                    p->SetElement(GameElements::Block, false);
+                    p->color = TBlockColor::Color6;
+                    services.PlayBasketJetAnimation(c);
+                    break;
+                case HitType::FruitBox:
+                    p->SetElement(GameElements::Fruit, false);
+                    p->color = TBlockColor::None;
+                    services.PlayGenFruit(c);
+                    break;
+                default: lower = true; break;
+            }
+            if (lower && p->Element() == GameElements::Fukubukuro && p->hp == 1) {
+                // The lucky bag opens instead of losing its last point.
+                GameElements special = p->subElement;
+                if (special == GameElements::None) {
+                    static constexpr std::array<int, 5> kEqual{1, 1, 1, 1, 1};
+                    special = static_cast<GameElements>(m_gameRandom.GetWeightRandomIndex(kEqual) + 2);
+                }
+                p->SetElement(special, true);
+                p->subElement = GameElements::None;
+                p->RefreshBlockSprite();
+            } else if (lower) {
+                if (p->Element() == GameElements::Lantern) p->hasinStep = true;
+                --p->hp;
+                if (p->hp > 0) p->RefreshBlockSprite();
+            }
+        }
+
+        if (p->hp < 1) {
+            if (p->TryChangeElement()) {
+                p->RefreshBlockSprite();
+                if (logic != nullptr) p->SetTransPosition(logic->GetTransPos(x, y));
+            } else {
+                p->curState(BlockState::Destorying);
+                c->ProcessBomb();
+                if (logic != nullptr) logic->PlayRewardCoins(p->Element(), x, y);
+            }
+            changed = true;
+        }
+
+        if (changed && c->GetElement() == GameElements::Block && !c->clearGrid()) {
+            const bool weak = hitType == HitType::LineBomb || hitType == HitType::Bomb || hitType == HitType::FlyBomb;
+            services.SideMatch(x, y, c->GetActionPos(), hitType, p->color, weak);
+        }
+        c->CompleteStart();
+        if (c->clearGrid()) c->EatCompleteNow();
+        return false;
+    }
+
+    if (!c->IsComplete()) return false;
+
+    // The command leaves the queue now and goes back to the pool once this step is over, so that
+    // nothing this step sets off can reuse it while it is still read.
+    queue.TakeBlockCommand(c);
+    const Position eatCell = c->GetEatPos();
+    const Position actionCell = c->GetActionPos();
+    const bool clear = c->clearGrid();
+    GameElements credited = GameElements::None;
+    if (p->curState() == BlockState::Destorying) {
+        if (p->Element() == GameElements::BowTieBox) p->hp = 0;
+        if (p->hp < 1) {
+            p->curState(BlockState::Destory);
+            credited = p->Element();
+            if (c->GetElement() == GameElements::UnderCreamCan) {
+                if (clear) {
+                    Timer::AddDelayFunc(0.2f, [eatCell] { GridEatingCommand::Services().ProcessUnderCreamCan(eatCell); });
+                } else {
+                    services.ProcessUnderCreamCan(eatCell);
+                }
+            }
+        } else {
+            // A piece left marked for removal with hits left would never be removed and the board
+            // would never settle: it goes back to rest.
+            GameDebug::LogError("GameArea", "block state error: hp > 0 but state is Destorying");
+            p->curState(BlockState::Normal);
+            p->hitBy = HitType::None;
+        }
+    } else {
+        credited = p->changedElement != GameElements::None ? p->changedElement : p->Element();
+        const BlockState state = p->curState();
+        if (state == BlockState::Eating || state == BlockState::GenerateBomb || state == BlockState::Merging ||
+            state == BlockState::ChangingElement) {
+            p->curState(BlockState::Normal);
+        }
+        p->hitBy = HitType::None;
+    }
+    c->CompleteEnd();
+    if ((hitType == HitType::Basket && services.BlueBasketCheckMatch()) || services.CrucibleCheckMatch()) {
+        services.MatchGameZone();
+    }
+    const Position effectCell = actionCell.IsAvailable() ? actionCell : eatCell;
+    if (credited != GameElements::None) services.PlayCollectElementEffect(effectCell);
+    c->Release();
+    if (clear) CreateEatCommand(x, y, effectCell.x, effectCell.y, GameElements::None)->ClearGrid(true)->Start();
+    return true;
+}
+
+bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
+    GridCommandContainer& queue = m_gridCommand[x][y];
+    GridEatingCommand* c = queue.GetValidGridCommand();
+    if (c == nullptr) return false;
+    const GameElements element = c->GetElement();
+    StageData::GridData* slot = Slot(x, y, element);
+    HitCommandBoard& services = GridEatingCommand::Services();
+    GameLogic* logic = GameLogic::Instance;
+
+    if (c->DetectTrigger()) {
+        if (StartsInContainer(element)) {
+            services.EatBlockStart(*c, x, y);
+        } else if (element == GameElements::DogFood) {
+            services.EatDogFoodStart(x, y);
+        } else if (element == GameElements::Emitter) {
+            services.EatEmitterStart(x, y);
+        } else if (element == GameElements::Hat) {
+            // A hat is never used up: it only credits its goal.
+            if (logic != nullptr && logic->AddCollect(x, y, GameElements::Hat, TBlockColor::None, -1.0f, nullptr)) {
+                logic->AddHatCollect(x, y);
+            }
+        } else if (slot != nullptr && element == GameElements::Susliks) {
+            if (slot->hp == 1 && logic != nullptr) {
+                logic->PlayEatEffect(GameElements::Susliks, x, y, 1, TBlockColor::None);
+                PlaySusliksHide(*logic, x, y);
+                logic->AddCollect(x, y, GameElements::Susliks, TBlockColor::None, -1.0f, nullptr);
+            }
+            if (slot->hp > 0) --slot->hp;
+            if (logic != nullptr) logic->ProcessGridSprites(x, y);
+        } else if (slot != nullptr && element == GameElements::GlassBox) {
+            const int index = x + Width * y;
+            if (slot->hp == 1 && GlassBoxes.count(index) != 0) {
+                if (logic != nullptr) logic->AddCollect(x, y, GameElements::GlassBox, TBlockColor::None, -1.0f, nullptr);
+                GlassBoxes.erase(index);
+            }
+            if (logic != nullptr) logic->PlayEatEffect(GameElements::GlassBox, x, y, slot->hp, TBlockColor::None);
+            if (slot->hp > 0) {
+                --slot->hp;
+                if (logic != nullptr) logic->ProcessGridSprites(x, y);
+            }
+            c->GridEatStartTrigger(slot->hp);
+        } else if (slot != nullptr) {
+            // The single-slot obstacles: box, ice, foam, hard ice, statue, cage, ...
+            bool taken = false;
+            if (slot->hp == 1 && logic != nullptr) taken = logic->AddCollect(x, y, element, slot->color, -1.0f, nullptr);
+            if (!taken && logic != nullptr) logic->PlayEatEffect(element, x, y, slot->hp, slot->color);
+            if (slot->hp > 0) {
+                --slot->hp;
+                if (logic != nullptr) logic->ProcessGridSprites(x, y);
+            }
+            c->GridEatStartTrigger(slot->hp);
+        }
+        if (c->clearGrid()) c->EatCompleteNow();
+        c->CompleteStart();
+        return false;
+    }
+
+    if (!c->IsComplete()) return false;
+
+    queue.TakeGridCommand(c);
+    const Position actionCell = c->GetActionPos();
+    const bool clear = c->clearGrid();
+    services.ReduceGridSnapshot(x, y, element);
+    if (EndsInContainer(element)) {
+        services.EatBlockEnd(element, x, y);
+    } else if (element == GameElements::DogFood) {
+        services.EatDogFoodEnd();
+    } else if (element == GameElements::Emitter) {
+        services.EatEmitterEnd();
+    } else if (element == GameElements::Hat) {
+        const int goal = GetCollectTargetIndex(GameElements::Hat, TBlockColor::None);
+        const bool goalOpen = goal >= 0 && (logic == nullptr || !logic->CollectItemIsFinished(goal));
+        if (!goalOpen) {
+            // Nothing more to gain from hats: the fly bombs stop aiming at them.
+            for (int cx = BoardGeometry::BlockXStart; cx <= BoardGeometry::BlockXEnd; ++cx)
+                for (int cy = BoardGeometry::BlockYStart; cy <= BoardGeometry::BlockYEnd; ++cy)
+                    if (HasGridElement(cx, cy, GameElements::Hat)) services.ClearGridSnapshot(cx, cy);
+        }
+    } else if (slot != nullptr && slot->element == element && slot->hp < 1) {
+        ClearLayer(x, y, element);
+    }
+    c->GridEatEndTrigger(slot != nullptr ? slot->hp : 0);
+    c->CompleteEnd();
+    if (m_blocks[x][y] != nullptr) services.TryEatFruit(x, y);
+    c->Release();
+    if (clear) CreateEatCommand(x, y, actionCell.x, actionCell.y, GameElements::None)->ClearGrid(true)->Start();
+    return true;
+}
+
+bool GameArea::HasEatCommand() const {
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x)
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y)
+            if (HasEatCommand(x, y)) return true;
+    return false;
+}
+
+bool GameArea::HasEatCommand(int x, int y) const {
+    if (!CheckPosAvailable(x, y)) return false;
+    const GridCommandContainer& queue = m_gridCommand[x][y];
+    return queue.GetBlockCommandCount() > 0 || queue.GetGridCommandCount() > 0;
+}
+
+void GameArea::ProcessEatCommands() {
+    Eating = false;
+    // A board that was never cleared for play has no shuffled order yet: plain column order.
+    static const std::vector<int> kPlainOrder = [] {
+        std::vector<int> order;
+        for (int x = 0; x < Width; ++x) order.push_back(x);
+        return order;
+    }();
+    const std::vector<int>& columns = m_randomColunms.empty() ? kPlainOrder : m_randomColunms;
+    for (int x : columns) {
+        if (x < BoardGeometry::BlockXStart || x > BoardGeometry::BlockXEnd) continue;
+        for (int y = BoardGeometry::BlockYEnd; y >= BoardGeometry::BlockYStart; --y) {
+            if (!HasGridDatas(x, y, false)) continue;
+            GridCommandContainer& queue = m_gridCommand[x][y];
+            if (queue.GetBlockCommandCount() > 0 && ProcessBlockEatChanges(x, y)) Eating = true;
+            if (queue.GetGridCommandCount() > 0 && ProcessPowerDownEatChanges(x, y)) Eating = true;
+            const GameBlock* piece = m_blocks[x][y];
+            if (piece != nullptr && piece->curState() == BlockState::Destory) MakeBlockFree(x, y);
+        }
+    }
+}
+
+void GameArea::Update() {
+    // The hit pass. Gravity, refill and the cascade checks of the tick join it with the falling
+    // pieces.
+    ProcessEatCommands();
+}
 
 }  // namespace tovanest

@@ -50,22 +50,28 @@ void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& coun
     ++counter;
 }
 
-void GridCommandContainer::Close(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
-    if (command == nullptr) return;
+bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
+    if (command == nullptr) return false;
     const int index = command->Index;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size() || list[static_cast<std::size_t>(index)] != command) {
         GameDebug::LogError("GridCommandContainer", "closing a command that is not in this queue");
-        return;
+        return false;
     }
     list[static_cast<std::size_t>(index)] = nullptr;
     --counter;
-    command->Release();
+    return true;
+}
+
+void GridCommandContainer::Close(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
+    if (Take(list, counter, command)) command->Release();
 }
 
 void GridCommandContainer::SendBlockEatCommand(GridEatingCommand* command) { Send(m_blockCmds, m_blockCounter, command); }
 void GridCommandContainer::SendGridEatCommand(GridEatingCommand* command) { Send(m_gridCmds, m_gridCounter, command); }
 void GridCommandContainer::CloseBlockCommand(GridEatingCommand* command) { Close(m_blockCmds, m_blockCounter, command); }
 void GridCommandContainer::CloseGridCommand(GridEatingCommand* command) { Close(m_gridCmds, m_gridCounter, command); }
+void GridCommandContainer::TakeBlockCommand(GridEatingCommand* command) { Take(m_blockCmds, m_blockCounter, command); }
+void GridCommandContainer::TakeGridCommand(GridEatingCommand* command) { Take(m_gridCmds, m_gridCounter, command); }
 
 GridEatingCommand* GridCommandContainer::GetValidBlockCommand() {
     GridEatingCommand* best = nullptr;

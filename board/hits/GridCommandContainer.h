@@ -36,6 +36,9 @@ public:
     // Releases the command to the pool and empties its slot.
     void CloseBlockCommand(GridEatingCommand* command);
     void CloseGridCommand(GridEatingCommand* command);
+    // Empties the command's slot without releasing it: the caller finishes with it and releases it.
+    void TakeBlockCommand(GridEatingCommand* command);
+    void TakeGridCommand(GridEatingCommand* command);
     // Closes the commands whose target is gone (their abandon callback first) and answers the one
     // of the others that ends first (the lower slot on equal end times), or null.
     GridEatingCommand* GetValidBlockCommand();
@@ -56,6 +59,7 @@ private:
     static std::vector<std::unique_ptr<GridEatingCommand>>& Store();
     static void Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command);
     static void Close(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command);
+    static bool Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command);
     static bool HasAction(const std::vector<GridEatingCommand*>& list, const Position& actionPos);
 };
 

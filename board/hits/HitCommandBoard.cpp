@@ -8,16 +8,37 @@ namespace tovanest {
 int HitCommandBoard::GetGridElementHp(const Position& cell, GameElements element) {
     GameArea* area = GridEatingCommand::Area;
     if (area == nullptr || !GameArea::CheckPosAvailable(cell)) return 0;
-    const auto& data = area->GridDatas[cell.x][cell.y];
-    const int layer = area->GetElementLayerIndex(element);
-    if (!data || layer <= 0 || static_cast<std::size_t>(layer) >= data->Grids.size()) return 0;
-    const auto& slot = data->Grids[static_cast<std::size_t>(layer)];
-    return slot.element == element ? slot.hp : 0;
+    return area->GetGridElementHp(cell.x, cell.y, element, true);
 }
 
-GridEatingCommand* HitCommandBoard::CreateEatCommand(const Position&, const Position&, GameElements) {
-    return GridEatingCommand::UnAvailableCommand();
+GridEatingCommand* HitCommandBoard::CreateEatCommand(const Position& eatCell, const Position& actionCell,
+                                                     GameElements element) {
+    GameArea* area = GridEatingCommand::Area;
+    if (area == nullptr) return GridEatingCommand::UnAvailableCommand();
+    return area->CreateEatCommand(eatCell, actionCell, element);
 }
+
+std::optional<Position> HitCommandBoard::GetRecordAnchor(GameElements, const Position&, bool) { return std::nullopt; }
+std::optional<int> HitCommandBoard::GetRecordHp(GameElements, const Position&, bool) { return std::nullopt; }
+void HitCommandBoard::EatBlockStart(const GridEatingCommand&, int, int) {}
+void HitCommandBoard::EatBlockEnd(GameElements, int, int) {}
+void HitCommandBoard::EatDogFoodStart(int, int) {}
+void HitCommandBoard::EatDogFoodEnd() {}
+void HitCommandBoard::EatEmitterStart(int, int) {}
+void HitCommandBoard::EatEmitterEnd() {}
+void HitCommandBoard::SideMatch(int, int, const Position&, HitType, TBlockColor, bool) {}
+void HitCommandBoard::PlayGenSpecialAnimation(GridEatingCommand*) {}
+void HitCommandBoard::PlayLineBombShakeWake(GridEatingCommand*) {}
+void HitCommandBoard::PlayBasketJetAnimation(GridEatingCommand*) {}
+void HitCommandBoard::PlayGenFruit(GridEatingCommand*) {}
+void HitCommandBoard::ProcessUnderCreamCan(const Position&) {}
+void HitCommandBoard::TryEatFruit(int, int) {}
+void HitCommandBoard::MatchGameZone() {}
+bool HitCommandBoard::BlueBasketCheckMatch() { return false; }
+bool HitCommandBoard::CrucibleCheckMatch() { return false; }
+void HitCommandBoard::ReduceGridSnapshot(int, int, GameElements) {}
+void HitCommandBoard::ClearGridSnapshot(int, int) {}
+void HitCommandBoard::PlayCollectElementEffect(const Position&) {}
 
 std::optional<int> HitCommandBoard::RecordHpForDuration(GameElements, const Position&) { return std::nullopt; }
 bool HitCommandBoard::RecordRefuses(const GridEatingCommand&) { return false; }

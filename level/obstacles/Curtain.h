@@ -3,22 +3,64 @@
 #include <tuple>
 #include <vector>
 
+#include "board/GameElements.h"
 #include "board/Position.h"
+#include "board/TBlockColor.h"
 #include "level/CollectItem.h"
 #include "platform/json/Record.h"
 
+namespace tovanest {
+class GameArea;
+}
+
 namespace tovanest::stage {
 
-// A curtain: the rectangle it covers (top-left and bottom-right cells) and its own goal.
-// Only the members the level file stores; the obstacle's rules and run-time state come with
-// the obstacle itself.
+class ObstacleHitServices;
+
+// A curtain: the rectangle it covers (top-left and bottom-right cells, both included) and its own
+// goal. While it stands every covered cell holds a Curtain slot (hp 1) on the top layer, so no hit
+// reaches anything under it; it changes only through goal credit: units that fit its open goal
+// are claimed by it (goal currentNum) wherever they leave the board, fly to its view and arrive
+// one by one (goal temp_currentNum).
 class Curtain {
 public:
-    Position pointStart;
-    Position pointEnd;
+    Position pointStart{1, 1};
+    Position pointEnd{1, 1};
     CollectItem collectItem;
 
+    // Run time, never stored: the view has laid itself out; a unit arrived and the view has not
+    // shown it yet (the view clears it).
+    bool inited = false;
+    bool needProcessCollect = false;
+
     static constexpr auto jsonFields = std::tuple{PJ_FIELD(pointStart), PJ_FIELD(pointEnd), PJ_FIELD(collectItem)};
+
+    Curtain() = default;
+    // A copy of the corners and the goal; the run-time flags start cleared.
+    Curtain(const Curtain& other) : pointStart(other.pointStart), pointEnd(other.pointEnd), collectItem(other.collectItem) {}
+    Curtain& operator=(const Curtain& other) {
+        pointStart = other.pointStart;
+        pointEnd = other.pointEnd;
+        collectItem = other.collectItem;
+        inited = false;
+        needProcessCollect = false;
+        return *this;
+    }
+    Curtain(Curtain&&) = default;
+    Curtain& operator=(Curtain&&) = default;
+
+    // Writes the footprint: columns outer, rows inner.
+    void InitBlock(GameArea& area) const;
+    bool InRange(int x, int y) const;
+    // Whether the curtain takes a unit of (element, colour): its goal is open and names the
+    // element; plain pieces also match the goal's colour (None: any), boxes match by having a
+    // colour or not; other kinds ignore the colour.
+    bool IsTarget(GameElements element, TBlockColor color) const;
+    // One claimed unit has arrived: counts it for the view. A unit landing after the curtain has
+    // left the board is dropped.
+    void OnCollect(GameArea& area, ObstacleHitServices& services);
+    // Every claimed unit has arrived: the curtain is due to open.
+    bool NeedDestory() const;
 };
 
 // The level's Curtain records, in list order (the first record covering a cell wins).
@@ -27,6 +69,17 @@ public:
     std::vector<Curtain> curtains;
 
     static constexpr auto jsonFields = std::tuple{PJ_FIELD(curtains)};
+
+    // Writes every curtain's footprint, in list order.
+    void InitData(GameArea& area) const;
+    bool InRange(int x, int y) const;
+    Curtain* GetBlock(int x, int y);
+    const Curtain* GetBlock(int x, int y) const;
+    // The curtain that receives a unit: the first (list order) with an open goal for the element
+    // whose colour fits; for kinds without a matching colour the first with an open goal.
+    Curtain* GetBlock(GameElements element, TBlockColor color);
+    bool IsTarget(GameElements element, TBlockColor color) const;
+    void ClearBlocks() { curtains.clear(); }
 };
 
 }  // namespace tovanest::stage

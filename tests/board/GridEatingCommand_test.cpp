@@ -355,6 +355,35 @@ TEST_F(GridEatingCommandTest, ClearCellHitsOnSpawnersBecomeOrdinaryHitsWhileOpen
     EXPECT_EQ(GridCommandContainer::m_cmdPool.size(), pool);
 }
 
+TEST_F(GridEatingCommandTest, WithoutBoardServicesFollowUpsAndHitsLeftComeFromTheBoardItself) {
+    GridEatingCommand::Board = nullptr;  // the neutral services
+    const Position hat(4, 6);
+    area.SetLayer(hat.x, hat.y, GameElements::Hat, 1, TBlockColor::None);
+    GridCommandContainer::GetItem()
+        ->SetEatingItem(hat, Position(0, 0), GameElements::Hat)
+        ->SetHitBy(HitType::Match)
+        ->ClearGrid(true)
+        ->Start();
+    ASSERT_EQ(Queue(hat).GetGridCommandCount(), 1) << "the clear-cell hit on a hat became an ordinary one";
+    const GridEatingCommand* replacement = Queue(hat).GetValidGridCommand();
+    EXPECT_FALSE(replacement->clearGrid());
+    EXPECT_EQ(replacement->GetElement(), GameElements::Hat);
+    EXPECT_EQ(replacement->GetHp(), 99999);
+
+    // A piece over a hard machine lying under the pieces passes its hit down, queued at the piece's
+    // cell, with the machine's hits left.
+    area.ElementLayerIndex[static_cast<std::size_t>(GameElements::HardMachine)] = 3;
+    area.HardMachines.hardMachines.push_back(stage::HardMachine{});
+    area.HardMachines.hardMachines.back().point = Position(0, 0);
+    area.HardMachines.hardMachines.back().hp = 4;
+    area.HardMachines.InitData(area);
+    GameBlock* piece = Piece(GameElements::Block);
+    area.m_blocks[1][1] = piece;
+    PieceHit(Position(1, 1), piece, HitType::Bomb)->Start();
+    ASSERT_EQ(Queue(Position(1, 1)).GetGridCommandCount(), 1);
+    EXPECT_EQ(Queue(Position(1, 1)).GetValidGridCommand()->GetHp(), 4);
+}
+
 TEST_F(GridEatingCommandTest, TheLastHitOfAnElementIsCountedForTheCollectionEvent) {
     const Position cell(5, 5);
     GameBlock* piece = Piece(GameElements::Block, 2);

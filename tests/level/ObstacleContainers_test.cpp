@@ -4,6 +4,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
+#include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
@@ -45,6 +46,34 @@ TEST_F(ObstacleContainersTest, SetUpCopiesTheLevelsMachinesAndWritesTheirFootpri
     ObstacleContainers::CopyFromLevel(area, level);
     ASSERT_EQ(area.HardMachines.hardMachines.size(), 1u);
     EXPECT_EQ(area.HardMachines.GetBlock(2, 3)->hp, 3);
+}
+
+TEST_F(ObstacleContainersTest, SetUpAlsoCopiesCurtainsAndRocketsWithTheirFootprints) {
+    StageData::Curtain curtain;
+    curtain.pointStart = Position(5, 1);
+    curtain.pointEnd = Position(6, 2);
+    curtain.collectItem.target = GameElements::Block;
+    curtain.collectItem.targetNum = 4;
+    level.Curtains.curtains.push_back(curtain);
+    StageData::Rocket rocket;
+    rocket.point = Position(0, 8);
+    rocket.dir = TDirection::EDir_Right;
+    rocket.color = TBlockColor::Color2;
+    rocket.count = 3;
+    level.Rockets.Rockets.push_back(rocket);
+
+    ObstacleContainers::CopyFromLevel(area, level);
+    for (const Position& cell : {Position(5, 1), Position(6, 1), Position(5, 2), Position(6, 2)})
+        EXPECT_TRUE(area.HasGridElement(cell.x, cell.y, GameElements::Curtain)) << cell.ToString();
+    EXPECT_FALSE(area.HasGridElement(7, 2, GameElements::Curtain));
+    for (const Position& cell : {Position(0, 8), Position(1, 8)})
+        EXPECT_TRUE(area.HasGridElement(cell.x, cell.y, GameElements::Rocket)) << cell.ToString();
+    EXPECT_FALSE(area.HasGridElement(0, 9, GameElements::Rocket));
+    ASSERT_EQ(area.Curtains.curtains.size(), 1u);
+    ASSERT_EQ(area.Rockets.Rockets.size(), 1u);
+    // The board's copies are its own: crediting them leaves the loaded level as it was.
+    area.Curtains.curtains[0].collectItem.currentNum = 2;
+    EXPECT_EQ(level.Curtains.curtains[0].collectItem.currentNum, 0);
 }
 
 TEST_F(ObstacleContainersTest, HitsOnAnyCellOfAMachineGoToItsAnchorAndReadItsHitsLeft) {

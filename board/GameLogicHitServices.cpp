@@ -1,0 +1,40 @@
+#include "board/GameLogicHitServices.h"
+
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "framework/GameAudioManager.h"
+#include "platform/scene/Transform.h"
+#include "play/UIGameTop.h"
+#include "ui/EffectManager.h"
+#include "ui/ParticleEffect.h"
+
+namespace tovanest {
+
+bool GameLogicHitServices::AddCollect(int x, int y, GameElements element, TBlockColor color, float delay) {
+    return m_logic.AddCollect(x, y, element, color, delay, nullptr);
+}
+
+int GameLogicHitServices::GetCollectTargetIndex(GameElements element, TBlockColor color) {
+    return m_logic.gameArea->GetCollectTargetIndex(element, color);
+}
+
+void GameLogicHitServices::OnAddCollectEnd(int slot) { m_logic.OnAddCollectEnd(slot); }
+
+void GameLogicHitServices::RefreshCollectTarget(int slot, bool animate) {
+    if (slot < 0) return;
+    if (UIGameTop* top = m_logic.GameTop()) top->RefreshCollectTarget(slot, animate);
+}
+
+void GameLogicHitServices::ProcessGridSprites(int x, int y) { m_logic.ProcessGridSprites(x, y); }
+
+void GameLogicHitServices::PlayBoardEffect(const std::string& name, int x, int y, int w, int h) {
+    platform::Transform* node = m_logic.m_particleNode.get();
+    if (EffectManager::Instance == nullptr || node == nullptr || name.empty()) return;
+    auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>(name);
+    effect->SetTarget(*node).SetPosition(m_logic.GetBigTransPos(x, y, w, h)).SetScale({100.0f, 100.0f, 1.0f});
+    effect->Play();
+}
+
+void GameLogicHitServices::PlaySound(const std::string& name) { GameAudioManager::PlaySound(name); }
+
+}  // namespace tovanest

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "level/obstacles/ObstacleHitServices.h"
+
+namespace tovanest {
+
+class GameLogic;
+
+// The obstacle records' services answered by the running level: goal credit and goal slots through
+// the logic, the top bar's counters when it is open, the cell views, board effects and sounds.
+class GameLogicHitServices : public stage::ObstacleHitServices {
+public:
+    explicit GameLogicHitServices(GameLogic& logic) : m_logic(logic) {}
+
+    bool AddCollect(int x, int y, GameElements element, TBlockColor color, float delay) override;
+    int GetCollectTargetIndex(GameElements element, TBlockColor color) override;
+    void OnAddCollectEnd(int slot) override;
+    void RefreshCollectTarget(int slot, bool animate) override;
+    void ProcessGridSprites(int x, int y) override;
+    void PlayBoardEffect(const std::string& name, int x, int y, int w, int h) override;
+    void PlaySound(const std::string& name) override;
+
+private:
+    GameLogic& m_logic;  // the logic that owns this object
+};
+
+}  // namespace tovanest
