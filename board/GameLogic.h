@@ -9,6 +9,7 @@
 #include "board/GameElements.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "play/TGameFlow.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
 
@@ -55,6 +56,9 @@ public:
 
     // The logic board; installed as the board the hit commands act on while this object lives.
     std::unique_ptr<GameArea> gameArea;
+
+    // The level's flow state: UnStart before the level starts and once the level screens leave it.
+    TGameFlow m_gameFlow = TGameFlow::EGameState_UnStart;
 
     // Raised on every accepted goal credit (after the count rises).
     std::function<void()> OnTargetCollect;

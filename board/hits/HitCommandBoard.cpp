@@ -2,6 +2,7 @@
 
 #include "board/GameArea.h"
 #include "board/hits/GridEatingCommand.h"
+#include "events/CollectElementManager.h"
 
 namespace tovanest {
 
@@ -38,14 +39,18 @@ bool HitCommandBoard::BlueBasketCheckMatch() { return false; }
 bool HitCommandBoard::CrucibleCheckMatch() { return false; }
 void HitCommandBoard::ReduceGridSnapshot(int, int, GameElements) {}
 void HitCommandBoard::ClearGridSnapshot(int, int) {}
-void HitCommandBoard::PlayCollectElementEffect(const Position&) {}
+void HitCommandBoard::PlayCollectElementEffect(const Position& cell) {
+    if (CollectElementManager::instance != nullptr) CollectElementManager::instance->PlayCollectElementEffect(cell);
+}
 
 std::optional<int> HitCommandBoard::RecordHpForDuration(GameElements, const Position&) { return std::nullopt; }
 bool HitCommandBoard::RecordRefuses(const GridEatingCommand&) { return false; }
 bool HitCommandBoard::HasRecord(GameElements, const Position&) { return false; }
 bool HitCommandBoard::IsKindClosed(GameElements) { return false; }
 bool HitCommandBoard::SetSpawnerHpToOne(GameElements, const Position&) { return false; }
-void HitCommandBoard::ListenActionPos(const Position&, GameElements, TBlockColor) {}
+void HitCommandBoard::ListenActionPos(const Position& cell, GameElements element, TBlockColor color) {
+    if (CollectElementManager::instance != nullptr) CollectElementManager::instance->ListenActionPos(cell, element, color);
+}
 void HitCommandBoard::OnHittingSome(GameElements) {}
 void HitCommandBoard::EatLineHorizontal(const Position&, const Position&, float) {}
 void HitCommandBoard::EatLineVertical(const Position&, const Position&, float) {}

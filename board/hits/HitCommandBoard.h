@@ -65,7 +65,7 @@ public:
     // The fly bombs' target snapshot: one hit less on the cell / the cell is no target any more.
     virtual void ReduceGridSnapshot(int x, int y, GameElements element);
     virtual void ClearGridSnapshot(int x, int y);
-    // The weekly collection event shows what was counted at the cell.
+    // The weekly collection event (when one exists) shows what was counted at the cell.
     virtual void PlayCollectElementEffect(const Position& cell);
 
     // The hp a hit's duration is read with for obstacle kinds timed by their record (hard machine:
@@ -84,7 +84,7 @@ public:
     // Sets the hp of the spawner record keyed by the cell to 1; false when no record is keyed there.
     virtual bool SetSpawnerHpToOne(GameElements element, const Position& cell);
 
-    // The weekly collection event counts a last hit.
+    // The weekly collection event (when one exists) counts a last hit.
     virtual void ListenActionPos(const Position& cell, GameElements element, TBlockColor color);
     // The game logic's notice that an element was hit to the end.
     virtual void OnHittingSome(GameElements element);
