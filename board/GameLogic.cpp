@@ -9,6 +9,7 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
+#include "board_view/GameBlock.h"
 #include "framework/App.h"
 #include "framework/AppExtensions.h"
 #include "framework/GameAudioManager.h"
@@ -208,6 +209,14 @@ void GameLogic::OnAddCollectEnd(int collectIndex) {
     const auto& goal = gameArea->CollectTargets[static_cast<std::size_t>(collectIndex)];
     if (!needCheckStage && goal->target == GameElements::Block) gameArea->RefreshCollectBlockColors();
     needCheckStage = true;
+}
+
+void GameLogic::ChangeColor(int x, int y, TBlockColor color) {
+    if (!GameArea::CheckPosAvailable(x, y)) return;
+    GameBlock* piece = gameArea->m_blocks[x][y];
+    if (piece == nullptr) return;
+    piece->color = color;
+    piece->RefreshBlockSprite();
 }
 
 bool GameLogic::CollectItemIsFinished(int collectIndex) const {

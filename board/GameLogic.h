@@ -93,6 +93,8 @@ public:
     void OnAddCollectEnd(int collectIndex);
     // Whether the goal slot counts as finished (ice waits for ice boxes, under-cream for cans).
     bool CollectItemIsFinished(int collectIndex) const;
+    // Recolours the piece on the cell (nothing when the cell holds none).
+    void ChangeColor(int x, int y, TBlockColor color);
 
     // --- Board presentation used by the hits ---
     // The element's hit effect and sound at the cell.

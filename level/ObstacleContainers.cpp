@@ -1,5 +1,7 @@
 #include "level/ObstacleContainers.h"
 
+#include <set>
+
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
@@ -8,12 +10,42 @@
 namespace tovanest {
 
 void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
+    // Each board container becomes a copy of the level's, in this order, and the copy writes the
+    // cells it covers. Kinds whose rules the board does not have yet are copied only: their records
+    // count and can be looked up, but write no cells and take no hits.
+    area.IceBoxes = level.IceBoxes;
+    area.Machines = level.Machines;
+    area.ExplodeBoxs = level.ExplodeBoxs;
+    area.CupsGroups = level.CupsGroups;
+    area.ColorMachines = level.ColorMachines;
+    area.FruitBoxs = level.FruitBoxs;
     area.HardMachines = StageData::ListHardMachine(level.HardMachines);
     area.HardMachines.InitData(area);
+    area.NeonBoxes = level.NeonBoxes;
+    area.Bowlings = level.BowlingBoxs;
+    area.JuiceBoxs = level.JuiceBoxs;
+    area.Palettes = level.Palettes;
+    area.FourFlowers = level.FourFlowers;
     area.Curtains = StageData::ListCurtain(level.Curtains);
     area.Curtains.InitData(area);
+    area.GrowGrasses = level.GrowGrasses;
+    area.BandTapes = level.BandTapes;
+    area.HardPipes = level.HardPipes;
+    area.LinkGroups = level.LinkGroups;
+    area.softSweetsData = level.SoftSweetsBoxData;
     area.Rockets = StageData::ListRocket(level.Rockets);
     area.Rockets.InitData(area);
+    area.moleBox = level.moleBox;
+
+    area.BlueBaskets = level.BlueBaskets.target;
+    area.IceCages = level.IceCages.target;
+    area.Crucibles = level.Crucibles.target;
+    area.GlassBoxes = std::set<int>(level.GlassBoxes.begin(), level.GlassBoxes.end());
+    area.FukubukuroData.clear();
+    for (const auto& [index, bag] : level.FukubukuroDatas.target) {
+        area.FukubukuroData.emplace(index, StageData::FukubukuroData(bag.Weight));
+    }
+    area.SeedBoxData = level.SeedBox.target;
 }
 
 Position ObstacleContainers::GetVaildPosition(const GameArea& area, GameElements element, const Position& cell) {

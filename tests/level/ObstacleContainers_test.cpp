@@ -1,6 +1,8 @@
 #include "level/ObstacleContainers.h"
 
 #include <gtest/gtest.h>
+#include <vector>
+#include <set>
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
@@ -74,6 +76,37 @@ TEST_F(ObstacleContainersTest, SetUpAlsoCopiesCurtainsAndRocketsWithTheirFootpri
     // The board's copies are its own: crediting them leaves the loaded level as it was.
     area.Curtains.curtains[0].collectItem.currentNum = 2;
     EXPECT_EQ(level.Curtains.curtains[0].collectItem.currentNum, 0);
+}
+
+TEST_F(ObstacleContainersTest, SetUpGivesTheBoardItsOwnCopyOfEveryOtherContainer) {
+    StageData::IceBox box;
+    box.point = Position(6, 6);
+    box.hp = 4;
+    level.IceBoxes.IceBoxs.push_back(box);
+    StageData::BlueBasket basket;
+    basket.point = Position(1, 1);
+    basket.hp = 3;
+    level.BlueBaskets.target[Position(1, 1).ToInt()] = basket;
+    level.GlassBoxes = {10, 12};
+    const std::vector<int> weights{0, 0, 5, 0, 0, 7};
+    level.FukubukuroDatas.target[20] = StageData::FukubukuroData(weights);
+
+    ObstacleContainers::CopyFromLevel(area, level);
+    ASSERT_EQ(area.IceBoxes.IceBoxs.size(), 1u);
+    EXPECT_EQ(area.IceBoxes.IceBoxs[0].hp, 4);
+    ASSERT_EQ(area.BlueBaskets.count(Position(1, 1).ToInt()), 1u);
+    EXPECT_EQ(area.GlassBoxes, (std::set<int>{10, 12}));
+    ASSERT_EQ(area.FukubukuroData.count(20), 1u);
+    EXPECT_EQ(area.FukubukuroData.at(20).Weight, (std::vector<int>{0, 0, 5, 0, 0}));
+    area.IceBoxes.IceBoxs[0].hp = 1;
+    area.BlueBaskets.clear();
+    EXPECT_EQ(level.IceBoxes.IceBoxs[0].hp, 4);
+    EXPECT_EQ(level.BlueBaskets.target.size(), 1u);
+    // A second set-up starts from the level again.
+    area.GlassBoxes.erase(10);
+    ObstacleContainers::CopyFromLevel(area, level);
+    EXPECT_EQ(area.GlassBoxes.size(), 2u);
+    EXPECT_EQ(area.IceBoxes.IceBoxs[0].hp, 4);
 }
 
 TEST_F(ObstacleContainersTest, HitsOnAnyCellOfAMachineGoToItsAnchorAndReadItsHitsLeft) {
