@@ -50,10 +50,7 @@ protected:
     void SetUp() override {
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
-        testing::InitWithDefaultLayers(area);
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y)
-                area.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        testing::InitFullBoard(area);
         GridEatingCommand::Area = &area;
         GridEatingCommand::Board = &board;
         SetClock(1.0f);
@@ -86,14 +83,7 @@ protected:
     // A piece standing on the cell, written into the piece layer as a level does.
     GameBlock* Piece(Position cell, GameElements element = GameElements::Block, int hp = 1,
                      TBlockColor color = TBlockColor::Color1) {
-        GameBlock* piece = area.GetFreeCapBlock();
-        piece->area = &area;
-        piece->SetElement(element, false);
-        piece->color = color;
-        piece->hp = hp;
-        area.m_blocks[cell.x][cell.y] = piece;
-        area.SetLayer(cell.x, cell.y, GameElements::Block, 1, color);
-        return piece;
+        return testing::PlacePiece(area, cell, element, hp, color);
     }
     void Obstacle(Position cell, GameElements element, int hp, TBlockColor color = TBlockColor::None) {
         area.SetLayer(cell.x, cell.y, element, hp, color);
@@ -443,12 +433,8 @@ TEST(GameAreaEatLogicTest, APieceIsCreditedWhenItsLastHitStarts) {
         std::vector<GameBlock*> pieces;
         for (int x = 0; x < 2; ++x) {
             area.GridDatas[x][0] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
-            GameBlock* piece = area.GetFreeCapBlock();
-            piece->SetElement(GameElements::Block, false);
-            piece->color = TBlockColor::Color4;
-            piece->hp = x + 1;  // the second piece has a point to spare
-            area.m_blocks[x][0] = piece;
-            area.SetLayer(x, 0, GameElements::Block, 1, TBlockColor::Color4);
+            // The second piece has a point to spare.
+            GameBlock* piece = testing::PlacePiece(area, {x, 0}, GameElements::Block, x + 1, TBlockColor::Color4);
             pieces.push_back(piece);
             area.CreateEatCommand({x, 0}, {x, 0}, GameElements::None)->SetHitBy(HitType::Bomb)->Start();
         }

@@ -38,13 +38,7 @@ using stage::CollectItem;
 constexpr float kFlight = 0.5f;  // every flying preset's play time in these tests
 constexpr float kDt = 0.01f;
 
-CollectItem Goal(E target, C color, int targetNum) {
-    CollectItem goal;
-    goal.target = target;
-    goal.color = color;
-    goal.targetNum = targetNum;
-    return CollectItem(goal);
-}
+using testing::Goal;
 
 // A logic on a 9x11 board with default layers, a recorded audio back end, and the clocks at 0.
 // Frames advance both game clocks by kDt and run the delayed actions, the animation schedule and
@@ -62,10 +56,7 @@ protected:
         GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
         logic = std::make_unique<GameLogic>();
         area = logic->gameArea.get();
-        testing::InitWithDefaultLayers(*area);
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y)
-                area->GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        testing::InitFullBoard(*area);
     }
     ~GameLogicGoalsTest() override {
         logic.reset();

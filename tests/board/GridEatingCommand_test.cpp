@@ -60,10 +60,7 @@ public:
 class GridEatingCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::InitWithDefaultLayers(area);
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y)
-                area.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        testing::InitFullBoard(area);
         GridEatingCommand::Area = &area;
         GridEatingCommand::Board = &board;
         area.CurTime = 1.0f;

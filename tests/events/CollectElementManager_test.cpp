@@ -25,10 +25,7 @@ protected:
         AgileManager::Clear();
         logic = std::make_unique<GameLogic>();
         GameArea& area = *logic->gameArea;
-        testing::InitWithDefaultLayers(area);
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y)
-                area.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        testing::InitFullBoard(area);
         logic->m_gameFlow = TGameFlow::EGameState_Playing;
         manager.m_isActive = true;
         manager.m_element = GameElements::Block;
@@ -51,15 +48,7 @@ protected:
         AgileManager::Update();
     }
     GameBlock* Piece(Position cell, TBlockColor color, int hp = 1) {
-        GameArea& area = *logic->gameArea;
-        GameBlock* piece = area.GetFreeCapBlock();
-        piece->area = &area;
-        piece->SetElement(GameElements::Block, false);
-        piece->color = color;
-        piece->hp = hp;
-        area.m_blocks[cell.x][cell.y] = piece;
-        area.SetLayer(cell.x, cell.y, GameElements::Block, 1, color);
-        return piece;
+        return testing::PlacePiece(*logic->gameArea, cell, GameElements::Block, hp, color);
     }
     void Hit(Position cell, Position action, float delay = 0.0f) {
         logic->gameArea->CreateEatCommand(cell, action, GameElements::None)

@@ -21,22 +21,12 @@ using E = GameElements;
 using C = TBlockColor;
 using stage::CollectItem;
 
-CollectItem Goal(E target, C color, int targetNum, int currentNum = 0) {
-    CollectItem goal;
-    goal.target = target;
-    goal.color = color;
-    goal.targetNum = targetNum;
-    goal.currentNum = currentNum;
-    return CollectItem(goal);
-}
+using testing::Goal;
 
 class GameAreaGoalsTest : public ::testing::Test {
 protected:
     GameAreaGoalsTest() {
-        testing::InitWithDefaultLayers(area);
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y)
-                area.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        testing::InitFullBoard(area);
     }
     ~GameAreaGoalsTest() override {
         for (int x = 0; x < GameArea::Width; ++x)

@@ -63,10 +63,7 @@ protected:
         GameArea::MaxLayer = GameLayer::None;
         logic = std::make_unique<GameLogic>();
         area = logic->gameArea.get();
-        testing::InitWithDefaultLayers(*area);
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y)
-                area->GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        testing::InitFullBoard(*area);
         stage::CollectItem goal;
         goal.target = GameElements::HardMachine;
         goal.targetNum = 1;
@@ -129,11 +126,7 @@ protected:
 TEST_F(HardMachineHitsTest, WeakHitsAndAMatchBesideItLeaveItUntouched) {
     const Position beside[] = {Position(4, 1), Position(4, 2), Position(4, 3)};
     for (const Position& cell : beside) {
-        GameBlock* piece = area->GetFreeCapBlock();
-        piece->SetElement(GameElements::Block, false);
-        piece->color = TBlockColor::Color2;
-        area->m_blocks[cell.x][cell.y] = piece;
-        area->SetLayer(cell.x, cell.y, GameElements::Block, 1, TBlockColor::Color2);
+        testing::PlacePiece(*area, cell, GameElements::Block, 1, TBlockColor::Color2);
         Hit(cell, beside[1], HitType::Match);
     }
     for (HitType weak : {HitType::Match, HitType::Rainbow, HitType::SideMatch, HitType::MergeBomb, HitType::Basket}) {

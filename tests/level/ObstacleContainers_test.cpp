@@ -9,6 +9,7 @@
 #include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "tests/board/BoardTestSupport.h"
 
 namespace tovanest {
 namespace {
@@ -17,11 +18,7 @@ namespace {
 class ObstacleContainersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int e = 0; e < GameArea::ElementCount; ++e)
-            area.ElementLayerIndex[static_cast<std::size_t>(e)] = GameRule::GetElementLayer(static_cast<GameElements>(e));
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y)
-                area.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        testing::InitFullBoard(area);
         StageData::HardMachine machine;
         machine.point = Position(2, 3);
         machine.hp = 3;
