@@ -12,6 +12,7 @@
 #include "board_view/GameBlock.h"
 #include "framework/App.h"
 #include "framework/AppExtensions.h"
+#include "framework/AppSkin.h"
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
 #include "framework/State.h"
@@ -185,7 +186,9 @@ bool GameLogic::AddHatCollect(int x, int y) {
                        if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
                    });
     }
-    PlayEatEffect(GameElements::Hat, x, y, 1, TBlockColor::None);
+    // The second edition's hat plays its own eat clip on its layer view, which comes with the
+    // board's cell views; the first edition plays the hat's eat effect on the cell.
+    if (!(App::Skin() == AppSkin::Skin2())) PlayEatEffect(GameElements::Hat, x, y, 1, TBlockColor::None);
     gameArea->CheckHatClose();
     return true;
 }
