@@ -344,7 +344,14 @@ stage::ObstacleHitServices& GameLogic::ObstacleServices() {
 void GameLogic::Update() {
     gameArea->CurTime = Timer::s_currentGameTime;
     gameArea->Update();
-    if (needCheckStage && !gameArea->HasEatCommand() && AgileManager::PlayingCount() == 0) CheckStageFinish();
+    if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) CheckStageFinish();
+}
+
+bool GameLogic::IsNothingMoving(bool checkFlyCount) const {
+    if (m_gameFlow != TGameFlow::EGameState_Playing) return false;
+    const GameArea& area = *gameArea;
+    if (area.LockFrame || area.Eating || area.Droping || area.hasEattingCommand || area.IsProcessingGrid()) return false;
+    return !checkFlyCount || AgileManager::PlayingCount() == 0;
 }
 
 void GameLogic::CheckStageFinish() {

@@ -114,8 +114,12 @@ public:
     // the open logic's when one exists, else a neutral set.
     static stage::ObstacleHitServices& ObstacleServices();
 
+    // The board is at rest: the level is in play and nothing is locked, eaten or dropping (the
+    // swap and the automatic moves join this with the input); with checkFlyCount nothing flies.
+    bool IsNothingMoving(bool checkFlyCount) const;
+
     // Per frame: copies the game clock into the board and runs the board tick; then, when a goal
-    // asked for it, nothing is hit any more and nothing flies, the finish check.
+    // asked for it, nothing moves (nor flies) and no hit is queued, the finish check.
     void Update();
     // The finish check of the level flow; clears needCheckStage. The win and loss decisions come
     // with the level flow; for now it counts the checks it ran.

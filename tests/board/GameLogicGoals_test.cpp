@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -55,6 +57,7 @@ protected:
         App::m_useSFX = true;
         GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
         logic = std::make_unique<GameLogic>();
+        logic->m_gameFlow = TGameFlow::EGameState_Playing;
         area = logic->gameArea.get();
         testing::InitFullBoard(*area);
     }
@@ -196,6 +199,32 @@ TEST_F(GameLogicGoalsTest, TheFinishCheckWaitsUntilNothingFlies) {
     RunUntil(0.6f);
     EXPECT_EQ(logic->StageFinishChecks(), 1);
     EXPECT_FALSE(logic->needCheckStage);
+}
+
+TEST_F(GameLogicGoalsTest, TheFinishCheckWaitsForTheBoardToRestInPlay) {
+    struct Case {
+        const char* what;
+        std::function<void(GameLogic&)> hold;
+    };
+    const Case cases[] = {
+        {"the level is not in play", [](GameLogic& l) { l.m_gameFlow = TGameFlow::EGameState_EffectTime; }},
+        {"the board is locked", [](GameLogic& l) { l.gameArea->LockFrame = true; }},
+        {"pieces are dropping", [](GameLogic& l) { l.gameArea->Droping = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = logic->StageFinishChecks();
+        logic->needCheckStage = true;
+        c.hold(*logic);
+        Frame();
+        EXPECT_EQ(logic->StageFinishChecks(), before);
+        EXPECT_TRUE(logic->needCheckStage);
+        logic->m_gameFlow = TGameFlow::EGameState_Playing;
+        area->LockFrame = false;
+        area->Droping = false;
+        Frame();
+        EXPECT_EQ(logic->StageFinishChecks(), before + 1);
+    }
 }
 
 TEST_F(GameLogicGoalsTest, TheFinishCheckWaitsUntilNoHitIsQueued) {
