@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/BoardGeometry.h"
+#include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board_view/GameBlock.h"
 #include "framework/GameDebug.h"
@@ -38,6 +39,9 @@ void GameArea::LeftSteps(int value) {
     leftSteps = value;
     if (StageType == StageData::StageType::Normal) {
         MessageCenter::Instance().SendMessage(MessageName::ON_STEPS_CHANGE, {value});
+        // Out of moves: the level flow decides whether the level is won or lost.
+        GameLogic* logic = GameLogic::Instance;
+        if (value < 1 && logic != nullptr && logic->gameArea.get() == this) logic->needCheckStage = true;
     }
 }
 

@@ -160,7 +160,8 @@ public:
     // of the cell can be refreshed; installed by whoever keeps that snapshot.
     std::function<void(int x, int y)> m_refreshFlyBombSnapshot;
 
-    // Moves left. Setting them on a normal level announces "ON_STEPS_CHANGE" with the new count.
+    // Moves left. Setting them on a normal level announces "ON_STEPS_CHANGE" with the new count and,
+    // when none are left, asks the running level's logic for a finish check.
     int LeftSteps() const { return leftSteps; }
     void LeftSteps(int value);
 

@@ -1,4 +1,5 @@
 #include "board/GameArea.h"
+#include "board/GameLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +416,23 @@ TEST_F(GameAreaTest, StepsChangeIsAnnouncedOnNormalLevels) {
     MessageCenter::Instance().RemoveListener(MessageName::ON_STEPS_CHANGE, listener);
     EXPECT_EQ(area.LeftSteps(), 5);
     EXPECT_EQ(announced, (std::vector<int>{12}));
+}
+
+TEST(GameAreaStepsTest, RunningOutOfMovesOnANormalLevelAsksForTheFinishCheck) {
+    GameLogic logic;
+    GameArea& area = *logic.gameArea;
+    area.StageType = StageData::StageType::TimeReward;
+    area.LeftSteps(0);
+    EXPECT_FALSE(logic.needCheckStage) << "a timed level ends by its clock";
+    area.StageType = StageData::StageType::Normal;
+    area.LeftSteps(1);
+    EXPECT_FALSE(logic.needCheckStage);
+    area.LeftSteps(0);
+    EXPECT_TRUE(logic.needCheckStage);
+    logic.needCheckStage = false;
+    GameArea other;  // not the running level's board
+    other.LeftSteps(0);
+    EXPECT_FALSE(logic.needCheckStage);
 }
 
 TEST_F(GameAreaTest, NewBoardStartsEmpty) {
