@@ -233,6 +233,7 @@ TEST_F(GameAreaTest, EmptyPoolStillGivesAPiece) {
 
 TEST_F(GameAreaTest, FreedPieceIsResetAndNeverGetsAnOldIdBack) {
     GameBlock* piece = area.GetFreeCapBlock();
+    piece->area = &area;  // the caller places the piece on its board
     area.m_blocks[1][1] = piece;
     EXPECT_NE(piece->id, 0);
     piece->SetElement(GameElements::Bomb, false);
