@@ -151,6 +151,7 @@ struct LoopbackServer::Impl {
     std::thread serverThread;
     std::thread acceptThread;
     std::atomic<bool> stopping{false};
+    std::atomic<bool> serverEnded{false};
 
     mutable std::mutex linksMutex;
     std::vector<std::shared_ptr<Link>> links;
@@ -180,7 +181,13 @@ void LoopbackServer::Impl::start() {
     server.Options(".*", dispatch);
     backPort = server.bind_to_any_port("127.0.0.1");
     if (backPort <= 0) throw std::runtime_error("Loopback server: cannot bind the internal port");
-    serverThread = std::thread([this] { server.listen_after_bind(); });
+    serverThread = std::thread([this] {
+        server.listen_after_bind();
+        serverEnded = true;
+    });
+    // The server's stop() does nothing until its loop runs, so a server stopped right after this
+    // point would never end its loop: wait until it is running (or has already given up).
+    while (!server.is_running() && !serverEnded) std::this_thread::yield();
 
     frontFd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (frontFd < 0) throw std::runtime_error("Loopback server: cannot open a socket");
