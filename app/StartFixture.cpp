@@ -23,10 +23,14 @@ void loadLocalBundles(const std::vector<std::string>& only) {
     const std::string layoutPath = root + "/resources/Data/BundleStructure.json";
     if (!platform::Files::exists(layoutPath)) return;  // content without bundles
     auto text = platform::Files::readAllText(layoutPath);
-    nlohmann::ordered_json layout = nlohmann::ordered_json::parse(text.ok ? text.value : "", nullptr, false);
+    std::string why = text.error;
+    std::optional<platform::json::Value> parsed;
+    if (text.ok) parsed = platform::json::parse(text.value, &why);
+    const platform::json::Value layout = parsed ? std::move(*parsed) : platform::json::Value();
     auto list = layout.is_object() ? layout.find("Bunldes") : layout.end();
     if (list == layout.end() || !list->is_array()) {
-        platform::Log::error("Start fixture: cannot read the bundle layout " + layoutPath);
+        platform::Log::error("Start fixture: cannot read the bundle layout " + layoutPath +
+                             (parsed || why.empty() ? "" : " (" + why + ")"));
         return;
     }
     for (const auto& entry : *list) {

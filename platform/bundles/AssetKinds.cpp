@@ -10,6 +10,7 @@
 #include "platform/bundles/ImageAsset.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/render/png.h"
 #include "platform/scene/Template.h"
 
@@ -93,13 +94,14 @@ Objects loadData(const AssetLoadContext& ctx) {
         logFailure(ctx, "data type '" + typeName + "' is not registered");
         return {};
     }
-    auto value = nlohmann::ordered_json::parse(ctx.payload, nullptr, false);
-    if (value.is_discarded()) {
-        logFailure(ctx, "not valid JSON");
+    std::string why;
+    const std::optional<json::Value> value = json::parse(ctx.payload, &why);
+    if (!value) {
+        logFailure(ctx, "not valid JSON (" + why + ")");
         return {};
     }
     std::string error;
-    std::unique_ptr<DataAsset> asset = (*factory)(value, &error);
+    std::unique_ptr<DataAsset> asset = (*factory)(*value, &error);
     if (!asset) {
         logFailure(ctx, error.empty() ? "not a " + typeName + " record" : error);
         return {};

@@ -1,5 +1,7 @@
 #include "platform/bundles/BundleFile.h"
 
+#include "platform/json/Document.h"
+
 namespace platform {
 
 namespace {
@@ -38,14 +40,13 @@ std::optional<BundleFile> BundleFile::parse(std::string bytes, std::string* erro
         fail(error, "index runs past the end of the file");
         return std::nullopt;
     }
-    nlohmann::ordered_json index =
-        nlohmann::ordered_json::parse(bytes.begin() + static_cast<std::ptrdiff_t>(headerSize),
-                                      bytes.begin() + static_cast<std::ptrdiff_t>(headerSize + indexSize),
-                                      nullptr, false);
-    if (index.is_discarded() || !index.is_object()) {
-        fail(error, "index is not a JSON object");
+    std::string why;
+    const std::optional<json::Value> parsed = json::parse(std::string_view(bytes).substr(headerSize, indexSize), &why);
+    if (!parsed || !parsed->is_object()) {
+        fail(error, "index is not a JSON object" + (parsed ? std::string() : " (" + why + ")"));
         return std::nullopt;
     }
+    const json::Value& index = *parsed;
     auto nameIt = index.find("name");
     auto assetsIt = index.find("assets");
     if (nameIt == index.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {

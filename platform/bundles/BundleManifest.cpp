@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/json/Document.h"
+
 namespace platform {
 
 BundleManifest::BundleManifest(std::string name, std::vector<Item> items)
@@ -11,12 +13,15 @@ BundleManifest::BundleManifest(std::string name, std::vector<Item> items)
 
 std::optional<std::vector<BundleManifest::Item>> BundleManifest::parseItems(std::string_view text,
                                                                              std::string* error) {
-    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    auto failWith = [&](const char* why) -> std::optional<std::vector<Item>> {
-        if (error) *error = why;
+    auto failWith = [&](std::string why) -> std::optional<std::vector<Item>> {
+        if (error) *error = std::move(why);
         return std::nullopt;
     };
-    if (doc.is_discarded() || !doc.is_object()) return failWith("manifest is not a JSON object");
+    std::string why;
+    const std::optional<json::Value> parsed = json::parse(text, &why);
+    if (!parsed) return failWith("manifest is not a JSON object (" + why + ")");
+    if (!parsed->is_object()) return failWith("manifest is not a JSON object");
+    const json::Value& doc = *parsed;
     auto list = doc.find("bundles");
     if (list == doc.end() || !list->is_array()) return failWith("manifest has no bundle list");
     std::vector<Item> items;

@@ -23,6 +23,9 @@ std::string cleanMessage(const char* what) {
 }
 
 // Deepest array/object nesting of the text (strings skipped). Stops counting once past limit.
+// One pass without recursion, so it is safe on any input. It sees strings as the parser does up
+// to the parser's first error, where the parser stops, so no nesting the parser would build is
+// missed; a closer with nothing open is such an error.
 int nestingDepth(std::string_view text, int limit) {
     int depth = 0;
     int deepest = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/device/Application.h"
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/scene/Layers.h"
 
 namespace platform {
@@ -41,11 +42,13 @@ void ProjectSettings::set(ProjectSettingsData data) {
 }
 
 bool ProjectSettings::parse(const std::string& text, ProjectSettingsData& out, std::string* error) {
-    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        if (error) *error = "project settings are not a JSON object";
+    std::string why;
+    const std::optional<json::Value> parsed = json::parse(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        if (error) *error = "project settings are not a JSON object" + (parsed ? std::string() : " (" + why + ")");
         return false;
     }
+    const json::Value& doc = *parsed;
     ProjectSettingsData d = defaults();
     auto layers = doc.find("layers");
     if (layers != doc.end() && layers->is_array()) {

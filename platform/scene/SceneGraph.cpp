@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/NullObjectError.h"
 #include "platform/scene/ProjectSettings.h"
@@ -477,11 +478,13 @@ std::vector<std::unique_ptr<Template>> SceneGraph::readSceneFile(const std::stri
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    auto doc = nlohmann::ordered_json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::error("Scene file is not a JSON object: " + path);
+    std::string why;
+    const std::optional<json::Value> parsed = json::parse(buffer.str(), &why);
+    if (!parsed || !parsed->is_object()) {
+        Log::error("Scene file is not a JSON object: " + path + (parsed ? "" : " (" + why + ")"));
         return out;
     }
+    const json::Value& doc = *parsed;
     auto objects = doc.find("objects");
     if (objects != doc.end() && !objects->is_array()) {
         Log::error("Scene file has no \"objects\" array: " + path);

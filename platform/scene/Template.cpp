@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
@@ -218,14 +219,13 @@ Template::~Template() = default;
 
 std::unique_ptr<Template> Template::parse(std::string_view text, std::string name, AssetLookup assetLookup,
                                           std::string* error) {
-    Value doc;
-    try {
-        doc = Value::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        if (error) *error = std::string("template '") + name + "' is not valid JSON: " + e.what();
+    std::string why;
+    const std::optional<Value> doc = json::parse(text, &why);
+    if (!doc) {
+        if (error) *error = "template '" + name + "' is not valid JSON: " + why;
         return nullptr;
     }
-    return fromValue(doc, std::move(name), std::move(assetLookup), error);
+    return fromValue(*doc, std::move(name), std::move(assetLookup), error);
 }
 
 std::unique_ptr<Template> Template::fromValue(const Value& value, std::string name, AssetLookup assetLookup,

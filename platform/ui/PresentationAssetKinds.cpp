@@ -9,6 +9,7 @@
 #include "platform/bundles/AssetKinds.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/render/AudioClip.h"
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
@@ -121,11 +122,9 @@ Objects loadSprite(const AssetLoadContext& ctx) {
 }
 
 std::optional<Json> parseJson(const AssetLoadContext& ctx) {
-    Json value = Json::parse(ctx.payload, nullptr, false);
-    if (value.is_discarded()) {
-        logFailure(ctx, "not valid JSON");
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<Json> value = json::parse(ctx.payload, &why);
+    if (!value) logFailure(ctx, "not valid JSON (" + why + ")");
     return value;
 }
 

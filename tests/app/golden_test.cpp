@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/render/png.h"
+#include "tests/platform/json/DeepJson.h"
 
 namespace {
 
@@ -163,17 +164,21 @@ TEST(GoldenCapture, StartSceneShowsItsFixture) {
 TEST(GoldenCapture, StartFixtureLogsBrokenContentAndRunsOn) {
     struct Case {
         const char* name;
-        const char* layout;  // resources/Data/BundleStructure.json
+        std::string layout;  // resources/Data/BundleStructure.json
         std::vector<std::string> errors;
     };
+    const fs::path content = fs::temp_directory_path() / ("tovanest-broken-start-" + std::to_string(::getpid()));
     const std::vector<Case> cases = {
         {"a listed local bundle file is missing",
          R"({"Bunldes":[{"name":"gone/bundle","local":true},{"name":"far","local":false}]})",
          {"cannot read local bundle 'gone/bundle'", "no template 'Missing/none' in the resources"}},
         {"the layout is not JSON", "not json",
          {"cannot read the bundle layout", "no template 'Missing/none' in the resources"}},
+        {"the layout nests too deep", platform::deepJson(),
+         {"cannot read the bundle layout " + (content / "resources/Data/BundleStructure.json").string() + " (JSON " +
+              platform::kTooDeep + ")",
+          "no template 'Missing/none' in the resources"}},
     };
-    const fs::path content = fs::temp_directory_path() / ("tovanest-broken-start-" + std::to_string(::getpid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(content);

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/bundles/Bundle.h"
+#include "platform/bundles/BundleFile.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/bundles/Bundles.h"
 #include "platform/bundles/ImageAsset.h"
@@ -15,6 +18,7 @@
 #include "platform/scene/Template.h"
 #include "platform/testing/TestHost.h"
 #include "tests/platform/bundles/FixtureContent.h"
+#include "tests/platform/json/DeepJson.h"
 
 namespace platform {
 namespace {
@@ -223,6 +227,75 @@ TEST_F(BundleLoadTest, TemplateWithoutItsDependencyLoadedReadsNone) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->root().getComponent<AssetHolder>()->icon, nullptr);
     EXPECT_GE(Log::count(LogLevel::Warning, "icon_coin"), 1u);
+}
+
+
+// The error entries of the log, one per line.
+std::string loggedErrors() {
+    std::string text;
+    for (const LogEntry& e : Log::entries())
+        if (e.level == LogLevel::Error) text += e.text + "\n";
+    return text;
+}
+
+// Every reader of bundle bytes refuses nesting past the parser's limit with its usual neutral
+// result and a reason that says so, instead of overflowing the stack.
+TEST_F(BundleLoadTest, TooDeepJsonIsRefusedByEveryReader) {
+    Bundles::registerDataType<SampleSettings>("SampleSettings");
+    const std::string deep = deepJson();
+    std::string deepIndex(BundleFile::Magic);
+    const auto size = static_cast<uint32_t>(deep.size());
+    for (int i = 0; i < 4; ++i) deepIndex.push_back(static_cast<char>((size >> (8 * i)) & 0xff));
+    deepIndex += deep;
+    const std::string deepFile = m_host.dataDir() + "/deep-index";
+    std::ofstream(deepFile, std::ios::binary) << deepIndex;
+    auto file = BundleFile::parse(BundleFile::write("deep", {{"d/deep.json", "data", deep, {{"type", "SampleSettings"}}},
+                                                             {"d/deep.template", "template", deep, {}},
+                                                             {"d/deep.manifest", "manifest", deep, {}}}));
+    ASSERT_TRUE(file);
+    Bundle entries(std::move(*file), nullptr);
+
+    struct Case {
+        const char* reader;
+        const char* named;  // what the reason names besides the nesting
+        std::function<bool(std::string& reason)> refuses;
+    };
+    const Case cases[] = {
+        {"bundle bytes", "index", [&](std::string& reason) { return !BundleFile::parse(deepIndex, &reason); }},
+        {"bundle file", "deep-index",
+         [&](std::string& reason) {
+             const bool none = load(deepFile) == nullptr;
+             reason = loggedErrors();
+             return none;
+         }},
+        {"manifest text", "manifest", [&](std::string& reason) { return !BundleManifest::parseItems(deep, &reason); }},
+        {"data entry", "d/deep.json",
+         [&](std::string& reason) {
+             const bool none = entries.loadAsset("d/deep.json") == nullptr;
+             reason = loggedErrors();
+             return none;
+         }},
+        {"template entry", "d/deep.template",
+         [&](std::string& reason) {
+             const bool none = entries.loadAsset("d/deep.template") == nullptr;
+             reason = loggedErrors();
+             return none;
+         }},
+        {"manifest entry", "d/deep.manifest",
+         [&](std::string& reason) {
+             const bool none = entries.loadAsset("d/deep.manifest") == nullptr;
+             reason = loggedErrors();
+             return none;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        Log::clear();
+        std::string reason;
+        EXPECT_TRUE(c.refuses(reason));
+        EXPECT_NE(reason.find(kTooDeep), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.named), std::string::npos) << reason;
+    }
 }
 
 }  // namespace

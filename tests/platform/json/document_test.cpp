@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/json/Document.h"
+#include "tests/platform/json/DeepJson.h"
 
 namespace json = platform::json;
 using json::Value;
@@ -42,6 +43,49 @@ TEST(JsonDocument, ParseRejectsBadTextWithReason) {
     EXPECT_TRUE(json::parse("[\"" + std::string(600, '[') + "\"]"));
     EXPECT_TRUE(json::parse(std::string(500, '[') + std::string(500, ']')));
     EXPECT_EQ(doc("\xEF\xBB\xBF{\"a\":1}")["a"], 1);
+}
+
+// `depth` levels of arrays, or of objects whose one member holds the next level.
+std::string nestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nestedObjects(int depth) {
+    std::string text;
+    for (int i = 1; i < depth; ++i) text += "{\"k\":";
+    return text + "{}" + std::string(depth - 1, '}');
+}
+
+TEST(JsonDocument, NestingDeeperThanTheLimitIsRefused) {
+    ASSERT_EQ(json::MaxParseDepth, 512);
+    const char* const deeper = platform::kTooDeep;
+    const struct {
+        const char* what;
+        std::string text;
+        const char* errorPart;  // nullptr: accepted
+    } cases[] = {
+        {"arrays at the limit", nestedArrays(512), nullptr},
+        {"arrays one past it", nestedArrays(513), deeper},
+        {"objects at the limit", nestedObjects(512), nullptr},
+        {"objects one past it", nestedObjects(513), deeper},
+        {"a deep member with a sibling after it, at the limit", platform::deepJson(512), nullptr},
+        {"the same one past it", platform::deepJson(513), deeper},
+        {"the same, hostile deep", platform::deepJson(), deeper},
+        {"hostile deep, then cut off", platform::deepJson().substr(0, 30000), deeper},
+        {"brackets inside a string", "[\"" + std::string(600, '[') + "\"]", nullptr},
+        {"brackets after an escaped quote stay in the string", "[\"\\\"" + std::string(600, '[') + "\"]", nullptr},
+        {"brackets after an escaped backslash are real", "[\"\\\\\"," + nestedArrays(600) + "]", deeper},
+        // A stray closer ends the parse before any of the nesting after it is read.
+        {"closers first, then deep", "[" + std::string(600, ']') + nestedArrays(600) + "]", "malformed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto value = json::parse(c.text, &error);
+        EXPECT_EQ(value.has_value(), c.errorPart == nullptr) << error;
+        if (c.errorPart) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        }
+    }
+    // A value at the limit reads in full and dumps back to the same text.
+    EXPECT_EQ(json::dumpCompact(*json::parse(platform::deepJson(512))), platform::deepJson(512));
 }
 
 TEST(JsonDocument, DumpCompact) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/json/Json.h"
+#include "tests/platform/json/DeepJson.h"
 
 namespace json = platform::json;
 
@@ -151,7 +152,7 @@ TEST(JsonRecord, ReadingRules) {
 
 TEST(JsonRecord, BadTextFailsWithErrorAndLeavesRecordUnchanged) {
     const struct {
-        const char* text;
+        std::string text;
         const char* errorPart;
     } cases[] = {
         {"", "malformed"},
@@ -164,16 +165,17 @@ TEST(JsonRecord, BadTextFailsWithErrorAndLeavesRecordUnchanged) {
         {"12", "number"},
         {"\"text\"", "string"},
         {"null", "null"},
+        {platform::deepJson(), platform::kTooDeep},
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(json::fromJson<Level>(c.text, &error)) << c.text;
-        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " -> " << error;
+        EXPECT_FALSE(json::fromJson<Level>(c.text, &error)) << c.text.substr(0, 40);
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text.substr(0, 40) << " -> " << error;
 
         Level level;
         level.moves = 99;
         error.clear();
-        EXPECT_FALSE(json::fromJsonOverwrite(c.text, level, &error)) << c.text;
+        EXPECT_FALSE(json::fromJsonOverwrite(c.text, level, &error)) << c.text.substr(0, 40);
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(level.moves, 99);
     }

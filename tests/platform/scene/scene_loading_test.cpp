@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/TestHost.h"
+#include "tests/platform/json/DeepJson.h"
 
 namespace platform {
 namespace {
@@ -178,6 +180,68 @@ TEST(ResourcesFolder, TextTemplatesAndCounters) {
     EXPECT_EQ(Resources::gcCollectCalls(), 2);
     Resources::setAssetLookup({});
     ComponentRegistry::remove("Icon");
+}
+
+
+// The error entries of the log, one per line.
+std::string loggedErrors() {
+    std::string text;
+    for (const LogEntry& e : Log::entries())
+        if (e.level == LogLevel::Error) text += e.text + "\n";
+    return text;
+}
+
+// Every reader of scene content refuses nesting past the parser's limit with its usual neutral
+// result and a reason that says so, instead of overflowing the stack.
+TEST(TooDeepJson, IsRefusedByEverySceneReader) {
+    const std::string deep = deepJson();
+    TempDir content{"tovanest-scene"};
+    content.write("scenes/start.scene.json", R"({"scene":"start","objects":[{"name":"Kept"}]})");
+    content.write("scenes/deep.scene.json", deep);
+    content.write("resources/UI/Deep.template.json", deep);
+    content.write("project_settings.json", deep);
+    TestHostOptions options;
+    options.readOnlyDir = content.path().string();
+    options.startScene = "start";
+    TestHost host(options);
+    EXPECT_NE(loggedErrors().find(kTooDeep), std::string::npos) << "the settings read at start-up";
+
+    struct Case {
+        const char* reader;
+        const char* named;  // what the reason names besides the nesting
+        std::function<bool(std::string& reason)> refuses;
+    };
+    const Case cases[] = {
+        {"template text", "'Deep'",
+         [&](std::string& reason) { return Template::parse(deep, "Deep", nullptr, &reason) == nullptr; }},
+        {"resource template", "Deep.template.json",
+         [&](std::string& reason) {
+             const bool none = Resources::loadTemplate("UI/Deep") == nullptr;
+             reason = loggedErrors();
+             return none;
+         }},
+        {"scene file", "deep.scene.json",
+         [&](std::string& reason) {
+             Scene::load("deep");
+             host.step();
+             reason = loggedErrors();
+             return Scene::name() == "start" && Scene::find("Kept") != nullptr;
+         }},
+        {"project settings", "project_settings.json",
+         [&](std::string& reason) {
+             ProjectSettings::loadFrom(content.path().string());
+             reason = loggedErrors();
+             return Layers::byName("UI") == 5 && Application::targetFrameRate() == 30;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        Log::clear();
+        std::string reason;
+        EXPECT_TRUE(c.refuses(reason));
+        EXPECT_NE(reason.find(kTooDeep), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.named), std::string::npos) << reason;
+    }
 }
 
 }  // namespace

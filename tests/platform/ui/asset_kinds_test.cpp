@@ -15,6 +15,7 @@
 #include "platform/render/png.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/PresentationAssetKinds.h"
+#include "tests/platform/json/DeepJson.h"
 
 namespace platform {
 namespace {
@@ -246,6 +247,9 @@ TEST_F(BuiltBundleTest, BrokenEntriesLogAndGiveNone) {
     cases.push_back({asset("a/v2.video", "video", R"({"duration":-1})"), "\"duration\""});
     cases.push_back({asset("a/v3.video", "video", R"({"duration":3,"width":10.5})"), "\"width\""});
     cases.push_back({asset("a/v4.video", "video", R"({"height":-4})"), "\"height\""});
+    cases.push_back({asset("a/deep.atlas", "atlas", deepJson()), kTooDeep});
+    cases.push_back({asset("a/deep.mat", "material", deepJson()), kTooDeep});
+    cases.push_back({asset("a/deep.font", "font", deepJson()), kTooDeep});
 
     std::vector<BundleFile::Asset> assets{asset("a/page.png", "texture", picture(4, 4, 0))};
     for (const auto& c : cases) assets.push_back(c.entry);
