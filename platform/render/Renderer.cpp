@@ -130,11 +130,15 @@ void Renderer::renderPhase() {
         for (size_t i = 3; i < m_screen.rgba.size(); i += 4) m_screen.rgba[i] = 255;  // opaque black
     }
 
-    std::vector<Camera*> cameras = Camera::allCameras();
-    for (Camera* camera : cameras) {
-        // A post-render callback may have destroyed or disabled a later camera.
-        std::vector<Camera*> live = Camera::allCameras();
-        if (std::find(live.begin(), live.end(), camera) == live.end()) continue;
+    auto cameras = m_cameraLists.lease();
+    Camera::allCameras(*cameras);
+    for (Camera* camera : *cameras) {
+        {
+            // A post-render callback may have destroyed or disabled a later camera.
+            auto live = m_cameraLists.lease();
+            Camera::allCameras(*live);
+            if (std::find(live->begin(), live->end(), camera) == live->end()) continue;
+        }
         rasteriseCamera(*camera, toScreen);
         postRender(*camera);
     }
@@ -244,9 +248,9 @@ void Renderer::addSpriteItems(const Camera& camera, DrawList& out) {
 }
 
 void Renderer::postRender(Camera& camera) {
-    std::vector<Component*> components;
-    for (const auto& c : camera.gameObject().components()) components.push_back(c.get());
-    for (Component* component : components) {
+    auto components = m_componentLists.lease();
+    for (const auto& c : camera.gameObject().components()) components->push_back(c.get());
+    for (Component* component : *components) {
         auto* behaviour = dynamic_cast<Behaviour*>(component);
         auto* receiver = dynamic_cast<PostRenderReceiver*>(component);
         if (behaviour == nullptr || receiver == nullptr || !behaviour->isActiveAndEnabled()) continue;

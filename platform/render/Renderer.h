@@ -10,10 +10,12 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/Image.h"
 #include "platform/render/RasterAffine.h"
+#include "platform/scene/ScratchBuffers.h"
 
 namespace platform {
 
 class Camera;
+class Component;
 class Rasterizer;
 class Runtime;
 class Transform;
@@ -98,6 +100,8 @@ private:
     Image m_screen;
     int64_t m_pixels = 0;
     int64_t m_screenFrames = 0;
+    ScratchBuffers<Camera*> m_cameraLists;        // the frame's cameras, and the live check
+    ScratchBuffers<Component*> m_componentLists;  // a camera's components for onPostRender
     std::vector<Capture> m_pendingCaptures;  // wait for the next render phase
     std::vector<Capture> m_frameCaptures;    // rendered this frame, delivered in end of frame
 };
