@@ -79,7 +79,7 @@ int64_t Renderer::pixelsThisFrame() {
 
 int Renderer::addItemSource(ItemSource source) {
     int id = m_nextId++;
-    m_sources.emplace_back(id, std::move(source));
+    m_sources.emplace_back(id, std::make_shared<const ItemSource>(std::move(source)));
     return id;
 }
 
@@ -89,7 +89,7 @@ void Renderer::removeItemSource(int id) {
 
 int Renderer::addOverlayPass(OverlayPass pass) {
     int id = m_nextId++;
-    m_overlays.emplace_back(id, std::move(pass));
+    m_overlays.emplace_back(id, std::make_shared<const OverlayPass>(std::move(pass)));
     return id;
 }
 
@@ -145,7 +145,10 @@ void Renderer::renderPhase() {
 
     if (toScreen) {
         Rasterizer screen(RasterTarget::of(m_screen));
-        for (auto& overlay : std::vector(m_overlays)) overlay.second(screen);
+        // Passes may come and go while these run: the walk holds the ones there were.
+        auto overlays = m_overlayLists.lease();
+        for (const auto& overlay : m_overlays) overlays->push_back(overlay.second);
+        for (const auto& overlay : *overlays) (*overlay)(screen);
         m_pixels += screen.pixelsWritten();
         ++m_screenFrames;
         backend().present(m_screen);
@@ -173,8 +176,11 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
     }
     raster.setClip(viewport);
 
-    RasterMask masks(pixels.width, pixels.height);
-    for (SpriteMask* mask : m_runtime.scene().findObjectsOfType<SpriteMask>()) {
+    RasterMask& masks = m_masks;
+    masks.resize(pixels.width, pixels.height);
+    auto spriteMasks = m_spriteMaskLists.lease();
+    m_runtime.scene().findObjectsOfType(*spriteMasks);
+    for (SpriteMask* mask : *spriteMasks) {
         if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
         Ref<Sprite> sprite = mask->sprite();
         if (!sprite) continue;
@@ -183,13 +189,21 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
         if (sq) raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
     }
 
-    DrawList items;
-    addSpriteItems(camera, items);
-    for (auto& source : std::vector(m_sources)) source.second(camera, items);
-    sortDrawList(items);
+    auto items = m_drawLists.lease();
+    addSpriteItems(camera, *items);
+    {
+        // Sources may come and go while these run: the walk holds the ones there were.
+        auto sources = m_sourceLists.lease();
+        for (const auto& source : m_sources) sources->push_back(source.second);
+        for (const auto& source : *sources) (*source)(camera, *items);
+    }
+    {
+        auto scratch = m_drawLists.lease();
+        sortDrawList(*items, *scratch);
+    }
 
     DrawContext context{raster, camera, masks};
-    for (DrawItem& item : items) {
+    for (DrawItem& item : *items) {
         raster.setClip(viewport);
         raster.setMask(nullptr, RasterMaskMode::None);
         item.draw(context);
@@ -198,7 +212,9 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
 }
 
 void Renderer::addSpriteItems(const Camera& camera, DrawList& out) {
-    for (SpriteRenderer* renderer : m_runtime.scene().findObjectsOfType<SpriteRenderer>()) {
+    auto renderers = m_spriteRendererLists.lease();
+    m_runtime.scene().findObjectsOfType(*renderers);
+    for (SpriteRenderer* renderer : *renderers) {
         if (!renderer->isActiveAndEnabled() || culled(camera, renderer->gameObject())) continue;
         Ref<Sprite> sprite = renderer->sprite();
         if (!sprite || !sprite->texture()) continue;
