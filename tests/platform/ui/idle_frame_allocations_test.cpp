@@ -62,12 +62,16 @@ std::vector<int64_t> allocationsPerFrame(TestHost& host, int frames) {
     return counts;
 }
 
+// The first few frames that allocated, and how many did.
 std::string describe(const std::vector<int64_t>& counts) {
     std::string out;
+    int shown = 0, allocating = 0;
     for (size_t i = 0; i < counts.size(); ++i) {
-        if (counts[i] != 0) out += " frame +" + std::to_string(i + 1) + ": " + std::to_string(counts[i]);
+        if (counts[i] == 0) continue;
+        ++allocating;
+        if (++shown <= 5) out += " frame +" + std::to_string(i + 1) + ": " + std::to_string(counts[i]) + ";";
     }
-    return out;
+    return out + " " + std::to_string(allocating) + " of " + std::to_string(counts.size()) + " frames";
 }
 
 // Behaviours (some nested, one disabled), phase hooks (one too big for std::function's own
