@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/device/DeviceProfile.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostRenderReceiver.h"
 #include "platform/render/RenderBackend.h"
@@ -25,6 +27,7 @@
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Gestures.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -152,6 +155,33 @@ TEST_F(IdleFrames, MakeNoHeapAllocation) {
     EXPECT_EQ(m_tickers.front()->lateUpdates, 125);
     EXPECT_EQ(m_tickers.back()->updates, 0) << "a disabled behaviour gets no update";
     EXPECT_EQ(m_postRender->calls, 125);
+}
+
+// A finger, then the mouse, held still on the image changes nothing either: the event system
+// and the gestures look at the pointers every frame.
+TEST_F(IdleFrames, WithAPointerHeldStillMakeNoHeapAllocation) {
+    InputState& input = host.runtime().input();
+    const Vector2 onImage(80.0f, 120.0f);
+    ASSERT_NE(EventSystem::current(), nullptr);
+    struct Case {
+        const char* what;
+        int pointer;
+        std::function<void()> press, release;
+    };
+    const Case cases[] = {
+        {"a finger", 3, [&] { input.touchBegin(3, onImage); }, [&] { input.touchEnd(3, onImage); }},
+        {"the mouse", -1, [&] { input.mouseMove(onImage); input.mouseDown(0); }, [&] { input.mouseUp(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.press();
+        host.step(5);
+        const std::vector<int64_t> counts = allocationsPerFrame(host, 120);
+        EXPECT_EQ(counts, std::vector<int64_t>(120, 0)) << "allocating frames:" << describe(counts);
+        EXPECT_TRUE(EventSystem::current()->isPointerOverUI(c.pointer)) << "the pointer is on the image";
+        c.release();
+        host.step(2);
+    }
 }
 
 // A window's back end: it looks at every frame, so every frame is drawn.
