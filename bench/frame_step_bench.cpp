@@ -1,4 +1,5 @@
-// One simulated frame over 2,000 live behaviours (update and lateUpdate each frame).
+// One simulated frame over 2,000 live behaviours (update and lateUpdate each frame), with the
+// heap allocations per frame as a counter (an idle frame should make none).
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -29,8 +31,15 @@ void frameStep(benchmark::State& state) {
         platform::Scene::createObject("Spinner" + std::to_string(i)).addComponent<Spinner>();
     }
     runtime.step(1.0f / 60.0f);  // the start pass
-    for (auto _ : state) runtime.step(1.0f / 60.0f);
+    int64_t allocations = 0;
+    {
+        testsupport::AllocationCounter counter;
+        for (auto _ : state) runtime.step(1.0f / 60.0f);
+        allocations = counter.count();
+    }
     state.SetItemsProcessed(state.iterations() * count);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace

@@ -114,14 +114,26 @@ Vector3 Camera::screenToWorldPoint(Vector3 screen) const { return viewportToWorl
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : registry())
         if (!c->isDestroyed() && c->enabled() && c->isAttached() && !c->gameObject().isDestroyed() &&
             c->gameObject().activeInHierarchy()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    // A stable insertion sort: a handful of cameras, sorted every frame without a sort buffer.
+    auto before = [](const Camera* a, const Camera* b) {
         if (a->depth() != b->depth()) return a->depth() < b->depth();
         return a->instanceId() < b->instanceId();
-    });
-    return out;
+    };
+    for (size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        size_t j = i;
+        for (; j > 0 && before(c, out[j - 1]); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 }  // namespace platform

@@ -76,6 +76,8 @@ public:
     // The enabled cameras on objects active in the hierarchy, by ascending depth, cameras of
     // equal depth in creation order.
     static std::vector<Camera*> allCameras();
+    // The same into `out` (cleared first), for the renderer's buffer kept from frame to frame.
+    static void allCameras(std::vector<Camera*>& out);
 
 private:
     Vector3 toCameraSpace(Vector3 world) const;

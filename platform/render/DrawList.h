@@ -43,5 +43,9 @@ using DrawList = std::vector<DrawItem>;
 bool drawKeyBefore(const DrawKey& a, const DrawKey& b);
 // Sorts a list into draw order (stable).
 void sortDrawList(DrawList& list);
+// The same with a scratch list of the caller's (a merge sort: it takes list's size, and the
+// sorted items may come back in either list's storage, the lists swapping their buffers), so a
+// renderer that keeps both lists sorts every frame without allocating.
+void sortDrawList(DrawList& list, DrawList& scratch);
 
 }  // namespace platform

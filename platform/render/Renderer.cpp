@@ -79,7 +79,7 @@ int64_t Renderer::pixelsThisFrame() {
 
 int Renderer::addItemSource(ItemSource source) {
     int id = m_nextId++;
-    m_sources.emplace_back(id, std::move(source));
+    m_sources.emplace_back(id, std::make_shared<const ItemSource>(std::move(source)));
     return id;
 }
 
@@ -89,7 +89,7 @@ void Renderer::removeItemSource(int id) {
 
 int Renderer::addOverlayPass(OverlayPass pass) {
     int id = m_nextId++;
-    m_overlays.emplace_back(id, std::move(pass));
+    m_overlays.emplace_back(id, std::make_shared<const OverlayPass>(std::move(pass)));
     return id;
 }
 
@@ -130,18 +130,25 @@ void Renderer::renderPhase() {
         for (size_t i = 3; i < m_screen.rgba.size(); i += 4) m_screen.rgba[i] = 255;  // opaque black
     }
 
-    std::vector<Camera*> cameras = Camera::allCameras();
-    for (Camera* camera : cameras) {
-        // A post-render callback may have destroyed or disabled a later camera.
-        std::vector<Camera*> live = Camera::allCameras();
-        if (std::find(live.begin(), live.end(), camera) == live.end()) continue;
+    auto cameras = m_cameraLists.lease();
+    Camera::allCameras(*cameras);
+    for (Camera* camera : *cameras) {
+        {
+            // A post-render callback may have destroyed or disabled a later camera.
+            auto live = m_cameraLists.lease();
+            Camera::allCameras(*live);
+            if (std::find(live->begin(), live->end(), camera) == live->end()) continue;
+        }
         rasteriseCamera(*camera, toScreen);
         postRender(*camera);
     }
 
     if (toScreen) {
         Rasterizer screen(RasterTarget::of(m_screen));
-        for (auto& overlay : std::vector(m_overlays)) overlay.second(screen);
+        // Passes may come and go while these run: the walk holds the ones there were.
+        auto overlays = m_overlayLists.lease();
+        for (const auto& overlay : m_overlays) overlays->push_back(overlay.second);
+        for (const auto& overlay : *overlays) (*overlay)(screen);
         m_pixels += screen.pixelsWritten();
         ++m_screenFrames;
         backend().present(m_screen);
@@ -169,8 +176,11 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
     }
     raster.setClip(viewport);
 
-    RasterMask masks(pixels.width, pixels.height);
-    for (SpriteMask* mask : m_runtime.scene().findObjectsOfType<SpriteMask>()) {
+    RasterMask& masks = m_masks;
+    masks.resize(pixels.width, pixels.height);
+    auto spriteMasks = m_spriteMaskLists.lease();
+    m_runtime.scene().findObjectsOfType(*spriteMasks);
+    for (SpriteMask* mask : *spriteMasks) {
         if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
         Ref<Sprite> sprite = mask->sprite();
         if (!sprite) continue;
@@ -179,13 +189,21 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
         if (sq) raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
     }
 
-    DrawList items;
-    addSpriteItems(camera, items);
-    for (auto& source : std::vector(m_sources)) source.second(camera, items);
-    sortDrawList(items);
+    auto items = m_drawLists.lease();
+    addSpriteItems(camera, *items);
+    {
+        // Sources may come and go while these run: the walk holds the ones there were.
+        auto sources = m_sourceLists.lease();
+        for (const auto& source : m_sources) sources->push_back(source.second);
+        for (const auto& source : *sources) (*source)(camera, *items);
+    }
+    {
+        auto scratch = m_drawLists.lease();
+        sortDrawList(*items, *scratch);
+    }
 
     DrawContext context{raster, camera, masks};
-    for (DrawItem& item : items) {
+    for (DrawItem& item : *items) {
         raster.setClip(viewport);
         raster.setMask(nullptr, RasterMaskMode::None);
         item.draw(context);
@@ -194,7 +212,9 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
 }
 
 void Renderer::addSpriteItems(const Camera& camera, DrawList& out) {
-    for (SpriteRenderer* renderer : m_runtime.scene().findObjectsOfType<SpriteRenderer>()) {
+    auto renderers = m_spriteRendererLists.lease();
+    m_runtime.scene().findObjectsOfType(*renderers);
+    for (SpriteRenderer* renderer : *renderers) {
         if (!renderer->isActiveAndEnabled() || culled(camera, renderer->gameObject())) continue;
         Ref<Sprite> sprite = renderer->sprite();
         if (!sprite || !sprite->texture()) continue;
@@ -244,9 +264,9 @@ void Renderer::addSpriteItems(const Camera& camera, DrawList& out) {
 }
 
 void Renderer::postRender(Camera& camera) {
-    std::vector<Component*> components;
-    for (const auto& c : camera.gameObject().components()) components.push_back(c.get());
-    for (Component* component : components) {
+    auto components = m_componentLists.lease();
+    for (const auto& c : camera.gameObject().components()) components->push_back(c.get());
+    for (Component* component : *components) {
         auto* behaviour = dynamic_cast<Behaviour*>(component);
         auto* receiver = dynamic_cast<PostRenderReceiver*>(component);
         if (behaviour == nullptr || receiver == nullptr || !behaviour->isActiveAndEnabled()) continue;

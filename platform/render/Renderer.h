@@ -10,11 +10,16 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/Image.h"
 #include "platform/render/RasterAffine.h"
+#include "platform/render/RasterMask.h"
+#include "platform/scene/ScratchBuffers.h"
 
 namespace platform {
 
 class Camera;
+class Component;
 class Rasterizer;
+class SpriteMask;
+class SpriteRenderer;
 class Runtime;
 class Transform;
 
@@ -90,14 +95,23 @@ private:
 
     Runtime& m_runtime;
     std::vector<int> m_hooks;
-    std::vector<std::pair<int, ItemSource>> m_sources;
-    std::vector<std::pair<int, OverlayPass>> m_overlays;
+    std::vector<std::pair<int, std::shared_ptr<const ItemSource>>> m_sources;
+    std::vector<std::pair<int, std::shared_ptr<const OverlayPass>>> m_overlays;
     int m_nextId = 1;
     HeadlessBackend m_headless;
     RenderBackend* m_backend = nullptr;
     Image m_screen;
     int64_t m_pixels = 0;
     int64_t m_screenFrames = 0;
+    // Kept from frame to frame, so a frame's walks allocate nothing once they have run.
+    ScratchBuffers<Camera*> m_cameraLists;        // the frame's cameras, and the live check
+    ScratchBuffers<Component*> m_componentLists;  // a camera's components for onPostRender
+    ScratchBuffers<SpriteMask*> m_spriteMaskLists;
+    ScratchBuffers<SpriteRenderer*> m_spriteRendererLists;
+    ScratchBuffers<DrawItem> m_drawLists;         // a camera's items, and the sort's scratch
+    ScratchBuffers<std::shared_ptr<const ItemSource>> m_sourceLists;
+    ScratchBuffers<std::shared_ptr<const OverlayPass>> m_overlayLists;
+    RasterMask m_masks;                           // the sprite-mask coverage of one camera
     std::vector<Capture> m_pendingCaptures;  // wait for the next render phase
     std::vector<Capture> m_frameCaptures;    // rendered this frame, delivered in end of frame
 };

@@ -4,6 +4,7 @@
 
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ComponentScan.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 
@@ -20,8 +21,9 @@ int SortingGroup::sortingLayerIndex() const { return Layers::sortingLayerOrDefau
 SortingGroup* SortingGroup::outermost(const SceneObject& object) {
     SortingGroup* found = nullptr;
     for (const SceneObject* node = &object; node; node = node->parent())
-        for (SortingGroup* group : node->getComponents<SortingGroup>())
-            if (group->enabled()) found = group;
+        forEachComponent<SortingGroup>(*node, [&found](SortingGroup& group) {
+            if (group.enabled()) found = &group;
+        });
     return found;
 }
 

@@ -48,16 +48,32 @@ const char* phaseName(Phase phase) {
     return "?";
 }
 
-// Runs fn; an escaping exception is logged with `what` and does not stop the frame.
-template <class F>
-void guarded(const std::string& what, F&& fn) {
+// Runs fn; an escaping exception is logged with the text describe() gives and does not stop the
+// frame. The text is made only when something was caught, so a frame builds no strings.
+template <class F, class D>
+void guardedAs(F&& fn, D&& describe) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::error("Exception in " + what + ": " + e.what());
+        Log::error("Exception in " + describe() + ": " + e.what());
     } catch (...) {
-        Log::error("Exception in " + what + ": unknown exception");
+        Log::error("Exception in " + describe() + ": unknown exception");
     }
+}
+
+template <class F>
+void guarded(const char* what, F&& fn) {
+    guardedAs(fn, [what] { return std::string(what); });
+}
+
+// What of a phase ran: its own work or one of its hooks.
+enum class PhasePart { Work, Hook };
+
+template <class F>
+void guarded(Phase phase, PhasePart part, F&& fn) {
+    guardedAs(fn, [phase, part] {
+        return std::string(part == PhasePart::Work ? "the " : "a hook of the ") + phaseName(phase) + " phase";
+    });
 }
 
 std::unique_ptr<DeviceProfile> loadProfile(const std::string& path) {
@@ -205,7 +221,7 @@ void Runtime::runFrame(float unscaledDt) {
     for (const FramePhase& p : kFrame) {
         m_phase = p.phase;
         if (p.work) {
-            guarded(std::string("the ") + phaseName(p.phase) + " phase", [&] { (this->*p.work)(); });
+            guarded(p.phase, PhasePart::Work, [&] { (this->*p.work)(); });
         }
         runHooks(p.phase);
     }
@@ -249,32 +265,52 @@ void Runtime::tearDownEverything() {
 }
 
 void Runtime::runHooks(Phase phase) {
-    // Hooks may register or unregister hooks: walk a snapshot of ids and skip removed ones.
-    std::vector<HookId> ids;
-    for (const Hook& h : m_hooks) {
-        if (h.phase == phase) ids.push_back(h.id);
+    // Hooks may register or unregister hooks. The walk goes over the hooks the phase had when it
+    // began (one registered meanwhile waits for the next frame) and skips those removed since;
+    // removed hooks are freed only after the walk, so a hook may remove itself while it runs.
+    m_hookWalk.clear();
+    for (const std::unique_ptr<Hook>& h : m_hooks) {
+        if (h->phase == phase) m_hookWalk.push_back(h.get());
     }
-    for (HookId id : ids) {
-        auto it = std::find_if(m_hooks.begin(), m_hooks.end(), [id](const Hook& h) { return h.id == id; });
-        if (it == m_hooks.end()) continue;
-        std::function<void()> fn = it->fn;  // the hook may unregister itself
-        guarded(std::string("a hook of the ") + phaseName(phase) + " phase", fn);
+    if (m_hookWalk.empty()) return;
+    struct Walk {
+        Runtime& rt;
+        explicit Walk(Runtime& runtime) : rt(runtime) { rt.m_walkingHooks = true; }
+        ~Walk() {
+            rt.m_walkingHooks = false;
+            rt.m_hookWalk.clear();
+            if (!rt.m_hooksRemoved) return;
+            rt.m_hooksRemoved = false;
+            std::erase_if(rt.m_hooks, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+        }
+    } walk(*this);
+    for (Hook* h : m_hookWalk) {
+        if (!h->removed) guarded(phase, PhasePart::Hook, h->fn);
     }
 }
 
 Runtime::HookId Runtime::registerPhaseHook(Phase phase, std::function<void()> fn, int order) {
     HookId id = m_nextHookId++;
-    Hook hook{id, phase, order, std::move(fn)};
+    auto hook = std::make_unique<Hook>(Hook{id, phase, order, std::move(fn), false});
     // Kept sorted by (phase, order, registration).
-    auto pos = std::find_if(m_hooks.begin(), m_hooks.end(), [&](const Hook& h) {
-        return static_cast<int>(h.phase) > static_cast<int>(phase) || (h.phase == phase && h.order > order);
+    auto pos = std::find_if(m_hooks.begin(), m_hooks.end(), [&](const std::unique_ptr<Hook>& h) {
+        return static_cast<int>(h->phase) > static_cast<int>(phase) || (h->phase == phase && h->order > order);
     });
     m_hooks.insert(pos, std::move(hook));
     return id;
 }
 
 void Runtime::unregisterPhaseHook(HookId id) {
-    std::erase_if(m_hooks, [id](const Hook& h) { return h.id == id; });
+    if (!m_walkingHooks) {
+        std::erase_if(m_hooks, [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
+        return;
+    }
+    for (const std::unique_ptr<Hook>& h : m_hooks) {
+        if (h->id == id && !h->removed) {
+            h->removed = true;
+            m_hooksRemoved = true;
+        }
+    }
 }
 
 void Runtime::postToMainThread(std::function<void()> fn) {
@@ -284,13 +320,14 @@ void Runtime::postToMainThread(std::function<void()> fn) {
 }
 
 void Runtime::drainMainThreadQueue() {
-    std::vector<std::function<void()>> batch;
+    // The batch swaps storage with the queue, so both keep their capacity from frame to frame.
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        batch.swap(m_mainThreadQueue);
+        m_mainThreadBatch.swap(m_mainThreadQueue);
     }
     // Functions posted while these run wait for the next frame.
-    for (auto& fn : batch) guarded("a main-thread function", fn);
+    for (auto& fn : m_mainThreadBatch) guarded("a main-thread function", fn);
+    m_mainThreadBatch.clear();
 }
 
 void Runtime::requestQuit(int code) {

@@ -147,6 +147,7 @@ private:
         Phase phase;
         int order;
         std::function<void()> fn;
+        bool removed;  // unregistered during a walk; freed when the walk ends
     };
     struct ServiceSlot {
         void* ptr;
@@ -160,11 +161,15 @@ private:
     std::unique_ptr<DeviceProfile> m_device;
     std::unique_ptr<SceneGraph> m_scene;
 
-    std::vector<Hook> m_hooks;
+    std::vector<std::unique_ptr<Hook>> m_hooks;  // by (phase, order, registration)
+    std::vector<Hook*> m_hookWalk;                // the hooks of the phase being walked
+    bool m_walkingHooks = false;
+    bool m_hooksRemoved = false;
     HookId m_nextHookId = 1;
 
     std::mutex m_queueMutex;
     std::vector<std::function<void()>> m_mainThreadQueue;
+    std::vector<std::function<void()>> m_mainThreadBatch;  // the queue being run (main thread only)
 
     FrameCaptureHandler m_frameCaptureHandler;
     std::map<std::type_index, ServiceSlot> m_services;

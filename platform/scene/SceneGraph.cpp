@@ -72,7 +72,7 @@ void SceneGraph::registerBehaviour(Behaviour& b) {
     m_behavioursDirty = true;
 }
 
-std::vector<Behaviour*> SceneGraph::orderedBehaviours() {
+void SceneGraph::orderedBehaviours(std::vector<Behaviour*>& out) {
     if (m_behavioursDirty) {
         std::stable_sort(m_behaviours.begin(), m_behaviours.end(), [](const Behaviour* a, const Behaviour* b) {
             if (a->m_executionOrder != b->m_executionOrder) return a->m_executionOrder < b->m_executionOrder;
@@ -80,7 +80,7 @@ std::vector<Behaviour*> SceneGraph::orderedBehaviours() {
         });
         m_behavioursDirty = false;
     }
-    return m_behaviours;
+    out.assign(m_behaviours.begin(), m_behaviours.end());
 }
 
 void SceneGraph::onActivated(SceneObject& object) {
@@ -179,12 +179,11 @@ void SceneGraph::onBehaviourDisabled(Behaviour& b) {
 
 void SceneGraph::runStartPass() {
     for (int pass = 0; pass < kMaxRepeats; ++pass) {
-        std::vector<Behaviour*> pending;
-        for (Behaviour* b : orderedBehaviours()) {
-            if (!b->isDestroyed() && b->m_onEnableCalled && !b->m_started) pending.push_back(b);
-        }
-        if (pending.empty()) return;
-        for (Behaviour* b : pending) {
+        auto pending = m_behaviourSnapshots.lease();
+        orderedBehaviours(*pending);
+        std::erase_if(*pending, [](const Behaviour* b) { return b->isDestroyed() || !b->m_onEnableCalled || b->m_started; });
+        if (pending->empty()) return;
+        for (Behaviour* b : *pending) {
             if (b->isDestroyed() || !b->m_onEnableCalled || b->m_started) continue;
             b->m_started = true;
             invoke(*b, "start", [b] { b->start(); });
@@ -194,35 +193,45 @@ void SceneGraph::runStartPass() {
 }
 
 void SceneGraph::runUpdate() {
-    for (Behaviour* b : orderedBehaviours()) {
+    auto behaviours = m_behaviourSnapshots.lease();
+    orderedBehaviours(*behaviours);
+    for (Behaviour* b : *behaviours) {
         if (b->isDestroyed() || !b->m_onEnableCalled || !b->m_started) continue;
         invoke(*b, "update", [b] { b->update(); });
     }
 }
 
 void SceneGraph::runLateUpdate() {
-    for (Behaviour* b : orderedBehaviours()) {
+    auto behaviours = m_behaviourSnapshots.lease();
+    orderedBehaviours(*behaviours);
+    for (Behaviour* b : *behaviours) {
         if (b->isDestroyed() || !b->m_onEnableCalled || !b->m_started) continue;
         invoke(*b, "lateUpdate", [b] { b->lateUpdate(); });
     }
 }
 
 void SceneGraph::sendApplicationFocus(bool focus) {
-    for (Behaviour* b : orderedBehaviours()) {
+    auto behaviours = m_behaviourSnapshots.lease();
+    orderedBehaviours(*behaviours);
+    for (Behaviour* b : *behaviours) {
         if (b->isDestroyed() || !b->m_onEnableCalled) continue;
         invoke(*b, "onApplicationFocus", [b, focus] { b->onApplicationFocus(focus); });
     }
 }
 
 void SceneGraph::sendApplicationPause(bool pause) {
-    for (Behaviour* b : orderedBehaviours()) {
+    auto behaviours = m_behaviourSnapshots.lease();
+    orderedBehaviours(*behaviours);
+    for (Behaviour* b : *behaviours) {
         if (b->isDestroyed() || !b->m_onEnableCalled) continue;
         invoke(*b, "onApplicationPause", [b, pause] { b->onApplicationPause(pause); });
     }
 }
 
 void SceneGraph::sendApplicationQuit() {
-    for (Behaviour* b : orderedBehaviours()) {
+    auto behaviours = m_behaviourSnapshots.lease();
+    orderedBehaviours(*behaviours);
+    for (Behaviour* b : *behaviours) {
         if (b->isDestroyed() || !b->m_awoken) continue;
         invoke(*b, "onApplicationQuit", [b] { b->onApplicationQuit(); });
     }

@@ -13,6 +13,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/ScratchBuffers.h"
 
 namespace platform {
 
@@ -86,11 +87,14 @@ public:
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (const auto& r : m_roots) {
-            auto found = r->getComponentsInChildren<T>(includeInactive);
-            out.insert(out.end(), found.begin(), found.end());
-        }
+        findObjectsOfType(out, includeInactive);
         return out;
+    }
+    // The same into `out` (cleared first), for a walk that keeps its buffer from frame to frame.
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (const auto& r : m_roots) r->collectInChildren(out, includeInactive, false);
     }
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
@@ -124,7 +128,9 @@ private:
     SceneObject& placeCopy(const SceneObject& original, Transform* parent, bool rename);
     void registerBehaviour(Behaviour& behaviour);
     void notifyDeactivated(SceneObject& object);
-    std::vector<Behaviour*> orderedBehaviours();
+    // The live behaviours in update order (execution order, then creation), copied into `out`:
+    // a walk over the copy is not disturbed by behaviours added or removed meanwhile.
+    void orderedBehaviours(std::vector<Behaviour*>& out);
     void tearDownPending();
     std::vector<std::unique_ptr<Template>> readSceneFile(const std::string& name, bool& ok);
 
@@ -135,6 +141,7 @@ private:
     std::string m_readOnlyDir;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
     std::vector<Behaviour*> m_behaviours;  // live behaviours, not owned
+    ScratchBuffers<Behaviour*> m_behaviourSnapshots;  // the walks' copies of m_behaviours
     bool m_behavioursDirty = false;
     int m_pendingDestroy = 0;
     std::string m_pendingScene;

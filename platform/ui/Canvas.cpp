@@ -43,8 +43,9 @@ void Canvas::setReferencePixelsPerUnit(float ppu) {
 const Canvas* Canvas::rootCanvasPtr() const {
     const Canvas* root = this;
     for (const SceneObject* o = gameObject().parent(); o; o = o->parent()) {
-        for (Canvas* c : o->getComponents<Canvas>()) {
-            if (c->enabled()) {
+        for (const auto& component : o->components()) {
+            const auto* c = dynamic_cast<const Canvas*>(component.get());
+            if (c != nullptr && !c->isDestroyed() && c->enabled()) {
                 root = c;
                 break;
             }
@@ -115,17 +116,22 @@ void Canvas::updateRootRect() {
 
 namespace {
 
+// Walks the components in place (no per-object lists): the graphics walk runs every frame.
 void collectGraphics(const SceneObject& o, const Canvas& owner, std::vector<Graphic*>& out) {
     if (o.isDestroyed() || !o.activeInHierarchy()) return;
-    for (Canvas* c : o.getComponents<Canvas>()) {
-        if (c != &owner && c->enabled() && c->overrideSorting()) return;
+    const auto& components = o.components();
+    for (const auto& component : components) {
+        const auto* c = dynamic_cast<const Canvas*>(component.get());
+        if (c != nullptr && !c->isDestroyed() && c != &owner && c->enabled() && c->overrideSorting()) return;
     }
     const Graphic* hidden = nullptr;
-    for (Mask* m : o.getComponents<Mask>()) {
-        if (m->enabled() && !m->showMaskGraphic()) hidden = m->graphic();
+    for (const auto& component : components) {
+        const auto* m = dynamic_cast<const Mask*>(component.get());
+        if (m != nullptr && !m->isDestroyed() && m->enabled() && !m->showMaskGraphic()) hidden = m->graphic();
     }
-    for (Graphic* g : o.getComponents<Graphic>()) {
-        if (g->enabled() && g != hidden) out.push_back(g);
+    for (const auto& component : components) {
+        auto* g = dynamic_cast<Graphic*>(component.get());
+        if (g != nullptr && !g->isDestroyed() && g->enabled() && g != hidden) out.push_back(g);
     }
     for (size_t i = 0; i < o.childCount(); ++i) collectGraphics(o.child(i), owner, out);
 }
@@ -134,8 +140,13 @@ void collectGraphics(const SceneObject& o, const Canvas& owner, std::vector<Grap
 
 std::vector<Graphic*> Canvas::graphicsInDrawOrder() const {
     std::vector<Graphic*> out;
-    collectGraphics(gameObject(), *this, out);
+    graphicsInDrawOrder(out);
     return out;
+}
+
+void Canvas::graphicsInDrawOrder(std::vector<Graphic*>& out) const {
+    out.clear();
+    collectGraphics(gameObject(), *this, out);
 }
 
 void Canvas::forceUpdateCanvases() {

@@ -72,6 +72,8 @@ public:
     // (overrideSorting: they are drawn as items of their own). A mask graphic hidden by its
     // Mask (showMaskGraphic false) is left out.
     std::vector<Graphic*> graphicsInDrawOrder() const;
+    // The same into `out` (cleared first), for a walk that keeps its buffer from frame to frame.
+    void graphicsInDrawOrder(std::vector<Graphic*>& out) const;
 
     // Applies the root rect rules now (nothing for nested and world-space canvases).
     void updateRootRect();

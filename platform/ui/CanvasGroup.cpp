@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ComponentScan.h"
 #include "platform/scene/Mathf.h"
 
 namespace platform {
@@ -20,11 +21,11 @@ template <class F>
 void CanvasGroup::forEachInChain(const SceneObject& object, F&& fn) {
     for (const SceneObject* o = &object; o; o = o->parent()) {
         bool stop = false;
-        for (CanvasGroup* g : o->getComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            fn(*g);
-            stop = stop || g->m_ignoreParentGroups;
-        }
+        forEachComponent<CanvasGroup>(*o, [&](CanvasGroup& g) {
+            if (!g.enabled()) return;
+            fn(g);
+            stop = stop || g.m_ignoreParentGroups;
+        });
         if (stop) return;
     }
 }

@@ -76,15 +76,6 @@ SceneObject* findDragTargetUp(SceneObject* start) {
     return nullptr;
 }
 
-struct CanvasEntry {
-    Canvas* canvas;
-    bool overlay;
-    int layer;
-    int order;
-    float depth;
-    size_t index;
-};
-
 }  // namespace
 
 EventSystem::EventSystem(Runtime& runtime) : m_runtime(runtime) {
@@ -113,23 +104,36 @@ bool EventSystem::pressedOutside(const SceneObject& area) {
     EventSystem* events = EventSystem::current();
     for (Vector2 p : presses) {
         if (!events) return true;
-        auto hits = events->raycastAll(p);
-        if (hits.empty() || !hits.front().graphic) return true;
-        if (!hits.front().graphic->transform().isChildOf(area.transform())) return true;
+        auto hits = events->m_hitLists.lease();
+        events->raycast(p, *hits);
+        if (hits->empty() || !hits->front().graphic) return true;
+        if (!hits->front().graphic->transform().isChildOf(area.transform())) return true;
     }
     return false;
 }
 
 std::vector<UiRaycastHit> EventSystem::raycastAll(Vector2 screenPoint) const {
-    std::vector<CanvasEntry> canvases;
-    size_t index = 0;
-    for (Canvas* c : m_runtime.scene().findObjectsOfType<Canvas>()) {
-        if (!c->enabled() || !(c->isRootCanvas() || c->overrideSorting())) continue;
-        Camera* cam = c->eventCamera();
-        CanvasEntry e{c, c->effectiveRenderMode() == CanvasRenderMode::Overlay, 0, c->sortingOrder(),
-                      cam ? cam->depth() : 0.0f, index++};
-        e.layer = Layers::sortingLayerOrDefault(c->sortingLayerName());
-        canvases.push_back(e);
+    std::vector<UiRaycastHit> hits;
+    raycast(screenPoint, hits);
+    return hits;
+}
+
+void EventSystem::raycast(Vector2 screenPoint, std::vector<UiRaycastHit>& hits) const {
+    hits.clear();
+    auto entries = m_canvasEntryLists.lease();
+    std::vector<CanvasEntry>& canvases = *entries;
+    {
+        auto found = m_canvasLists.lease();
+        m_runtime.scene().findObjectsOfType(*found);
+        size_t index = 0;
+        for (Canvas* c : *found) {
+            if (!c->enabled() || !(c->isRootCanvas() || c->overrideSorting())) continue;
+            Camera* cam = c->eventCamera();
+            CanvasEntry e{c, c->effectiveRenderMode() == CanvasRenderMode::Overlay, 0, c->sortingOrder(),
+                          cam ? cam->depth() : 0.0f, index++};
+            e.layer = Layers::sortingLayerOrDefault(c->sortingLayerName());
+            canvases.push_back(e);
+        }
     }
     std::sort(canvases.begin(), canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         if (a.overlay != b.overlay) return a.overlay;
@@ -139,7 +143,8 @@ std::vector<UiRaycastHit> EventSystem::raycastAll(Vector2 screenPoint) const {
         return a.index > b.index;
     });
 
-    std::vector<UiRaycastHit> hits;
+    auto graphicList = m_graphicLists.lease();
+    std::vector<Graphic*>& graphics = *graphicList;
     for (const CanvasEntry& e : canvases) {
         Camera* cam = e.canvas->eventCamera();
         Vector3 world(screenPoint.x, screenPoint.y, 0.0f);
@@ -147,7 +152,7 @@ std::vector<UiRaycastHit> EventSystem::raycastAll(Vector2 screenPoint) const {
             if (!cam->isActiveAndEnabled() || !cam->pixelRect().contains(screenPoint)) continue;
             world = cam->screenToWorldPoint({screenPoint.x, screenPoint.y, e.canvas->rootCanvas().planeDistance()});
         }
-        std::vector<Graphic*> graphics = e.canvas->graphicsInDrawOrder();
+        e.canvas->graphicsInDrawOrder(graphics);
         for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
             Graphic* g = *it;
             if (!g->isActiveAndEnabled() || !g->raycastTarget()) continue;
@@ -160,18 +165,20 @@ std::vector<UiRaycastHit> EventSystem::raycastAll(Vector2 screenPoint) const {
             hits.push_back({g, cam});
         }
     }
-    return hits;
 }
 
-bool EventSystem::isPointerOverUIAt(Vector2 screenPoint) const { return !raycastAll(screenPoint).empty(); }
+bool EventSystem::isPointerOverUIAt(Vector2 screenPoint) const {
+    auto hits = m_hitLists.lease();
+    raycast(screenPoint, *hits);
+    return !hits->empty();
+}
 
 bool EventSystem::isPointerOverUI(int pointerId) const {
-    auto it = m_overUI.find(pointerId);
+    auto it = std::find_if(m_overUI.begin(), m_overUI.end(), [pointerId](const auto& p) { return p.first == pointerId; });
     return it != m_overUI.end() && it->second;
 }
 
-std::vector<EventSystem::PointerInput> EventSystem::readPointers() {
-    std::vector<PointerInput> out;
+void EventSystem::readPointers(std::vector<PointerInput>& out) {
     const InputState& in = m_runtime.input();
     if (in.touchCount() > 0) {
         for (const Touch& t : in.touches()) {
@@ -186,7 +193,7 @@ std::vector<EventSystem::PointerInput> EventSystem::readPointers() {
             out.push_back({t.fingerId, t.position, phase});
         }
         m_mouseWasHeld = false;
-        return out;
+        return;
     }
     Vector3 m = in.mousePosition();
     Vector2 mouse(m.x, m.y);
@@ -201,11 +208,12 @@ std::vector<EventSystem::PointerInput> EventSystem::readPointers() {
     }
     m_mouseWasHeld = in.getMouseButton(0);
     m_lastMouse = mouse;
-    return out;
 }
 
 void EventSystem::process() {
-    std::vector<PointerInput> inputs = readPointers();
+    auto pointers = m_inputLists.lease();
+    const std::vector<PointerInput>& inputs = *pointers;
+    readPointers(*pointers);
     m_overUI.clear();
     // Pointers that vanished without a release (input replaced, runtime restarted) let go
     // without a click.
@@ -229,15 +237,27 @@ void EventSystem::process() {
 }
 
 void EventSystem::handle(const PointerInput& input) {
-    std::vector<UiRaycastHit> hits = raycastAll(input.position);
-    SceneObject* hitObject = hits.empty() ? nullptr : &hits.front().graphic->gameObject();
-    m_overUI[input.id] = hitObject != nullptr;
+    SceneObject* hitObject = nullptr;
+    Camera* hitCamera = nullptr;
+    {
+        auto hits = m_hitLists.lease();
+        raycast(input.position, *hits);
+        if (!hits->empty()) {
+            hitObject = &hits->front().graphic->gameObject();
+            hitCamera = hits->front().eventCamera;
+        }
+    }
+    auto over = std::find_if(m_overUI.begin(), m_overUI.end(), [&](const auto& p) { return p.first == input.id; });
+    if (over != m_overUI.end())
+        over->second = hitObject != nullptr;
+    else
+        m_overUI.emplace_back(input.id, hitObject != nullptr);
 
     if (input.phase == PointerPhase::Began) {
         PointerState s;
         s.pressPosition = input.position;
         s.lastPosition = input.position;
-        s.pressCamera = hits.empty() ? nullptr : hits.front().eventCamera;
+        s.pressCamera = hitCamera;
         s.downTarget = Ref<SceneObject>(findHandlerUp<PointerDownHandler>(hitObject));
         s.upTarget = Ref<SceneObject>(findHandlerUp<PointerUpHandler>(hitObject));
         s.clickTarget = Ref<SceneObject>(findHandlerUp<PointerClickHandler>(hitObject));

@@ -6,11 +6,13 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/ScratchBuffers.h"
 #include "platform/scene/Vector2.h"
 
 namespace platform {
 
 class Camera;
+class Canvas;
 class Graphic;
 
 // One UI graphic under a screen point.
@@ -85,8 +87,19 @@ private:
         bool clickEligible = false;
     };
 
-    std::vector<PointerInput> readPointers();
+    struct CanvasEntry {
+        Canvas* canvas;
+        bool overlay;
+        int layer;
+        int order;
+        float depth;
+        size_t index;
+    };
+
+    void readPointers(std::vector<PointerInput>& out);
     void handle(const PointerInput& input);
+    // raycastAll into `hits` (cleared first).
+    void raycast(Vector2 screenPoint, std::vector<UiRaycastHit>& hits) const;
 
     Runtime& m_runtime;
     Runtime::HookId m_hook = 0;
@@ -94,7 +107,13 @@ private:
     bool m_mouseWasHeld = false;
     Vector2 m_lastMouse;
     std::map<int, PointerState> m_pointers;
-    std::map<int, bool> m_overUI;  // per pointer seen this frame
+    std::vector<std::pair<int, bool>> m_overUI;  // per pointer seen this frame
+    // Kept from frame to frame, so a pointer held still costs no allocation.
+    ScratchBuffers<PointerInput> m_inputLists;
+    mutable ScratchBuffers<UiRaycastHit> m_hitLists;
+    mutable ScratchBuffers<CanvasEntry> m_canvasEntryLists;
+    mutable ScratchBuffers<Canvas*> m_canvasLists;
+    mutable ScratchBuffers<Graphic*> m_graphicLists;
 };
 
 }  // namespace platform

@@ -52,12 +52,8 @@ void Gestures::raise(GestureKind kind, const GestureEvent& event) {
 }
 
 void Gestures::process() {
-    struct Contact {
-        int id;
-        Vector2 position;
-        ContactPhase phase;
-    };
-    std::vector<Contact> contacts;
+    auto contactList = m_contactLists.lease();
+    std::vector<Contact>& contacts = *contactList;
     const InputState& in = m_runtime.input();
     if (in.touchCount() > 0) {
         for (const Touch& t : in.touches()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/Runtime.h"
+#include "platform/scene/ScratchBuffers.h"
 #include "platform/scene/Vector2.h"
 
 namespace platform {
@@ -53,6 +54,11 @@ public:
 
 private:
     enum class ContactPhase { Began, Moved, Stationary, Ended };
+    struct Contact {
+        int id;
+        Vector2 position;
+        ContactPhase phase;
+    };
     struct Finger {
         Vector2 start;
         Vector2 last;
@@ -68,6 +74,7 @@ private:
     HandlerId m_nextId = 1;
     std::map<int, Finger> m_fingers;  // by fingerId; the mouse is -1
     bool m_mouseWasHeld = false;
+    ScratchBuffers<Contact> m_contactLists;  // kept from frame to frame
 };
 
 }  // namespace platform

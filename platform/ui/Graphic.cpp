@@ -1,5 +1,6 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/scene/ComponentScan.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 
@@ -13,9 +14,7 @@ Transform& Graphic::rectTransform() const {
 
 Canvas* Graphic::canvas() const {
     for (const SceneObject* o = &gameObject(); o; o = o->parent()) {
-        for (Canvas* c : o->getComponents<Canvas>()) {
-            if (c->enabled()) return c;
-        }
+        if (Canvas* c = firstComponent<Canvas>(*o, [](const Canvas& x) { return x.enabled(); })) return c;
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Mask.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/ComponentScan.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {
@@ -11,10 +12,7 @@ void Mask::registerType() {
 }
 
 Graphic* Mask::graphic() const {
-    for (Graphic* g : getComponents<Graphic>()) {
-        if (g->enabled()) return g;
-    }
-    return nullptr;
+    return firstComponent<Graphic>(gameObject(), [](const Graphic& g) { return g.enabled(); });
 }
 
 }  // namespace platform

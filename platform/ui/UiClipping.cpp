@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/ComponentScan.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -28,13 +29,8 @@ const Transform& clipSpace(const Transform& target) {
 
 // Whether the object clips what is below it.
 bool clips(const SceneObject& o) {
-    for (RectMask* m : o.getComponents<RectMask>()) {
-        if (m->enabled()) return true;
-    }
-    for (Mask* m : o.getComponents<Mask>()) {
-        if (m->enabled() && m->graphic()) return true;
-    }
-    return false;
+    if (firstComponent<RectMask>(o, [](const RectMask& m) { return m.enabled(); })) return true;
+    return firstComponent<Mask>(o, [](const Mask& m) { return m.enabled() && m.graphic(); }) != nullptr;
 }
 
 }  // namespace

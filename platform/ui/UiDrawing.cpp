@@ -228,7 +228,9 @@ void UiDrawing::drawGraphics(Rasterizer& raster, const std::vector<Graphic*>& gr
 
 void UiDrawing::addItems(const Camera& camera, DrawList& out) {
     SceneGraph& scene = m_runtime.scene();
-    for (Canvas* canvas : scene.findObjectsOfType<Canvas>()) {
+    auto canvases = m_canvasLists.lease();
+    scene.findObjectsOfType(*canvases);
+    for (Canvas* canvas : *canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
         if (!canvas->isRootCanvas() && !canvas->overrideSorting()) continue;  // drawn with its root
         CanvasRenderMode mode = canvas->effectiveRenderMode();
@@ -239,10 +241,12 @@ void UiDrawing::addItems(const Camera& camera, DrawList& out) {
         item.outer = {Layers::sortingLayerOrDefault(canvas->sortingLayerName()), canvas->sortingOrder(),
                       camera.worldToViewportPoint(canvas->transform().position()).z, canvas->instanceId()};
         Canvas* c = canvas;
-        item.draw = [c](DrawContext& context) { drawGraphics(context.raster, c->graphicsInDrawOrder(), &context.camera); };
+        item.draw = [this, c](DrawContext& context) { drawCanvas(context.raster, *c, &context.camera); };
         out.push_back(std::move(item));
     }
-    for (WorldRichLabel* label : scene.findObjectsOfType<WorldRichLabel>()) {
+    auto labels = m_labelLists.lease();
+    scene.findObjectsOfType(*labels);
+    for (WorldRichLabel* label : *labels) {
         if (!label->isActiveAndEnabled() || culled(camera, label->gameObject())) continue;
         DrawItem item;
         item.outer = {Layers::sortingLayerOrDefault(label->sortingLayerName()), label->sortingOrder(),
@@ -255,22 +259,35 @@ void UiDrawing::addItems(const Camera& camera, DrawList& out) {
     }
 }
 
+void UiDrawing::drawCanvas(Rasterizer& raster, const Canvas& canvas, const Camera* camera) {
+    auto graphics = m_graphicLists.lease();
+    canvas.graphicsInDrawOrder(*graphics);
+    drawGraphics(raster, *graphics, camera);
+}
+
 void UiDrawing::drawOverlays(Rasterizer& screen) {
-    std::vector<Canvas*> overlays;
-    for (Canvas* canvas : m_runtime.scene().findObjectsOfType<Canvas>()) {
-        if (!canvas->isActiveAndEnabled()) continue;
-        if (!canvas->isRootCanvas() && !canvas->overrideSorting()) continue;
-        if (canvas->effectiveRenderMode() != CanvasRenderMode::Overlay) continue;
-        overlays.push_back(canvas);
-    }
-    std::stable_sort(overlays.begin(), overlays.end(), [](const Canvas* a, const Canvas* b) {
+    auto canvases = m_canvasLists.lease();
+    m_runtime.scene().findObjectsOfType(*canvases);
+    std::erase_if(*canvases, [](const Canvas* canvas) {
+        return !canvas->isActiveAndEnabled() || (!canvas->isRootCanvas() && !canvas->overrideSorting()) ||
+               canvas->effectiveRenderMode() != CanvasRenderMode::Overlay;
+    });
+    // By sorting layer, order and creation: a stable insertion sort, which needs no sort buffer.
+    auto before = [](const Canvas* a, const Canvas* b) {
         int la = Layers::sortingLayerOrDefault(a->sortingLayerName());
         int lb = Layers::sortingLayerOrDefault(b->sortingLayerName());
         if (la != lb) return la < lb;
         if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
         return a->instanceId() < b->instanceId();
-    });
-    for (Canvas* canvas : overlays) drawGraphics(screen, canvas->graphicsInDrawOrder(), nullptr);
+    };
+    std::vector<Canvas*>& overlays = *canvases;
+    for (size_t i = 1; i < overlays.size(); ++i) {
+        Canvas* c = overlays[i];
+        size_t j = i;
+        for (; j > 0 && before(c, overlays[j - 1]); --j) overlays[j] = overlays[j - 1];
+        overlays[j] = c;
+    }
+    for (Canvas* canvas : overlays) drawCanvas(screen, *canvas, nullptr);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/RasterAffine.h"
+#include "platform/scene/ScratchBuffers.h"
 
 namespace platform {
 
@@ -41,10 +42,15 @@ public:
 private:
     void addItems(const Camera& camera, DrawList& out);
     void drawOverlays(Rasterizer& screen);
+    void drawCanvas(Rasterizer& raster, const Canvas& canvas, const Camera* camera);
 
     Runtime& m_runtime;
     int m_itemSource = 0;
     int m_overlayPass = 0;
+    // Kept from frame to frame: the canvases, world labels and graphics walked.
+    ScratchBuffers<Canvas*> m_canvasLists;
+    ScratchBuffers<WorldRichLabel*> m_labelLists;
+    ScratchBuffers<Graphic*> m_graphicLists;
 };
 
 }  // namespace platform

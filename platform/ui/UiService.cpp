@@ -62,10 +62,14 @@ void UiService::rememberSignatures() {
 }
 
 void UiService::updateCanvases() {
-    for (Canvas* canvas : m_runtime.scene().findObjectsOfType<Canvas>()) {
+    auto canvases = m_canvasLists.lease();
+    m_runtime.scene().findObjectsOfType(*canvases);
+    for (Canvas* canvas : *canvases) {
         if (!canvas->enabled() || !canvas->isRootCanvas()) continue;
-        for (CanvasScaler* scaler : canvas->getComponents<CanvasScaler>()) {
-            if (scaler->enabled()) scaler->apply();
+        const auto& components = canvas->gameObject().components();
+        for (size_t i = 0, n = components.size(); i < n; ++i) {
+            auto* scaler = dynamic_cast<CanvasScaler*>(components[i].get());
+            if (scaler != nullptr && !scaler->isDestroyed() && scaler->enabled()) scaler->apply();
         }
         canvas->updateRootRect();
     }
@@ -73,9 +77,9 @@ void UiService::updateCanvases() {
 
 void UiService::rebuildDirtyLayouts() {
     // Rebuilding may mark roots again (a text resized by its group); those wait for the next frame.
-    std::vector<Ref<Transform>> roots;
-    roots.swap(m_dirtyRoots);
-    for (const Ref<Transform>& r : roots) {
+    auto roots = m_rootLists.lease();
+    roots->swap(m_dirtyRoots);  // the lease's empty buffer takes the new marks
+    for (const Ref<Transform>& r : *roots) {
         Transform* t = r.get();
         if (!t || !t->gameObject().activeInHierarchy()) continue;
         Layout::rebuildImmediate(*t);

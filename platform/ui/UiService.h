@@ -4,9 +4,11 @@
 
 #include "platform/scene/Ref.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/ScratchBuffers.h"
 
 namespace platform {
 
+class Canvas;
 class LayoutGroup;
 class Transform;
 
@@ -51,6 +53,9 @@ private:
     };
     std::vector<Ref<Transform>> m_dirtyRoots;
     std::vector<Watched> m_groups;
+    // Kept from frame to frame: the canvases walked, the roots being rebuilt.
+    ScratchBuffers<Canvas*> m_canvasLists;
+    ScratchBuffers<Ref<Transform>> m_rootLists;
 };
 
 }  // namespace platform

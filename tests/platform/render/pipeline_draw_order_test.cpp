@@ -8,6 +8,7 @@
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/SpriteMask.h"
@@ -157,6 +158,36 @@ TEST_F(PipelineDrawOrderTest, ProbedPixelsFollowTheDrawOrder) {
     };
     for (const Probe& p : probes) EXPECT_EQ(at(screen, p.x, p.y), p.expected) << p.why << " at " << p.x << "," << p.y;
     EXPECT_GT(Renderer::pixelsThisFrame(), 0);
+}
+
+// The renderer's sort with a kept scratch list orders as the stable sort does: many items on
+// few keys, so most of them tie and must keep the order they were added in.
+TEST(DrawListSort, TheScratchSortKeepsTiesInTheirOrder) {
+    struct Tag {
+        int added;
+        void operator()(DrawContext&) const {}
+    };
+    auto order = [](const DrawList& list) {
+        std::vector<int> out;
+        for (const DrawItem& item : list) out.push_back(item.draw.target<Tag>()->added);
+        return out;
+    };
+    DrawList scratch;
+    for (int n : {0, 1, 2, 3, 7, 8, 9, 33}) {
+        SCOPED_TRACE(n);
+        DrawList items;
+        for (int i = 0; i < n; ++i) {
+            DrawItem item;
+            item.outer = {i % 3 == 0 ? 1 : 0, (i * 7) % 4, static_cast<double>(i % 2), 0};
+            item.inner.sortingOrder = (i * 5) % 3;
+            item.draw = Tag{i};
+            items.push_back(std::move(item));
+        }
+        DrawList expected = items;
+        sortDrawList(expected);
+        sortDrawList(items, scratch);
+        EXPECT_EQ(order(items), order(expected));
+    }
 }
 
 TEST_F(PipelineDrawOrderTest, FlipsAndSlicedAndTiledModes) {

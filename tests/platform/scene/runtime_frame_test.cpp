@@ -105,6 +105,34 @@ TEST(RuntimeFrame, HooksRunByOrderThenRegistrationAndAThrowingHookDoesNotStopThe
     EXPECT_EQ(Log::count(LogLevel::Error, "boom"), 2u);
 }
 
+TEST(RuntimeFrame, HooksChangedDuringTheirPhaseWaitForTheNextWalk) {
+    TestHost host;
+    Lines calls;
+    auto& rt = host.runtime();
+    int later = 0, self = 0;
+    bool changed = false;
+    rt.registerPhaseHook(Phase::Update, [&] {
+        calls.push_back("changer");
+        if (changed) return;
+        changed = true;
+        rt.unregisterPhaseHook(later);  // not yet run in this walk: skipped
+        rt.registerPhaseHook(Phase::Update, [&] { calls.push_back("added"); }, -5);  // runs from the next frame
+        rt.registerPhaseHook(Phase::LateUpdate, [&] { calls.push_back("added late"); });  // a later phase: this frame
+    });
+    // Removes itself, then still reads what it holds: it lives until the walk is over.
+    const std::string label(40, 'x');
+    self = rt.registerPhaseHook(Phase::Update, [&rt, &calls, &self, label] {
+        rt.unregisterPhaseHook(self);
+        calls.push_back("self " + std::to_string(label.size()) + label.substr(0, 1));
+    });
+    later = rt.registerPhaseHook(Phase::Update, [&] { calls.push_back("later"); }, 1);
+    host.step();
+    EXPECT_EQ(calls, (Lines{"changer", "self 40x", "added late"}));
+    calls.clear();
+    host.step();
+    EXPECT_EQ(calls, (Lines{"added", "changer", "added late"}));
+}
+
 TEST(RuntimeFrame, PostedFunctionsRunInTheNextMainThreadPhase) {
     TestHost host;
     Lines calls;

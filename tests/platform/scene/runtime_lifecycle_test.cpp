@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device/Log.h"
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
@@ -125,6 +126,37 @@ TEST(RuntimeLifecycle, OneTableCoversTheWholeLifecycle) {
     EXPECT_TRUE(host.runtime().hasQuit());
     EXPECT_EQ(host.runtime().exitCode(), 3);
     EXPECT_TRUE(host.runtime().scene().roots().empty());
+}
+
+// Goes to the background from its update (a walk inside the update walk) and adds a recorder.
+class Backgrounder : public Behaviour {
+public:
+    void update() override {
+        if (!armed) return;
+        armed = false;
+        Runtime::current().sendToBackground();
+        Scene::createObject("Z").addComponent<Recorder>();
+    }
+    bool armed = false;
+};
+
+TEST(RuntimeLifecycle, AWalkStartedFromAnUpdateLeavesTheUpdateWalkAlone) {
+    TestHost host;
+    Scene::createObject("X").addComponent<Recorder>();
+    auto& backgrounder = Scene::createObject("G").addComponent<Backgrounder>();
+    Scene::createObject("Y").addComponent<Recorder>();
+    host.step();
+    backgrounder.armed = true;
+    Recorder::clear();
+    host.step();
+    EXPECT_EQ(Recorder::lines(),
+              (Lines{"X.update", "X.onApplicationFocus(false)", "Y.onApplicationFocus(false)",
+                     "X.onApplicationPause(true)", "Y.onApplicationPause(true)", "Z.awake", "Z.onEnable", "Y.update",
+                     "X.lateUpdate", "Y.lateUpdate"}));
+    Recorder::clear();
+    host.step();
+    EXPECT_EQ(Recorder::lines(), (Lines{"Z.start", "X.update", "Y.update", "Z.update", "X.lateUpdate", "Y.lateUpdate",
+                                        "Z.lateUpdate"}));
 }
 
 TEST(RuntimeLifecycle, BackgroundAndForegroundSendFocusAndPause) {
