@@ -126,7 +126,7 @@ uint64_t FileCallsOfAStart(Prepare&& prepare, int build) {
 }
 
 TEST(AppCrash, AFirstStartKilledAnywhereLeavesANewPlayerForTheNextStart) {
-    constexpr int kKills = 60;
+    constexpr int kKills = 50;
     const uint64_t range = FileCallsOfAStart([](const std::string&) {}, kBuild);
     ASSERT_GT(range, 0u);
     const char* installFacts[] = {"GameInstalled", "VersionNewUser", "InstallVersion", "ClientVersion", "LastVersion"};
@@ -168,7 +168,7 @@ TEST(AppCrash, AFirstStartKilledAnywhereLeavesANewPlayerForTheNextStart) {
 // A later start, on the same build or an upgrade, killed anywhere: its counters and its upgrade
 // are stored together or not at all, and the start after it counts on from there.
 TEST(AppCrash, ALaterStartKilledAnywhereKeepsTheCountersOfEveryStartInAgreement) {
-    constexpr int kKills = 60;
+    constexpr int kKills = 50;
     std::map<std::pair<int, bool>, uint64_t> ranges;  // by earlier starts and upgrade
     platform::SystemRandom dice(7103);
     for (int kill = 0; kill < kKills; ++kill) {

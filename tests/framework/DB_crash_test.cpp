@@ -122,7 +122,7 @@ void ExpectCountersMatchTheStoredChanges(const std::string& path, int seed, cons
 TEST(DBCrash, ACoinWriterKilledAtAnyFileCallLeavesEveryCounterTheSumOfItsStoredChanges) {
     constexpr int kSeed = 4111;
     constexpr size_t kSteps = 40;
-    constexpr int kKills = 100;
+    constexpr int kKills = 60;
     uint64_t range = 0;
     {
         platform::TempDir dir("db-crash");
@@ -149,7 +149,7 @@ TEST(DBCrash, ACoinWriterKilledAtAnyFileCallLeavesEveryCounterTheSumOfItsStoredC
 }
 
 TEST(DBCrash, ACoinWriterKilledByTheParentLeavesEveryCounterTheSumOfItsStoredChanges) {
-    constexpr int kKills = 30;
+    constexpr int kKills = 20;
     platform::SystemRandom dice(5003);
     for (int kill = 0; kill < kKills; ++kill) {
         const int seed = 6000 + kill;

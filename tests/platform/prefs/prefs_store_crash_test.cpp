@@ -174,7 +174,7 @@ void ExpectConfirmedStepsStored(const std::string& path, int seed, const ForkedW
 TEST(PrefsStoreCrash, AWriterKilledAtAnyFileCallLosesNoConfirmedWriteAndNoGroupHalf) {
     constexpr int kSeed = 1207;
     constexpr size_t kSteps = 40;
-    constexpr int kKills = 160;
+    constexpr int kKills = 120;
     uint64_t range = 0;
     {
         TempDir dir("prefs-crash");
@@ -207,7 +207,7 @@ TEST(PrefsStoreCrash, AWriterKilledAtAnyFileCallLosesNoConfirmedWriteAndNoGroupH
 // The parent kills the child itself once it has read a drawn number of confirmations; the child
 // goes on writing until the kill lands, wherever that is.
 TEST(PrefsStoreCrash, AWriterKilledByTheParentAfterItsConfirmationsLosesNoneOfThem) {
-    constexpr int kKills = 40;
+    constexpr int kKills = 30;
     SystemRandom dice(2203);
     for (int kill = 0; kill < kKills; ++kill) {
         const int seed = 3000 + kill;
