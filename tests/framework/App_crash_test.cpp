@@ -114,32 +114,39 @@ void ExpectCountersOf(const std::map<std::string, int>& facts, int starts, int b
     EXPECT_EQ(Fact(facts, "TotalLoginCount"), 1);
 }
 
-// The file-call count of a start from the state `prepare` leaves, learnt on a scratch folder.
+// The file-call count of a start from the data folder `prepare` leaves, learnt on a scratch one.
 template <class Prepare>
 uint64_t FileCallsOfAStart(Prepare&& prepare, int build) {
     platform::TempDir dir("app-crash");
-    StoreFiles::freshStore(dir.path());
     prepare(dir.path().string());
     const auto outcome = ForkedWriter::run([&] { StartGame(dir.path().string(), build); }, 0);
     EXPECT_TRUE(outcome.finished);
     return outcome.fileCalls;
 }
 
+// A brand-new install has no store file yet (a quarter of the kills: the start creates it, and
+// the kill may land in its creation); else the store is there, empty.
 TEST(AppCrash, AFirstStartKilledAnywhereLeavesANewPlayerForTheNextStart) {
     constexpr int kKills = 50;
-    const uint64_t range = FileCallsOfAStart([](const std::string&) {}, kBuild);
-    ASSERT_GT(range, 0u);
+    auto emptyStore = [](const std::string& dataDir) { StoreFiles::freshStore(dataDir); };
+    auto noStore = [](const std::string&) {};
+    const uint64_t ranges[] = {FileCallsOfAStart(emptyStore, kBuild), FileCallsOfAStart(noStore, kBuild)};
+    ASSERT_GT(ranges[0], 0u);
+    ASSERT_GT(ranges[1], ranges[0]);
     const char* installFacts[] = {"GameInstalled", "VersionNewUser", "InstallVersion", "ClientVersion", "LastVersion"};
     platform::SystemRandom dice(7001);
     int stored = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        const bool brandNew = kill % 4 == 0;
+        const uint64_t range = ranges[brandNew ? 1 : 0];
         const uint64_t at = 1 + static_cast<uint64_t>(dice.next(static_cast<int>(range)));
         const auto fault = dice.next(2) == 0 ? CrashingVfs::Fault::Kill : CrashingVfs::Fault::TornKill;
-        SCOPED_TRACE("kill " + std::to_string(kill) + " at file call " + std::to_string(at) + " of " +
-                     std::to_string(range));
+        SCOPED_TRACE("kill " + std::to_string(kill) + (brandNew ? " of a brand-new install" : "") + " at file call " +
+                     std::to_string(at) + " of " + std::to_string(range));
         platform::TempDir dir("app-crash");
         const std::string dataDir = dir.path().string();
-        const std::string path = StoreFiles::freshStore(dir.path());
+        const std::string path = (dir.path() / platform::PrefsStore::FileName).string();
+        if (!brandNew) emptyStore(dataDir);
         const auto outcome = ForkedWriter::run([&] { StartGame(dataDir, kBuild); }, at, fault);
         ASSERT_TRUE(outcome.killed || outcome.finished);
 
@@ -176,6 +183,7 @@ TEST(AppCrash, ALaterStartKilledAnywhereKeepsTheCountersOfEveryStartInAgreement)
         const bool upgrade = dice.next(3) == 0;
         const int build = upgrade ? kNextBuild : kBuild;
         auto prepare = [earlier](const std::string& dataDir) {
+            StoreFiles::freshStore(dataDir);
             for (int i = 0; i < earlier; ++i) CompleteStart(dataDir, kBuild);
         };
         uint64_t& range = ranges[{earlier, upgrade}];
@@ -188,7 +196,7 @@ TEST(AppCrash, ALaterStartKilledAnywhereKeepsTheCountersOfEveryStartInAgreement)
                      std::to_string(range));
         platform::TempDir dir("app-crash");
         const std::string dataDir = dir.path().string();
-        const std::string path = StoreFiles::freshStore(dir.path());
+        const std::string path = (dir.path() / platform::PrefsStore::FileName).string();
         prepare(dataDir);
         const auto outcome = ForkedWriter::run([&] { StartGame(dataDir, build); }, at, fault);
         ASSERT_TRUE(outcome.killed || outcome.finished);

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,27 +20,14 @@ class StoreFiles {
 public:
     using Rows = std::vector<std::vector<std::string>>;
 
-    // An empty store (its table made, in WAL mode) at `dir`/prefs.sqlite, copied from one made once
-    // per test run, so a test that needs hundreds of fresh stores does not pay for creating them.
-    static std::string freshStore(const std::filesystem::path& dir) {
-        static const TempDir made("prefs-empty");
-        static const std::filesystem::path empty = [] {
-            const std::filesystem::path file = made.path() / PrefsStore::FileName;
-            PrefsStore{file.string()};  // creates the table; closing folds the log into the file
-            return file;
-        }();
-        const std::filesystem::path file = dir / PrefsStore::FileName;
-        std::filesystem::copy_file(empty, file, std::filesystem::copy_options::overwrite_existing);
-        return file.string();
-    }
-
     // A second connection on the file. It never checkpoints on close, so looking changes nothing
-    // (and costs no disk sync).
+    // (and costs no disk sync); while it is open, closing other connections does not either.
     class Look {
     public:
         explicit Look(const std::string& path) {
             EXPECT_EQ(sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK) << path;
             sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            rows("SELECT count(*) FROM sqlite_master");  // joins the file at once
         }
         ~Look() { sqlite3_close(m_db); }
         Look(const Look&) = delete;
@@ -73,6 +61,27 @@ public:
     private:
         sqlite3* m_db = nullptr;
     };
+
+    // An empty store at `dir`/prefs.sqlite, as a start that stored nothing leaves it: its table
+    // made, in WAL mode, the log still holding the table's creation. Copied from one made once per
+    // test run, so a test that needs hundreds of fresh stores does not pay for creating them (nor
+    // for starting a new log, which syncs).
+    static std::string freshStore(const std::filesystem::path& dir) {
+        static const TempDir made("prefs-empty");
+        static const std::filesystem::path empty = [] {
+            const std::filesystem::path file = made.path() / PrefsStore::FileName;
+            auto store = std::make_unique<PrefsStore>(file.string());
+            const Look keepsTheLog(file.string());
+            store.reset();
+            return file;
+        }();
+        const std::filesystem::path file = dir / PrefsStore::FileName;
+        for (const char* suffix : {"", "-wal"}) {
+            std::filesystem::copy_file(empty.string() + suffix, file.string() + suffix,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        return file.string();
+    }
 };
 
 }  // namespace platform

@@ -223,13 +223,21 @@ TEST(PrefsStoreCrash, AWriterKilledByTheParentAfterItsConfirmationsLosesNoneOfTh
     }
 }
 
+// The crashing file layer for the rest of a test (after every store on it has closed).
+struct Installed {
+    Installed() { CrashingVfs::install(); }
+    ~Installed() { CrashingVfs::uninstall(); }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+};
+
 // A disk that refuses the commit of a group (an I/O error on its first write to the log):
 // nothing of the group is stored, its values are back in memory, and the store goes on.
 TEST(PrefsStoreCrash, ARefusedCommitLeavesTheGroupUnstoredAndTheStoreWorking) {
     TempDir dir("prefs-crash");
     const std::string path = StoreFiles::freshStore(dir.path());
-    CrashingVfs::install();
     {
+        const Installed vfs;
         PrefsStore store(path);
         ASSERT_TRUE(store.persistent());
         store.setInt("coins", 100);
@@ -244,7 +252,6 @@ TEST(PrefsStoreCrash, ARefusedCommitLeavesTheGroupUnstoredAndTheStoreWorking) {
         store.setInt("coins", 120);
         store.transact([&] { store.setString("note", "kept"); });
     }
-    CrashingVfs::uninstall();
     PrefsStore reopened(path);
     EXPECT_EQ(reopened.getInt("coins"), 120);
     EXPECT_EQ(reopened.getString("note"), "kept");
@@ -257,7 +264,7 @@ TEST(PrefsStoreCrash, ARefusedCommitLeavesTheGroupUnstoredAndTheStoreWorking) {
 TEST(PrefsStoreCrash, WritesAndGroupsWaitForNoDiskSync) {
     TempDir dir("prefs-crash");
     const std::string path = StoreFiles::freshStore(dir.path());
-    CrashingVfs::install();
+    const Installed vfs;
     {
         PrefsStore store(path);
         store.setInt("coins", 0);  // starts the log
@@ -271,7 +278,6 @@ TEST(PrefsStoreCrash, WritesAndGroupsWaitForNoDiskSync) {
         EXPECT_EQ(CrashingVfs::syncs(), syncs);
         EXPECT_GE(CrashingVfs::calls() - calls, 51u) << "every commit reached the file";
     }
-    CrashingVfs::uninstall();
 }
 
 }  // namespace
