@@ -190,11 +190,10 @@ void PrefsStore::refuse(std::string message) {
 }
 
 void PrefsStore::checkWritable(std::string_view operation, std::string_view key) {
+    const bool groupFailed = m_groupDepth > 0 && m_groupFailed;
+    if (!groupFailed && m_failingWrites <= 0) return;
     const std::string what = "Stored preference " + std::string(operation) + " of '" + std::string(key) + "'";
-    if (m_groupDepth > 0 && m_groupFailed) {
-        throw PrefsWriteError(what + " refused: an earlier write of its group failed");
-    }
-    if (m_failingWrites <= 0) return;
+    if (groupFailed) throw PrefsWriteError(what + " refused: an earlier write of its group failed");
     --m_failingWrites;
     refuse(what + " failed (injected failure)");
 }
@@ -299,14 +298,14 @@ void PrefsStore::leaveFailedGroup() {
 
 void PrefsStore::leaveGroup() {
     if (--m_groupDepth > 0) return;
-    const std::string refused = "A group of stored-preference writes was not stored: ";
+    constexpr std::string_view refused = "A group of stored-preference writes was not stored: ";
     if (m_groupFailed) {
         rollBackGroup();
-        throw PrefsWriteError(refused + "one of its writes was refused");
+        throw PrefsWriteError(std::string(refused) + "one of its writes was refused");
     }
     if (m_groupBegun) {
         if (sqlite3_step(m_commit) != SQLITE_DONE) {
-            std::string message = refused + "its commit failed: " + sqlite3_errmsg(m_db);
+            std::string message = std::string(refused) + "its commit failed: " + sqlite3_errmsg(m_db);
             sqlite3_reset(m_commit);
             rollBackGroup();
             throw PrefsWriteError(message);

@@ -79,7 +79,8 @@ TEST(AppLaunchFacts, ARefusedWriteOfTheStartStoresNoneOfItsFacts) {
     Prefs::failNextWrites(3);  // the install facts' second write
     StartApp(host, 10500);
     Prefs::failNextWrites(0);
-    for (const char* key : {"UserAB", "GameInstalled", "VersionNewUser", "SoundOpen", "OpenAppCount", "TodayLoginCount"}) {
+    for (const char* key :
+         {"UserAB", "GameInstalled", "VersionNewUser", "SoundOpen", "OpenAppCount", "TodayLoginCount"}) {
         EXPECT_FALSE(Prefs::hasKey(key)) << key;
     }
     host.restart();

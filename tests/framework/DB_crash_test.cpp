@@ -136,7 +136,8 @@ TEST(DBCrash, ACoinWriterKilledAtAnyFileCallLeavesEveryCounterTheSumOfItsStoredC
     platform::SystemRandom dice(kSeed);
     for (int kill = 0; kill < kKills; ++kill) {
         const uint64_t at = 1 + static_cast<uint64_t>(dice.next(static_cast<int>(range)));
-        const auto fault = dice.next(2) == 0 ? platform::CrashingVfs::Fault::Kill : platform::CrashingVfs::Fault::TornKill;
+        const auto fault =
+            dice.next(2) == 0 ? platform::CrashingVfs::Fault::Kill : platform::CrashingVfs::Fault::TornKill;
         SCOPED_TRACE("kill " + std::to_string(kill) + " at file call " + std::to_string(at) + " of " +
                      std::to_string(range));
         platform::TempDir dir("db-crash");

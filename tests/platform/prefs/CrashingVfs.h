@@ -75,11 +75,14 @@ private:
     static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
     // Counts one call; true when the fault strikes it as an I/O error. A kill does not return.
-    static bool strike(sqlite3_file* file = nullptr, const void* bytes = nullptr, int size = 0, sqlite3_int64 offset = 0) {
+    static bool strike(sqlite3_file* file = nullptr, const void* bytes = nullptr, int size = 0,
+                       sqlite3_int64 offset = 0) {
         State& s = state();
         if (++s.calls != s.at) return false;
         if (s.fault == Fault::IoError) return true;
-        if (s.fault == Fault::TornKill && file && size > 1) real(file)->pMethods->xWrite(real(file), bytes, size / 2, offset);
+        if (s.fault == Fault::TornKill && file && size > 1) {
+            real(file)->pMethods->xWrite(real(file), bytes, size / 2, offset);
+        }
         std::raise(SIGKILL);
         return true;
     }
@@ -107,7 +110,9 @@ private:
     static int checkReservedLock(sqlite3_file* f, int* out) {
         return real(f)->pMethods->xCheckReservedLock(real(f), out);
     }
-    static int fileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+    static int fileControl(sqlite3_file* f, int op, void* arg) {
+        return real(f)->pMethods->xFileControl(real(f), op, arg);
+    }
     static int sectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
     static int deviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
     static int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
@@ -127,10 +132,25 @@ private:
 
     static const sqlite3_io_methods* methods() {
         static const sqlite3_io_methods m = {
-            3,           &close,     &read,        &write,       &truncate,    &sync,
-            &fileSize,   &lock,      &unlock,      &checkReservedLock,         &fileControl,
-            &sectorSize, &deviceCharacteristics,   &shmMap,      &shmLock,     &shmBarrier,
-            &shmUnmap,   &fetch,     &unfetch,
+            3,
+            &close,
+            &read,
+            &write,
+            &truncate,
+            &sync,
+            &fileSize,
+            &lock,
+            &unlock,
+            &checkReservedLock,
+            &fileControl,
+            &sectorSize,
+            &deviceCharacteristics,
+            &shmMap,
+            &shmLock,
+            &shmBarrier,
+            &shmUnmap,
+            &fetch,
+            &unfetch,
         };
         return &m;
     }

@@ -43,21 +43,25 @@ public:
     // reports its count of file calls. Call it with killAt 0 first to learn the range to kill in.
     template <class Work>
     static Outcome run(Work&& work, uint64_t killAt, CrashingVfs::Fault fault = CrashingVfs::Fault::Kill) {
-        return start([&] {
-            CrashingVfs::install(killAt, fault);
-            work();
-            send(Kind::Finished, CrashingVfs::calls());
-        }, 0);
+        return start(
+            [&] {
+                CrashingVfs::install(killAt, fault);
+                work();
+                send(Kind::Finished, CrashingVfs::calls());
+            },
+            0);
     }
 
     // The child runs `work`, which should keep writing; the parent kills it as soon as it has read
     // `afterConfirmations` confirmations, then reads the ones the child sent meanwhile.
     template <class Work>
     static Outcome runAndKill(Work&& work, size_t afterConfirmations) {
-        return start([&] {
-            work();
-            send(Kind::Finished, 0);
-        }, afterConfirmations);
+        return start(
+            [&] {
+                work();
+                send(Kind::Finished, 0);
+            },
+            afterConfirmations);
     }
 
 private:

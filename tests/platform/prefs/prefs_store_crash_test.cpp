@@ -58,7 +58,8 @@ Step StepAt(int seed, size_t index) {
         if (kind < 3) {
             w.value = static_cast<int32_t>(dice.next() - 1'000'000'000);
         } else if (kind < 5) {
-            w.value = std::bit_cast<float>(static_cast<uint32_t>(dice.next()) * 2u + static_cast<uint32_t>(dice.next(2)));
+            w.value =
+                std::bit_cast<float>(static_cast<uint32_t>(dice.next()) * 2u + static_cast<uint32_t>(dice.next(2)));
         } else if (kind < 8) {
             const int length = dice.next(8) == 0 ? dice.next(2000, 6000) : dice.next(40);
             w.value = std::string(static_cast<size_t>(length), static_cast<char>('a' + dice.next(26)));
@@ -117,7 +118,8 @@ Rows RowsOf(const Model& model) {
     Rows rows;
     for (const auto& [key, value] : model) {
         if (const auto* i = std::get_if<int32_t>(&value)) rows.push_back({key, "1", std::to_string(*i)});
-        if (const auto* f = std::get_if<float>(&value)) rows.push_back({key, "2", std::to_string(std::bit_cast<uint32_t>(*f))});
+        if (const auto* f = std::get_if<float>(&value))
+            rows.push_back({key, "2", std::to_string(std::bit_cast<uint32_t>(*f))});
         if (const auto* s = std::get_if<std::string>(&value)) rows.push_back({key, "3", *s});
     }
     return rows;
