@@ -183,6 +183,23 @@ void App::Init(AppLoader& loader) {
     Instance = this;
     CrashANR::TrySolveSpANR();
 
+    // Everything this start stores about itself is one commit: the A/B group, the install facts,
+    // the switches, the registration day and the counters of the start (the opens of the app and
+    // of this build, the login day). A start that dies halfway has stored none of it, so the next
+    // start is still a new player (never an upgrade from version 0) and the counters agree.
+    Prefs::transact([&] { StoreLaunchFacts(loader); });
+
+    LT = GetLT(PlayMinutes);
+    DetectNet();
+    OnInit();
+
+    GameDebug::DebugTrace(ClassName(), "End Init: LT = " + std::to_string(LT) +
+                                           " OpenCount = " + std::to_string(OpenAppCount) +
+                                           " LowDevice = " + (isLowDevice ? "True" : "False") +
+                                           " UserType = " + UserTypeNames(m_userType));
+}
+
+void App::StoreLaunchFacts(const AppLoader& loader) {
     if (Prefs::hasKey("UserAB")) {
         ABUser = Prefs::getInt("UserAB");
     } else {
@@ -251,15 +268,9 @@ void App::Init(AppLoader& loader) {
     m_netState = NetState::None;
     OpenAppCount = Prefs::getInt("OpenAppCount", 0) + 1;
     Prefs::setInt("OpenAppCount", OpenAppCount);
-
-    LT = GetLT(PlayMinutes);
-    DetectNet();
-    OnInit();
-
-    GameDebug::DebugTrace(ClassName(), "End Init: LT = " + std::to_string(LT) +
-                                           " OpenCount = " + std::to_string(OpenAppCount) +
-                                           " LowDevice = " + (isLowDevice ? "True" : "False") +
-                                           " UserType = " + UserTypeNames(m_userType));
+    OnCountOpen();
+    // Announced later, when the start screen calls RefreshAppLanuchInfo.
+    m_login = StoreLoginDay();
 }
 
 int App::GetLT(int playMinutes) {
@@ -479,41 +490,58 @@ App::NetQuality App::GetNetQuality() const {
 
 // ---- login days ----
 
-void App::RefreshAppLanuchInfo() {
-    const int day = today();
-    if (!Prefs::hasKey(LAST_LOGIN_DAY)) Prefs::setInt(LAST_LOGIN_DAY, day);
+App::LoginDay App::StoreLoginDay() {
+    LoginDay login;
+    login.day = today();
+    if (!Prefs::hasKey(LAST_LOGIN_DAY)) Prefs::setInt(LAST_LOGIN_DAY, login.day);
     if (!Prefs::hasKey(TOTAL_LOGIN_COUNT)) Prefs::setInt(TOTAL_LOGIN_COUNT, 1);
     if (!Prefs::hasKey(TODAY_LOGIN_COUNT)) Prefs::setInt(TODAY_LOGIN_COUNT, 0);
     if (!Prefs::hasKey(CONTINUOUS_LOGIN_COUNT)) Prefs::setInt(CONTINUOUS_LOGIN_COUNT, 1);
 
-    LastLoginDay = Prefs::getInt(LAST_LOGIN_DAY);
-    TotalLoginCount = Prefs::getInt(TOTAL_LOGIN_COUNT);
-    TodayLoginCount = Prefs::getInt(TODAY_LOGIN_COUNT) + 1;
-    ContinuousLoginCount = Prefs::getInt(CONTINUOUS_LOGIN_COUNT);
+    login.pending = true;
+    login.lastLoginDay = Prefs::getInt(LAST_LOGIN_DAY);
+    login.totalLoginCount = Prefs::getInt(TOTAL_LOGIN_COUNT);
+    login.todayLoginCount = Prefs::getInt(TODAY_LOGIN_COUNT);
+    login.continuousLoginCount = Prefs::getInt(CONTINUOUS_LOGIN_COUNT);
+    login.gap = ((login.day - login.lastLoginDay + 365) % 365 + 365) % 365;
+    if (login.gap == 0) {
+        Prefs::setInt(TODAY_LOGIN_COUNT, login.todayLoginCount + 1);
+        return login;
+    }
+    Prefs::setInt(CONTINUOUS_LOGIN_COUNT, login.gap == 1 ? login.continuousLoginCount + 1 : 1);
+    Prefs::setInt(LAST_LOGIN_DAY, login.day);
+    Prefs::setInt(TOTAL_LOGIN_COUNT, login.totalLoginCount + 1);
+    Prefs::deleteKey("EveryDayFlag");
+    Prefs::setInt(TODAY_LOGIN_COUNT, 1);
+    return login;
+}
 
-    const int gap = ((day - LastLoginDay + 365) % 365 + 365) % 365;
-    if (gap == 0) {
-        Prefs::setInt(TODAY_LOGIN_COUNT, TodayLoginCount);
+void App::RefreshAppLanuchInfo() {
+    // The first call of a start announces the login day Init stored with the start's counters;
+    // any later call counts one more login of the day.
+    if (!m_login.pending) Prefs::transact([&] { m_login = StoreLoginDay(); });
+    const LoginDay login = m_login;
+    m_login.pending = false;
+
+    LastLoginDay = login.lastLoginDay;
+    TotalLoginCount = login.totalLoginCount;
+    TodayLoginCount = login.todayLoginCount + 1;
+    ContinuousLoginCount = login.continuousLoginCount;
+    if (login.gap == 0) {
         OnTodayLogin();
         return;
     }
-    if (gap == 1) {
+    if (login.gap == 1) {
         ContinuousLoginCount += 1;
-        Prefs::setInt(CONTINUOUS_LOGIN_COUNT, ContinuousLoginCount);
         OnContinuousLogin(false);
     } else {
         ContinuousLoginCount = 1;
-        Prefs::setInt(CONTINUOUS_LOGIN_COUNT, ContinuousLoginCount);
         OnContinuousLogin(true);
     }
-    LastLoginDay = day;
-    Prefs::setInt(LAST_LOGIN_DAY, LastLoginDay);
+    LastLoginDay = login.day;
     TotalLoginCount += 1;
-    Prefs::setInt(TOTAL_LOGIN_COUNT, TotalLoginCount);
     TodayLoginCount = 1;
-    Prefs::deleteKey("EveryDayFlag");
-    OnLoginDayChange(gap);
-    Prefs::setInt(TODAY_LOGIN_COUNT, TodayLoginCount);
+    OnLoginDayChange(login.gap);
     OnTodayLogin();
 }
 
@@ -561,17 +589,20 @@ void App::ClearUserType(UserType type) {
 void App::AddHighValueUserScore(std::string_view reason) {
     const std::string key = "AddedHighValueScore" + std::string(reason);
     if (Prefs::getInt(key, 0) == 1) return;
-    Prefs::setInt(key, 1);
-    int score = 0;
-    if (reason == "Purchase") score = 3;
-    else if (reason == "AddStep") score = 4;
-    else if (reason == "BattlePass") score = 7;
-    else if (reason == "UseBooster") score = 4;
-    if (score == 0) {
-        platform::Log::error("Reason for adding high value user score can not be empty!!!");
-        return;
-    }
-    Prefs::setInt("HighValueUserScore", Prefs::getInt("HighValueUserScore", 0) + score);
+    // The reason's mark and its score are one commit: a reason is never marked without its score.
+    Prefs::transact([&] {
+        Prefs::setInt(key, 1);
+        int score = 0;
+        if (reason == "Purchase") score = 3;
+        else if (reason == "AddStep") score = 4;
+        else if (reason == "BattlePass") score = 7;
+        else if (reason == "UseBooster") score = 4;
+        if (score == 0) {
+            platform::Log::error("Reason for adding high value user score can not be empty!!!");
+            return;
+        }
+        Prefs::setInt("HighValueUserScore", Prefs::getInt("HighValueUserScore", 0) + score);
+    });
 }
 
 // ---- pause and quit ----

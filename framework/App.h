@@ -183,6 +183,9 @@ protected:
     virtual void OnTodayLogin() {}
     virtual void OnContinuousLogin(bool /*interrupt*/) {}
     virtual void OnInit() {}
+    // The subclass's own counters of a start. Init calls it before OnInit, inside the one commit
+    // of the start's launch facts (OpenAppCount, the login day), so they never disagree.
+    virtual void OnCountOpen() {}
     virtual void OnUpdate() {}
     virtual void OnFixUpdate() {}
     virtual void OnLateUpdate() {}
@@ -192,6 +195,22 @@ protected:
 
 private:
     friend class AppLoader;
+
+    // The stored login facts a start found (before counting it) and the day it counted.
+    struct LoginDay {
+        bool pending = false;  // counted and stored, not yet announced by RefreshAppLanuchInfo
+        int day = 0;
+        int gap = 0;  // days since the last login day, 0 to 364
+        int lastLoginDay = 0;
+        int totalLoginCount = 0;
+        int todayLoginCount = 0;
+        int continuousLoginCount = 0;
+    };
+    // Counts this login in the stored login facts.
+    static LoginDay StoreLoginDay();
+    // Reads and stores the launch facts of this start (Init runs it as one group of writes).
+    void StoreLaunchFacts(const AppLoader& loader);
+
     void ResetProcessFacts();
     void AppFlowStep();
     void RunNextFrameActions();
@@ -206,6 +225,7 @@ private:
     std::unique_ptr<State> m_freshTarget;  // a target not yet entered in the state map
     std::map<std::type_index, std::unique_ptr<State>> m_stateMap;
     std::set<std::type_index> m_stateLoadFlag;
+    LoginDay m_login;
 
     static std::vector<platform::Routine> m_coroutineWorks;
     static std::vector<std::function<void()>> m_nextFrameAction;

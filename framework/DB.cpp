@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "framework/GameDebug.h"
 #include "platform/prefs/Prefs.h"
@@ -41,67 +40,18 @@ bool TryWrite(std::string_view operation, std::string_view key, Write&& write) {
     }
 }
 
-// What stored preferences held under a key before a write, to put it back after a refused one.
-struct StoredValue {
-    enum class Kind { Int, Float, Text };
-
-    static StoredValue Take(std::string key, Kind kind) {
-        StoredValue value;
-        value.key = std::move(key);
-        value.kind = kind;
-        value.present = Prefs::hasKey(value.key);
-        if (value.present) {
-            switch (kind) {
-                case Kind::Int: value.intValue = Prefs::getInt(value.key); break;
-                case Kind::Float: value.floatValue = Prefs::getFloat(value.key); break;
-                case Kind::Text: value.text = Prefs::getString(value.key); break;
-            }
-        }
-        return value;
-    }
-
-    bool Restore() const {
-        return TryWrite("restore", key, [this] {
-            if (!present) {
-                Prefs::deleteKey(key);
-                return;
-            }
-            switch (kind) {
-                case Kind::Int: Prefs::setInt(key, intValue); break;
-                case Kind::Float: Prefs::setFloat(key, floatValue); break;
-                case Kind::Text: Prefs::setString(key, text); break;
-            }
-        });
-    }
-
-    std::string key;
-    Kind kind = Kind::Int;
-    bool present = false;
-    int32_t intValue = 0;
-    float floatValue = 0.0f;
-    std::string text;
-};
-
-// A set of a possibly tracked key: the change counter first (it needs the old value), then the
-// value. When the counter is refused nothing is stored; when the value is refused the counter is
-// put back, so it never counts a value that was not stored.
+// A set of a possibly tracked key. A tracked key's change counter (it needs the old value) and
+// its value are one group of writes: both are stored or neither, also when the process dies
+// between them, so the counter never counts a value that was not stored.
 template <class SaveChanges, class Write>
-bool WriteTracked(std::string_view operation, std::string_view key, StoredValue::Kind counterKind,
-                  SaveChanges&& saveChanges, Write&& write) {
-    std::optional<StoredValue> counterBefore;
-    if (DB::CheckSyncKey(key)) {
-        counterBefore = StoredValue::Take(ChangeKey(key), counterKind);
-        if (!saveChanges()) {
-            GameDebug::LogError(kTag, std::string(operation) + "(" + Quoted(key) +
-                                          ") was not stored: its change counter could not be written");
-            return false;
-        }
-    }
-    if (TryWrite(operation, key, std::forward<Write>(write))) return true;
-    if (counterBefore && !counterBefore->Restore()) {
-        GameDebug::LogError(kTag, "the change counter of " + Quoted(key) + " could not be put back");
-    }
-    return false;
+bool WriteTracked(std::string_view operation, std::string_view key, SaveChanges&& saveChanges, Write&& write) {
+    if (!DB::CheckSyncKey(key)) return TryWrite(operation, key, std::forward<Write>(write));
+    return TryWrite(operation, key, [&] {
+        Prefs::transact([&] {
+            if (!saveChanges()) throw platform::PrefsWriteError("its change counter could not be written");
+            write();
+        });
+    });
 }
 
 // The pieces between separators, empty ones kept ("" gives one empty piece).
@@ -200,7 +150,7 @@ int32_t DB::GetInt(std::string_view key) { return Prefs::getInt(key, 0); }
 int32_t DB::GetInt(std::string_view key, int32_t defaultValue) { return Prefs::getInt(key, defaultValue); }
 
 void DB::SetInt(std::string_view key, int32_t value) {
-    WriteTracked("SetInt", key, StoredValue::Kind::Int, [&] { return SaveIntChanges(key, value); },
+    WriteTracked("SetInt", key, [&] { return SaveIntChanges(key, value); },
                  [&] { Prefs::setInt(key, value); });
 }
 
@@ -218,7 +168,7 @@ int64_t DB::GetLong(std::string_view key, int64_t defaultValue) {
 }
 
 void DB::SetLong(std::string_view key, int64_t value) {
-    WriteTracked("SetLong", key, StoredValue::Kind::Text, [&] { return SaveLongChanges(key, value); },
+    WriteTracked("SetLong", key, [&] { return SaveLongChanges(key, value); },
                  [&] { Prefs::setString(key, std::to_string(value)); });
 }
 
@@ -227,7 +177,7 @@ float DB::GetFloat(std::string_view key) { return Prefs::getFloat(key, 0.0f); }
 float DB::GetFloat(std::string_view key, float defaultValue) { return Prefs::getFloat(key, defaultValue); }
 
 void DB::SetFloat(std::string_view key, float value) {
-    WriteTracked("SetFloat", key, StoredValue::Kind::Float, [&] { return SaveFloatChanges(key, value); },
+    WriteTracked("SetFloat", key, [&] { return SaveFloatChanges(key, value); },
                  [&] { Prefs::setFloat(key, value); });
 }
 
@@ -256,8 +206,7 @@ void DB::Save() {}
 bool DB::SetIntArray(std::string_view key, const std::vector<int>& intArray) {
     if (intArray.empty()) return false;
     const std::string text = Join(intArray, kArraySeparator, [](int v) { return std::to_string(v); });
-    return WriteTracked("SetIntArray", key, StoredValue::Kind::Text,
-                        [&] { return SaveIntArrayChanges(key, intArray); },
+    return WriteTracked("SetIntArray", key, [&] { return SaveIntArrayChanges(key, intArray); },
                         [&] { Prefs::setString(key, text); });
 }
 

@@ -21,7 +21,8 @@ namespace tovanest {
 //
 // Registered core resource keys (the player's currencies) keep a change counter under
 // key + "_Change", in the key's own encoding, holding the sum of every change made through DB
-// since the counter was last cleared. The cloud sync reads and clears it.
+// since the counter was last cleared. The cloud sync reads and clears it. A set of such a key
+// stores its counter and its value in one commit, so even a crash never leaves them disagreeing.
 //
 // Failures: the getters never fail; an absent key gives 0, empty text, an empty array or the
 // given default, and stored text that does not read as its kind gives the same neutral value

@@ -57,14 +57,6 @@ void TovanesteApp::OnInit() {
     SettingData.reset();
     Timer::Reset();
 
-    // Opens of this build, counted up to 10000.
-    if (App::installState != InstallState::Normal) {
-        GlobalVars::SetVersionOpenTimes(1);
-    } else {
-        const int opens = GlobalVars::VersionOpenTimes();
-        if (opens <= 9999) GlobalVars::SetVersionOpenTimes(opens + 1);
-    }
-
     // Remote flags: the local remote-configuration kit reads the data folder's flag file when
     // there is one; the flags answer from the stored copy of the last completed fetch.
     const std::string dataDir = platform::Runtime::current().options().dataDir;
@@ -96,6 +88,8 @@ void TovanesteApp::OnInit() {
     InitContent();
     StartGame();
 }
+
+void TovanesteApp::OnCountOpen() { GlobalVars::CountVersionOpen(App::installState != InstallState::Normal); }
 
 void TovanesteApp::InitContent() {
     const auto cdn = BundleRequestSettingData::Instance().GetBestCDN(IpDetector::GetCountryCode());

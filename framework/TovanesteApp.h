@@ -52,6 +52,8 @@ public:
 
 protected:
     void OnInit() override;
+    // Counts an open of the installed build (GlobalVars::CountVersionOpen).
+    void OnCountOpen() override;
     void OnUpdate() override;
     void OnResume(int resumeCount) override;
     void OnConnectNet(NetState net, bool isFirst) override;

@@ -12,4 +12,13 @@ int GlobalVars::VersionOpenTimes() { return DB::GetInt("VersionOpenTimes", 0); }
 
 void GlobalVars::SetVersionOpenTimes(int value) { DB::SetInt("VersionOpenTimes", value); }
 
+void GlobalVars::CountVersionOpen(bool newBuild) {
+    if (newBuild) {
+        SetVersionOpenTimes(1);
+        return;
+    }
+    const int opens = VersionOpenTimes();
+    if (opens <= 9999) SetVersionOpenTimes(opens + 1);
+}
+
 }  // namespace tovanest

@@ -18,6 +18,8 @@ public:
     // Opens of the installed build; the setter stores it under "VersionOpenTimes".
     static int VersionOpenTimes();
     static void SetVersionOpenTimes(int value);
+    // Counts an open: 1 for the first open of a new or upgraded build, else one more, up to 10000.
+    static void CountVersionOpen(bool newBuild);
 };
 
 }  // namespace tovanest

@@ -31,6 +31,7 @@ void Prefs::setString(std::string_view key, std::string_view value) { store().se
 void Prefs::deleteKey(std::string_view key) { store().deleteKey(key); }
 void Prefs::deleteAll() { store().deleteAll(); }
 void Prefs::save() { store().save(); }
+void Prefs::transact(PrefsGroupBody body) { store().transact(body); }
 void Prefs::failNextWrites(int count) { store().failNextWrites(count); }
 
 }  // namespace platform

@@ -4,13 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/prefs/PrefsGroupBody.h"
+
 namespace platform {
 
 class PrefsStore;
 
 // Static access to the stored preferences of the running app. The runtime installs its store;
 // without one (plain unit tests) a memory-only store stands in, so game code works unchanged.
-// See PrefsStore for the rules (typed values, durable writes, PrefsWriteError).
+// See PrefsStore for the rules (typed values, durable writes, groups, PrefsWriteError).
 class Prefs {
 public:
     // Non-owning; nullptr returns to the memory-only stand-in.
@@ -29,6 +31,8 @@ public:
     static void deleteKey(std::string_view key);
     static void deleteAll();
     static void save();
+    // One group of writes on the store, committed all or none (PrefsStore::transact).
+    static void transact(PrefsGroupBody body);
     static void failNextWrites(int count);
 };
 

@@ -21,9 +21,10 @@ bool execute(sqlite3* db, const char* sql, std::string& error) {
     return false;
 }
 
-// Asks for write-ahead logging; a file system that cannot do it keeps the rollback journal, which
-// is just as durable, so that is only worth a warning.
-bool setWalMode(sqlite3* db, const std::string& path, std::string& error) {
+// Asks for write-ahead logging and sets `wal` when the file uses it; a file system that cannot do
+// it keeps the rollback journal (synced on every commit, so just as safe), which is only worth a
+// warning.
+bool setWalMode(sqlite3* db, const std::string& path, bool& wal, std::string& error) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db);
@@ -39,7 +40,8 @@ bool setWalMode(sqlite3* db, const std::string& path, std::string& error) {
     }
     sqlite3_finalize(statement);
     if (rc != SQLITE_ROW) return false;
-    if (mode != "wal") Log::warning("Stored preferences at '" + path + "' use journal mode '" + mode + "', not WAL.");
+    wal = mode == "wal";
+    if (!wal) Log::warning("Stored preferences at '" + path + "' use journal mode '" + mode + "', not WAL.");
     return true;
 }
 
@@ -79,14 +81,20 @@ void PrefsStore::open() {
         error = "the file is read-only";
     } else {
         sqlite3_busy_timeout(m_db, 1000);
-        if (setWalMode(m_db, m_path, error) &&
-            execute(m_db, "PRAGMA synchronous=FULL", error) &&
+        // With the write-ahead log, NORMAL syncs only at checkpoints: a commit is safe from a crash
+        // of the process once it returns, and no write waits for the disk. The rollback journal
+        // needs FULL for the file to stay consistent through a power cut.
+        bool wal = false;
+        if (setWalMode(m_db, m_path, wal, error) &&
+            execute(m_db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", error) &&
             execute(m_db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value)",
                     error) &&
             prepare(m_db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &m_upsert,
                     error) &&
-            prepare(m_db, "DELETE FROM prefs WHERE key = ?1", &m_delete, error)) {
-            prepare(m_db, "DELETE FROM prefs", &m_deleteAll, error);
+            prepare(m_db, "DELETE FROM prefs WHERE key = ?1", &m_delete, error) &&
+            prepare(m_db, "DELETE FROM prefs", &m_deleteAll, error) &&
+            prepare(m_db, "BEGIN IMMEDIATE", &m_begin, error) && prepare(m_db, "COMMIT", &m_commit, error)) {
+            prepare(m_db, "ROLLBACK", &m_rollback, error);
         }
     }
     // Whatever could be read is kept, even from a file that cannot be written.
@@ -139,7 +147,10 @@ void PrefsStore::closeDatabase() {
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
     sqlite3_finalize(m_deleteAll);
-    m_upsert = m_delete = m_deleteAll = nullptr;
+    sqlite3_finalize(m_begin);
+    sqlite3_finalize(m_commit);
+    sqlite3_finalize(m_rollback);
+    m_upsert = m_delete = m_deleteAll = m_begin = m_commit = m_rollback = nullptr;
     if (m_db != nullptr) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -173,11 +184,18 @@ void PrefsStore::setString(std::string_view key, std::string_view value) { store
 
 void PrefsStore::failNextWrites(int count) { m_failingWrites = count > 0 ? count : 0; }
 
-void PrefsStore::checkInjectedFailure(std::string_view operation, std::string_view key) {
-    if (m_failingWrites <= 0) return;
+void PrefsStore::refuse(std::string message) {
+    if (m_groupDepth > 0) m_groupFailed = true;
+    throw PrefsWriteError(message);
+}
+
+void PrefsStore::checkWritable(std::string_view operation, std::string_view key) {
+    const bool groupFailed = m_groupDepth > 0 && m_groupFailed;
+    if (!groupFailed && m_failingWrites <= 0) return;
+    const std::string what = "Stored preference " + std::string(operation) + " of '" + std::string(key) + "'";
+    if (groupFailed) throw PrefsWriteError(what + " refused: an earlier write of its group failed");
     --m_failingWrites;
-    throw PrefsWriteError("Stored preference " + std::string(operation) + " of '" + std::string(key) +
-                          "' failed (injected failure)");
+    refuse(what + " failed (injected failure)");
 }
 
 void PrefsStore::throwSqlError(sqlite3_stmt* statement, std::string_view operation, std::string_view key) {
@@ -185,11 +203,34 @@ void PrefsStore::throwSqlError(sqlite3_stmt* statement, std::string_view operati
                           "' failed: " + sqlite3_errmsg(m_db);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    throw PrefsWriteError(message);
+    refuse(std::move(message));
+}
+
+void PrefsStore::runWrite(sqlite3_stmt* statement, std::string_view operation, std::string_view key) {
+    if (m_groupDepth > 0 && !m_groupBegun) {
+        if (sqlite3_step(m_begin) != SQLITE_DONE) {
+            sqlite3_clear_bindings(statement);
+            throwSqlError(m_begin, operation, key);
+        }
+        sqlite3_reset(m_begin);
+        m_groupBegun = true;
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) throwSqlError(statement, operation, key);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+void PrefsStore::remember(std::string_view key) {
+    if (m_groupDepth == 0) return;
+    Undo undo;
+    undo.key = std::string(key);
+    auto it = m_values.find(key);
+    if (it != m_values.end()) undo.before = it->second;
+    m_undo.push_back(std::move(undo));
 }
 
 void PrefsStore::store(std::string_view key, Value value) {
-    checkInjectedFailure("write", key);
+    checkWritable("write", key);
     if (m_db != nullptr) {
         bindKey(m_upsert, 1, key);
         if (const auto* i = std::get_if<int32_t>(&value)) {
@@ -203,10 +244,9 @@ void PrefsStore::store(std::string_view key, Value value) {
             sqlite3_bind_int(m_upsert, 2, static_cast<int>(PrefKind::String));
             sqlite3_bind_text(m_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         }
-        if (sqlite3_step(m_upsert) != SQLITE_DONE) throwSqlError(m_upsert, "write", key);
-        sqlite3_reset(m_upsert);
-        sqlite3_clear_bindings(m_upsert);
+        runWrite(m_upsert, "write", key);
     }
+    remember(key);
     auto it = m_values.find(key);
     if (it != m_values.end()) {
         it->second = std::move(value);
@@ -216,24 +256,84 @@ void PrefsStore::store(std::string_view key, Value value) {
 }
 
 void PrefsStore::deleteKey(std::string_view key) {
-    checkInjectedFailure("delete", key);
+    checkWritable("delete", key);
     if (m_db != nullptr) {
         bindKey(m_delete, 1, key);
-        if (sqlite3_step(m_delete) != SQLITE_DONE) throwSqlError(m_delete, "delete", key);
-        sqlite3_reset(m_delete);
-        sqlite3_clear_bindings(m_delete);
+        runWrite(m_delete, "delete", key);
     }
     auto it = m_values.find(key);
-    if (it != m_values.end()) m_values.erase(it);
+    if (it == m_values.end()) return;
+    remember(key);
+    m_values.erase(it);
 }
 
 void PrefsStore::deleteAll() {
-    checkInjectedFailure("delete", "*");
-    if (m_db != nullptr) {
-        if (sqlite3_step(m_deleteAll) != SQLITE_DONE) throwSqlError(m_deleteAll, "delete", "*");
-        sqlite3_reset(m_deleteAll);
+    checkWritable("delete", "*");
+    if (m_db != nullptr) runWrite(m_deleteAll, "delete", "*");
+    if (m_groupDepth > 0) {
+        Undo undo;
+        undo.everything = std::make_unique<Values>(std::move(m_values));
+        m_undo.push_back(std::move(undo));
     }
     m_values.clear();
+}
+
+// ---- groups ----
+
+void PrefsStore::transact(PrefsGroupBody body) {
+    ++m_groupDepth;
+    try {
+        body();
+    } catch (...) {
+        leaveFailedGroup();
+        throw;
+    }
+    leaveGroup();
+}
+
+void PrefsStore::leaveFailedGroup() {
+    m_groupFailed = true;
+    if (--m_groupDepth == 0) rollBackGroup();
+}
+
+void PrefsStore::leaveGroup() {
+    if (--m_groupDepth > 0) return;
+    constexpr std::string_view refused = "A group of stored-preference writes was not stored: ";
+    if (m_groupFailed) {
+        rollBackGroup();
+        throw PrefsWriteError(std::string(refused) + "one of its writes was refused");
+    }
+    if (m_groupBegun) {
+        if (sqlite3_step(m_commit) != SQLITE_DONE) {
+            std::string message = std::string(refused) + "its commit failed: " + sqlite3_errmsg(m_db);
+            sqlite3_reset(m_commit);
+            rollBackGroup();
+            throw PrefsWriteError(message);
+        }
+        sqlite3_reset(m_commit);
+    }
+    m_groupBegun = false;
+    m_undo.clear();
+}
+
+void PrefsStore::rollBackGroup() {
+    // A failed statement or commit may have ended the transaction already.
+    if (m_groupBegun && sqlite3_get_autocommit(m_db) == 0) {
+        sqlite3_step(m_rollback);
+        sqlite3_reset(m_rollback);
+    }
+    for (auto undo = m_undo.rbegin(); undo != m_undo.rend(); ++undo) {
+        if (undo->everything) {
+            m_values = std::move(*undo->everything);
+        } else if (undo->before) {
+            m_values.insert_or_assign(std::move(undo->key), std::move(*undo->before));
+        } else {
+            m_values.erase(undo->key);
+        }
+    }
+    m_undo.clear();
+    m_groupBegun = false;
+    m_groupFailed = false;
 }
 
 }  // namespace platform

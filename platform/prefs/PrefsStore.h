@@ -2,9 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "platform/prefs/PrefsGroupBody.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,9 +20,15 @@ namespace platform {
 enum class PrefKind : int { Int = 1, Float = 2, String = 3 };
 
 // Persistent ints, floats and strings by key, kept in one SQLite file with the table
-// `prefs(key TEXT PRIMARY KEY, kind INTEGER, value)`. Every set, delete and deleteAll is its own
-// committed, synced write before the call returns, so a crash right after it loses nothing.
+// `prefs(key TEXT PRIMARY KEY, kind INTEGER, value)`. Every set, delete and deleteAll outside a
+// group is its own commit before the call returns. The file uses write-ahead logging without a
+// sync per commit: a committed write survives a crash or kill of the process; a power cut may
+// lose the most recent ones, never the file's consistency. (A file system without write-ahead
+// logging keeps the rollback journal, synced on every commit.)
 // Floats are stored as their 32 bits, so they read back bit for bit (NaN payloads, -0, denormals).
+//
+// Writes that belong together go into one group (transact): they are committed together, all or
+// none, so a crash never leaves half of them stored.
 //
 // Reads come from an in-memory copy loaded when the store opens; opening the store again counts as
 // a fresh start of the app. A file that cannot be opened (unwritable folder, damaged or read-only
@@ -54,21 +65,49 @@ public:
     void setString(std::string_view key, std::string_view value);
     void deleteKey(std::string_view key);
     void deleteAll();
-    // Every write is already durable; kept for callers that expect an explicit save.
+    // Every write is already committed; kept for callers that expect an explicit save.
     void save() {}
 
+    // Runs `body` as one group: its sets and deletes are committed together when it returns, all
+    // or none. Reads inside see the group's new values. A transact inside another joins the outer
+    // group, which commits when the outermost body returns. When the body throws, or a write of
+    // the group or its commit is refused, every value the group touched is put back as it was
+    // before the group, nothing of it is stored, and transact throws: the body's exception, else
+    // PrefsWriteError. Once a write of a group was refused, its later writes are refused too.
+    void transact(PrefsGroupBody body);
+    bool inGroup() const { return m_groupDepth > 0; }
+
     // Test hook: the next `count` writes (sets and deletes) throw PrefsWriteError and change
-    // nothing. A count of 0 or less cancels pending failures.
+    // nothing; inside a group such a refusal fails the whole group. A count of 0 or less cancels
+    // pending failures.
     void failNextWrites(int count);
 
 private:
     using Value = std::variant<int32_t, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    // What a write of a group changed, to put it back: the key's value before (none: absent),
+    // or for a deleteAll every value before.
+    struct Undo {
+        std::string key;
+        std::optional<Value> before;
+        std::unique_ptr<Values> everything;
+    };
 
     void open();
     bool loadRows(std::string& error);
     void closeDatabase();
-    void checkInjectedFailure(std::string_view operation, std::string_view key);
+    // Before a write: refuses it (PrefsWriteError) when its group has already failed, or when a
+    // failure was injected; inside a group the refusal fails the group.
+    void checkWritable(std::string_view operation, std::string_view key);
+    // Runs one write statement, inside the group's transaction when there is a group.
+    void runWrite(sqlite3_stmt* statement, std::string_view operation, std::string_view key);
+    void remember(std::string_view key);
     void store(std::string_view key, Value value);
+    void leaveGroup();
+    void leaveFailedGroup();
+    void rollBackGroup();
+    [[noreturn]] void refuse(std::string message);
     [[noreturn]] void throwSqlError(sqlite3_stmt* statement, std::string_view operation,
                                     std::string_view key);
 
@@ -77,8 +116,16 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
-    std::map<std::string, Value, std::less<>> m_values;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
+    Values m_values;
     int m_failingWrites = 0;
+
+    int m_groupDepth = 0;
+    bool m_groupFailed = false;
+    bool m_groupBegun = false;  // the group's SQL transaction is open
+    std::vector<Undo> m_undo;
 };
 
 }  // namespace platform

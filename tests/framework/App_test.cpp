@@ -73,6 +73,24 @@ TEST(AppLaunchFacts, FirstStartThenUpgradeThenNormal) {
     EXPECT_EQ(Prefs::getInt("OpenAppCount"), 3);
 }
 
+// The launch facts of a start are one group of writes: a refused one stores none of them.
+TEST(AppLaunchFacts, ARefusedWriteOfTheStartStoresNoneOfItsFacts) {
+    platform::TestHost host;
+    Prefs::failNextWrites(3);  // the install facts' second write
+    StartApp(host, 10500);
+    Prefs::failNextWrites(0);
+    for (const char* key :
+         {"UserAB", "GameInstalled", "VersionNewUser", "SoundOpen", "OpenAppCount", "TodayLoginCount"}) {
+        EXPECT_FALSE(Prefs::hasKey(key)) << key;
+    }
+    host.restart();
+    EXPECT_FALSE(Prefs::hasKey("GameInstalled"));
+    StartApp(host, 10500);
+    EXPECT_EQ(App::installState, App::InstallState::Install);
+    EXPECT_EQ(Prefs::getInt("LastVersion"), 10500);
+    EXPECT_EQ(Prefs::getInt("OpenAppCount"), 1);
+}
+
 TEST(AppLaunchFacts, StoredSwitchesAreReadAndWrittenBack) {
     platform::TestHost host;
     Prefs::setInt("SoundOpen", 0);
@@ -242,6 +260,29 @@ TEST(AppLoginDays, PerDayGateOpensOncePerLoginDay) {
     EXPECT_EQ(Prefs::getInt("TotalLoginCount"), 2);
     EXPECT_EQ(Prefs::getInt("TodayLoginCount"), 1);
     EXPECT_TRUE(next.app()->StartPerDayLogic("x"));
+}
+
+// The start stores its login day with its other counters; the start screen's call announces it,
+// and any further call counts one more login of the day.
+TEST(AppLoginDays, TheStartStoresItsLoginDayAndTheStartScreenAnnouncesIt) {
+    platform::TestHost host;
+    auto& loader = StartApp(host);
+    EXPECT_EQ(Prefs::getInt("OpenAppCount"), 1);
+    EXPECT_EQ(Prefs::getInt("TodayLoginCount"), 1);
+    EXPECT_EQ(Prefs::getInt("TotalLoginCount"), 1);
+    EXPECT_FALSE(Logged(HookLog(), "OnTodayLogin"));
+    loader.app()->RefreshAppLanuchInfo();
+    EXPECT_TRUE(Logged(HookLog(), "OnTodayLogin"));
+    EXPECT_EQ(App::TodayLoginCount, 1);
+    EXPECT_EQ(Prefs::getInt("TodayLoginCount"), 1) << "the start's login is counted once";
+    loader.app()->RefreshAppLanuchInfo();
+    EXPECT_EQ(App::TodayLoginCount, 2);
+    EXPECT_EQ(Prefs::getInt("TodayLoginCount"), 2);
+
+    host.restart();
+    StartApp(host);
+    EXPECT_EQ(Prefs::getInt("OpenAppCount"), 2);
+    EXPECT_EQ(Prefs::getInt("TodayLoginCount"), 3);
 }
 
 TEST(AppLoginDays, GapsAcrossTheYearAndInterruptions) {

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -379,4 +381,141 @@ TEST_F(PrefsStoreTest, FacadeUsesTheInstalledStoreElseMemory) {
     }
     EXPECT_EQ(Prefs::getInt("standalone"), 1);
     Prefs::store().deleteAll();
+}
+
+// ---- groups of writes ----
+
+TEST_F(PrefsStoreTest, AGroupIsStoredWhenItsOutermostBodyReturnsAndReadsInsideSeeIt) {
+    using Rows = std::vector<std::vector<std::string>>;
+    PrefsStore store(dbPath());
+    Reader reader(dbPath());
+    store.setInt("coins", 100);
+    store.setString("name", "old");
+    store.transact([&] {
+        EXPECT_TRUE(store.inGroup());
+        store.setInt("coins", 150);
+        store.deleteKey("name");
+        EXPECT_EQ(store.getInt("coins"), 150);
+        EXPECT_FALSE(store.hasKey("name"));
+        store.transact([&] {  // joins the outer group
+            store.setFloat("ratio", 0.5f);
+            store.setString("name", "new");
+        });
+        EXPECT_EQ(store.getString("name"), "new");
+        EXPECT_EQ(reader.rows("SELECT key, value FROM prefs ORDER BY key"), (Rows{{"coins", "100"}, {"name", "old"}}))
+            << "nothing of the group is stored before its outermost body returns";
+    });
+    EXPECT_FALSE(store.inGroup());
+    EXPECT_EQ(reader.rows("SELECT key, value FROM prefs ORDER BY key"),
+              (Rows{{"coins", "150"}, {"name", "new"}, {"ratio", std::to_string(bitsOf(0.5f))}}));
+
+    // A group without writes, and the facade's group on the installed store.
+    store.transact([] {});
+    Prefs::install(&store);
+    Prefs::transact([] {
+        Prefs::setInt("coins", 1);
+        Prefs::deleteAll();
+        Prefs::setInt("fresh", 2);
+    });
+    EXPECT_EQ(reader.rows("SELECT key, value FROM prefs"), (Rows{{"fresh", "2"}}));
+    PrefsStore reopened(dbPath());
+    EXPECT_EQ(reopened.getInt("fresh"), 2);
+    EXPECT_FALSE(reopened.hasKey("coins"));
+}
+
+// However a group fails, every value it touched is back as before and nothing of it is stored;
+// the store then goes on as usual.
+TEST_F(PrefsStoreTest, AFailedGroupPutsEveryValueBackAndStoresNothing) {
+    struct Case {
+        const char* label;
+        std::function<void(PrefsStore&)> body;
+        bool writeError;  // transact throws PrefsWriteError, else the body's own exception
+    };
+    const std::vector<Case> cases = {
+        {"the body throws",
+         [](PrefsStore& s) {
+             s.setInt("coins", 1);
+             s.setString("coins", "now text");
+             s.deleteKey("name");
+             s.setString("fresh", "x");
+             throw std::runtime_error("boom");
+         },
+         false},
+        {"a refused write the body catches; later writes are refused too",
+         [](PrefsStore& s) {
+             s.setInt("coins", 1);
+             s.failNextWrites(1);
+             EXPECT_THROW(s.setString("name", "new"), PrefsWriteError);
+             EXPECT_THROW(s.setInt("fresh", 2), PrefsWriteError);
+             EXPECT_THROW(s.deleteKey("ratio"), PrefsWriteError);
+         },
+         true},
+        {"an inner group throws and the outer body goes on",
+         [](PrefsStore& s) {
+             s.setFloat("ratio", 9.0f);
+             try {
+                 s.transact([&] {
+                     s.deleteKey("coins");
+                     throw std::logic_error("inner");
+                 });
+             } catch (const std::logic_error&) {
+             }
+         },
+         true},
+        {"deleteAll, new values, then the body throws",
+         [](PrefsStore& s) {
+             s.deleteKey("name");
+             s.deleteAll();
+             s.setInt("coins", 7);
+             s.setInt("fresh", 1);
+             throw std::runtime_error("boom");
+         },
+         false},
+    };
+    const std::vector<std::vector<std::string>> before = {
+        {"coins", "1", "100"}, {"name", "3", "old"}, {"ratio", "2", std::to_string(bitsOf(0.25f))}};
+    for (bool persistent : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (persistent ? " (file)" : " (memory)"));
+            fs::remove(dbPath());
+            fs::remove(dbPath() + "-wal");
+            fs::remove(dbPath() + "-shm");
+            {
+                PrefsStore store(persistent ? dbPath() : std::string());
+                store.setInt("coins", 100);
+                store.setString("name", "old");
+                store.setFloat("ratio", 0.25f);
+                bool threwWriteError = false;
+                bool threwOther = false;
+                try {
+                    store.transact([&] { c.body(store); });
+                } catch (const PrefsWriteError&) {
+                    threwWriteError = true;
+                } catch (const std::exception&) {
+                    threwOther = true;
+                }
+                EXPECT_EQ(threwWriteError, c.writeError);
+                EXPECT_EQ(threwOther, !c.writeError);
+                EXPECT_FALSE(store.inGroup());
+                EXPECT_EQ(store.getInt("coins", -1), 100);
+                EXPECT_EQ(store.getString("coins", "none"), "none") << "the kind is back too";
+                EXPECT_EQ(store.getString("name"), "old");
+                EXPECT_EQ(store.getFloat("ratio"), 0.25f);
+                EXPECT_FALSE(store.hasKey("fresh"));
+                if (persistent) {
+                    Reader reader(dbPath());
+                    EXPECT_EQ(reader.rows("SELECT key, kind, value FROM prefs ORDER BY key"), before);
+                }
+                store.setInt("after", 1);
+                EXPECT_EQ(store.getInt("after"), 1);
+            }
+            if (persistent) {
+                PrefsStore reopened(dbPath());
+                EXPECT_EQ(reopened.getInt("coins"), 100);
+                EXPECT_EQ(reopened.getInt("after"), 1);
+                EXPECT_FALSE(reopened.hasKey("fresh"));
+            }
+        }
+    }
+    EXPECT_FALSE(Log::contains(LogLevel::Error, ""));
 }
