@@ -29,6 +29,22 @@ constexpr int SlotCount = GameLayerCount;
 
 GameArea::Grid<Position> GameArea::GPos{};
 GameArea::Grid<GridCommandContainer> GameArea::m_gridCommand{};
+
+namespace {
+
+static_assert(GameArea::Width <= GridCommandContainer::MaxBoardColumns &&
+              GameArea::Height <= GridCommandContainer::MaxBoardRows);
+
+// Each cell's queue knows its cell from the start, so the board tally counts every hit queued on
+// the board.
+[[maybe_unused]] const bool kQueuesPlaced = [] {
+    for (int x = 0; x < GameArea::Width; ++x)
+        for (int y = 0; y < GameArea::Height; ++y) GameArea::m_gridCommand[x][y].PlaceOnBoard(x, y);
+    return true;
+}();
+
+}  // namespace
+
 std::deque<GameBlock*> GameArea::m_blockPool;
 GameLayer GameArea::MinLayer = GameLayer::Max;
 GameLayer GameArea::MaxLayer = GameLayer::None;

@@ -244,6 +244,12 @@ public:
     void ClearLogic();
 
 private:
+    // The two steps of a queued hit on the cell: its start (hits fall, goals are credited, obstacles
+    // are told) and its end (true: the hit was closed).
+    void StartBlockEat(int x, int y, GridEatingCommand* c);
+    bool EndBlockEat(int x, int y, GridEatingCommand* c);
+    void StartGridEat(int x, int y, GridEatingCommand* c);
+    bool EndGridEat(int x, int y, GridEatingCommand* c);
     StageData::GridData* Slot(int x, int y, GameElements element);
     const StageData::GridData* Slot(int x, int y, GameElements element) const;
     void RefreshFlyBombSnapshot(int x, int y);

@@ -5,6 +5,8 @@
 
 namespace tovanest {
 
+int LogicBlock::s_destroyed = 0;
+
 void LogicBlock::SetElement(GameElements value, bool refresh) {
     element = value;
     if (refresh) RefreshPrefab();

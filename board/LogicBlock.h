@@ -27,7 +27,27 @@ public:
     GameArea* area = nullptr;
 
 protected:
-    BlockState m_state = BlockState::Normal;
+    // The life state. It keeps the class-wide count of pieces marked destroyed up to date, so that
+    // the board tick can tell without visiting the cells whether a piece waits to be freed.
+    class StateField {
+    public:
+        StateField() = default;
+        StateField(const StateField&) = delete;
+        ~StateField() {
+            if (m_value == BlockState::Destory) --s_destroyed;
+        }
+        StateField& operator=(const StateField& other) { return *this = other.m_value; }
+        StateField& operator=(BlockState value) {
+            s_destroyed += static_cast<int>(value == BlockState::Destory) - static_cast<int>(m_value == BlockState::Destory);
+            m_value = value;
+            return *this;
+        }
+        operator BlockState() const { return m_value; }
+
+    private:
+        BlockState m_value = BlockState::Normal;
+    };
+    StateField m_state;
 
 public:
     TBlockColor color = TBlockColor::None;
@@ -50,6 +70,8 @@ public:
 
     BlockState curState() const { return m_state; }
     void curState(BlockState value) { m_state = value; }
+    // Pieces in state Destory, over every piece that exists.
+    static int DestroyedCount() { return s_destroyed; }
 
     GameElements Element() const { return element; }
     // Sets the element; with refresh the view rebuilds its graphics.
@@ -83,6 +105,9 @@ public:
     virtual bool MakeFree();
     virtual void MakeActive();
     virtual void RefreshPrefab();
+
+private:
+    static int s_destroyed;
 };
 
 }  // namespace tovanest

@@ -363,14 +363,8 @@ void GridEatingCommand::CompleteEnd() {
     if (m_onCompleteEnd) m_onCompleteEnd(this);
 }
 
-bool GridEatingCommand::AbandonBlockEatting() const {
-    return m_block == nullptr || m_block->curState() == BlockState::Destory || m_savedBlockId == 0 ||
-           m_savedBlockId != m_block->id;
-}
-
-bool GridEatingCommand::AbandonGridEatting() const {
-    return Area == nullptr || !Area->HasGridElement(m_eatPos.x, m_eatPos.y, m_element);
-}
+// AbandonBlockEatting and AbandonGridEatting live beside the queue walk that asks them of every
+// queued command every frame (GridCommandContainer.cpp).
 
 void GridEatingCommand::Abandon() {
     if (!m_onAbandon) return;

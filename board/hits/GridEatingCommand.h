@@ -93,6 +93,8 @@ public:
     bool DetectTrigger();
     // The end time lies strictly before the game clock.
     bool IsComplete() const;
+    // At the game clock `now`, neither the start step (see DetectTrigger) nor the end is due.
+    bool NothingDue(float now) const { return (m_isTrigger || !m_timed || !(m_startTime < now)) && !(m_endTime < now); }
     void EatCompleteNow() { m_endTime = 0.0f; }
     void TimeExpand(float seconds) { m_endTime += seconds; }
     void CompleteStart();
