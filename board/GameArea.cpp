@@ -70,12 +70,6 @@ bool GameArea::HasGridDatas(int x, int y, bool deepCheck) const {
                        [](const StageData::GridData& slot) { return slot.element != GameElements::None; });
 }
 
-int GameArea::GetElementLayerIndex(GameElements element) const {
-    const int e = static_cast<int>(element);
-    if (e < 0 || static_cast<std::size_t>(e) >= ElementLayerIndex.size()) return 0;
-    return ElementLayerIndex[static_cast<std::size_t>(e)];
-}
-
 const StageData::GridData* GameArea::Slot(int x, int y, GameElements element) const {
     if (!CheckPosAvailable(x, y)) return nullptr;
     const auto& cell = GridDatas[x][y];

@@ -169,7 +169,10 @@ public:
     static bool CheckPosAvailable(const Position& pos) { return CheckPosAvailable(pos.x, pos.y); }
     static bool CheckPosAvailable(int x, int y) { return x >= 0 && x < Width && y >= 0 && y < Height; }
     bool HasGridDatas(int x, int y, bool deepCheck) const;
-    int GetElementLayerIndex(GameElements element) const;
+    int GetElementLayerIndex(GameElements element) const {
+        const auto e = static_cast<std::size_t>(element);
+        return e < ElementLayerIndex.size() ? ElementLayerIndex[e] : 0;
+    }
     bool HasGridElement(int x, int y, GameElements element) const;
     TBlockColor GetGridElementColor(int x, int y, GameElements element) const;
     bool HasPreSettingColorBlock(int x, int y) const;
@@ -244,6 +247,9 @@ public:
     void ClearLogic();
 
 private:
+    // The queue's first hit when something of it is due: its start step or its end step.
+    bool StepBlockEat(int x, int y, GridEatingCommand* c);
+    bool StepGridEat(int x, int y, GridEatingCommand* c);
     // The two steps of a queued hit on the cell: its start (hits fall, goals are credited, obstacles
     // are told) and its end (true: the hit was closed).
     void StartBlockEat(int x, int y, GridEatingCommand* c);

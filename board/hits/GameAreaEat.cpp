@@ -268,6 +268,10 @@ Position GameArea::GetVaildPosition(int x, int y, GameElements element, bool log
 bool GameArea::ProcessBlockEatChanges(int x, int y) {
     GridEatingCommand* c = m_gridCommand[x][y].GetValidBlockCommand();
     if (c == nullptr || c->NothingDue(Timer::s_currentGameTime)) return false;
+    return StepBlockEat(x, y, c);
+}
+
+bool GameArea::StepBlockEat(int x, int y, GridEatingCommand* c) {
     if (c->DetectTrigger()) {
         StartBlockEat(x, y, c);
         return false;
@@ -422,6 +426,10 @@ bool GameArea::EndBlockEat(int x, int y, GridEatingCommand* c) {
 bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
     GridEatingCommand* c = m_gridCommand[x][y].GetValidGridCommand();
     if (c == nullptr || c->NothingDue(Timer::s_currentGameTime)) return false;
+    return StepGridEat(x, y, c);
+}
+
+bool GameArea::StepGridEat(int x, int y, GridEatingCommand* c) {
     if (c->DetectTrigger()) {
         StartGridEat(x, y, c);
         return false;
@@ -555,24 +563,39 @@ void GameArea::ProcessEatCommands() {
         return order;
     }();
     const std::vector<int>& columns = m_randomColunms.empty() ? kPlainOrder : m_randomColunms;
+    // The used rectangle's rows on the board (rows off the board hold no defined cell).
+    const int top = std::min(BoardGeometry::BlockYEnd, Height - 1);
+    const int bottom = std::max(BoardGeometry::BlockYStart, 0);
+    if (top < bottom) return;
+    const std::uint32_t usedRows = RowRange(bottom, top);
     for (int x : columns) {
         // A column off the board has no defined cell.
         if (x < BoardGeometry::BlockXStart || x > BoardGeometry::BlockXEnd || x < 0 || x >= Width) continue;
-        for (int y = BoardGeometry::BlockYEnd; y >= BoardGeometry::BlockYStart; --y) {
+        for (int y = top; y >= bottom; --y) {
             // A cell without queued hits has nothing to do unless a destroyed piece waits somewhere:
             // go on with the next cell up the column that has hits.
-            if (LogicBlock::DestroyedCount() == 0) {
-                const std::uint32_t busy = GridCommandContainer::BusyRows(x) & RowRange(BoardGeometry::BlockYStart, y);
+            const bool destroyedWaits = LogicBlock::DestroyedCount() > 0;
+            if (!destroyedWaits) {
+                const std::uint32_t busy = GridCommandContainer::BusyRows(x) & usedRows & ((std::uint32_t{2} << y) - 1);
                 if (busy == 0) break;
                 y = std::bit_width(busy) - 1;
             }
             // A defined cell (HasGridDatas without the deep check).
-            if (!CheckPosAvailable(x, y)) continue;
             const auto& cell = GridDatas[x][y];
             if (!cell || cell->Grids.empty()) continue;
+            // ProcessBlockEatChanges and ProcessPowerDownEatChanges, with the waiting hits' check
+            // kept in this loop.
             GridCommandContainer& queue = m_gridCommand[x][y];
-            if (queue.GetBlockCommandCount() > 0 && ProcessBlockEatChanges(x, y)) Eating = true;
-            if (queue.GetGridCommandCount() > 0 && ProcessPowerDownEatChanges(x, y)) Eating = true;
+            if (queue.GetBlockCommandCount() > 0) {
+                GridEatingCommand* c = queue.GetValidBlockCommand();
+                if (c != nullptr && !c->NothingDue(Timer::s_currentGameTime) && StepBlockEat(x, y, c)) Eating = true;
+            }
+            if (queue.GetGridCommandCount() > 0) {
+                GridEatingCommand* c = queue.GetValidGridCommand();
+                if (c != nullptr && !c->NothingDue(Timer::s_currentGameTime) && StepGridEat(x, y, c)) Eating = true;
+            }
+            // Only a piece marked destroyed is freed, and none is while none exists.
+            if (LogicBlock::DestroyedCount() == 0) continue;
             const GameBlock* piece = m_blocks[x][y];
             if (piece != nullptr && piece->curState() == BlockState::Destory) MakeBlockFree(x, y);
         }

@@ -143,6 +143,18 @@ bool GridEatingCommand::AbandonGridEatting() const {
 }
 
 GridEatingCommand* GridCommandContainer::GetValidBlockCommand() {
+    // Every frame for every queue with hits: first a walk that only reads; a queue holding a hit to
+    // drop is walked again by the one that drops, from the first slot on.
+    GridEatingCommand* best = nullptr;
+    for (GridEatingCommand* command : m_blockCmds) {
+        if (command == nullptr) continue;
+        if (command->AbandonBlockEatting()) return DropAbandonedBlockCommands();
+        if (best == nullptr || command->m_endTime < best->m_endTime) best = command;
+    }
+    return best;
+}
+
+GridEatingCommand* GridCommandContainer::DropAbandonedBlockCommands() {
     GridEatingCommand* best = nullptr;
     for (std::size_t i = 0; i < m_blockCmds.size(); ++i) {
         GridEatingCommand* command = m_blockCmds[i];
@@ -158,6 +170,16 @@ GridEatingCommand* GridCommandContainer::GetValidBlockCommand() {
 }
 
 GridEatingCommand* GridCommandContainer::GetValidGridCommand() {
+    GridEatingCommand* best = nullptr;
+    for (GridEatingCommand* command : m_gridCmds) {
+        if (command == nullptr) continue;
+        if (command->AbandonGridEatting()) return DropAbandonedGridCommands();
+        if (best == nullptr || command->m_endTime < best->m_endTime) best = command;
+    }
+    return best;
+}
+
+GridEatingCommand* GridCommandContainer::DropAbandonedGridCommands() {
     GridEatingCommand* best = nullptr;
     for (std::size_t i = 0; i < m_gridCmds.size(); ++i) {
         GridEatingCommand* command = m_gridCmds[i];

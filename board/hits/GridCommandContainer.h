@@ -87,6 +87,9 @@ private:
     void Close(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command);
     bool Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command);
     static bool HasAction(const std::vector<GridEatingCommand*>& list, const Position& actionPos);
+    // GetValid*Command for a queue holding a hit whose target is gone.
+    GridEatingCommand* DropAbandonedBlockCommands();
+    GridEatingCommand* DropAbandonedGridCommands();
     // Brings the board tally in line after the counters moved by `delta` commands in all.
     void Tally(int delta);
 
