@@ -70,24 +70,6 @@ bool GameArea::HasGridDatas(int x, int y, bool deepCheck) const {
                        [](const StageData::GridData& slot) { return slot.element != GameElements::None; });
 }
 
-const StageData::GridData* GameArea::Slot(int x, int y, GameElements element) const {
-    if (!CheckPosAvailable(x, y)) return nullptr;
-    const auto& cell = GridDatas[x][y];
-    if (!cell) return nullptr;
-    const int layer = GetElementLayerIndex(element);
-    if (layer <= 0 || static_cast<std::size_t>(layer) >= cell->Grids.size()) return nullptr;
-    return &cell->Grids[static_cast<std::size_t>(layer)];
-}
-
-StageData::GridData* GameArea::Slot(int x, int y, GameElements element) {
-    return const_cast<StageData::GridData*>(std::as_const(*this).Slot(x, y, element));
-}
-
-bool GameArea::HasGridElement(int x, int y, GameElements element) const {
-    const auto* slot = Slot(x, y, element);
-    return slot != nullptr && slot->element == element;
-}
-
 TBlockColor GameArea::GetGridElementColor(int x, int y, GameElements element) const {
     const auto* slot = Slot(x, y, element);
     return slot != nullptr ? slot->color : TBlockColor::None;

@@ -173,7 +173,10 @@ public:
         const auto e = static_cast<std::size_t>(element);
         return e < ElementLayerIndex.size() ? ElementLayerIndex[e] : 0;
     }
-    bool HasGridElement(int x, int y, GameElements element) const;
+    bool HasGridElement(int x, int y, GameElements element) const {
+        const auto* slot = Slot(x, y, element);
+        return slot != nullptr && slot->element == element;
+    }
     TBlockColor GetGridElementColor(int x, int y, GameElements element) const;
     bool HasPreSettingColorBlock(int x, int y) const;
     // Require a defined cell (callers test the cell first).
@@ -256,8 +259,18 @@ private:
     bool EndBlockEat(int x, int y, GridEatingCommand* c);
     void StartGridEat(int x, int y, GridEatingCommand* c);
     bool EndGridEat(int x, int y, GridEatingCommand* c);
-    StageData::GridData* Slot(int x, int y, GameElements element);
-    const StageData::GridData* Slot(int x, int y, GameElements element) const;
+    // The element's layer slot on a defined cell, or none.
+    const StageData::GridData* Slot(int x, int y, GameElements element) const {
+        if (!CheckPosAvailable(x, y)) return nullptr;
+        const auto& cell = GridDatas[x][y];
+        if (!cell) return nullptr;
+        const int layer = GetElementLayerIndex(element);
+        if (layer <= 0 || static_cast<std::size_t>(layer) >= cell->Grids.size()) return nullptr;
+        return &cell->Grids[static_cast<std::size_t>(layer)];
+    }
+    StageData::GridData* Slot(int x, int y, GameElements element) {
+        return const_cast<StageData::GridData*>(static_cast<const GameArea&>(*this).Slot(x, y, element));
+    }
     void RefreshFlyBombSnapshot(int x, int y);
 };
 

@@ -16,14 +16,11 @@ namespace tovanest {
 GameArea* GridEatingCommand::Area = nullptr;
 HitCommandBoard* GridEatingCommand::Board = nullptr;
 
-HitCommandBoard& GridEatingCommand::Services() {
-    static HitCommandBoard neutral;
-    return Board != nullptr ? *Board : neutral;
-}
+GridEatingCommand GridEatingCommand::s_unavailable;
 
-GridEatingCommand* GridEatingCommand::UnAvailableCommand() {
-    static GridEatingCommand refusal;
-    return &refusal;
+HitCommandBoard& GridEatingCommand::NeutralServices() {
+    static HitCommandBoard neutral;
+    return neutral;
 }
 
 void GridEatingCommand::ResetFields() {

@@ -27,10 +27,10 @@ public:
     static GameArea* Area;
     static HitCommandBoard* Board;
     // The board services in use: Board, or a neutral one when none is installed.
-    static HitCommandBoard& Services();
+    static HitCommandBoard& Services() { return Board != nullptr ? *Board : NeutralServices(); }
 
     // The shared refusal command: never queued, never in the pool.
-    static GridEatingCommand* UnAvailableCommand();
+    static GridEatingCommand* UnAvailableCommand() { return &s_unavailable; }
 
     GameElements m_element = GameElements::None;
     GameElements m_genElement = GameElements::None;
@@ -128,6 +128,9 @@ public:
     float AnimDruation() const { return m_animDuration; }
 
 private:
+    static HitCommandBoard& NeutralServices();
+    static GridEatingCommand s_unavailable;
+
     bool m_clearGrid = false;
 
     void ResetFields();
