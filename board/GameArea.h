@@ -250,6 +250,12 @@ public:
     void ClearLogic();
 
 private:
+    // The hit pass sleeps while every queued hit waits and nothing they depend on changes: the
+    // changes count it fell asleep at and the game clock time it wakes after.
+    bool m_hitsAsleep = false;
+    unsigned m_hitsAsleepAt = 0;
+    float m_hitsWakeAt = 0.0f;
+
     // The queue's first hit when something of it is due: its start step or its end step.
     bool StepBlockEat(int x, int y, GridEatingCommand* c);
     bool StepGridEat(int x, int y, GridEatingCommand* c);

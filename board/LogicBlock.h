@@ -28,17 +28,23 @@ public:
 
 protected:
     // The life state. It keeps the class-wide count of pieces marked destroyed up to date, so that
-    // the board tick can tell without visiting the cells whether a piece waits to be freed.
+    // the board tick can tell without visiting the cells whether a piece waits to be freed, and
+    // counts the pieces' life changes.
     class StateField {
     public:
         StateField() = default;
         StateField(const StateField&) = delete;
         ~StateField() {
             if (m_value == BlockState::Destory) --s_destroyed;
+            ++s_lifeChanges;
         }
         StateField& operator=(const StateField& other) { return *this = other.m_value; }
         StateField& operator=(BlockState value) {
-            s_destroyed += static_cast<int>(value == BlockState::Destory) - static_cast<int>(m_value == BlockState::Destory);
+            const int change = static_cast<int>(value == BlockState::Destory) - static_cast<int>(m_value == BlockState::Destory);
+            if (change != 0) {
+                s_destroyed += change;
+                ++s_lifeChanges;
+            }
             m_value = value;
             return *this;
         }
@@ -72,6 +78,9 @@ public:
     void curState(BlockState value) { m_state = value; }
     // Pieces in state Destory, over every piece that exists.
     static int DestroyedCount() { return s_destroyed; }
+    // Changes whenever a piece is marked destroyed or no longer, is freed (and so takes a new id)
+    // or is gone: what a queued hit on a piece checks its piece for.
+    static unsigned LifeChanges() { return s_lifeChanges; }
 
     GameElements Element() const { return element; }
     // Sets the element; with refresh the view rebuilds its graphics.
@@ -108,6 +117,7 @@ public:
 
 private:
     static int s_destroyed;
+    static unsigned s_lifeChanges;
 };
 
 }  // namespace tovanest

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -528,6 +530,18 @@ bool GameArea::EndGridEat(int x, int y, GridEatingCommand* c) {
 
 namespace {
 
+// Changes of everything the hit pass's sleep depends on: the board's queues, the commands' times
+// and pieces, and the pieces' lives.
+unsigned HitChanges() {
+    return GridCommandContainer::BoardChanges() + GridEatingCommand::Changes() + LogicBlock::LifeChanges();
+}
+
+// The game clock time past which something of the command is due: NothingDue(now) holds exactly
+// while now is not past it (a time that is not a number is never passed).
+float DueAfter(const GridEatingCommand& c) {
+    return c.m_isTrigger || !c.m_timed ? c.m_endTime : std::fmin(c.m_startTime, c.m_endTime);
+}
+
 // Rows first..last of a column's busy-row mask.
 std::uint32_t RowRange(int first, int last) {
     if (last < first || last < 0) return 0;
@@ -556,6 +570,13 @@ void GameArea::ProcessEatCommands() {
     Eating = false;
     // Nothing queued on the board and no piece waiting to be freed: nothing to do.
     if (GridCommandContainer::BoardCommandCount() == 0 && LogicBlock::DestroyedCount() == 0) return;
+    // Asleep: a tick found every queued hit waiting, and nothing they depend on has changed since
+    // (see below); they wait until the first of them is due.
+    const unsigned changes = HitChanges();
+    const float now = Timer::s_currentGameTime;
+    if (m_hitsAsleep && changes == m_hitsAsleepAt && !(m_hitsWakeAt < now)) return;
+    m_hitsAsleep = false;
+
     // A board that was never cleared for play has no shuffled order yet: plain column order.
     static const std::vector<int> kPlainOrder = [] {
         std::vector<int> order;
@@ -568,14 +589,19 @@ void GameArea::ProcessEatCommands() {
     const int bottom = std::max(BoardGeometry::BlockYStart, 0);
     if (top < bottom) return;
     const std::uint32_t usedRows = RowRange(bottom, top);
+    // Whether this tick can put the pass to sleep: it does nothing, no piece waits to be freed, no
+    // obstacle hit is queued (those depend on the cells' slots), and it finds every queued piece
+    // hit waiting; then the pass sleeps until the first of them is due.
+    bool quiet = LogicBlock::DestroyedCount() == 0 && GridCommandContainer::BoardGridCommandCount() == 0;
+    int waiting = 0;
+    float wakeAt = std::numeric_limits<float>::infinity();
     for (int x : columns) {
         // A column off the board has no defined cell.
         if (x < BoardGeometry::BlockXStart || x > BoardGeometry::BlockXEnd || x < 0 || x >= Width) continue;
         for (int y = top; y >= bottom; --y) {
             // A cell without queued hits has nothing to do unless a destroyed piece waits somewhere:
             // go on with the next cell up the column that has hits.
-            const bool destroyedWaits = LogicBlock::DestroyedCount() > 0;
-            if (!destroyedWaits) {
+            if (LogicBlock::DestroyedCount() == 0) {
                 const std::uint32_t busy = GridCommandContainer::BusyRows(x) & usedRows & ((std::uint32_t{2} << y) - 1);
                 if (busy == 0) break;
                 y = std::bit_width(busy) - 1;
@@ -588,17 +614,30 @@ void GameArea::ProcessEatCommands() {
             GridCommandContainer& queue = m_gridCommand[x][y];
             if (queue.GetBlockCommandCount() > 0) {
                 GridEatingCommand* c = queue.GetValidBlockCommand();
-                if (c != nullptr && !c->NothingDue(Timer::s_currentGameTime) && StepBlockEat(x, y, c)) Eating = true;
+                if (c != nullptr && c->NothingDue(Timer::s_currentGameTime)) {
+                    waiting += queue.GetBlockCommandCount();
+                    wakeAt = std::fmin(wakeAt, DueAfter(*c));
+                } else {
+                    quiet = false;
+                    if (c != nullptr && StepBlockEat(x, y, c)) Eating = true;
+                }
             }
             if (queue.GetGridCommandCount() > 0) {
+                quiet = false;
                 GridEatingCommand* c = queue.GetValidGridCommand();
                 if (c != nullptr && !c->NothingDue(Timer::s_currentGameTime) && StepGridEat(x, y, c)) Eating = true;
             }
             // Only a piece marked destroyed is freed, and none is while none exists.
             if (LogicBlock::DestroyedCount() == 0) continue;
+            quiet = false;
             const GameBlock* piece = m_blocks[x][y];
             if (piece != nullptr && piece->curState() == BlockState::Destory) MakeBlockFree(x, y);
         }
+    }
+    if (quiet && HitChanges() == changes && waiting == GridCommandContainer::BoardCommandCount()) {
+        m_hitsAsleep = true;
+        m_hitsAsleepAt = changes;
+        m_hitsWakeAt = wakeAt;
     }
 }
 

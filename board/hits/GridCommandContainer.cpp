@@ -10,6 +10,8 @@ namespace tovanest {
 
 std::deque<GridEatingCommand*> GridCommandContainer::m_cmdPool;
 int GridCommandContainer::s_boardCommands = 0;
+int GridCommandContainer::s_boardGridCommands = 0;
+unsigned GridCommandContainer::s_boardChanges = 0;
 std::array<std::uint32_t, GridCommandContainer::MaxBoardColumns> GridCommandContainer::s_busyRows{};
 
 GridCommandContainer::GridCommandContainer(const GridCommandContainer& other)
@@ -21,21 +23,23 @@ GridCommandContainer::GridCommandContainer(const GridCommandContainer& other)
 
 GridCommandContainer& GridCommandContainer::operator=(const GridCommandContainer& other) {
     if (this == &other) return *this;
-    const int before = m_blockCounter + m_gridCounter;
+    const int blocksBefore = m_blockCounter;
+    const int gridsBefore = m_gridCounter;
     m_blockCounter = other.m_blockCounter;
     m_gridCounter = other.m_gridCounter;
     m_normalCounter = other.m_normalCounter;
     m_blockCmds = other.m_blockCmds;
     m_gridCmds = other.m_gridCmds;
-    Tally(m_blockCounter + m_gridCounter - before);
+    Tally(blocksBefore, gridsBefore);
     return *this;
 }
 
 GridCommandContainer::~GridCommandContainer() {
-    const int before = m_blockCounter + m_gridCounter;
+    const int blocksBefore = m_blockCounter;
+    const int gridsBefore = m_gridCounter;
     m_blockCounter = 0;
     m_gridCounter = 0;
-    Tally(-before);
+    Tally(blocksBefore, gridsBefore);
 }
 
 void GridCommandContainer::PlaceOnBoard(int x, int y) {
@@ -46,9 +50,11 @@ void GridCommandContainer::PlaceOnBoard(int x, int y) {
     m_boardY = static_cast<std::int16_t>(y);
 }
 
-void GridCommandContainer::Tally(int delta) {
+void GridCommandContainer::Tally(int blocksBefore, int gridsBefore) {
     if (m_boardX < 0) return;
-    s_boardCommands += delta;
+    ++s_boardChanges;
+    s_boardCommands += m_blockCounter - blocksBefore + m_gridCounter - gridsBefore;
+    s_boardGridCommands += m_gridCounter - gridsBefore;
     const std::uint32_t bit = std::uint32_t{1} << m_boardY;
     std::uint32_t& rows = s_busyRows[static_cast<std::size_t>(m_boardX)];
     if (m_blockCounter + m_gridCounter > 0) {
@@ -95,16 +101,21 @@ void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& coun
             if (list[i] == nullptr) {
                 list[i] = command;
                 command->Index = static_cast<int>(i);
-                ++counter;
-                Tally(1);
+                Count(counter, 1);
                 return;
             }
         }
     }
     command->Index = static_cast<int>(list.size());
     list.push_back(command);
-    ++counter;
-    Tally(1);
+    Count(counter, 1);
+}
+
+void GridCommandContainer::Count(int& counter, int delta) {
+    const int blocksBefore = m_blockCounter;
+    const int gridsBefore = m_gridCounter;
+    counter += delta;
+    Tally(blocksBefore, gridsBefore);
 }
 
 bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
@@ -116,8 +127,7 @@ bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& coun
     }
     list[static_cast<std::size_t>(index)] = nullptr;
     while (!list.empty() && list.back() == nullptr) list.pop_back();
-    --counter;
-    Tally(-1);
+    Count(counter, -1);
     return true;
 }
 
@@ -214,7 +224,8 @@ bool GridCommandContainer::ValidateBlockActionPos(const Position& actionPos) con
 bool GridCommandContainer::ValidateGridActionPos(const Position& actionPos) const { return !HasAction(m_gridCmds, actionPos); }
 
 void GridCommandContainer::Clear() {
-    const int before = m_blockCounter + m_gridCounter;
+    const int blocksBefore = m_blockCounter;
+    const int gridsBefore = m_gridCounter;
     for (auto* list : {&m_gridCmds, &m_blockCmds}) {
         for (GridEatingCommand* command : *list) {
             if (command != nullptr) command->Release();
@@ -223,7 +234,7 @@ void GridCommandContainer::Clear() {
     }
     m_blockCounter = 0;
     m_gridCounter = 0;
-    Tally(-before);
+    Tally(blocksBefore, gridsBefore);
 }
 
 }  // namespace tovanest

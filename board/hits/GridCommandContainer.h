@@ -76,10 +76,13 @@ public:
     // empties their slots and sets both counters to 0.
     void Clear();
 
-    // The board tally: commands queued on the board's cells, and per board column the rows whose
-    // queue holds a command (bit y for row y).
+    // The board tally: commands queued on the board's cells (all, and those of the obstacle
+    // queues), and per board column the rows whose queue holds a command (bit y for row y).
     static int BoardCommandCount() { return s_boardCommands; }
+    static int BoardGridCommandCount() { return s_boardGridCommands; }
     static std::uint32_t BusyRows(int x) { return s_busyRows[static_cast<std::size_t>(x)]; }
+    // Changes whenever a queue of the board takes or gives up a command.
+    static unsigned BoardChanges() { return s_boardChanges; }
 
 private:
     static std::vector<std::unique_ptr<GridEatingCommand>>& Store();
@@ -90,10 +93,14 @@ private:
     // GetValid*Command for a queue holding a hit whose target is gone.
     GridEatingCommand* DropAbandonedBlockCommands();
     GridEatingCommand* DropAbandonedGridCommands();
-    // Brings the board tally in line after the counters moved by `delta` commands in all.
-    void Tally(int delta);
+    // Moves one of this queue's counters, with the tally.
+    void Count(int& counter, int delta);
+    // Brings the board tally in line after the counters moved from the given values.
+    void Tally(int blocksBefore, int gridsBefore);
 
     static int s_boardCommands;
+    static int s_boardGridCommands;
+    static unsigned s_boardChanges;
     static std::array<std::uint32_t, MaxBoardColumns> s_busyRows;
     // The board cell this queue belongs to: column and row, or -1 for a queue off the board.
     std::int16_t m_boardX = -1;

@@ -17,6 +17,7 @@ GameArea* GridEatingCommand::Area = nullptr;
 HitCommandBoard* GridEatingCommand::Board = nullptr;
 
 GridEatingCommand GridEatingCommand::s_unavailable;
+unsigned GridEatingCommand::s_changes = 0;
 
 HitCommandBoard& GridEatingCommand::NeutralServices() {
     static HitCommandBoard neutral;
@@ -24,6 +25,7 @@ HitCommandBoard& GridEatingCommand::NeutralServices() {
 }
 
 void GridEatingCommand::ResetFields() {
+    ++s_changes;
     m_block = nullptr;
     m_genElement = GameElements::None;
     m_hitType = HitType::None;
@@ -188,6 +190,7 @@ void GridEatingCommand::CalcGraphicsTime() {
     }
     const float duration = noDuration ? 0.0f : GameUitil::GetEatDuration(element, hp);
     const float now = Area->CurTime;
+    ++s_changes;
     m_animDuration = duration;
     m_startTime = now + m_startDelay;
     m_endTime = now + m_startDelay + duration + m_endDelay;

@@ -95,8 +95,17 @@ public:
     bool IsComplete() const;
     // At the game clock `now`, neither the start step (see DetectTrigger) nor the end is due.
     bool NothingDue(float now) const { return (m_isTrigger || !m_timed || !(m_startTime < now)) && !(m_endTime < now); }
-    void EatCompleteNow() { m_endTime = 0.0f; }
-    void TimeExpand(float seconds) { m_endTime += seconds; }
+    void EatCompleteNow() {
+        m_endTime = 0.0f;
+        ++s_changes;
+    }
+    void TimeExpand(float seconds) {
+        m_endTime += seconds;
+        ++s_changes;
+    }
+    // Changes whenever a command is filled or its times are set or moved: what decides whether a
+    // queued hit is due or has lost its piece.
+    static unsigned Changes() { return s_changes; }
     void CompleteStart();
     void CompleteEnd();
     void GridEatStartTrigger(int) {}
@@ -130,6 +139,7 @@ public:
 private:
     static HitCommandBoard& NeutralServices();
     static GridEatingCommand s_unavailable;
+    static unsigned s_changes;
 
     bool m_clearGrid = false;
 

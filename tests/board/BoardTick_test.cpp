@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,80 @@ TEST_F(BoardTickTest, AHitQueuedDuringTheTickRunsInTheSameTickOnlyOnALaterCell) 
     EXPECT_EQ(earlier->curState(), BlockState::Eating) << "already passed in this tick";
     Frame();
     EXPECT_EQ(earlier->curState(), BlockState::Destorying);
+}
+
+// Once every queued hit only waits, the ticks in between do nothing; whatever a waiting hit depends
+// on may change meanwhile, and the next tick sees it exactly as a tick that looks at every hit.
+TEST_F(BoardTickTest, ChangesToWaitingHitsShowInTheNextTick) {
+    struct Case {
+        const char* name;
+        std::function<void(GameBlock& piece, GridEatingCommand& hit)> change;
+        BlockState stateAfter;  // of the hit piece after the next tick
+        bool pieceStays;        // still on its cell after that tick
+        int abandoned;
+    };
+    const Position cell(4, 6);
+    const Position other(7, 1);
+    const Case cases[] = {
+        {"nothing changes", [](GameBlock&, GridEatingCommand&) {}, BlockState::Destorying, true, 0},
+        {"the piece is freed", [&](GameBlock&, GridEatingCommand&) { area.MakeBlockFree(cell.x, cell.y); },
+         BlockState::Normal, false, 1},
+        {"the piece is marked destroyed", [](GameBlock& piece, GridEatingCommand&) { piece.curState(BlockState::Destory); },
+         BlockState::Normal, false, 1},
+        {"the hit ends now", [](GameBlock&, GridEatingCommand& hit) { hit.EatCompleteNow(); }, BlockState::Normal, false, 0},
+        {"a hit due at once elsewhere",
+         [&](GameBlock&, GridEatingCommand&) {
+             Piece(other);
+             area.CreateEatCommand(other, other, GameElements::None)->SetHitBy(HitType::Match)->StartDelay(-1.0f)->Start();
+         },
+         BlockState::Destorying, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameBlock* piece = Piece(cell);
+        int abandoned = 0;
+        GridEatingCommand* hit = area.CreateEatCommand(cell, cell, GameElements::None);
+        hit->SetHitBy(HitType::Match)->OnAbandon([&](GridEatingCommand*) { ++abandoned; })->Start();
+        Frame();  // the hit starts
+        ASSERT_EQ(piece->curState(), BlockState::Destorying);
+        Frame();
+        Frame();  // only waiting since
+        c.change(*piece, *hit);
+        Frame();
+        EXPECT_EQ(abandoned, c.abandoned);
+        EXPECT_EQ(area.m_blocks[cell.x][cell.y] == piece, c.pieceStays);
+        if (c.pieceStays) {
+            EXPECT_EQ(piece->curState(), c.stateAfter);
+        }
+        if (area.m_blocks[other.x][other.y] != nullptr) {
+            EXPECT_EQ(area.m_blocks[other.x][other.y]->curState(), BlockState::Destorying) << "started in that tick";
+        }
+        for (int i = 0; i < 60 && area.HasEatCommand(); ++i) Frame();
+        EXPECT_FALSE(area.HasEatCommand());
+        for (Position p : {cell, other}) area.MakeBlockFree(p.x, p.y);
+    }
+}
+
+TEST_F(BoardTickTest, AWaitingHitEndsAtTheFirstTickPastItsEndWhateverTheClockDoes) {
+    GameBlock* piece = Piece({2, 2});
+    Hit({2, 2});
+    GridEatingCommand* hit = Queue({2, 2}).m_blockCmds.at(0);
+    Frame();
+    Frame();
+    const float end = hit->m_endTime;
+    SetClock(0.5f);  // back before the hit started: nothing is due
+    area.Update();
+    EXPECT_EQ(piece->curState(), BlockState::Destorying);
+    SetClock(end);  // not past the end yet
+    area.Update();
+    EXPECT_EQ(area.m_blocks[2][2], piece);
+    hit->TimeExpand(0.1f);
+    SetClock(end + 0.05f);
+    area.Update();
+    EXPECT_EQ(area.m_blocks[2][2], piece) << "moved on by 0.1 s";
+    SetClock(end + 0.15f);
+    area.Update();
+    EXPECT_EQ(area.m_blocks[2][2], nullptr);
 }
 
 TEST_F(BoardTickTest, AQueueIsOnlyAsLongAsWhatItHolds) {
