@@ -221,7 +221,9 @@ public:
     bool IsProcessingGrid() const { return false; }
     // The hit pass of the board tick: every defined cell with queued hits advances each of its
     // queues by one step (columns in the shuffled order, rows from the bottom up), and a destroyed
-    // piece is freed at once. Sets Eating when a hit was closed.
+    // piece is freed at once. Sets Eating when a hit was closed. It looks only at cells with queued
+    // hits (at every defined cell while a destroyed piece waits), and does no work at all while
+    // nothing is queued, or while every queued hit waits and nothing it depends on has changed.
     void ProcessEatCommands();
     // The board tick.
     void Update();
