@@ -1,7 +1,13 @@
-// The board tick resolving one explosion over the whole board: every cell holds a plain piece
-// over ice, one action hits all 99 pieces (and, through them, the ice), and the tick runs until
-// every queue is empty. Pieces and commands come from their pools, so a round allocates nothing
-// once the pools are warm.
+// The board tick and the animation scheduler, each on a full board or a long-running game:
+//  - one explosion over the whole board: every cell holds a plain piece over ice, one action hits
+//    all 99 pieces (and, through them, the ice), and the tick runs until every queue is empty;
+//  - one hit on one piece of that board, run through until the board is at rest again;
+//  - the tick of that board with nothing queued;
+//  - the scheduler's frame (update and the count of running animations) after many animations
+//    have finished, with a few still running.
+// The game clock starts again at 0 every round, so that every round runs the same frames. Pieces,
+// commands and animation modes come from their pools, so a round allocates nothing once the pools
+// are warm.
 
 #include <benchmark/benchmark.h>
 
@@ -13,56 +19,143 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
 #include "framework/Timer.h"
+#include "ui/AgileManager.h"
 
 namespace {
 
 using namespace tovanest;
 
-void FillBoard(GameArea& area) {
-    for (int x = 0; x < GameArea::Width; ++x) {
-        for (int y = 0; y < GameArea::Height; ++y) {
-            GameBlock* piece = area.GetFreeCapBlock();
-            piece->area = &area;
-            piece->SetElement(GameElements::Block, false);
-            piece->color = static_cast<TBlockColor>(1 + (x + y) % 5);
-            piece->hp = 1;
-            area.m_blocks[x][y] = piece;
-            area.SetLayer(x, y, GameElements::Block, 1, piece->color);
-            area.SetLayer(x, y, GameElements::Ice, 1, TBlockColor::None);
-        }
-    }
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr Position kAction{4, 5};
+
+// A plain piece over ice on the cell.
+void FillCell(GameArea& area, int x, int y) {
+    GameBlock* piece = area.GetFreeCapBlock();
+    piece->area = &area;
+    piece->SetElement(GameElements::Block, false);
+    piece->color = static_cast<TBlockColor>(1 + (x + y) % 5);
+    piece->hp = 1;
+    area.m_blocks[x][y] = piece;
+    area.SetLayer(x, y, GameElements::Block, 1, piece->color);
+    area.SetLayer(x, y, GameElements::Ice, 1, TBlockColor::None);
 }
 
-void boardTickResolvesAnExplosion(benchmark::State& state) {
-    Timer::Reset();
-    GameLogic logic;
-    GameArea& area = *logic.gameArea;
-    area.Init();
-    for (int e = 0; e < GameArea::ElementCount; ++e) {
-        area.ElementLayerIndex[static_cast<std::size_t>(e)] = GameRule::GetElementLayer(static_cast<GameElements>(e));
-    }
+void FillBoard(GameArea& area) {
     for (int x = 0; x < GameArea::Width; ++x)
-        for (int y = 0; y < GameArea::Height; ++y)
-            area.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        for (int y = 0; y < GameArea::Height; ++y) FillCell(area, x, y);
+}
+
+// The running level's board with every cell defined and the element layers of the rule book.
+class Board {
+public:
+    Board() {
+        Timer::Reset();
+        GameArea& board = area();
+        board.Init();
+        for (int e = 0; e < GameArea::ElementCount; ++e) {
+            board.ElementLayerIndex[static_cast<std::size_t>(e)] = GameRule::GetElementLayer(static_cast<GameElements>(e));
+        }
+        for (int x = 0; x < GameArea::Width; ++x)
+            for (int y = 0; y < GameArea::Height; ++y)
+                board.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+    }
+    ~Board() { Timer::Reset(); }
+
+    // The game clock back to 0, as the board sees it too.
+    void ResetClock() {
+        Timer::Reset();
+        area().CurTime = Timer::s_currentGameTime;
+    }
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    GameArea& area() { return *logic.gameArea; }
+
+    // Frames until no hit is queued any more.
+    int RunToRest() {
+        int frames = 0;
+        while (area().HasEatCommand()) {
+            Timer::s_currentGameTime += kFrame;
+            logic.Update();
+            ++frames;
+        }
+        return frames;
+    }
+
+    GameLogic logic;
+};
+
+void boardTickResolvesAnExplosion(benchmark::State& state) {
+    Board board;
+    GameArea& area = board.area();
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        board.ResetClock();
         FillBoard(area);
         state.ResumeTiming();
         for (int x = 0; x < GameArea::Width; ++x)
             for (int y = 0; y < GameArea::Height; ++y)
-                area.CreateEatCommand({x, y}, {4, 5}, GameElements::None)->SetHitBy(HitType::Bomb)->Start();
-        while (area.HasEatCommand()) {
-            Timer::s_currentGameTime += 1.0f / 60.0f;
-            logic.Update();
-            ++frames;
-        }
+                area.CreateEatCommand({x, y}, kAction, GameElements::None)->SetHitBy(HitType::Bomb)->Start();
+        frames += board.RunToRest();
     }
     state.counters["frames per round"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * GameArea::Width * GameArea::Height);
+}
+
+void boardTickResolvesOneHit(benchmark::State& state) {
+    Board board;
+    GameArea& area = board.area();
+    FillBoard(area);
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.ResetClock();
+        if (area.m_blocks[kAction.x][kAction.y] == nullptr) FillCell(area, kAction.x, kAction.y);
+        state.ResumeTiming();
+        area.CreateEatCommand(kAction, kAction, GameElements::None)->SetHitBy(HitType::Match)->Start();
+        frames += board.RunToRest();
+    }
+    state.counters["frames per round"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+
+void boardTickIdle(benchmark::State& state) {
+    Board board;
+    FillBoard(board.area());
+    for (auto _ : state) {
+        Timer::s_currentGameTime += kFrame;
+        board.logic.Update();
+    }
+    benchmark::DoNotOptimize(board.area().Eating);
+}
+
+// range(0) animations played to their end, then 4 that keep running for the whole benchmark.
+void agileManagerFrame(benchmark::State& state) {
+    Timer::Reset();
+    AgileManager::Clear();
+    AgileManager::SetPresetDuration("Bench_Short", 0.1f);
+    AgileManager::SetPresetDuration("Bench_Long", 1.0e7f);
+    for (int64_t i = 0; i < state.range(0); ++i) AgileManager::Mode1("Bench_Short")->Image("coin")->Play();
+    while (AgileManager::PlayingCount() > 0) {
+        Timer::AdvanceClocks(kFrame);
+        AgileManager::Update();
+    }
+    for (int i = 0; i < 4; ++i) AgileManager::Mode1("Bench_Long")->Image("coin")->Play();
+    int running = 0;
+    for (auto _ : state) {
+        Timer::AdvanceClocks(kFrame);
+        AgileManager::Update();
+        running = AgileManager::PlayingCount();
+        benchmark::DoNotOptimize(running);
+    }
+    if (running != 4) state.SkipWithError("the long animations should still be running");
+    AgileManager::Clear();
     Timer::Reset();
 }
 
 }  // namespace
 
 BENCHMARK(boardTickResolvesAnExplosion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(boardTickResolvesOneHit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(boardTickIdle)->Unit(benchmark::kNanosecond);
+BENCHMARK(agileManagerFrame)->Arg(1000)->Unit(benchmark::kNanosecond);

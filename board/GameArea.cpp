@@ -29,6 +29,22 @@ constexpr int SlotCount = GameLayerCount;
 
 GameArea::Grid<Position> GameArea::GPos{};
 GameArea::Grid<GridCommandContainer> GameArea::m_gridCommand{};
+
+namespace {
+
+static_assert(GameArea::Width <= GridCommandContainer::MaxBoardColumns &&
+              GameArea::Height <= GridCommandContainer::MaxBoardRows);
+
+// Each cell's queue knows its cell from the start, so the board tally counts every hit queued on
+// the board.
+[[maybe_unused]] const bool kQueuesPlaced = [] {
+    for (int x = 0; x < GameArea::Width; ++x)
+        for (int y = 0; y < GameArea::Height; ++y) GameArea::m_gridCommand[x][y].PlaceOnBoard(x, y);
+    return true;
+}();
+
+}  // namespace
+
 std::deque<GameBlock*> GameArea::m_blockPool;
 GameLayer GameArea::MinLayer = GameLayer::Max;
 GameLayer GameArea::MaxLayer = GameLayer::None;
@@ -52,30 +68,6 @@ bool GameArea::HasGridDatas(int x, int y, bool deepCheck) const {
     if (!deepCheck) return true;
     return std::any_of(cell->Grids.begin(), cell->Grids.end(),
                        [](const StageData::GridData& slot) { return slot.element != GameElements::None; });
-}
-
-int GameArea::GetElementLayerIndex(GameElements element) const {
-    const int e = static_cast<int>(element);
-    if (e < 0 || static_cast<std::size_t>(e) >= ElementLayerIndex.size()) return 0;
-    return ElementLayerIndex[static_cast<std::size_t>(e)];
-}
-
-const StageData::GridData* GameArea::Slot(int x, int y, GameElements element) const {
-    if (!CheckPosAvailable(x, y)) return nullptr;
-    const auto& cell = GridDatas[x][y];
-    if (!cell) return nullptr;
-    const int layer = GetElementLayerIndex(element);
-    if (layer <= 0 || static_cast<std::size_t>(layer) >= cell->Grids.size()) return nullptr;
-    return &cell->Grids[static_cast<std::size_t>(layer)];
-}
-
-StageData::GridData* GameArea::Slot(int x, int y, GameElements element) {
-    return const_cast<StageData::GridData*>(std::as_const(*this).Slot(x, y, element));
-}
-
-bool GameArea::HasGridElement(int x, int y, GameElements element) const {
-    const auto* slot = Slot(x, y, element);
-    return slot != nullptr && slot->element == element;
 }
 
 TBlockColor GameArea::GetGridElementColor(int x, int y, GameElements element) const {

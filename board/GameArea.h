@@ -169,8 +169,14 @@ public:
     static bool CheckPosAvailable(const Position& pos) { return CheckPosAvailable(pos.x, pos.y); }
     static bool CheckPosAvailable(int x, int y) { return x >= 0 && x < Width && y >= 0 && y < Height; }
     bool HasGridDatas(int x, int y, bool deepCheck) const;
-    int GetElementLayerIndex(GameElements element) const;
-    bool HasGridElement(int x, int y, GameElements element) const;
+    int GetElementLayerIndex(GameElements element) const {
+        const auto e = static_cast<std::size_t>(element);
+        return e < ElementLayerIndex.size() ? ElementLayerIndex[e] : 0;
+    }
+    bool HasGridElement(int x, int y, GameElements element) const {
+        const auto* slot = Slot(x, y, element);
+        return slot != nullptr && slot->element == element;
+    }
     TBlockColor GetGridElementColor(int x, int y, GameElements element) const;
     bool HasPreSettingColorBlock(int x, int y) const;
     // Require a defined cell (callers test the cell first).
@@ -215,7 +221,9 @@ public:
     bool IsProcessingGrid() const { return false; }
     // The hit pass of the board tick: every defined cell with queued hits advances each of its
     // queues by one step (columns in the shuffled order, rows from the bottom up), and a destroyed
-    // piece is freed at once. Sets Eating when a hit was closed.
+    // piece is freed at once. Sets Eating when a hit was closed. It looks only at cells with queued
+    // hits (at every defined cell while a destroyed piece waits), and does no work at all while
+    // nothing is queued, or while every queued hit waits and nothing it depends on has changed.
     void ProcessEatCommands();
     // The board tick.
     void Update();
@@ -244,8 +252,33 @@ public:
     void ClearLogic();
 
 private:
-    StageData::GridData* Slot(int x, int y, GameElements element);
-    const StageData::GridData* Slot(int x, int y, GameElements element) const;
+    // The hit pass sleeps while every queued hit waits and nothing they depend on changes: the
+    // changes count it fell asleep at and the game clock time it wakes after.
+    bool m_hitsAsleep = false;
+    unsigned m_hitsAsleepAt = 0;
+    float m_hitsWakeAt = 0.0f;
+
+    // The queue's first hit when something of it is due: its start step or its end step.
+    bool StepBlockEat(int x, int y, GridEatingCommand* c);
+    bool StepGridEat(int x, int y, GridEatingCommand* c);
+    // The two steps of a queued hit on the cell: its start (hits fall, goals are credited, obstacles
+    // are told) and its end (true: the hit was closed).
+    void StartBlockEat(int x, int y, GridEatingCommand* c);
+    bool EndBlockEat(int x, int y, GridEatingCommand* c);
+    void StartGridEat(int x, int y, GridEatingCommand* c);
+    bool EndGridEat(int x, int y, GridEatingCommand* c);
+    // The element's layer slot on a defined cell, or none.
+    const StageData::GridData* Slot(int x, int y, GameElements element) const {
+        if (!CheckPosAvailable(x, y)) return nullptr;
+        const auto& cell = GridDatas[x][y];
+        if (!cell) return nullptr;
+        const int layer = GetElementLayerIndex(element);
+        if (layer <= 0 || static_cast<std::size_t>(layer) >= cell->Grids.size()) return nullptr;
+        return &cell->Grids[static_cast<std::size_t>(layer)];
+    }
+    StageData::GridData* Slot(int x, int y, GameElements element) {
+        return const_cast<StageData::GridData*>(static_cast<const GameArea&>(*this).Slot(x, y, element));
+    }
     void RefreshFlyBombSnapshot(int x, int y);
 };
 

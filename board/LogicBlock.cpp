@@ -5,6 +5,9 @@
 
 namespace tovanest {
 
+int LogicBlock::s_destroyed = 0;
+unsigned LogicBlock::s_lifeChanges = 0;
+
 void LogicBlock::SetElement(GameElements value, bool refresh) {
     element = value;
     if (refresh) RefreshPrefab();
@@ -47,6 +50,7 @@ void LogicBlock::SetTransRotation(const platform::Vector3&) {}
 void LogicBlock::StopAnim() {}
 
 bool LogicBlock::MakeFree() {
+    ++s_lifeChanges;
     genStep = -1;
     hitStep = -1;
     targetY = -1;

@@ -27,7 +27,33 @@ public:
     GameArea* area = nullptr;
 
 protected:
-    BlockState m_state = BlockState::Normal;
+    // The life state. It keeps the class-wide count of pieces marked destroyed up to date, so that
+    // the board tick can tell without visiting the cells whether a piece waits to be freed, and
+    // counts the pieces' life changes.
+    class StateField {
+    public:
+        StateField() = default;
+        StateField(const StateField&) = delete;
+        ~StateField() {
+            if (m_value == BlockState::Destory) --s_destroyed;
+            ++s_lifeChanges;
+        }
+        StateField& operator=(const StateField& other) { return *this = other.m_value; }
+        StateField& operator=(BlockState value) {
+            const int change = static_cast<int>(value == BlockState::Destory) - static_cast<int>(m_value == BlockState::Destory);
+            if (change != 0) {
+                s_destroyed += change;
+                ++s_lifeChanges;
+            }
+            m_value = value;
+            return *this;
+        }
+        operator BlockState() const { return m_value; }
+
+    private:
+        BlockState m_value = BlockState::Normal;
+    };
+    StateField m_state;
 
 public:
     TBlockColor color = TBlockColor::None;
@@ -50,6 +76,11 @@ public:
 
     BlockState curState() const { return m_state; }
     void curState(BlockState value) { m_state = value; }
+    // Pieces in state Destory, over every piece that exists.
+    static int DestroyedCount() { return s_destroyed; }
+    // Changes whenever a piece is marked destroyed or no longer, is freed (and so takes a new id)
+    // or is gone: what a queued hit on a piece checks its piece for.
+    static unsigned LifeChanges() { return s_lifeChanges; }
 
     GameElements Element() const { return element; }
     // Sets the element; with refresh the view rebuilds its graphics.
@@ -83,6 +114,10 @@ public:
     virtual bool MakeFree();
     virtual void MakeActive();
     virtual void RefreshPrefab();
+
+private:
+    static int s_destroyed;
+    static unsigned s_lifeChanges;
 };
 
 }  // namespace tovanest

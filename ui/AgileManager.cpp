@@ -77,7 +77,14 @@ struct Store {
     std::vector<std::unique_ptr<Mode>> modes;  // every mode ever made; never shrinks
     std::deque<AgileManager::Mode1Agile*> mode1Pool;
     std::deque<AgileManager::Mode2Agile*> mode2Pool;
-    std::vector<Entry> scheduled;  // in play order
+    // The plays scheduled and not yet seen to their end, in play order: an entry is dropped by the
+    // update that finds its mode complete, given back or played again.
+    std::vector<Entry> scheduled;
+    // Changes whenever entries leave `scheduled` (at the end of an update or by Clear), so that
+    // an update walking it can tell that the entries it has not reached yet are gone.
+    unsigned scheduledEpoch = 0;
+    // Modes waiting for their delay or playing.
+    int running = 0;
     std::map<std::string, float> durations = SeededDurations();
     std::set<std::string> reportedUnknown;
 };
@@ -136,12 +143,18 @@ void AgileManager::BaseMode::Reset() {
     m_onStart = nullptr;
 }
 
+void AgileManager::BaseMode::SetPhase(Phase phase) {
+    const auto isRunning = [](Phase p) { return p == Phase::Waiting || p == Phase::Playing; };
+    TheStore().running += static_cast<int>(isRunning(phase)) - static_cast<int>(isRunning(m_phase));
+    m_phase = phase;
+}
+
 void AgileManager::BaseMode::PrepareFor(const std::string& agileName) {
     Reset();
     m_isWorking = true;
     m_agileName = agileName;
     m_startTime = Timer::s_currentGameTime;
-    m_phase = Phase::Prepared;
+    SetPhase(Phase::Prepared);
 }
 
 void AgileManager::BaseMode::SetFromTo(platform::Vector3 from, platform::Vector3 to) {
@@ -176,7 +189,7 @@ void AgileManager::BaseMode::GoOn(const std::string& agile) {
     m_hangOn = true;
     m_goOnCounter = 1;
     m_startTime = Timer::s_currentGameTime;
-    m_phase = Phase::Prepared;
+    SetPhase(Phase::Prepared);
 }
 
 // ---- Mode1Agile ----
@@ -315,7 +328,7 @@ void AgileManager::Schedule(BaseMode& mode) {
     mode.m_startDue = delayed ? mode.m_startTime + mode.m_delay : std::numeric_limits<float>::lowest();
     mode.m_completeDue = mode.m_delay >= 0 ? mode.m_startTime + duration
                                            : mode.m_startTime + mode.m_totalPlayTime * mode.m_timeScale;
-    mode.m_phase = BaseMode::Phase::Waiting;
+    mode.SetPhase(BaseMode::Phase::Waiting);
     ++mode.m_serial;
     TheStore().scheduled.push_back(Entry{&mode, mode.m_serial});
 }
@@ -325,7 +338,7 @@ void AgileManager::GiveBack(BaseMode& mode, bool release) {
     mode.Reset();
     mode.m_isWorking = false;
     mode.m_hangOn = false;
-    mode.m_phase = BaseMode::Phase::Idle;
+    mode.SetPhase(BaseMode::Phase::Idle);
     ++mode.m_serial;
     Store& store = TheStore();
     if (auto* mode1 = dynamic_cast<Mode1Agile*>(&mode)) {
@@ -350,7 +363,7 @@ void AgileManager::RunGuarded(const BaseMode& mode, const char* what, const std:
 
 void AgileManager::Start(BaseMode& mode) {
     const unsigned serial = mode.m_serial;
-    mode.m_phase = BaseMode::Phase::Playing;
+    mode.SetPhase(BaseMode::Phase::Playing);
     if (!IsBlank(mode.m_sound)) GameAudioManager::PlaySound(mode.m_sound);
     if (mode.m_onStart) {
         // Moved out first: the callback may set up the mode again (a new start callback stays).
@@ -386,15 +399,18 @@ void AgileManager::Complete(BaseMode& mode) {
     if (mode.m_isWorking && !mode.m_hangOn) {
         GiveBack(mode, true);
     } else {
-        mode.m_phase = BaseMode::Phase::Held;
+        mode.SetPhase(BaseMode::Phase::Held);
     }
 }
 
 void AgileManager::Update() {
     Store& store = TheStore();
-    // A copy: callbacks may play new modes (looked at from the next update on) or clear the list.
-    const std::vector<Entry> due = store.scheduled;
-    for (const Entry& entry : due) {
+    // Only the entries there now are looked at: callbacks may play new modes (appended, looked at
+    // from the next update on) or clear the list (then nothing more is due in this update).
+    const std::size_t count = store.scheduled.size();
+    const unsigned epoch = store.scheduledEpoch;
+    for (std::size_t i = 0; i < count && store.scheduledEpoch == epoch; ++i) {
+        const Entry entry = store.scheduled[i];
         BaseMode& mode = *entry.mode;
         if (mode.m_serial != entry.serial) continue;
         const float now = Timer::s_currentGameTime;
@@ -403,24 +419,20 @@ void AgileManager::Update() {
             Complete(mode);
         }
     }
-    std::erase_if(store.scheduled, [](const Entry& entry) {
+    const std::size_t erased = std::erase_if(store.scheduled, [](const Entry& entry) {
         const BaseMode& mode = *entry.mode;
         return mode.m_serial != entry.serial ||
                (mode.m_phase != BaseMode::Phase::Waiting && mode.m_phase != BaseMode::Phase::Playing);
     });
+    if (erased > 0) ++store.scheduledEpoch;
 }
 
-int AgileManager::PlayingCount() {
-    int count = 0;
-    for (const auto& mode : TheStore().modes) {
-        if (mode->m_phase == BaseMode::Phase::Waiting || mode->m_phase == BaseMode::Phase::Playing) ++count;
-    }
-    return count;
-}
+int AgileManager::PlayingCount() { return TheStore().running; }
 
 void AgileManager::Clear() {
     Store& store = TheStore();
     store.scheduled.clear();
+    ++store.scheduledEpoch;
     for (const auto& mode : store.modes) {
         // Given back without its release work: no callback runs and no object is touched.
         if (mode->m_phase != BaseMode::Phase::Idle) GiveBack(*mode, false);

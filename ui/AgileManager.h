@@ -149,6 +149,10 @@ public:
         // Puts a live object at a world position.
         static void PlaceAt(platform::SceneObject* obj, platform::Vector3 pos);
 
+        // Moves the mode to another phase; every change of phase goes through here, so that the
+        // count of modes played and not yet complete stays right.
+        void SetPhase(Phase phase);
+
         Phase m_phase = Phase::Idle;
         unsigned m_serial = 0;  // changes whenever a scheduled play is dropped or replaced
         float m_startDue = 0;

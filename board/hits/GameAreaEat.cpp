@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -264,103 +268,116 @@ Position GameArea::GetVaildPosition(int x, int y, GameElements element, bool log
 }
 
 bool GameArea::ProcessBlockEatChanges(int x, int y) {
-    GridCommandContainer& queue = m_gridCommand[x][y];
-    GridEatingCommand* c = queue.GetValidBlockCommand();
-    if (c == nullptr) return false;
+    GridEatingCommand* c = m_gridCommand[x][y].GetValidBlockCommand();
+    if (c == nullptr || c->NothingDue(Timer::s_currentGameTime)) return false;
+    return StepBlockEat(x, y, c);
+}
+
+bool GameArea::StepBlockEat(int x, int y, GridEatingCommand* c) {
+    if (c->DetectTrigger()) {
+        StartBlockEat(x, y, c);
+        return false;
+    }
+    if (!c->IsComplete()) return false;
+    return EndBlockEat(x, y, c);
+}
+
+void GameArea::StartBlockEat(int x, int y, GridEatingCommand* c) {
     GameBlock* p = c->Block();
     HitCommandBoard& services = GridEatingCommand::Services();
     GameLogic* logic = GameLogic::Instance;
     const HitType hitType = c->GetHitBy();
+    bool playEat = true;
+    bool changed = false;
+    if (p->hp == 1) {
+        const Position creditCell = hitType == HitType::MergeBomb ? c->GetActionPos() : Position(x, y);
+        if (hitType == HitType::MergeBomb || hitType == HitType::Basket || hitType == HitType::FruitBox) playEat = false;
+        bool taken = false;
+        if (logic != nullptr) {
+            std::function<void()> onStart;
+            if (hitType != HitType::MergeBomb && hitType != HitType::Basket) {
+                // The piece may be freed and reused before its flight starts: only hide it
+                // while it is still the piece that was credited.
+                const int pieceId = p->id;
+                onStart = [p, pieceId] {
+                    if (p->id == pieceId) p->SetVisible(false);
+                };
+            }
+            taken = logic->AddCollect(creditCell.x, creditCell.y, p->Element(), p->color, 0.0f, std::move(onStart));
+            if (p->Element() == GameElements::BowTieBox) logic->AddBowTieBoxCollect(creditCell.x, creditCell.y);
+        }
+        if (taken && !GameUitil::CanPlayCollectAndEat(p->Element())) playEat = false;
+    }
+    if (playEat) p->PlayEatAnimation(x, y);
 
-    if (c->DetectTrigger()) {
-        bool playEat = true;
-        bool changed = false;
-        if (p->hp == 1) {
-            const Position creditCell = hitType == HitType::MergeBomb ? c->GetActionPos() : Position(x, y);
-            if (hitType == HitType::MergeBomb || hitType == HitType::Basket || hitType == HitType::FruitBox) playEat = false;
-            bool taken = false;
-            if (logic != nullptr) {
-                std::function<void()> onStart;
-                if (hitType != HitType::MergeBomb && hitType != HitType::Basket) {
-                    // The piece may be freed and reused before its flight starts: only hide it
-                    // while it is still the piece that was credited.
-                    const int pieceId = p->id;
-                    onStart = [p, pieceId] {
-                        if (p->id == pieceId) p->SetVisible(false);
-                    };
+    if (p->hp >= 1) {
+        bool lower = false;
+        switch (hitType) {
+            case HitType::MergeBomb:
+                if (c->GetGenElement() != GameElements::None) {
+                    p->SetElement(c->GetGenElement(), false);
+                    if (p->curState() == BlockState::GenerateBomb) changed = true;
                 }
-                taken = logic->AddCollect(creditCell.x, creditCell.y, p->Element(), p->color, 0.0f, std::move(onStart));
-                if (p->Element() == GameElements::BowTieBox) logic->AddBowTieBoxCollect(creditCell.x, creditCell.y);
-            }
-            if (taken && !GameUitil::CanPlayCollectAndEat(p->Element())) playEat = false;
+                services.PlayGenSpecialAnimation(c);
+                break;
+            case HitType::LineBomb:
+                services.PlayLineBombShakeWake(c);
+                lower = true;
+                break;
+            case HitType::Basket:
+                p->SetElement(GameElements::Block, false);
+                p->color = TBlockColor::Color6;
+                services.PlayBasketJetAnimation(c);
+                break;
+            case HitType::FruitBox:
+                p->SetElement(GameElements::Fruit, false);
+                p->color = TBlockColor::None;
+                services.PlayGenFruit(c);
+                break;
+            default: lower = true; break;
         }
-        if (playEat) p->PlayEatAnimation(x, y);
-
-        if (p->hp >= 1) {
-            bool lower = false;
-            switch (hitType) {
-                case HitType::MergeBomb:
-                    if (c->GetGenElement() != GameElements::None) {
-                        p->SetElement(c->GetGenElement(), false);
-                        if (p->curState() == BlockState::GenerateBomb) changed = true;
-                    }
-                    services.PlayGenSpecialAnimation(c);
-                    break;
-                case HitType::LineBomb:
-                    services.PlayLineBombShakeWake(c);
-                    lower = true;
-                    break;
-                case HitType::Basket:
-                    p->SetElement(GameElements::Block, false);
-                    p->color = TBlockColor::Color6;
-                    services.PlayBasketJetAnimation(c);
-                    break;
-                case HitType::FruitBox:
-                    p->SetElement(GameElements::Fruit, false);
-                    p->color = TBlockColor::None;
-                    services.PlayGenFruit(c);
-                    break;
-                default: lower = true; break;
+        if (lower && p->Element() == GameElements::Fukubukuro && p->hp == 1) {
+            // The lucky bag opens instead of losing its last point.
+            GameElements special = p->subElement;
+            if (special == GameElements::None) {
+                static constexpr std::array<int, 5> kEqual{1, 1, 1, 1, 1};
+                special = static_cast<GameElements>(m_gameRandom.GetWeightRandomIndex(kEqual) + 2);
             }
-            if (lower && p->Element() == GameElements::Fukubukuro && p->hp == 1) {
-                // The lucky bag opens instead of losing its last point.
-                GameElements special = p->subElement;
-                if (special == GameElements::None) {
-                    static constexpr std::array<int, 5> kEqual{1, 1, 1, 1, 1};
-                    special = static_cast<GameElements>(m_gameRandom.GetWeightRandomIndex(kEqual) + 2);
-                }
-                p->SetElement(special, true);
-                p->subElement = GameElements::None;
-                p->RefreshBlockSprite();
-            } else if (lower) {
-                if (p->Element() == GameElements::Lantern) p->hasinStep = true;
-                --p->hp;
-                if (p->hp > 0) p->RefreshBlockSprite();
-            }
+            p->SetElement(special, true);
+            p->subElement = GameElements::None;
+            p->RefreshBlockSprite();
+        } else if (lower) {
+            if (p->Element() == GameElements::Lantern) p->hasinStep = true;
+            --p->hp;
+            if (p->hp > 0) p->RefreshBlockSprite();
         }
-
-        if (p->hp < 1) {
-            if (p->TryChangeElement()) {
-                p->RefreshBlockSprite();
-                if (logic != nullptr) p->SetTransPosition(logic->GetTransPos(x, y));
-            } else {
-                p->curState(BlockState::Destorying);
-                c->ProcessBomb();
-                if (logic != nullptr) logic->PlayRewardCoins(p->Element(), x, y);
-            }
-            changed = true;
-        }
-
-        if (changed && c->GetElement() == GameElements::Block && !c->clearGrid()) {
-            const bool weak = hitType == HitType::LineBomb || hitType == HitType::Bomb || hitType == HitType::FlyBomb;
-            services.SideMatch(x, y, c->GetActionPos(), hitType, p->color, weak);
-        }
-        c->CompleteStart();
-        if (c->clearGrid()) c->EatCompleteNow();
-        return false;
     }
 
-    if (!c->IsComplete()) return false;
+    if (p->hp < 1) {
+        if (p->TryChangeElement()) {
+            p->RefreshBlockSprite();
+            if (logic != nullptr) p->SetTransPosition(logic->GetTransPos(x, y));
+        } else {
+            p->curState(BlockState::Destorying);
+            c->ProcessBomb();
+            if (logic != nullptr) logic->PlayRewardCoins(p->Element(), x, y);
+        }
+        changed = true;
+    }
+
+    if (changed && c->GetElement() == GameElements::Block && !c->clearGrid()) {
+        const bool weak = hitType == HitType::LineBomb || hitType == HitType::Bomb || hitType == HitType::FlyBomb;
+        services.SideMatch(x, y, c->GetActionPos(), hitType, p->color, weak);
+    }
+    c->CompleteStart();
+    if (c->clearGrid()) c->EatCompleteNow();
+}
+
+bool GameArea::EndBlockEat(int x, int y, GridEatingCommand* c) {
+    GridCommandContainer& queue = m_gridCommand[x][y];
+    GameBlock* p = c->Block();
+    HitCommandBoard& services = GridEatingCommand::Services();
+    const HitType hitType = c->GetHitBy();
 
     // The command leaves the queue now and goes back to the pool once this step is over, so that
     // nothing this step sets off can reuse it while it is still read.
@@ -409,63 +426,77 @@ bool GameArea::ProcessBlockEatChanges(int x, int y) {
 }
 
 bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
-    GridCommandContainer& queue = m_gridCommand[x][y];
-    GridEatingCommand* c = queue.GetValidGridCommand();
-    if (c == nullptr) return false;
+    GridEatingCommand* c = m_gridCommand[x][y].GetValidGridCommand();
+    if (c == nullptr || c->NothingDue(Timer::s_currentGameTime)) return false;
+    return StepGridEat(x, y, c);
+}
+
+bool GameArea::StepGridEat(int x, int y, GridEatingCommand* c) {
+    if (c->DetectTrigger()) {
+        StartGridEat(x, y, c);
+        return false;
+    }
+    if (!c->IsComplete()) return false;
+    return EndGridEat(x, y, c);
+}
+
+void GameArea::StartGridEat(int x, int y, GridEatingCommand* c) {
     const GameElements element = c->GetElement();
     StageData::GridData* slot = Slot(x, y, element);
     HitCommandBoard& services = GridEatingCommand::Services();
     GameLogic* logic = GameLogic::Instance;
-
-    if (c->DetectTrigger()) {
-        if (StartsInContainer(element)) {
-            services.EatBlockStart(*c, x, y);
-        } else if (element == GameElements::DogFood) {
-            services.EatDogFoodStart(x, y);
-        } else if (element == GameElements::Emitter) {
-            services.EatEmitterStart(x, y);
-        } else if (element == GameElements::Hat) {
-            // A hat is never used up: it only credits its goal.
-            if (logic != nullptr && logic->AddCollect(x, y, GameElements::Hat, TBlockColor::None, -1.0f, nullptr)) {
-                logic->AddHatCollect(x, y);
-            }
-        } else if (slot != nullptr && element == GameElements::Susliks) {
-            if (slot->hp == 1 && logic != nullptr) {
-                logic->PlayEatEffect(GameElements::Susliks, x, y, 1, TBlockColor::None);
-                PlaySusliksHide(*logic, x, y);
-                logic->AddCollect(x, y, GameElements::Susliks, TBlockColor::None, -1.0f, nullptr);
-            }
-            if (slot->hp > 0) --slot->hp;
-            if (logic != nullptr) logic->ProcessGridSprites(x, y);
-        } else if (slot != nullptr && element == GameElements::GlassBox) {
-            const int index = x + Width * y;
-            if (slot->hp == 1 && GlassBoxes.count(index) != 0) {
-                if (logic != nullptr) logic->AddCollect(x, y, GameElements::GlassBox, TBlockColor::None, -1.0f, nullptr);
-                GlassBoxes.erase(index);
-            }
-            if (logic != nullptr) logic->PlayEatEffect(GameElements::GlassBox, x, y, slot->hp, TBlockColor::None);
-            if (slot->hp > 0) {
-                --slot->hp;
-                if (logic != nullptr) logic->ProcessGridSprites(x, y);
-            }
-            c->GridEatStartTrigger(slot->hp);
-        } else if (slot != nullptr) {
-            // The single-slot obstacles: box, ice, foam, hard ice, statue, cage, ...
-            bool taken = false;
-            if (slot->hp == 1 && logic != nullptr) taken = logic->AddCollect(x, y, element, slot->color, -1.0f, nullptr);
-            if (!taken && logic != nullptr) logic->PlayEatEffect(element, x, y, slot->hp, slot->color);
-            if (slot->hp > 0) {
-                --slot->hp;
-                if (logic != nullptr) logic->ProcessGridSprites(x, y);
-            }
-            c->GridEatStartTrigger(slot->hp);
+    if (StartsInContainer(element)) {
+        services.EatBlockStart(*c, x, y);
+    } else if (element == GameElements::DogFood) {
+        services.EatDogFoodStart(x, y);
+    } else if (element == GameElements::Emitter) {
+        services.EatEmitterStart(x, y);
+    } else if (element == GameElements::Hat) {
+        // A hat is never used up: it only credits its goal.
+        if (logic != nullptr && logic->AddCollect(x, y, GameElements::Hat, TBlockColor::None, -1.0f, nullptr)) {
+            logic->AddHatCollect(x, y);
         }
-        if (c->clearGrid()) c->EatCompleteNow();
-        c->CompleteStart();
-        return false;
+    } else if (slot != nullptr && element == GameElements::Susliks) {
+        if (slot->hp == 1 && logic != nullptr) {
+            logic->PlayEatEffect(GameElements::Susliks, x, y, 1, TBlockColor::None);
+            PlaySusliksHide(*logic, x, y);
+            logic->AddCollect(x, y, GameElements::Susliks, TBlockColor::None, -1.0f, nullptr);
+        }
+        if (slot->hp > 0) --slot->hp;
+        if (logic != nullptr) logic->ProcessGridSprites(x, y);
+    } else if (slot != nullptr && element == GameElements::GlassBox) {
+        const int index = x + Width * y;
+        if (slot->hp == 1 && GlassBoxes.count(index) != 0) {
+            if (logic != nullptr) logic->AddCollect(x, y, GameElements::GlassBox, TBlockColor::None, -1.0f, nullptr);
+            GlassBoxes.erase(index);
+        }
+        if (logic != nullptr) logic->PlayEatEffect(GameElements::GlassBox, x, y, slot->hp, TBlockColor::None);
+        if (slot->hp > 0) {
+            --slot->hp;
+            if (logic != nullptr) logic->ProcessGridSprites(x, y);
+        }
+        c->GridEatStartTrigger(slot->hp);
+    } else if (slot != nullptr) {
+        // The single-slot obstacles: box, ice, foam, hard ice, statue, cage, ...
+        bool taken = false;
+        if (slot->hp == 1 && logic != nullptr) taken = logic->AddCollect(x, y, element, slot->color, -1.0f, nullptr);
+        if (!taken && logic != nullptr) logic->PlayEatEffect(element, x, y, slot->hp, slot->color);
+        if (slot->hp > 0) {
+            --slot->hp;
+            if (logic != nullptr) logic->ProcessGridSprites(x, y);
+        }
+        c->GridEatStartTrigger(slot->hp);
     }
+    if (c->clearGrid()) c->EatCompleteNow();
+    c->CompleteStart();
+}
 
-    if (!c->IsComplete()) return false;
+bool GameArea::EndGridEat(int x, int y, GridEatingCommand* c) {
+    GridCommandContainer& queue = m_gridCommand[x][y];
+    const GameElements element = c->GetElement();
+    StageData::GridData* slot = Slot(x, y, element);
+    HitCommandBoard& services = GridEatingCommand::Services();
+    GameLogic* logic = GameLogic::Instance;
 
     queue.TakeGridCommand(c);
     const Position actionCell = c->GetActionPos();
@@ -497,10 +528,35 @@ bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
     return true;
 }
 
+namespace {
+
+// Changes of everything the hit pass's sleep depends on: the board's queues, the commands' times
+// and pieces, and the pieces' lives.
+unsigned HitChanges() {
+    return GridCommandContainer::BoardChanges() + GridEatingCommand::Changes() + LogicBlock::LifeChanges();
+}
+
+// The game clock time past which something of the command is due: NothingDue(now) holds exactly
+// while now is not past it (a time that is not a number is never passed).
+float DueAfter(const GridEatingCommand& c) {
+    return c.m_isTrigger || !c.m_timed ? c.m_endTime : std::fmin(c.m_startTime, c.m_endTime);
+}
+
+// Rows first..last of a column's busy-row mask.
+std::uint32_t RowRange(int first, int last) {
+    if (last < first || last < 0) return 0;
+    const std::uint32_t upTo = last >= 31 ? ~std::uint32_t{0} : (std::uint32_t{2} << last) - 1;
+    const std::uint32_t below = first <= 0 ? 0 : (std::uint32_t{1} << first) - 1;
+    return upTo & ~below;
+}
+
+}  // namespace
+
 bool GameArea::HasEatCommand() const {
-    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x)
-        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y)
-            if (HasEatCommand(x, y)) return true;
+    if (GridCommandContainer::BoardCommandCount() == 0) return false;
+    const std::uint32_t rows = RowRange(BoardGeometry::BlockYStart, BoardGeometry::BlockYEnd);
+    for (int x = std::max(BoardGeometry::BlockXStart, 0); x <= std::min(BoardGeometry::BlockXEnd, Width - 1); ++x)
+        if ((GridCommandContainer::BusyRows(x) & rows) != 0) return true;
     return false;
 }
 
@@ -512,6 +568,15 @@ bool GameArea::HasEatCommand(int x, int y) const {
 
 void GameArea::ProcessEatCommands() {
     Eating = false;
+    // Nothing queued on the board and no piece waiting to be freed: nothing to do.
+    if (GridCommandContainer::BoardCommandCount() == 0 && LogicBlock::DestroyedCount() == 0) return;
+    // Asleep: a tick found every queued hit waiting, and nothing they depend on has changed since
+    // (see below); they wait until the first of them is due.
+    const unsigned changes = HitChanges();
+    const float now = Timer::s_currentGameTime;
+    if (m_hitsAsleep && changes == m_hitsAsleepAt && !(m_hitsWakeAt < now)) return;
+    m_hitsAsleep = false;
+
     // A board that was never cleared for play has no shuffled order yet: plain column order.
     static const std::vector<int> kPlainOrder = [] {
         std::vector<int> order;
@@ -519,16 +584,60 @@ void GameArea::ProcessEatCommands() {
         return order;
     }();
     const std::vector<int>& columns = m_randomColunms.empty() ? kPlainOrder : m_randomColunms;
+    // The used rectangle's rows on the board (rows off the board hold no defined cell).
+    const int top = std::min(BoardGeometry::BlockYEnd, Height - 1);
+    const int bottom = std::max(BoardGeometry::BlockYStart, 0);
+    if (top < bottom) return;
+    const std::uint32_t usedRows = RowRange(bottom, top);
+    // Whether this tick can put the pass to sleep: it does nothing, no piece waits to be freed, no
+    // obstacle hit is queued (those depend on the cells' slots), and it finds every queued piece
+    // hit waiting; then the pass sleeps until the first of them is due.
+    bool quiet = LogicBlock::DestroyedCount() == 0 && GridCommandContainer::BoardGridCommandCount() == 0;
+    int waiting = 0;
+    float wakeAt = std::numeric_limits<float>::infinity();
     for (int x : columns) {
-        if (x < BoardGeometry::BlockXStart || x > BoardGeometry::BlockXEnd) continue;
-        for (int y = BoardGeometry::BlockYEnd; y >= BoardGeometry::BlockYStart; --y) {
-            if (!HasGridDatas(x, y, false)) continue;
+        // A column off the board has no defined cell.
+        if (x < BoardGeometry::BlockXStart || x > BoardGeometry::BlockXEnd || x < 0 || x >= Width) continue;
+        for (int y = top; y >= bottom; --y) {
+            // A cell without queued hits has nothing to do unless a destroyed piece waits somewhere:
+            // go on with the next cell up the column that has hits.
+            if (LogicBlock::DestroyedCount() == 0) {
+                const std::uint32_t busy = GridCommandContainer::BusyRows(x) & usedRows & ((std::uint32_t{2} << y) - 1);
+                if (busy == 0) break;
+                y = std::bit_width(busy) - 1;
+            }
+            // A defined cell (HasGridDatas without the deep check).
+            const auto& cell = GridDatas[x][y];
+            if (!cell || cell->Grids.empty()) continue;
+            // ProcessBlockEatChanges and ProcessPowerDownEatChanges, with the waiting hits' check
+            // kept in this loop.
             GridCommandContainer& queue = m_gridCommand[x][y];
-            if (queue.GetBlockCommandCount() > 0 && ProcessBlockEatChanges(x, y)) Eating = true;
-            if (queue.GetGridCommandCount() > 0 && ProcessPowerDownEatChanges(x, y)) Eating = true;
+            if (queue.GetBlockCommandCount() > 0) {
+                GridEatingCommand* c = queue.GetValidBlockCommand();
+                if (c != nullptr && c->NothingDue(Timer::s_currentGameTime)) {
+                    waiting += queue.GetBlockCommandCount();
+                    wakeAt = std::fmin(wakeAt, DueAfter(*c));
+                } else {
+                    quiet = false;
+                    if (c != nullptr && StepBlockEat(x, y, c)) Eating = true;
+                }
+            }
+            if (queue.GetGridCommandCount() > 0) {
+                quiet = false;
+                GridEatingCommand* c = queue.GetValidGridCommand();
+                if (c != nullptr && !c->NothingDue(Timer::s_currentGameTime) && StepGridEat(x, y, c)) Eating = true;
+            }
+            // Only a piece marked destroyed is freed, and none is while none exists.
+            if (LogicBlock::DestroyedCount() == 0) continue;
+            quiet = false;
             const GameBlock* piece = m_blocks[x][y];
             if (piece != nullptr && piece->curState() == BlockState::Destory) MakeBlockFree(x, y);
         }
+    }
+    if (quiet && HitChanges() == changes && waiting == GridCommandContainer::BoardCommandCount()) {
+        m_hitsAsleep = true;
+        m_hitsAsleepAt = changes;
+        m_hitsWakeAt = wakeAt;
     }
 }
 

@@ -7,7 +7,8 @@
 namespace tovanest {
 
 float GameUitil::GetEatDuration(GameElements element, int hp) {
-    const float eatTime = MatchConfig::Instance().EatTime;
+    // The configured eat time, read only where it is the answer.
+    const auto eatTime = [] { return MatchConfig::Instance().EatTime; };
     switch (element) {
         case GameElements::Rainbow: return 0.5f;
         case GameElements::Ice:
@@ -21,16 +22,16 @@ float GameUitil::GetEatDuration(GameElements element, int hp) {
                 case 3:
                 case 4:
                 case 5: return 0.667f;
-                default: return eatTime;
+                default: return eatTime();
             }
-        case GameElements::Palette: return hp == 1 ? 0.6f : eatTime;
+        case GameElements::Palette: return hp == 1 ? 0.6f : eatTime();
         case GameElements::BlueBasket:
         case GameElements::Crucible: return hp == 1 ? 0.5f : 0.64f;
         case GameElements::BandTape: return 0.475f;
-        case GameElements::UnderCreamCan: return hp == 2 ? eatTime : 0.33f;
+        case GameElements::UnderCreamCan: return hp == 2 ? eatTime() : 0.33f;
         case GameElements::ExplodeBox: return hp == 1 ? 0.7f : 0.01f;
         case GameElements::HardPipe: return hp == 1 ? 0.25f : 0.475f;
-        default: return eatTime;
+        default: return eatTime();
     }
 }
 

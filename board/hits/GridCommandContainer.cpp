@@ -1,10 +1,68 @@
 #include "board/hits/GridCommandContainer.h"
 
+#include <stdexcept>
+
+#include "board/GameArea.h"
+#include "board_view/GameBlock.h"
 #include "framework/GameDebug.h"
 
 namespace tovanest {
 
 std::deque<GridEatingCommand*> GridCommandContainer::m_cmdPool;
+int GridCommandContainer::s_boardCommands = 0;
+int GridCommandContainer::s_boardGridCommands = 0;
+unsigned GridCommandContainer::s_boardChanges = 0;
+std::array<std::uint32_t, GridCommandContainer::MaxBoardColumns> GridCommandContainer::s_busyRows{};
+
+GridCommandContainer::GridCommandContainer(const GridCommandContainer& other)
+    : m_blockCounter(other.m_blockCounter),
+      m_gridCounter(other.m_gridCounter),
+      m_normalCounter(other.m_normalCounter),
+      m_blockCmds(other.m_blockCmds),
+      m_gridCmds(other.m_gridCmds) {}
+
+GridCommandContainer& GridCommandContainer::operator=(const GridCommandContainer& other) {
+    if (this == &other) return *this;
+    const int blocksBefore = m_blockCounter;
+    const int gridsBefore = m_gridCounter;
+    m_blockCounter = other.m_blockCounter;
+    m_gridCounter = other.m_gridCounter;
+    m_normalCounter = other.m_normalCounter;
+    m_blockCmds = other.m_blockCmds;
+    m_gridCmds = other.m_gridCmds;
+    Tally(blocksBefore, gridsBefore);
+    return *this;
+}
+
+GridCommandContainer::~GridCommandContainer() {
+    const int blocksBefore = m_blockCounter;
+    const int gridsBefore = m_gridCounter;
+    m_blockCounter = 0;
+    m_gridCounter = 0;
+    Tally(blocksBefore, gridsBefore);
+}
+
+void GridCommandContainer::PlaceOnBoard(int x, int y) {
+    if (x < 0 || x >= MaxBoardColumns || y < 0 || y >= MaxBoardRows || m_blockCounter + m_gridCounter != 0) {
+        throw std::logic_error("GridCommandContainer: a queue is placed on a board cell while empty");
+    }
+    m_boardX = static_cast<std::int16_t>(x);
+    m_boardY = static_cast<std::int16_t>(y);
+}
+
+void GridCommandContainer::Tally(int blocksBefore, int gridsBefore) {
+    if (m_boardX < 0) return;
+    ++s_boardChanges;
+    s_boardCommands += m_blockCounter - blocksBefore + m_gridCounter - gridsBefore;
+    s_boardGridCommands += m_gridCounter - gridsBefore;
+    const std::uint32_t bit = std::uint32_t{1} << m_boardY;
+    std::uint32_t& rows = s_busyRows[static_cast<std::size_t>(m_boardX)];
+    if (m_blockCounter + m_gridCounter > 0) {
+        rows |= bit;
+    } else {
+        rows &= ~bit;
+    }
+}
 
 std::vector<std::unique_ptr<GridEatingCommand>>& GridCommandContainer::Store() {
     static std::vector<std::unique_ptr<GridEatingCommand>> store;
@@ -37,17 +95,27 @@ void GridCommandContainer::MakeFree(GridEatingCommand* command) {
 
 void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
     if (command == nullptr) return;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == nullptr) {
-            list[i] = command;
-            command->Index = static_cast<int>(i);
-            ++counter;
-            return;
+    // Slots up to the last command that hold none: the lowest of them is taken first.
+    if (static_cast<std::size_t>(counter) < list.size()) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i] == nullptr) {
+                list[i] = command;
+                command->Index = static_cast<int>(i);
+                Count(counter, 1);
+                return;
+            }
         }
     }
     command->Index = static_cast<int>(list.size());
     list.push_back(command);
-    ++counter;
+    Count(counter, 1);
+}
+
+void GridCommandContainer::Count(int& counter, int delta) {
+    const int blocksBefore = m_blockCounter;
+    const int gridsBefore = m_gridCounter;
+    counter += delta;
+    Tally(blocksBefore, gridsBefore);
 }
 
 bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
@@ -58,7 +126,8 @@ bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& coun
         return false;
     }
     list[static_cast<std::size_t>(index)] = nullptr;
-    --counter;
+    while (!list.empty() && list.back() == nullptr) list.pop_back();
+    Count(counter, -1);
     return true;
 }
 
@@ -73,7 +142,29 @@ void GridCommandContainer::CloseGridCommand(GridEatingCommand* command) { Close(
 void GridCommandContainer::TakeBlockCommand(GridEatingCommand* command) { Take(m_blockCmds, m_blockCounter, command); }
 void GridCommandContainer::TakeGridCommand(GridEatingCommand* command) { Take(m_gridCmds, m_gridCounter, command); }
 
+// Asked of every queued command every frame, so defined here, beside the walk.
+bool GridEatingCommand::AbandonBlockEatting() const {
+    return m_block == nullptr || m_block->curState() == BlockState::Destory || m_savedBlockId == 0 ||
+           m_savedBlockId != m_block->id;
+}
+
+bool GridEatingCommand::AbandonGridEatting() const {
+    return Area == nullptr || !Area->HasGridElement(m_eatPos.x, m_eatPos.y, m_element);
+}
+
 GridEatingCommand* GridCommandContainer::GetValidBlockCommand() {
+    // Every frame for every queue with hits: first a walk that only reads; a queue holding a hit to
+    // drop is walked again by the one that drops, from the first slot on.
+    GridEatingCommand* best = nullptr;
+    for (GridEatingCommand* command : m_blockCmds) {
+        if (command == nullptr) continue;
+        if (command->AbandonBlockEatting()) return DropAbandonedBlockCommands();
+        if (best == nullptr || command->m_endTime < best->m_endTime) best = command;
+    }
+    return best;
+}
+
+GridEatingCommand* GridCommandContainer::DropAbandonedBlockCommands() {
     GridEatingCommand* best = nullptr;
     for (std::size_t i = 0; i < m_blockCmds.size(); ++i) {
         GridEatingCommand* command = m_blockCmds[i];
@@ -89,6 +180,16 @@ GridEatingCommand* GridCommandContainer::GetValidBlockCommand() {
 }
 
 GridEatingCommand* GridCommandContainer::GetValidGridCommand() {
+    GridEatingCommand* best = nullptr;
+    for (GridEatingCommand* command : m_gridCmds) {
+        if (command == nullptr) continue;
+        if (command->AbandonGridEatting()) return DropAbandonedGridCommands();
+        if (best == nullptr || command->m_endTime < best->m_endTime) best = command;
+    }
+    return best;
+}
+
+GridEatingCommand* GridCommandContainer::DropAbandonedGridCommands() {
     GridEatingCommand* best = nullptr;
     for (std::size_t i = 0; i < m_gridCmds.size(); ++i) {
         GridEatingCommand* command = m_gridCmds[i];
@@ -123,16 +224,17 @@ bool GridCommandContainer::ValidateBlockActionPos(const Position& actionPos) con
 bool GridCommandContainer::ValidateGridActionPos(const Position& actionPos) const { return !HasAction(m_gridCmds, actionPos); }
 
 void GridCommandContainer::Clear() {
+    const int blocksBefore = m_blockCounter;
+    const int gridsBefore = m_gridCounter;
     for (auto* list : {&m_gridCmds, &m_blockCmds}) {
-        for (auto*& command : *list) {
-            if (command != nullptr) {
-                command->Release();
-                command = nullptr;
-            }
+        for (GridEatingCommand* command : *list) {
+            if (command != nullptr) command->Release();
         }
+        list->clear();
     }
     m_blockCounter = 0;
     m_gridCounter = 0;
+    Tally(blocksBefore, gridsBefore);
 }
 
 }  // namespace tovanest

@@ -16,17 +16,16 @@ namespace tovanest {
 GameArea* GridEatingCommand::Area = nullptr;
 HitCommandBoard* GridEatingCommand::Board = nullptr;
 
-HitCommandBoard& GridEatingCommand::Services() {
-    static HitCommandBoard neutral;
-    return Board != nullptr ? *Board : neutral;
-}
+GridEatingCommand GridEatingCommand::s_unavailable;
+unsigned GridEatingCommand::s_changes = 0;
 
-GridEatingCommand* GridEatingCommand::UnAvailableCommand() {
-    static GridEatingCommand refusal;
-    return &refusal;
+HitCommandBoard& GridEatingCommand::NeutralServices() {
+    static HitCommandBoard neutral;
+    return neutral;
 }
 
 void GridEatingCommand::ResetFields() {
+    ++s_changes;
     m_block = nullptr;
     m_genElement = GameElements::None;
     m_hitType = HitType::None;
@@ -191,6 +190,7 @@ void GridEatingCommand::CalcGraphicsTime() {
     }
     const float duration = noDuration ? 0.0f : GameUitil::GetEatDuration(element, hp);
     const float now = Area->CurTime;
+    ++s_changes;
     m_animDuration = duration;
     m_startTime = now + m_startDelay;
     m_endTime = now + m_startDelay + duration + m_endDelay;
@@ -363,14 +363,8 @@ void GridEatingCommand::CompleteEnd() {
     if (m_onCompleteEnd) m_onCompleteEnd(this);
 }
 
-bool GridEatingCommand::AbandonBlockEatting() const {
-    return m_block == nullptr || m_block->curState() == BlockState::Destory || m_savedBlockId == 0 ||
-           m_savedBlockId != m_block->id;
-}
-
-bool GridEatingCommand::AbandonGridEatting() const {
-    return Area == nullptr || !Area->HasGridElement(m_eatPos.x, m_eatPos.y, m_element);
-}
+// AbandonBlockEatting and AbandonGridEatting live beside the queue walk that asks them of every
+// queued command every frame (GridCommandContainer.cpp).
 
 void GridEatingCommand::Abandon() {
     if (!m_onAbandon) return;

@@ -27,10 +27,10 @@ public:
     static GameArea* Area;
     static HitCommandBoard* Board;
     // The board services in use: Board, or a neutral one when none is installed.
-    static HitCommandBoard& Services();
+    static HitCommandBoard& Services() { return Board != nullptr ? *Board : NeutralServices(); }
 
     // The shared refusal command: never queued, never in the pool.
-    static GridEatingCommand* UnAvailableCommand();
+    static GridEatingCommand* UnAvailableCommand() { return &s_unavailable; }
 
     GameElements m_element = GameElements::None;
     GameElements m_genElement = GameElements::None;
@@ -93,8 +93,19 @@ public:
     bool DetectTrigger();
     // The end time lies strictly before the game clock.
     bool IsComplete() const;
-    void EatCompleteNow() { m_endTime = 0.0f; }
-    void TimeExpand(float seconds) { m_endTime += seconds; }
+    // At the game clock `now`, neither the start step (see DetectTrigger) nor the end is due.
+    bool NothingDue(float now) const { return (m_isTrigger || !m_timed || !(m_startTime < now)) && !(m_endTime < now); }
+    void EatCompleteNow() {
+        m_endTime = 0.0f;
+        ++s_changes;
+    }
+    void TimeExpand(float seconds) {
+        m_endTime += seconds;
+        ++s_changes;
+    }
+    // Changes whenever a command is filled or its times are set or moved: what decides whether a
+    // queued hit is due or has lost its piece.
+    static unsigned Changes() { return s_changes; }
     void CompleteStart();
     void CompleteEnd();
     void GridEatStartTrigger(int) {}
@@ -126,6 +137,10 @@ public:
     float AnimDruation() const { return m_animDuration; }
 
 private:
+    static HitCommandBoard& NeutralServices();
+    static GridEatingCommand s_unavailable;
+    static unsigned s_changes;
+
     bool m_clearGrid = false;
 
     void ResetFields();

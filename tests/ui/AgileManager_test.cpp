@@ -406,6 +406,88 @@ TEST_F(AgileManagerTest, ClearDropsPendingAnimationsSilently) {
     EXPECT_EQ(AgileManager::PlayingCount(), 0);
 }
 
+// ---- what is running ----
+
+TEST_F(AgileManagerTest, RunningCountFollowsEveryStepOfAPlay) {
+    AgileManager::Mode1Agile* mode = AgileManager::Mode1("Test_Half");
+    EXPECT_EQ(AgileManager::PlayingCount(), 0) << "prepared, not played";
+    bool held = false;
+    mode->Image("coin")->Delay(0.25f)->OnAllComplete([&] {
+        mode->HangOn();
+        held = true;
+    });
+    mode->Play();
+    EXPECT_EQ(AgileManager::PlayingCount(), 1) << "waiting for its delay";
+    RunUntil(0.5f);
+    EXPECT_EQ(AgileManager::PlayingCount(), 1) << "playing";
+    RunUntil(1.0f);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(AgileManager::PlayingCount(), 0) << "held on after its end";
+    mode->GoOn("Test_One");
+    EXPECT_EQ(AgileManager::PlayingCount(), 0) << "continued, not played yet";
+    mode->Image("coin")->Play();
+    EXPECT_EQ(AgileManager::PlayingCount(), 1);
+    Tick();
+    mode->Release();
+    EXPECT_EQ(AgileManager::PlayingCount(), 0) << "released while playing";
+
+    AgileManager::Mode2("Test_One", nullptr)->Play();
+    AgileManager::Mode1("Test_One")->Image("coin");  // prepared only
+    EXPECT_EQ(AgileManager::PlayingCount(), 1);
+    AgileManager::Clear();
+    EXPECT_EQ(AgileManager::PlayingCount(), 0);
+    Tick();
+    EXPECT_EQ(AgileManager::PlayingCount(), 0);
+}
+
+TEST_F(AgileManagerTest, CallbacksThatEndOrPlayOthersKeepTheFrameAndOrderOfEveryCallback) {
+    std::vector<std::string> events;
+    int frame = 0;
+    auto note = [&](const std::string& what) { events.push_back(std::to_string(frame) + " " + what); };
+    auto run = [&](float until) {
+        while (Now() < until) {
+            ++frame;
+            Tick();
+        }
+    };
+    // All four end in the same update, in play order; a's completion releases b, which comes
+    // later in that update, and plays c, which is looked at from the next update on.
+    AgileManager::Mode1Agile* b = nullptr;
+    AgileManager::Mode1("Test_Half")->Image("a")->OnAllComplete([&] {
+        note("a complete");
+        b->Release();
+        AgileManager::Mode1("Test_Zero")
+            ->Image("c")
+            ->OnStart([&](SceneObject*) { note("c start"); })
+            ->OnAllComplete([&] { note("c complete"); })
+            ->Play();
+    })->Play();
+    b = AgileManager::Mode1("Test_Half");
+    b->Image("b")->OnAllComplete([&] { note("b complete"); })->Play();
+    AgileManager::Mode1("Test_Half")->Image("d")->OnAllComplete([&] { note("d complete"); })->Play();
+    run(1.0f);
+    const std::string end = std::to_string(static_cast<int>(0.5f / kDt)) + " ";
+    const std::string next = std::to_string(static_cast<int>(0.5f / kDt) + 1) + " ";
+    EXPECT_EQ(events, (std::vector<std::string>{end + "a complete", end + "d complete", next + "c start",
+                                                next + "c complete"}));
+    EXPECT_EQ(AgileManager::PlayingCount(), 0);
+
+    // A clear from a completion drops the rest of that update; what the callback plays after the
+    // clear is looked at from the next update on.
+    events.clear();
+    frame = 0;
+    Timer::Reset();
+    AgileManager::Mode1("Test_Half")->Image("x")->OnAllComplete([&] {
+        note("x complete");
+        AgileManager::Clear();
+        AgileManager::Mode1("Test_Zero")->Image("e")->OnAllComplete([&] { note("e complete"); })->Play();
+    })->Play();
+    AgileManager::Mode1("Test_Half")->Image("y")->OnAllComplete([&] { note("y complete"); })->Play();
+    run(1.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{end + "x complete", next + "e complete"}));
+    EXPECT_EQ(AgileManager::PlayingCount(), 0);
+}
+
 // ---- developer errors ----
 
 template <class Call>
