@@ -1,10 +1,11 @@
 // The frames of a simulated runtime on the curl transport while three requests to the loopback
 // server run: the frame whose update sends them, and every frame until all three are done.
-// Time is the mean of the sending frame; the counters hold the slowest frames (microseconds):
-// start_max_us the sending frame, done_max_us a frame in which an answer landed, frame_max_us any
-// frame of the round, round_max_mean_us the slowest frame of a round on average. Arg 0 keeps one
-// server (connections are reused); arg 1 gives every round a new server, so each round connects
-// afresh as the game's periodic pings do.
+// Time is the mean of the sending frame. Counters (microseconds): start_max_us the sending frame,
+// next_max_us the frame after it (the first network phase of the requests), done_max_us a frame
+// in which an answer landed, frame_max_us and frame_p99_us over every frame of every round, and
+// round_max_mean_us the slowest frame of a round on average. Arg 0 keeps one server (connections
+// are reused); arg 1 gives every round a new server, so each round connects afresh as the game's
+// periodic pings do.
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,7 @@ double stepTimed(platform::Runtime& runtime) {
 
 struct Round {
     double start = 0.0;
+    double next = 0.0;
     double doneMax = 0.0;
     double frameMax = 0.0;
     int frames = 0;
@@ -74,8 +76,9 @@ struct Round {
 };
 
 // One frame sends three requests; frames run (waiting on the network between them, outside the
-// frames) until all three are done.
-Round runRound(platform::Runtime& runtime, Pinger& pinger, const platform::LoopbackServer& server) {
+// frames) until all three are done. Every frame's time goes to `times`.
+Round runRound(platform::Runtime& runtime, Pinger& pinger, const platform::LoopbackServer& server,
+               std::vector<double>& times) {
     auto& web = runtime.service<platform::WebService>();
     pinger.clear();
     pinger.arm({server.baseUrl() + "/ping/a", server.baseUrl() + "/ping/b", server.baseUrl() + "/ping/c"});
@@ -83,12 +86,15 @@ Round runRound(platform::Runtime& runtime, Pinger& pinger, const platform::Loopb
     round.start = stepTimed(runtime);
     round.frameMax = round.start;
     round.frames = 1;
+    times.push_back(round.start);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (pinger.doneCount() < 3 && Clock::now() < deadline) {
         web.waitForActivity(5);
         const int before = pinger.doneCount();
         const double t = stepTimed(runtime);
+        if (round.frames == 1) round.next = t;
         ++round.frames;
+        times.push_back(t);
         round.frameMax = std::max(round.frameMax, t);
         if (pinger.doneCount() > before) round.doneMax = std::max(round.doneMax, t);
     }
@@ -106,35 +112,40 @@ void webFrames(benchmark::State& state) {
     auto& pinger = platform::Scene::createObject("Pinger").addComponent<Pinger>();
     runtime.step(1.0f / 60.0f);  // the start pass
 
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations) * 32 + 64);
     auto server = makeServer();
-    if (!runRound(runtime, pinger, *server).ok) {  // warm-up: first connections, curl's first use
+    if (!runRound(runtime, pinger, *server, times).ok) {  // warm-up: first connections, curl's first use
         state.SkipWithError("the warm-up requests failed");
         return;
     }
+    times.clear();
 
-    double startMax = 0.0, doneMax = 0.0, frameMax = 0.0, roundMaxSum = 0.0;
-    int64_t frames = 0;
+    double startMax = 0.0, nextMax = 0.0, doneMax = 0.0, frameMax = 0.0, roundMaxSum = 0.0;
     for (auto _ : state) {
         if (freshServer) server = makeServer();  // outside the timed frames
-        Round round = runRound(runtime, pinger, *server);
+        Round round = runRound(runtime, pinger, *server, times);
         if (!round.ok) {
             state.SkipWithError("a request failed or timed out");
             break;
         }
         state.SetIterationTime(round.start);
         startMax = std::max(startMax, round.start);
+        nextMax = std::max(nextMax, round.next);
         doneMax = std::max(doneMax, round.doneMax);
         frameMax = std::max(frameMax, round.frameMax);
         roundMaxSum += round.frameMax;
-        frames += round.frames;
     }
     pinger.clear();
+    const double rounds = std::max<double>(1.0, static_cast<double>(state.iterations()));
+    std::sort(times.begin(), times.end());
     state.counters["start_max_us"] = startMax * 1e6;
+    state.counters["next_max_us"] = nextMax * 1e6;
     state.counters["done_max_us"] = doneMax * 1e6;
     state.counters["frame_max_us"] = frameMax * 1e6;
-    const double rounds = std::max<double>(1.0, static_cast<double>(state.iterations()));
+    state.counters["frame_p99_us"] = times.empty() ? 0.0 : times[times.size() * 99 / 100] * 1e6;
     state.counters["round_max_mean_us"] = roundMaxSum / rounds * 1e6;
-    state.counters["frames_per_round"] = static_cast<double>(frames) / rounds;
+    state.counters["frames_per_round"] = static_cast<double>(times.size()) / rounds;
 }
 
 }  // namespace
