@@ -37,9 +37,10 @@ struct TransportProgress {
     int64_t total = -1;
 };
 
-// Moves requests over some wire. Everything runs on the main thread: start() only queues the
-// request, and answers come out of poll(), which the web service calls in the async-completion
-// phase; a transport never completes a request inside start().
+// Moves requests over some wire. Every member is called on the main thread. A transport may move
+// the bytes on a thread of its own, but answers only come out of poll(), which the web service
+// calls on the main thread in the async-completion phase; start() only hands the request over,
+// and a transport never completes a request inside start().
 class WebTransport {
 public:
     virtual ~WebTransport() = default;
