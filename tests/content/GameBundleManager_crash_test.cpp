@@ -383,6 +383,7 @@ TEST(GameBundleManagerCrash, AnAppUpgradeKilledAnywhereStillDropsTheOldContentSt
     }
     ASSERT_GT(to, 0u);
     const auto kills = Kills(8419, kKills, 0, to);
+    int between = 0;  // kills after the app stored the upgrade, before the clearing was stored
     for (size_t i = 0; i < kills.size(); ++i) {
         SCOPED_TRACE(Trace(i, kills[i], to));
         platform::TempDir dir("content-crash");
@@ -390,9 +391,12 @@ TEST(GameBundleManagerCrash, AnAppUpgradeKilledAnywhereStillDropsTheOldContentSt
         copyOfPlayed(dir);
         const auto outcome = ForkedWriter::run([&] { StartGame(dataDir, kNextBuild); }, kills[i].at, kills[i].fault);
         ASSERT_TRUE(outcome.killed || outcome.finished);
+        const std::string path = (dir.path() / platform::PrefsStore::FileName).string();
+        const auto left = Stored(path);
+        between += Text(left, "ClientVersion") == std::to_string(kNextBuild) && left.count("UpgradeBundleVersions") ? 1 : 0;
         ASSERT_TRUE(ForkedWriter::run([&] { StartGame(dataDir, kNextBuild); }, 0).finished);
 
-        const auto stored = Stored((dir.path() / platform::PrefsStore::FileName).string());
+        const auto stored = Stored(path);
         EXPECT_EQ(Text(stored, "ClientVersion"), std::to_string(kNextBuild));
         for (const std::string& key : dropped) EXPECT_EQ(stored.count(key), 0u) << key;
         EXPECT_EQ(Text(stored, "Bundle_AgreeUpgrade"), "0");
@@ -400,6 +404,7 @@ TEST(GameBundleManagerCrash, AnAppUpgradeKilledAnywhereStillDropsTheOldContentSt
             EXPECT_EQ(Text(stored, key).find(staleHash), std::string::npos) << key << ": " << Text(stored, key);
         if (::testing::Test::HasFailure()) return;
     }
+    EXPECT_GT(between, 0) << "some kills come after the app stored the upgrade and before the clearing";
 }
 
 }  // namespace
