@@ -32,6 +32,9 @@ constexpr const char* kStructureNumKey = "LocalBundleStructureVersionNum";
 constexpr const char* kAgreeKey = "Bundle_AgreeUpgrade";
 constexpr const char* kUpgradedStructureKey = "UpgradedBundleStructure";
 constexpr const char* kNeedClearKey = "NeedClearLocalBundleVersion";
+// The build whose content state this data folder holds: the start of another build clears the
+// state the earlier build stored.
+constexpr const char* kContentBuildKey = "LocalBundleVersionsBuild";
 
 std::string fileNameOf(std::string_view bundle) {
     const size_t slash = bundle.rfind('/');
@@ -109,13 +112,23 @@ void GameBundleManager::Init(RemoteServerType serverType, std::string cdnurl, st
     m_remoteServerType = serverType;
     BuildBases(m_serverUrl, m_upgradeUrl, m_releaseUrl);
 
-    const bool upgraded = App::installState == App::InstallState::Upgrade;
+    // The app stores its upgrade before this runs, so a start that dies before the clearing below
+    // is done would leave the old build's lists for good. The build the stored content belongs to
+    // is therefore stored last, once the clearing is done: until then every start of the new
+    // build clears again. (Data folders from before that record count as this build's.)
+    const int build = App::BuildVersionNum();
+    const bool otherBuild = Prefs::hasKey(kContentBuildKey) && Prefs::getInt(kContentBuildKey, 0) != build;
+    const bool upgraded = App::installState == App::InstallState::Upgrade || otherBuild;
     if (upgraded) {
-        for (const char* key : {kLocalKey, kVersionNumKey, kHotKey, kForceKey, kUpgradedStructureKey}) Prefs::deleteKey(key);
-        Prefs::setInt(kAgreeKey, 0);
+        Prefs::transact([] {
+            for (const char* key : {kLocalKey, kVersionNumKey, kHotKey, kForceKey, kUpgradedStructureKey}) Prefs::deleteKey(key);
+            Prefs::setInt(kAgreeKey, 0);
+        });
     } else if (Prefs::hasKey(kNeedClearKey)) {
-        Prefs::deleteKey(kLocalKey);
-        Prefs::deleteKey(kNeedClearKey);
+        Prefs::transact([] {
+            Prefs::deleteKey(kLocalKey);
+            Prefs::deleteKey(kNeedClearKey);
+        });
     }
 
     if (auto hot = BundleVersion::Load(kHotKey)) m_hotUpgradeBundlesVersions = std::move(*hot);
@@ -134,6 +147,7 @@ void GameBundleManager::Init(RemoteServerType serverType, std::string cdnurl, st
             platform::Bundles::clearOtherCachedVersions(fileNameOf(local.bundle), local.hash128);
         }
     }
+    if (!Prefs::hasKey(kContentBuildKey) || otherBuild) Prefs::setInt(kContentBuildKey, build);
     agreeUpgrade = Prefs::getInt(kAgreeKey, 0) == 1;
 }
 
@@ -211,9 +225,13 @@ platform::Routine GameBundleManager::DetectVersion() {
             GameDebug::LogError(kTag, "BundleStructure.json is not a bundle layout: " + why);
             co_return;
         }
-        SetLocalBundleStructureVersionNum(config->upgradeBundleStructureVersion);
-        BundleStructure::SetUpgradedBundleStructure(layout);
-        BundleStructure::SetNeedClearLocalBundleVersion(true);
+        // The version, the layout it names and the clearing of the local list are one group: a
+        // version stored without its layout would never fetch that layout again.
+        Prefs::transact([&] {
+            SetLocalBundleStructureVersionNum(config->upgradeBundleStructureVersion);
+            BundleStructure::SetUpgradedBundleStructure(layout);
+            BundleStructure::SetNeedClearLocalBundleVersion(true);
+        });
         co_return;
     }
     GameDebug::Log(kTag, "CheckBundleUpgrade");
@@ -295,16 +313,20 @@ void GameBundleManager::ApplyUpgradeDownload(const std::string& bundle, const st
                                              const char* key) {
     std::optional<BundleVersionItem> entry;
     if (const BundleVersionItem* found = list.FindHash(hash)) entry = *found;
-    list.RemoveHash(hash);
-    list.Store(key);
-    BundleVersionItem* local = m_localBundleVersions.Find(bundle);
-    if (!local) {
-        GameDebug::LogError(kTag, "BundleVersionItem is null:" + bundle);
-        return;
-    }
-    local->hash128 = hash;
-    if (entry) local->dependencies = entry->dependencies;
-    m_localBundleVersions.Store(kLocalKey);
+    // The entry leaves its list and the local record takes the new version in one group: apart,
+    // a stop between them would drop the upgrade while the old version stays in use.
+    Prefs::transact([&] {
+        list.RemoveHash(hash);
+        list.Store(key);
+        BundleVersionItem* local = m_localBundleVersions.Find(bundle);
+        if (!local) {
+            GameDebug::LogError(kTag, "BundleVersionItem is null:" + bundle);
+            return;
+        }
+        local->hash128 = hash;
+        if (entry) local->dependencies = entry->dependencies;
+        m_localBundleVersions.Store(kLocalKey);
+    });
 }
 
 bool GameBundleManager::DetectForceUpgrade() {
@@ -413,8 +435,11 @@ bool GameBundleManager::ExistInLocal(std::string_view bundle) {
 }
 
 void GameBundleManager::ClearCache() {
-    for (const char* key : {kLocalKey, kVersionNumKey, kHotKey, kForceKey, kUpgradedStructureKey, kCacheKey}) Prefs::deleteKey(key);
-    Prefs::setInt(kAgreeKey, 0);
+    Prefs::transact([] {
+        for (const char* key : {kLocalKey, kVersionNumKey, kHotKey, kForceKey, kUpgradedStructureKey, kCacheKey})
+            Prefs::deleteKey(key);
+        Prefs::setInt(kAgreeKey, 0);
+    });
     agreeUpgrade = false;
     platform::Bundles::clearCache();
 }

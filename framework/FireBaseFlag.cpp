@@ -7,6 +7,8 @@
 #include "framework/RemoteConfigKit.h"
 #include "platform/device/Application.h"
 #include "platform/device/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsWriteError.h"
 #include "platform/text/Numbers.h"
 #include "platform/time/Time.h"
 
@@ -92,27 +94,35 @@ void FireBaseFlag::Update() {
 }
 
 void FireBaseFlag::WriteFetchedValues(const RemoteConfigKit& kit) {
-    for (const std::string& key : kit.Keys()) {
-        const std::string text = kit.GetValue(key);
-        const std::string stored = StoredKey(key);
-        if (Trimmed(text).empty()) {
-            DB::DeleteKey(stored);
-        } else if (IsWholeNumber(text)) {
-            int32_t value = 0;
-            if (platform::tryParseInt32(text, value)) {
-                DB::SetInt(stored, value);
-            } else {
-                // Beyond the int range: readers get their defaults rather than a wrapped number.
-                DB::DeleteKey(stored);
-                GameDebug::LogError(Tag, "Key = " + stored + " Value = " + text +
-                                             " does not fit a 32-bit int; stored as absent");
-                continue;
+    // The whole fetch is one group: a stop halfway through would leave older and newer flags
+    // mixed for good. A refused write leaves every flag as the last stored fetch had it.
+    try {
+        platform::Prefs::transact([&] {
+            for (const std::string& key : kit.Keys()) {
+                const std::string text = kit.GetValue(key);
+                const std::string stored = StoredKey(key);
+                if (Trimmed(text).empty()) {
+                    DB::DeleteKey(stored);
+                } else if (IsWholeNumber(text)) {
+                    int32_t value = 0;
+                    if (platform::tryParseInt32(text, value)) {
+                        DB::SetInt(stored, value);
+                    } else {
+                        // Beyond the int range: readers get their defaults rather than a wrapped number.
+                        DB::DeleteKey(stored);
+                        GameDebug::LogError(Tag, "Key = " + stored + " Value = " + text +
+                                                     " does not fit a 32-bit int; stored as absent");
+                        continue;
+                    }
+                } else {
+                    if (DB::GetString(stored) == text) continue;
+                    DB::SetString(stored, text);
+                }
+                GameDebug::Log(Tag, "Key = " + stored + " Value = " + text);
             }
-        } else {
-            if (DB::GetString(stored) == text) continue;
-            DB::SetString(stored, text);
-        }
-        GameDebug::Log(Tag, "Key = " + stored + " Value = " + text);
+        });
+    } catch (const platform::PrefsWriteError& error) {
+        GameDebug::LogError(Tag, std::string("The fetched flags were not stored: ") + error.what());
     }
 }
 

@@ -12,6 +12,8 @@
 #include "platform/bundles/TextAsset.h"
 #include "platform/device/Application.h"
 #include "platform/json/Json.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsWriteError.h"
 #include "platform/scene/Resources.h"
 #include "platform/text/Utf16.h"
 
@@ -199,13 +201,21 @@ int LocalizationManager::GetRankLanguage() {
 
 void LocalizationManager::FixCurLanguage() {
     if (DB::GetInt(kFixedLocalizationKey, 0) != 0) return;
-    DB::SetInt(kFixedLocalizationKey, 1);
-    const GameLanguage system = ConvertLanguage(platform::Application::systemLanguage());
-    if (system != curLanguage) {
-        SetCurLanguage(system);
-        LoadLocal();
+    // The fix and the language it chose are one group: a fix stored without its language would
+    // never run again, and later starts would follow the device after all.
+    try {
+        platform::Prefs::transact([] {
+            DB::SetInt(kFixedLocalizationKey, 1);
+            const GameLanguage system = ConvertLanguage(platform::Application::systemLanguage());
+            if (system != curLanguage) {
+                SetCurLanguage(system);
+                LoadLocal();
+            }
+            DB::SetInt(kUserLanguageKey, static_cast<int>(system));
+        });
+    } catch (const platform::PrefsWriteError& error) {
+        GameDebug::LogError(kTag, std::string("The first start's language was not stored: ") + error.what());
     }
-    DB::SetInt(kUserLanguageKey, static_cast<int>(system));
 }
 
 void LocalizationManager::Reset() {
