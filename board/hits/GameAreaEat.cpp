@@ -36,6 +36,13 @@ namespace {
 // Kinds that are never used up by hits.
 constexpr int kEndlessHp = 99999;
 
+// A defined cell on the board (HasGridDatas without the deep check).
+bool IsDefinedCell(const GameArea& area, int x, int y) {
+    if (!GameArea::CheckPosAvailable(x, y)) return false;
+    const auto& cell = area.GridDatas[x][y];
+    return cell && !cell->Grids.empty();
+}
+
 GridEatingCommand* Refusal() {
     GridEatingCommand* refusal = GridEatingCommand::UnAvailableCommand();
     refusal->Reset();
@@ -150,7 +157,7 @@ void PlaySusliksHide(GameLogic& logic, int x, int y) {
 }  // namespace
 
 GridEatingCommand* GameArea::CreateEatCommand(int eatX, int eatY, int actionX, int actionY, GameElements element) {
-    if (!CheckPosAvailable(eatX, eatY) || !HasGridDatas(eatX, eatY, false)) return Refusal();
+    if (!IsDefinedCell(*this, eatX, eatY)) return Refusal();
     const Position cell(eatX, eatY);
     const Position action(actionX, actionY);
     if (element == GameElements::None) element = GetElementPriority(eatX, eatY, GameLayer::Layer10, GameLayer::Layer1, false);
@@ -177,7 +184,7 @@ GridEatingCommand* GameArea::CreateEatCommand(const Position& e, const Position&
 }
 
 GameElements GameArea::GetElementPriority(int x, int y, GameLayer startLayer, GameLayer endLayer, bool ignoreHp) {
-    if (!HasGridDatas(x, y, false)) return GameElements::None;
+    if (!IsDefinedCell(*this, x, y)) return GameElements::None;
     const int start = std::min(static_cast<int>(startLayer), static_cast<int>(MaxLayer));
     const int end = std::max(static_cast<int>(endLayer), static_cast<int>(MinLayer));
     if (start < end) return GameElements::None;
@@ -274,11 +281,11 @@ bool GameArea::ProcessBlockEatChanges(int x, int y) {
 }
 
 bool GameArea::StepBlockEat(int x, int y, GridEatingCommand* c) {
-    if (c->DetectTrigger()) {
+    if (c->DetectTrigger(Timer::s_currentGameTime)) {
         StartBlockEat(x, y, c);
         return false;
     }
-    if (!c->IsComplete()) return false;
+    if (!c->IsComplete(Timer::s_currentGameTime)) return false;
     return EndBlockEat(x, y, c);
 }
 
@@ -432,11 +439,11 @@ bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
 }
 
 bool GameArea::StepGridEat(int x, int y, GridEatingCommand* c) {
-    if (c->DetectTrigger()) {
+    if (c->DetectTrigger(Timer::s_currentGameTime)) {
         StartGridEat(x, y, c);
         return false;
     }
-    if (!c->IsComplete()) return false;
+    if (!c->IsComplete(Timer::s_currentGameTime)) return false;
     return EndGridEat(x, y, c);
 }
 

@@ -8,7 +8,7 @@
 
 namespace tovanest {
 
-std::deque<GridEatingCommand*> GridCommandContainer::m_cmdPool;
+CommandRing GridCommandContainer::m_cmdPool;
 int GridCommandContainer::s_boardCommands = 0;
 int GridCommandContainer::s_boardGridCommands = 0;
 unsigned GridCommandContainer::s_boardChanges = 0;
@@ -74,23 +74,11 @@ GridEatingCommand* GridCommandContainer::NewCommand() {
     return Store().back().get();
 }
 
-GridEatingCommand* GridCommandContainer::GetItem() {
-    GridEatingCommand* command = nullptr;
-    if (!m_cmdPool.empty()) {
-        command = m_cmdPool.front();
-        m_cmdPool.pop_front();
-    } else {
-        command = NewCommand();
-        command->Index = -1;
-    }
+GridEatingCommand* GridCommandContainer::NewItem() {
+    GridEatingCommand* command = NewCommand();
+    command->Index = -1;
     command->m_using = true;
     return command;
-}
-
-void GridCommandContainer::MakeFree(GridEatingCommand* command) {
-    if (command == nullptr) return;
-    command->m_using = false;
-    m_cmdPool.push_back(command);
 }
 
 void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
@@ -112,10 +100,19 @@ void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& coun
 }
 
 void GridCommandContainer::Count(int& counter, int delta) {
-    const int blocksBefore = m_blockCounter;
-    const int gridsBefore = m_gridCounter;
+    // Tally for a move of one counter, kept in this step: it runs for every hit queued and closed.
     counter += delta;
-    Tally(blocksBefore, gridsBefore);
+    if (m_boardX < 0) return;
+    ++s_boardChanges;
+    s_boardCommands += delta;
+    if (&counter == &m_gridCounter) s_boardGridCommands += delta;
+    const std::uint32_t bit = std::uint32_t{1} << m_boardY;
+    std::uint32_t& rows = s_busyRows[static_cast<std::size_t>(m_boardX)];
+    if (m_blockCounter + m_gridCounter > 0) {
+        rows |= bit;
+    } else {
+        rows &= ~bit;
+    }
 }
 
 bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {

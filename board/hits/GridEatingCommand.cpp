@@ -60,16 +60,6 @@ GridEatingCommand* GridEatingCommand::SetEatingItem(const Position& eatPos, cons
     return this;
 }
 
-GridEatingCommand* GridEatingCommand::SetLogicPos(const Position& pos) {
-    m_logicPos = pos;
-    return this;
-}
-
-GridEatingCommand* GridEatingCommand::SetHp(int hp) {
-    m_hp = hp;
-    return this;
-}
-
 void GridEatingCommand::Reset() {
     ResetFields();
     m_element = GameElements::None;
@@ -343,20 +333,9 @@ void GridEatingCommand::SendUnderGridCommand(const Position& actionPos) {
     }
 }
 
-bool GridEatingCommand::DetectTrigger() {
-    if (m_isTrigger || !m_timed) return false;
-    if (m_startTime < Timer::s_currentGameTime) {
-        m_isTrigger = true;
-        return true;
-    }
-    return false;
-}
+bool GridEatingCommand::DetectTrigger() { return DetectTrigger(Timer::s_currentGameTime); }
 
-bool GridEatingCommand::IsComplete() const { return m_endTime < Timer::s_currentGameTime; }
-
-void GridEatingCommand::CompleteStart() {
-    if (m_onCompleteStart) m_onCompleteStart(this);
-}
+bool GridEatingCommand::IsComplete() const { return IsComplete(Timer::s_currentGameTime); }
 
 void GridEatingCommand::CompleteEnd() {
     Services().OnHittingSome(m_element);
