@@ -63,7 +63,7 @@ bool IsEndless(GameElements element) {
 
 // Kinds whose hits left and anchor live in a record whose rules are not on this board yet: the
 // board services answer for them.
-bool HasRecordOfItsOwn(GameElements element) {
+constexpr bool HasRecordOfItsOwnKind(GameElements element) {
     switch (element) {
         case GameElements::JuiceBox:
         case GameElements::ColorMachine:
@@ -80,6 +80,20 @@ bool HasRecordOfItsOwn(GameElements element) {
         case GameElements::CupsGroup: return true;
         default: return false;
     }
+}
+
+// The same as a bit per kind: asked for every obstacle hit's hits left.
+constexpr std::uint64_t kRecordKinds = [] {
+    std::uint64_t kinds = 0;
+    for (unsigned n = 0; n < 64; ++n)
+        if (HasRecordOfItsOwnKind(static_cast<GameElements>(n))) kinds |= std::uint64_t{1} << n;
+    return kinds;
+}();
+
+bool HasRecordOfItsOwn(GameElements element) {
+    const auto n = static_cast<std::uint64_t>(static_cast<int>(element));
+    if (n < 64) return ((kRecordKinds >> n) & 1) != 0;
+    return HasRecordOfItsOwnKind(element);
 }
 
 // Kinds whose hits are handed to their container at start and end.
@@ -543,10 +557,17 @@ unsigned HitChanges() {
     return GridCommandContainer::BoardChanges() + GridEatingCommand::Changes() + LogicBlock::LifeChanges();
 }
 
+// std::fmin of two times, kept in this file: it is asked for every waiting hit of a tick.
+float EarlierTime(float a, float b) {
+    if (std::isnan(a)) return b;
+    if (std::isnan(b)) return a;
+    return b < a ? b : a;
+}
+
 // The game clock time past which something of the command is due: NothingDue(now) holds exactly
 // while now is not past it (a time that is not a number is never passed).
 float DueAfter(const GridEatingCommand& c) {
-    return c.m_isTrigger || !c.m_timed ? c.m_endTime : std::fmin(c.m_startTime, c.m_endTime);
+    return c.m_isTrigger || !c.m_timed ? c.m_endTime : EarlierTime(c.m_startTime, c.m_endTime);
 }
 
 // Rows first..last of a column's busy-row mask.
@@ -623,7 +644,7 @@ void GameArea::ProcessEatCommands() {
                 GridEatingCommand* c = queue.GetValidBlockCommand();
                 if (c != nullptr && c->NothingDue(Timer::s_currentGameTime)) {
                     waiting += queue.GetBlockCommandCount();
-                    wakeAt = std::fmin(wakeAt, DueAfter(*c));
+                    wakeAt = EarlierTime(wakeAt, DueAfter(*c));
                 } else {
                     quiet = false;
                     if (c != nullptr && StepBlockEat(x, y, c)) Eating = true;
