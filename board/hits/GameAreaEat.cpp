@@ -49,7 +49,7 @@ GridEatingCommand* Refusal() {
     return refusal;
 }
 
-bool IsEndless(GameElements element) {
+constexpr bool IsEndless(GameElements element) {
     switch (element) {
         case GameElements::Hat:
         case GameElements::BlueBasket:
@@ -87,6 +87,19 @@ constexpr std::uint64_t kRecordKinds = [] {
     std::uint64_t kinds = 0;
     for (unsigned n = 0; n < 64; ++n)
         if (HasRecordOfItsOwnKind(static_cast<GameElements>(n))) kinds |= std::uint64_t{1} << n;
+    return kinds;
+}();
+
+// Kinds whose hits left are not simply their layer slot's: the endless kinds, hard machines,
+// rockets and the kinds with a record of their own.
+constexpr std::uint64_t kOwnHpKinds = [] {
+    std::uint64_t kinds = kRecordKinds;
+    for (unsigned n = 0; n < 64; ++n) {
+        const auto element = static_cast<GameElements>(n);
+        if (IsEndless(element) || element == GameElements::HardMachine || element == GameElements::Rocket) {
+            kinds |= std::uint64_t{1} << n;
+        }
+    }
     return kinds;
 }();
 
@@ -247,6 +260,12 @@ GameElements GameArea::GetElementPriority(int x, int y, GameLayer startLayer, Ga
 }
 
 int GameArea::GetGridElementHp(int x, int y, GameElements element, bool forLogic) const {
+    // Most kinds keep their hits left in their layer slot: those go there at once.
+    const auto n = static_cast<std::uint64_t>(static_cast<int>(element));
+    if (n < 64 && ((kOwnHpKinds >> n) & 1) == 0) {
+        const auto* slot = Slot(x, y, element);
+        return slot != nullptr && slot->element == element ? slot->hp : 0;
+    }
     if (IsEndless(element)) return kEndlessHp;
     const Position cell(x, y);
     switch (element) {

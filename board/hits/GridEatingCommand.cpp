@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
@@ -24,7 +25,7 @@ HitCommandBoard& GridEatingCommand::NeutralServices() {
     return neutral;
 }
 
-void GridEatingCommand::ResetFields() {
+inline void GridEatingCommand::ResetFields() {
     ++s_changes;
     m_block = nullptr;
     m_genElement = GameElements::None;
@@ -123,7 +124,7 @@ GridEatingCommand* GridEatingCommand::OnCompleteEnd(Callback callback) {
     return this;
 }
 
-bool GridEatingCommand::IsGridElement(GameElements element) const {
+inline bool GridEatingCommand::IsGridElement(GameElements element) const {
     if (Area == nullptr) return false;
     return GameRule::IsGridElement(element, Area->ElementLayerIndex);
 }
@@ -189,7 +190,7 @@ void GridEatingCommand::CalcGraphicsTime() {
 
 void GridEatingCommand::NoticeLastHit(int hitsLeft, int queued, GameElements element, TBlockColor color) {
     if (hitsLeft != queued + 1) return;
-    const Position cell = m_actionPos.IsRealAvailable() ? m_actionPos : m_eatPos;
+    const Position cell = BoardGeometry::InUsedRect(m_actionPos) ? m_actionPos : m_eatPos;
     Services().ListenActionPos(cell, element, color);
 }
 
