@@ -313,7 +313,8 @@ bool GameArea::ProcessBlockEatChanges(int x, int y) {
     return StepBlockEat(x, y, c);
 }
 
-bool GameArea::StepBlockEat(int x, int y, GridEatingCommand* c) {
+// The steps are only taken in this file, once per due hit of a tick: inline.
+inline bool GameArea::StepBlockEat(int x, int y, GridEatingCommand* c) {
     if (c->DetectTrigger(Timer::s_currentGameTime)) {
         StartBlockEat(x, y, c);
         return false;
@@ -471,7 +472,7 @@ bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
     return StepGridEat(x, y, c);
 }
 
-bool GameArea::StepGridEat(int x, int y, GridEatingCommand* c) {
+inline bool GameArea::StepGridEat(int x, int y, GridEatingCommand* c) {
     if (c->DetectTrigger(Timer::s_currentGameTime)) {
         StartGridEat(x, y, c);
         return false;

@@ -145,9 +145,17 @@ bool GridEatingCommand::AbandonBlockEatting() const {
            m_savedBlockId != m_block->id;
 }
 
-bool GridEatingCommand::AbandonGridEatting() const {
-    return Area == nullptr || !Area->HasGridElement(m_eatPos.x, m_eatPos.y, m_element);
+namespace {
+
+// AbandonGridEatting, inlined in the walks.
+inline bool ObstacleGone(const GridEatingCommand& command) {
+    const GameArea* area = GridEatingCommand::Area;
+    return area == nullptr || !area->HasGridElement(command.m_eatPos.x, command.m_eatPos.y, command.m_element);
 }
+
+}  // namespace
+
+bool GridEatingCommand::AbandonGridEatting() const { return ObstacleGone(*this); }
 
 GridEatingCommand* GridCommandContainer::GetValidBlockCommand() {
     // Every frame for every queue with hits: first a walk that only reads; a queue holding a hit to
@@ -180,7 +188,7 @@ GridEatingCommand* GridCommandContainer::GetValidGridCommand() {
     GridEatingCommand* best = nullptr;
     for (GridEatingCommand* command : m_gridCmds) {
         if (command == nullptr) continue;
-        if (command->AbandonGridEatting()) return DropAbandonedGridCommands();
+        if (ObstacleGone(*command)) return DropAbandonedGridCommands();
         if (best == nullptr || command->m_endTime < best->m_endTime) best = command;
     }
     return best;
@@ -191,7 +199,7 @@ GridEatingCommand* GridCommandContainer::DropAbandonedGridCommands() {
     for (std::size_t i = 0; i < m_gridCmds.size(); ++i) {
         GridEatingCommand* command = m_gridCmds[i];
         if (command == nullptr) continue;
-        if (command->AbandonGridEatting()) {
+        if (ObstacleGone(*command)) {
             command->Abandon();
             CloseGridCommand(command);
             continue;

@@ -149,7 +149,8 @@ void GridEatingCommand::Start() {
     TrySendEatCommand();
 }
 
-void GridEatingCommand::CalcGraphicsTime() {
+// The submission's own steps, only taken in this file: inline.
+inline void GridEatingCommand::CalcGraphicsTime() {
     HitCommandBoard& board = Services();
     GameElements element = m_element;
     int hp = 1;
@@ -188,13 +189,13 @@ void GridEatingCommand::CalcGraphicsTime() {
     m_timed = true;
 }
 
-void GridEatingCommand::NoticeLastHit(int hitsLeft, int queued, GameElements element, TBlockColor color) {
+inline void GridEatingCommand::NoticeLastHit(int hitsLeft, int queued, GameElements element, TBlockColor color) {
     if (hitsLeft != queued + 1) return;
     const Position cell = BoardGeometry::InUsedRect(m_actionPos) ? m_actionPos : m_eatPos;
     Services().ListenActionPos(cell, element, color);
 }
 
-void GridEatingCommand::TrySendEatCommand() {
+inline void GridEatingCommand::TrySendEatCommand() {
     if (IsGridElement(m_element)) {
         SendGrid();
     } else {
