@@ -81,7 +81,7 @@ GridEatingCommand* GridCommandContainer::NewItem() {
     return command;
 }
 
-void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
+inline void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
     if (command == nullptr) return;
     // Slots up to the last command that hold none: the lowest of them is taken first.
     if (static_cast<std::size_t>(counter) < list.size()) {
@@ -99,7 +99,7 @@ void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& coun
     Count(counter, 1);
 }
 
-void GridCommandContainer::Count(int& counter, int delta) {
+inline void GridCommandContainer::Count(int& counter, int delta) {
     // Tally for a move of one counter, kept in this step: it runs for every hit queued and closed.
     counter += delta;
     if (m_boardX < 0) return;
@@ -115,7 +115,7 @@ void GridCommandContainer::Count(int& counter, int delta) {
     }
 }
 
-bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
+inline bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
     if (command == nullptr) return false;
     const int index = command->Index;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size() || list[static_cast<std::size_t>(index)] != command) {
