@@ -19,6 +19,10 @@ public:
     static int BlockXEnd;
     static int BlockYStart;
     static int BlockYEnd;
+    // The cell lies in the used rectangle (Position::IsRealAvailable).
+    static bool InUsedRect(const Position& cell) {
+        return cell.x >= BlockXStart && cell.x <= BlockXEnd && cell.y >= BlockYStart && cell.y <= BlockYEnd;
+    }
 
     // Restores the whole-board rectangle.
     static void ResetUsedRect();

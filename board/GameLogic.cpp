@@ -83,8 +83,11 @@ void GameLogic::UpdateCollectDelay(float& delay, float& lastTime, GameElements e
 bool GameLogic::AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                            std::function<void()> onStart) {
     GameArea& area = *gameArea;
-    if (area.Curtains.IsTarget(element, color)) return AddCurtainCollect(x, y, element, color, startDelay, std::move(onStart));
-    if (area.Rockets.AddCollect(x, y, color, element, startDelay)) return true;
+    // Asked for every hit: the curtains and rockets only when the level has any.
+    if (!area.Curtains.curtains.empty() && area.Curtains.IsTarget(element, color)) {
+        return AddCurtainCollect(x, y, element, color, startDelay, std::move(onStart));
+    }
+    if (!area.Rockets.Rockets.empty() && area.Rockets.AddCollect(x, y, color, element, startDelay)) return true;
     if (area.StageType == StageData::StageType::TimeReward) {
         if (element != GameElements::Reward) return false;
         return AddTimeRewardCollect(x, y, startDelay, std::move(onStart));

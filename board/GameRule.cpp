@@ -139,10 +139,6 @@ int GameRule::LevelLayer(GameElements element, std::span<const int> layers) {
     return GetElementLayer(element);
 }
 
-bool GameRule::IsGridElement(GameElements element, std::span<const int> layers) {
-    return LevelLayer(element, layers) != LevelLayer(GameElements::Block, layers);
-}
-
 bool GameRule::ExchangeAble(GameElements element, std::span<const int> layers) {
     return !IsGridElement(element, layers) && element != GameElements::IceCage;
 }
@@ -167,25 +163,9 @@ HitType GameRule::GetHitType(GameElements element) {
     }
 }
 
-bool GameRule::IsPowerfulHitType(HitType hitType) {
-    switch (hitType) {
-        case HitType::LineBomb:
-        case HitType::Bomb:
-        case HitType::Item:
-        case HitType::FlyBomb:
-        case HitType::DoubleRainbow: return true;
-        default: return false;
-    }
-}
-
 bool GameRule::SideMatchAble(GameElements element) {
     const ElementRule* rule = RuleIn(element, GameElements::Box, GameElements::MoleBox);
     return rule != nullptr && rule->sideMatch;
-}
-
-bool GameRule::InvincibleBlock(GameElements element, int hp) {
-    if (element == GameElements::Fruit || element == GameElements::Chess) return true;
-    return element == GameElements::BowTieBox && hp == 2;
 }
 
 int GameRule::GetElementMaxHp(GameElements element) {
@@ -234,10 +214,5 @@ bool GameRule::CanZeroCollectTargetElement(GameElements element) {
 }
 
 bool GameRule::OnlyHitBySameColor(GameElements) { return false; }
-
-bool GameRule::OnlyHitByBomb(GameElements element, int hp) {
-    if (element == GameElements::Statue || element == GameElements::Nut || element == GameElements::Piggy) return true;
-    return element == GameElements::Crystal && hp > 1;
-}
 
 }  // namespace tovanest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 #include "board/GameElements.h"
@@ -36,16 +37,34 @@ public:
     static bool SlantDropAble(GameElements element);
     static bool IsMatchElement(GameElements element);
     // The kind lies on another layer than Block in the running level: a fixed cell obstacle.
-    static bool IsGridElement(GameElements element, std::span<const int> layers);
+    static bool IsGridElement(GameElements element, std::span<const int> layers) {
+        // Asked for every hit: the level's table is read in place when it covers both kinds.
+        const auto n = static_cast<std::size_t>(element);
+        constexpr auto block = static_cast<std::size_t>(GameElements::Block);
+        if (n < layers.size() && block < layers.size()) return layers[n] != layers[block];
+        return LevelLayer(element, layers) != LevelLayer(GameElements::Block, layers);
+    }
     static bool ExchangeAble(GameElements element, std::span<const int> layers);
     static bool CanResort(GameElements element, std::span<const int> layers);
     static bool PreSettingColorBlocks(GameElements element);
 
     // Hits.
     static HitType GetHitType(GameElements element);
-    static bool IsPowerfulHitType(HitType hitType);
+    static bool IsPowerfulHitType(HitType hitType) {
+        switch (hitType) {
+            case HitType::LineBomb:
+            case HitType::Bomb:
+            case HitType::Item:
+            case HitType::FlyBomb:
+            case HitType::DoubleRainbow: return true;
+            default: return false;
+        }
+    }
     static bool SideMatchAble(GameElements element);
-    static bool InvincibleBlock(GameElements element, int hp);
+    static bool InvincibleBlock(GameElements element, int hp) {
+        if (element == GameElements::Fruit || element == GameElements::Chess) return true;
+        return element == GameElements::BowTieBox && hp == 2;
+    }
 
     // Numbers, with their fallbacks for kinds outside the tables.
     static int GetElementMaxHp(GameElements element);
@@ -59,7 +78,10 @@ public:
     static bool IsFixedColor(GameElements element);
     static bool CanZeroCollectTargetElement(GameElements element);
     static bool OnlyHitBySameColor(GameElements element);
-    static bool OnlyHitByBomb(GameElements element, int hp);
+    static bool OnlyHitByBomb(GameElements element, int hp) {
+        if (element == GameElements::Statue || element == GameElements::Nut || element == GameElements::Piggy) return true;
+        return element == GameElements::Crystal && hp > 1;
+    }
 
 private:
     static int LevelLayer(GameElements element, std::span<const int> layers);

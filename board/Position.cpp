@@ -13,10 +13,7 @@ bool Position::IsAvailable() const {
     return x >= 0 && x < BoardGeometry::BlockCountX && y >= 0 && y < BoardGeometry::BlockCountY;
 }
 
-bool Position::IsRealAvailable() const {
-    return x >= BoardGeometry::BlockXStart && x <= BoardGeometry::BlockXEnd && y >= BoardGeometry::BlockYStart &&
-           y <= BoardGeometry::BlockYEnd;
-}
+bool Position::IsRealAvailable() const { return BoardGeometry::InUsedRect(*this); }
 
 int Position::GetSqrtDistance(const Position& a, const Position& b) {
     const std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;

@@ -36,13 +36,20 @@ namespace {
 // Kinds that are never used up by hits.
 constexpr int kEndlessHp = 99999;
 
+// A defined cell on the board (HasGridDatas without the deep check).
+bool IsDefinedCell(const GameArea& area, int x, int y) {
+    if (!GameArea::CheckPosAvailable(x, y)) return false;
+    const auto& cell = area.GridDatas[x][y];
+    return cell && !cell->Grids.empty();
+}
+
 GridEatingCommand* Refusal() {
     GridEatingCommand* refusal = GridEatingCommand::UnAvailableCommand();
     refusal->Reset();
     return refusal;
 }
 
-bool IsEndless(GameElements element) {
+constexpr bool IsEndless(GameElements element) {
     switch (element) {
         case GameElements::Hat:
         case GameElements::BlueBasket:
@@ -56,7 +63,7 @@ bool IsEndless(GameElements element) {
 
 // Kinds whose hits left and anchor live in a record whose rules are not on this board yet: the
 // board services answer for them.
-bool HasRecordOfItsOwn(GameElements element) {
+constexpr bool HasRecordOfItsOwnKind(GameElements element) {
     switch (element) {
         case GameElements::JuiceBox:
         case GameElements::ColorMachine:
@@ -73,6 +80,33 @@ bool HasRecordOfItsOwn(GameElements element) {
         case GameElements::CupsGroup: return true;
         default: return false;
     }
+}
+
+// The same as a bit per kind: asked for every obstacle hit's hits left.
+constexpr std::uint64_t kRecordKinds = [] {
+    std::uint64_t kinds = 0;
+    for (unsigned n = 0; n < 64; ++n)
+        if (HasRecordOfItsOwnKind(static_cast<GameElements>(n))) kinds |= std::uint64_t{1} << n;
+    return kinds;
+}();
+
+// Kinds whose hits left are not simply their layer slot's: the endless kinds, hard machines,
+// rockets and the kinds with a record of their own.
+constexpr std::uint64_t kOwnHpKinds = [] {
+    std::uint64_t kinds = kRecordKinds;
+    for (unsigned n = 0; n < 64; ++n) {
+        const auto element = static_cast<GameElements>(n);
+        if (IsEndless(element) || element == GameElements::HardMachine || element == GameElements::Rocket) {
+            kinds |= std::uint64_t{1} << n;
+        }
+    }
+    return kinds;
+}();
+
+bool HasRecordOfItsOwn(GameElements element) {
+    const auto n = static_cast<std::uint64_t>(static_cast<int>(element));
+    if (n < 64) return ((kRecordKinds >> n) & 1) != 0;
+    return HasRecordOfItsOwnKind(element);
 }
 
 // Kinds whose hits are handed to their container at start and end.
@@ -150,7 +184,7 @@ void PlaySusliksHide(GameLogic& logic, int x, int y) {
 }  // namespace
 
 GridEatingCommand* GameArea::CreateEatCommand(int eatX, int eatY, int actionX, int actionY, GameElements element) {
-    if (!CheckPosAvailable(eatX, eatY) || !HasGridDatas(eatX, eatY, false)) return Refusal();
+    if (!IsDefinedCell(*this, eatX, eatY)) return Refusal();
     const Position cell(eatX, eatY);
     const Position action(actionX, actionY);
     if (element == GameElements::None) element = GetElementPriority(eatX, eatY, GameLayer::Layer10, GameLayer::Layer1, false);
@@ -177,7 +211,7 @@ GridEatingCommand* GameArea::CreateEatCommand(const Position& e, const Position&
 }
 
 GameElements GameArea::GetElementPriority(int x, int y, GameLayer startLayer, GameLayer endLayer, bool ignoreHp) {
-    if (!HasGridDatas(x, y, false)) return GameElements::None;
+    if (!IsDefinedCell(*this, x, y)) return GameElements::None;
     const int start = std::min(static_cast<int>(startLayer), static_cast<int>(MaxLayer));
     const int end = std::max(static_cast<int>(endLayer), static_cast<int>(MinLayer));
     if (start < end) return GameElements::None;
@@ -226,6 +260,12 @@ GameElements GameArea::GetElementPriority(int x, int y, GameLayer startLayer, Ga
 }
 
 int GameArea::GetGridElementHp(int x, int y, GameElements element, bool forLogic) const {
+    // Most kinds keep their hits left in their layer slot: those go there at once.
+    const auto n = static_cast<std::uint64_t>(static_cast<int>(element));
+    if (n < 64 && ((kOwnHpKinds >> n) & 1) == 0) {
+        const auto* slot = Slot(x, y, element);
+        return slot != nullptr && slot->element == element ? slot->hp : 0;
+    }
     if (IsEndless(element)) return kEndlessHp;
     const Position cell(x, y);
     switch (element) {
@@ -273,12 +313,13 @@ bool GameArea::ProcessBlockEatChanges(int x, int y) {
     return StepBlockEat(x, y, c);
 }
 
-bool GameArea::StepBlockEat(int x, int y, GridEatingCommand* c) {
-    if (c->DetectTrigger()) {
+// The steps are only taken in this file, once per due hit of a tick: inline.
+inline bool GameArea::StepBlockEat(int x, int y, GridEatingCommand* c) {
+    if (c->DetectTrigger(Timer::s_currentGameTime)) {
         StartBlockEat(x, y, c);
         return false;
     }
-    if (!c->IsComplete()) return false;
+    if (!c->IsComplete(Timer::s_currentGameTime)) return false;
     return EndBlockEat(x, y, c);
 }
 
@@ -431,12 +472,12 @@ bool GameArea::ProcessPowerDownEatChanges(int x, int y) {
     return StepGridEat(x, y, c);
 }
 
-bool GameArea::StepGridEat(int x, int y, GridEatingCommand* c) {
-    if (c->DetectTrigger()) {
+inline bool GameArea::StepGridEat(int x, int y, GridEatingCommand* c) {
+    if (c->DetectTrigger(Timer::s_currentGameTime)) {
         StartGridEat(x, y, c);
         return false;
     }
-    if (!c->IsComplete()) return false;
+    if (!c->IsComplete(Timer::s_currentGameTime)) return false;
     return EndGridEat(x, y, c);
 }
 
@@ -536,10 +577,17 @@ unsigned HitChanges() {
     return GridCommandContainer::BoardChanges() + GridEatingCommand::Changes() + LogicBlock::LifeChanges();
 }
 
+// std::fmin of two times, kept in this file: it is asked for every waiting hit of a tick.
+float EarlierTime(float a, float b) {
+    if (std::isnan(a)) return b;
+    if (std::isnan(b)) return a;
+    return b < a ? b : a;
+}
+
 // The game clock time past which something of the command is due: NothingDue(now) holds exactly
 // while now is not past it (a time that is not a number is never passed).
 float DueAfter(const GridEatingCommand& c) {
-    return c.m_isTrigger || !c.m_timed ? c.m_endTime : std::fmin(c.m_startTime, c.m_endTime);
+    return c.m_isTrigger || !c.m_timed ? c.m_endTime : EarlierTime(c.m_startTime, c.m_endTime);
 }
 
 // Rows first..last of a column's busy-row mask.
@@ -616,7 +664,7 @@ void GameArea::ProcessEatCommands() {
                 GridEatingCommand* c = queue.GetValidBlockCommand();
                 if (c != nullptr && c->NothingDue(Timer::s_currentGameTime)) {
                     waiting += queue.GetBlockCommandCount();
-                    wakeAt = std::fmin(wakeAt, DueAfter(*c));
+                    wakeAt = EarlierTime(wakeAt, DueAfter(*c));
                 } else {
                     quiet = false;
                     if (c != nullptr && StepBlockEat(x, y, c)) Eating = true;

@@ -8,7 +8,7 @@
 
 namespace tovanest {
 
-std::deque<GridEatingCommand*> GridCommandContainer::m_cmdPool;
+CommandRing GridCommandContainer::m_cmdPool;
 int GridCommandContainer::s_boardCommands = 0;
 int GridCommandContainer::s_boardGridCommands = 0;
 unsigned GridCommandContainer::s_boardChanges = 0;
@@ -74,26 +74,14 @@ GridEatingCommand* GridCommandContainer::NewCommand() {
     return Store().back().get();
 }
 
-GridEatingCommand* GridCommandContainer::GetItem() {
-    GridEatingCommand* command = nullptr;
-    if (!m_cmdPool.empty()) {
-        command = m_cmdPool.front();
-        m_cmdPool.pop_front();
-    } else {
-        command = NewCommand();
-        command->Index = -1;
-    }
+GridEatingCommand* GridCommandContainer::NewItem() {
+    GridEatingCommand* command = NewCommand();
+    command->Index = -1;
     command->m_using = true;
     return command;
 }
 
-void GridCommandContainer::MakeFree(GridEatingCommand* command) {
-    if (command == nullptr) return;
-    command->m_using = false;
-    m_cmdPool.push_back(command);
-}
-
-void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
+inline void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
     if (command == nullptr) return;
     // Slots up to the last command that hold none: the lowest of them is taken first.
     if (static_cast<std::size_t>(counter) < list.size()) {
@@ -111,14 +99,23 @@ void GridCommandContainer::Send(std::vector<GridEatingCommand*>& list, int& coun
     Count(counter, 1);
 }
 
-void GridCommandContainer::Count(int& counter, int delta) {
-    const int blocksBefore = m_blockCounter;
-    const int gridsBefore = m_gridCounter;
+inline void GridCommandContainer::Count(int& counter, int delta) {
+    // Tally for a move of one counter, kept in this step: it runs for every hit queued and closed.
     counter += delta;
-    Tally(blocksBefore, gridsBefore);
+    if (m_boardX < 0) return;
+    ++s_boardChanges;
+    s_boardCommands += delta;
+    if (&counter == &m_gridCounter) s_boardGridCommands += delta;
+    const std::uint32_t bit = std::uint32_t{1} << m_boardY;
+    std::uint32_t& rows = s_busyRows[static_cast<std::size_t>(m_boardX)];
+    if (m_blockCounter + m_gridCounter > 0) {
+        rows |= bit;
+    } else {
+        rows &= ~bit;
+    }
 }
 
-bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
+inline bool GridCommandContainer::Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command) {
     if (command == nullptr) return false;
     const int index = command->Index;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size() || list[static_cast<std::size_t>(index)] != command) {
@@ -148,9 +145,17 @@ bool GridEatingCommand::AbandonBlockEatting() const {
            m_savedBlockId != m_block->id;
 }
 
-bool GridEatingCommand::AbandonGridEatting() const {
-    return Area == nullptr || !Area->HasGridElement(m_eatPos.x, m_eatPos.y, m_element);
+namespace {
+
+// AbandonGridEatting, inlined in the walks.
+inline bool ObstacleGone(const GridEatingCommand& command) {
+    const GameArea* area = GridEatingCommand::Area;
+    return area == nullptr || !area->HasGridElement(command.m_eatPos.x, command.m_eatPos.y, command.m_element);
 }
+
+}  // namespace
+
+bool GridEatingCommand::AbandonGridEatting() const { return ObstacleGone(*this); }
 
 GridEatingCommand* GridCommandContainer::GetValidBlockCommand() {
     // Every frame for every queue with hits: first a walk that only reads; a queue holding a hit to
@@ -183,7 +188,7 @@ GridEatingCommand* GridCommandContainer::GetValidGridCommand() {
     GridEatingCommand* best = nullptr;
     for (GridEatingCommand* command : m_gridCmds) {
         if (command == nullptr) continue;
-        if (command->AbandonGridEatting()) return DropAbandonedGridCommands();
+        if (ObstacleGone(*command)) return DropAbandonedGridCommands();
         if (best == nullptr || command->m_endTime < best->m_endTime) best = command;
     }
     return best;
@@ -194,7 +199,7 @@ GridEatingCommand* GridCommandContainer::DropAbandonedGridCommands() {
     for (std::size_t i = 0; i < m_gridCmds.size(); ++i) {
         GridEatingCommand* command = m_gridCmds[i];
         if (command == nullptr) continue;
-        if (command->AbandonGridEatting()) {
+        if (ObstacleGone(*command)) {
             command->Abandon();
             CloseGridCommand(command);
             continue;

@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "board/Position.h"
+#include "board/hits/CommandRing.h"
 #include "board/hits/GridEatingCommand.h"
 
 namespace tovanest {
@@ -30,7 +30,7 @@ public:
     int m_gridCounter = 0;
     int m_normalCounter = 0;
     // Free commands, first in first out.
-    static std::deque<GridEatingCommand*> m_cmdPool;
+    static CommandRing m_cmdPool;
     std::vector<GridEatingCommand*> m_blockCmds;
     std::vector<GridEatingCommand*> m_gridCmds;
 
@@ -46,9 +46,19 @@ public:
 
     // The first free command of the pool, or a new one when the pool is empty; the command is
     // marked as out of the pool.
-    static GridEatingCommand* GetItem();
+    static GridEatingCommand* GetItem() {
+        if (m_cmdPool.empty()) return NewItem();
+        GridEatingCommand* command = m_cmdPool.front();
+        m_cmdPool.pop_front();
+        command->m_using = true;
+        return command;
+    }
     // Puts a command into the pool (nothing for none).
-    static void MakeFree(GridEatingCommand* command);
+    static void MakeFree(GridEatingCommand* command) {
+        if (command == nullptr) return;
+        command->m_using = false;
+        m_cmdPool.push_back(command);
+    }
     // A new command, owned by the pool's store, not yet in the pool.
     static GridEatingCommand* NewCommand();
 
@@ -86,6 +96,8 @@ public:
 
 private:
     static std::vector<std::unique_ptr<GridEatingCommand>>& Store();
+    // GetItem with an empty pool: a new command, marked as out of the pool.
+    static GridEatingCommand* NewItem();
     void Send(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command);
     void Close(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command);
     bool Take(std::vector<GridEatingCommand*>& list, int& counter, GridEatingCommand* command);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
@@ -24,7 +25,7 @@ HitCommandBoard& GridEatingCommand::NeutralServices() {
     return neutral;
 }
 
-void GridEatingCommand::ResetFields() {
+inline void GridEatingCommand::ResetFields() {
     ++s_changes;
     m_block = nullptr;
     m_genElement = GameElements::None;
@@ -57,16 +58,6 @@ GridEatingCommand* GridEatingCommand::SetEatingItem(const Position& eatPos, cons
     SetEatingItem(eatPos, actionPos, block != nullptr ? block->Element() : GameElements::None);
     m_block = block;
     m_savedBlockId = block != nullptr ? block->id : 0;
-    return this;
-}
-
-GridEatingCommand* GridEatingCommand::SetLogicPos(const Position& pos) {
-    m_logicPos = pos;
-    return this;
-}
-
-GridEatingCommand* GridEatingCommand::SetHp(int hp) {
-    m_hp = hp;
     return this;
 }
 
@@ -133,7 +124,7 @@ GridEatingCommand* GridEatingCommand::OnCompleteEnd(Callback callback) {
     return this;
 }
 
-bool GridEatingCommand::IsGridElement(GameElements element) const {
+inline bool GridEatingCommand::IsGridElement(GameElements element) const {
     if (Area == nullptr) return false;
     return GameRule::IsGridElement(element, Area->ElementLayerIndex);
 }
@@ -158,7 +149,8 @@ void GridEatingCommand::Start() {
     TrySendEatCommand();
 }
 
-void GridEatingCommand::CalcGraphicsTime() {
+// The submission's own steps, only taken in this file: inline.
+inline void GridEatingCommand::CalcGraphicsTime() {
     HitCommandBoard& board = Services();
     GameElements element = m_element;
     int hp = 1;
@@ -197,13 +189,13 @@ void GridEatingCommand::CalcGraphicsTime() {
     m_timed = true;
 }
 
-void GridEatingCommand::NoticeLastHit(int hitsLeft, int queued, GameElements element, TBlockColor color) {
+inline void GridEatingCommand::NoticeLastHit(int hitsLeft, int queued, GameElements element, TBlockColor color) {
     if (hitsLeft != queued + 1) return;
-    const Position cell = m_actionPos.IsRealAvailable() ? m_actionPos : m_eatPos;
+    const Position cell = BoardGeometry::InUsedRect(m_actionPos) ? m_actionPos : m_eatPos;
     Services().ListenActionPos(cell, element, color);
 }
 
-void GridEatingCommand::TrySendEatCommand() {
+inline void GridEatingCommand::TrySendEatCommand() {
     if (IsGridElement(m_element)) {
         SendGrid();
     } else {
@@ -343,20 +335,9 @@ void GridEatingCommand::SendUnderGridCommand(const Position& actionPos) {
     }
 }
 
-bool GridEatingCommand::DetectTrigger() {
-    if (m_isTrigger || !m_timed) return false;
-    if (m_startTime < Timer::s_currentGameTime) {
-        m_isTrigger = true;
-        return true;
-    }
-    return false;
-}
+bool GridEatingCommand::DetectTrigger() { return DetectTrigger(Timer::s_currentGameTime); }
 
-bool GridEatingCommand::IsComplete() const { return m_endTime < Timer::s_currentGameTime; }
-
-void GridEatingCommand::CompleteStart() {
-    if (m_onCompleteStart) m_onCompleteStart(this);
-}
+bool GridEatingCommand::IsComplete() const { return IsComplete(Timer::s_currentGameTime); }
 
 void GridEatingCommand::CompleteEnd() {
     Services().OnHittingSome(m_element);

@@ -68,8 +68,14 @@ public:
     // Filling a command taken from the pool.
     GridEatingCommand* SetEatingItem(const Position& eatPos, const Position& actionPos, GameElements element);
     GridEatingCommand* SetEatingItem(const Position& eatPos, const Position& actionPos, GameBlock* block);
-    GridEatingCommand* SetLogicPos(const Position& pos);
-    GridEatingCommand* SetHp(int hp);
+    GridEatingCommand* SetLogicPos(const Position& pos) {
+        m_logicPos = pos;
+        return this;
+    }
+    GridEatingCommand* SetHp(int hp) {
+        m_hp = hp;
+        return this;
+    }
     void Reset();
 
     // Chained setters.
@@ -91,8 +97,15 @@ public:
     // True exactly once: when the start step has not run and the start time lies strictly before
     // the game clock; then marks the start step as run.
     bool DetectTrigger();
+    // The same at the game clock `now`.
+    bool DetectTrigger(float now) {
+        if (m_isTrigger || !m_timed || !(m_startTime < now)) return false;
+        m_isTrigger = true;
+        return true;
+    }
     // The end time lies strictly before the game clock.
     bool IsComplete() const;
+    bool IsComplete(float now) const { return m_endTime < now; }
     // At the game clock `now`, neither the start step (see DetectTrigger) nor the end is due.
     bool NothingDue(float now) const { return (m_isTrigger || !m_timed || !(m_startTime < now)) && !(m_endTime < now); }
     void EatCompleteNow() {
@@ -106,7 +119,9 @@ public:
     // Changes whenever a command is filled or its times are set or moved: what decides whether a
     // queued hit is due or has lost its piece.
     static unsigned Changes() { return s_changes; }
-    void CompleteStart();
+    void CompleteStart() {
+        if (m_onCompleteStart) m_onCompleteStart(this);
+    }
     void CompleteEnd();
     void GridEatStartTrigger(int) {}
     void GridEatEndTrigger(int) {}
