@@ -1,5 +1,6 @@
 #include "home/DebugSwitch.h"
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace tovanest {

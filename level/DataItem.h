@@ -9,7 +9,7 @@
 #include "board/GameLayer.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
-#include "platform/json/Converter.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -93,17 +93,6 @@ public:
 // into a new path object.
 template<>
 struct platform::json::Converter<std::shared_ptr<tovanest::stage::PathData>> {
-    static void write(const std::shared_ptr<tovanest::stage::PathData>& v, Value& out) {
-        if (v)
-            Converter<tovanest::stage::PathData>::write(*v, out);
-        else
-            Converter<tovanest::stage::PathData>::write(tovanest::stage::PathData{}, out);
-    }
-    static bool read(const Value& in, std::shared_ptr<tovanest::stage::PathData>& v) {
-        if (!in.is_object()) return false;
-        auto path = std::make_shared<tovanest::stage::PathData>();
-        Converter<tovanest::stage::PathData>::read(in, *path);
-        v = std::move(path);
-        return true;
-    }
+    static void write(const std::shared_ptr<tovanest::stage::PathData>& v, Value& out);
+    static bool read(const Value& in, std::shared_ptr<tovanest::stage::PathData>& v);
 };

@@ -1,5 +1,6 @@
 #include "ui/UILayerCheck.h"
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace tovanest {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/device/Log.h"
+#include "platform/json/Converter.h"
 
 namespace platform {
 

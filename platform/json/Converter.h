@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 #include "platform/json/Value.h"
 
@@ -29,15 +30,9 @@ namespace platform::json {
 //
 // `read` returns false and leaves the value unchanged when the JSON value does not fit (wrong
 // kind, out of range); it never throws on data.
-template<class T>
-struct Converter;
-
-// True when T has a usable Converter.
-template<class T>
-concept Convertible = requires(const T& c, T& m, Value& out, const Value& in) {
-    Converter<T>::write(c, out);
-    { Converter<T>::read(in, m) } -> std::same_as<bool>;
-};
+//
+// The primary template and the Convertible concept (true when T has a usable Converter) are
+// declared in ConverterFwd.h.
 
 // Writes any convertible value as a JSON value.
 template<Convertible T>

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Layers.h"

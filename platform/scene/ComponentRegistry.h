@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -12,7 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/json/Converter.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
@@ -120,8 +119,10 @@ void remapRef(Ref<U>& dst, const Ref<U>& src, const ObjectRemap& remap) {
     dst = Ref<U>(dynamic_cast<U*>(it->second));
 }
 
-template <class M>
-void readMember(M& member, const nlohmann::ordered_json& value, RefReader& reader, std::string_view field) {
+// Json is json::Value; it is a parameter so that only the files that register fields need the
+// complete document type and the converters (Converter.h).
+template <class M, class Json>
+void readMember(M& member, const Json& value, RefReader& reader, std::string_view field) {
     if constexpr (IsRef<M>::value) {
         member.reset();
         reader.readRef(value, makeBinder(member), field);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/device/Log.h"
+#include "platform/json/Value.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/NullObjectError.h"
 #include "platform/scene/ProjectSettings.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/device/Log.h"
+#include "platform/json/Value.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 

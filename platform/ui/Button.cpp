@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"

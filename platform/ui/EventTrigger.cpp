@@ -1,5 +1,6 @@
 #include "platform/ui/EventTrigger.h"
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/EventSystem.h"
 

@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutElement.h"
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Layout.h"
 

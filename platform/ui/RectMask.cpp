@@ -1,5 +1,6 @@
 #include "platform/ui/RectMask.h"
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/device/Log.h"
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/RichLabel.h"
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/device/Log.h"
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {

@@ -1,5 +1,6 @@
 #include "platform/ui/WorldRichLabel.h"
 
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {

@@ -10,6 +10,7 @@
 #include "platform/bundles/TextAsset.h"
 #include "platform/bundles/BytesAsset.h"
 #include "platform/device/Log.h"
+#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Template.h"

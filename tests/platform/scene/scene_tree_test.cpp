@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/device/Log.h"
+#include "platform/json/Converter.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "events_fixture.h"
+#include "platform/json/Converter.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/CanvasGroup.h"
