@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/device/Log.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/time/Time.h"
 

@@ -5,7 +5,6 @@
 
 #include "framework/GameDebug.h"
 #include "platform/device/Application.h"
-#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"

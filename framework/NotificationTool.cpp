@@ -7,7 +7,6 @@
 #include "framework/CloudFlag.h"
 #include "framework/GameDebug.h"
 #include "framework/LocalizationManager.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/Notifications.h"
 #include "platform/text/DateTime.h"

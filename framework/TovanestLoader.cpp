@@ -3,7 +3,6 @@
 #include "framework/MessageCenter.h"
 #include "framework/MessageName.h"
 #include "framework/TovanesteApp.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"
 

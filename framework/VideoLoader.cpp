@@ -6,7 +6,6 @@
 #include "framework/AppExtensions.h"
 #include "framework/DB.h"
 #include "framework/GameDebug.h"
-#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/json/Converter.h"
+#include "platform/json/Value.h"
 
 using tovanest::stage::PathData;
 

@@ -5,7 +5,6 @@
 #include "framework/LocalizationManager.h"
 #include "framework/MessageCenter.h"
 #include "framework/MessageName.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/Utf16.h"

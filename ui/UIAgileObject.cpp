@@ -11,7 +11,6 @@
 #include "framework/GameDebug.h"
 #include "framework/SafeCall.h"
 #include "platform/anim/AnimationClip.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"

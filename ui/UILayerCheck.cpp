@@ -1,6 +1,5 @@
 #include "ui/UILayerCheck.h"
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace tovanest {

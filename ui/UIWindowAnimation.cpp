@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "framework/GameDebug.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/AgileDB.h"
 

@@ -10,7 +10,6 @@
 #include "platform/anim/AnimationService.h"
 #include "platform/anim/PresentationBindings.h"
 #include "platform/device/Log.h"
-#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"

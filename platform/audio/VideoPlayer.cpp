@@ -5,7 +5,6 @@
 
 #include "platform/audio/VideoService.h"
 #include "platform/device/Log.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"
 

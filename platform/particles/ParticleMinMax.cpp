@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/json/Converter.h"
+#include "platform/json/Value.h"
 #include "platform/text/SystemRandom.h"
 
 namespace platform {

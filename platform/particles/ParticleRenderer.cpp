@@ -2,7 +2,6 @@
 
 #include <tuple>
 
-#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Layers.h"

@@ -6,7 +6,6 @@
 #include <map>
 #include <utility>
 
-#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/particles/ParticleService.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -2,7 +2,6 @@
 
 #include <tuple>
 
-#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/physics2d/SpriteShape.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -5,7 +5,6 @@
 
 #include "platform/device/Log.h"
 #include "platform/device/Screen.h"
-#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"

@@ -11,8 +11,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/json/ConverterFwd.h"
+#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
+#include "platform/json/ValueFwd.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -119,18 +120,18 @@ void remapRef(Ref<U>& dst, const Ref<U>& src, const ObjectRemap& remap) {
     dst = Ref<U>(dynamic_cast<U*>(it->second));
 }
 
-// Json is json::Value; it is a parameter so that only the files that register fields need the
-// complete document type and the converters (Converter.h).
-template <class M, class Json>
-void readMember(M& member, const Json& value, RefReader& reader, std::string_view field) {
+template <class M>
+void readMember(M& member, const nlohmann::ordered_json& value, RefReader& reader, std::string_view field) {
     if constexpr (IsRef<M>::value) {
         member.reset();
         reader.readRef(value, makeBinder(member), field);
     } else if constexpr (IsRefVector<M>::value) {
-        if (!value.is_array()) return;
-        member.assign(value.size(), {});
-        for (size_t i = 0; i < value.size(); ++i) {
-            reader.readRef(value[i], makeBinder(member[i]), std::string(field) + "[" + std::to_string(i) + "]");
+        if (!json::detail::isArray(value)) return;
+        const size_t n = json::detail::arraySize(value);
+        member.assign(n, {});
+        for (size_t i = 0; i < n; ++i) {
+            reader.readRef(json::detail::arrayElement(value, i), makeBinder(member[i]),
+                           std::string(field) + "[" + std::to_string(i) + "]");
         }
     } else {
         static_assert(json::Convertible<M>, "a registered field needs a json::Converter");

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 

@@ -2,7 +2,6 @@
 
 #include "platform/device/Log.h"
 #include "platform/device/Screen.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Graphic.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Mathf.h"
 #include "platform/ui/Canvas.h"

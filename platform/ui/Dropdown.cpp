@@ -5,7 +5,6 @@
 
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/Transform.h"

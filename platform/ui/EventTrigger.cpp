@@ -1,6 +1,5 @@
 #include "platform/ui/EventTrigger.h"
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/EventSystem.h"
 

@@ -1,6 +1,5 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {

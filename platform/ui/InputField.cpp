@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/input/Input.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/Transform.h"

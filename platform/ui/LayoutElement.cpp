@@ -1,6 +1,5 @@
 #include "platform/ui/LayoutElement.h"
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Layout.h"
 

@@ -1,6 +1,5 @@
 #include "platform/ui/Mask.h"
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Graphic.h"
 

@@ -1,6 +1,5 @@
 #include "platform/ui/RectMask.h"
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 

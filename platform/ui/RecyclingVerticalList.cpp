@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/device/Log.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"

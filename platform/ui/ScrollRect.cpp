@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Mathf.h"
 #include "platform/scene/Runtime.h"

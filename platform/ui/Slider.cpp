@@ -1,6 +1,5 @@
 #include "platform/ui/Slider.h"
 
-#include "platform/json/Converter.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Mathf.h"

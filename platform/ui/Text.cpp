@@ -1,7 +1,6 @@
 #include "platform/ui/Text.h"
 
 #include "platform/device/Log.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {

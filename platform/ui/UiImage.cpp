@@ -1,6 +1,5 @@
 #include "platform/ui/UiImage.h"
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Mathf.h"
 #include "platform/ui/Canvas.h"

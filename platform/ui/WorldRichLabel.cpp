@@ -1,6 +1,5 @@
 #include "platform/ui/WorldRichLabel.h"
 
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace platform {

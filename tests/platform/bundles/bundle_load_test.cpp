@@ -10,7 +10,6 @@
 #include "platform/bundles/TextAsset.h"
 #include "platform/bundles/BytesAsset.h"
 #include "platform/device/Log.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Template.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/device/Log.h"
-#include "platform/json/Converter.h"
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/device/Log.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Ref.h"

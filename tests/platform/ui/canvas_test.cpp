@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/device/DeviceProfile.h"
-#include "platform/json/Converter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"

@@ -2,7 +2,6 @@
 #include <sstream>
 
 #include "events_fixture.h"
-#include "platform/json/Converter.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/CanvasGroup.h"
