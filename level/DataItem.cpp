@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/json/Converter.h"
-#include "platform/json/Value.h"
 
 using tovanest::stage::PathData;
 
@@ -15,9 +14,11 @@ void platform::json::Converter<std::shared_ptr<PathData>>::write(const std::shar
 }
 
 bool platform::json::Converter<std::shared_ptr<PathData>>::read(const Value& in, std::shared_ptr<PathData>& v) {
-    if (!in.is_object()) return false;
+    if (!detail::isObject(in)) return false;
     auto path = std::make_shared<PathData>();
     Converter<PathData>::read(in, *path);
     v = std::move(path);
     return true;
 }
+
+PJ_RECORD_CONVERTER_BODY(tovanest::stage::ArrayDataItem)

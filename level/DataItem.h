@@ -9,6 +9,7 @@
 #include "board/GameLayer.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "framework/SerializationArray.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -87,7 +88,13 @@ public:
     static constexpr auto jsonFields = std::tuple{PJ_FIELD(Grids), PJ_FIELD(Path)};
 };
 
+// The level's cell grid: cell (x, y) is values[x * 11 + y].
+using ArrayDataItem = SerializationArray<DataItem>;
+
 }  // namespace tovanest::stage
+
+// The grid's converter is compiled once, in DataItem.cpp.
+PJ_RECORD_CONVERTER(tovanest::stage::ArrayDataItem);
 
 // A cell's path is written as an object even when the cell has none (a default path), and read
 // into a new path object.

@@ -196,9 +196,11 @@ struct Converter<std::array<E, N>> {
 // Records as objects, fields in table order. onBeforeSerialize runs before the fields are
 // written (on a copy when the hook is not const, so the caller's record is never touched), and
 // onAfterDeserialize after all fields are read; nested records get their own hooks.
+// RecordConverter holds these rules; Converter<T> of every record applies them (see also
+// PJ_RECORD_CONVERTER below).
 template<class T>
     requires Record<T>
-struct Converter<T> {
+struct RecordConverter {
     static void write(const T& rec, Value& out) {
         if constexpr (requires(const T& t) { t.onBeforeSerialize(); }) {
             rec.onBeforeSerialize();
@@ -234,6 +236,10 @@ private:
     }
 };
 
+template<class T>
+    requires Record<T>
+struct Converter<T> : RecordConverter<T> {};
+
 // An optional record: there is no null; an empty optional is written as the default record, and
 // reading an object fills the optional (starting from its current record or a default one).
 template<class T>
@@ -255,3 +261,15 @@ struct Converter<std::optional<T>> {
 };
 
 }  // namespace platform::json
+
+// The body of a record converter declared with PJ_RECORD_CONVERTER (ConverterFwd.h), for the one
+// .cpp file that compiles it, at namespace scope outside any namespace:
+//   PJ_RECORD_CONVERTER_BODY(tovanest::StageData)
+// The rules are those of every record (RecordConverter).
+#define PJ_RECORD_CONVERTER_BODY(T)                                                          \
+    void platform::json::Converter<T>::write(const T& rec, ::platform::json::Value& out) {   \
+        ::platform::json::RecordConverter<T>::write(rec, out);                               \
+    }                                                                                        \
+    bool platform::json::Converter<T>::read(const ::platform::json::Value& in, T& rec) {     \
+        return ::platform::json::RecordConverter<T>::read(in, rec);                          \
+    }
