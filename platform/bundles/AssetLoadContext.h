@@ -11,7 +11,7 @@
 namespace platform {
 
 class Bundle;
-struct BundleEntry;  // BundleFile.h
+struct BundleEntry;  // BundleEntry.h
 
 // What an asset loader gets for one index entry of a bundle.
 struct AssetLoadContext {

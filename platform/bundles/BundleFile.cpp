@@ -1,5 +1,7 @@
 #include "platform/bundles/BundleFile.h"
 
+#include "platform/bundles/BundleEntry.h"
+
 namespace platform {
 
 namespace {
@@ -26,6 +28,13 @@ bool readUnsigned(const nlohmann::ordered_json& v, uint64_t& out) {
 }
 
 }  // namespace
+
+BundleFile::BundleFile() = default;
+BundleFile::BundleFile(const BundleFile&) = default;
+BundleFile::BundleFile(BundleFile&&) noexcept = default;
+BundleFile& BundleFile::operator=(const BundleFile&) = default;
+BundleFile& BundleFile::operator=(BundleFile&&) noexcept = default;
+BundleFile::~BundleFile() = default;
 
 std::optional<BundleFile> BundleFile::parse(std::string bytes, std::string* error) {
     const size_t headerSize = Magic.size() + 4;
