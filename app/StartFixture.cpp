@@ -6,6 +6,7 @@
 #include "platform/bundles/BundleService.h"
 #include "platform/device/Files.h"
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"

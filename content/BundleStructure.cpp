@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/GameDebug.h"
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Resources.h"

@@ -1,5 +1,6 @@
 #include "content/BundleUpgradeConfig.h"
 
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {

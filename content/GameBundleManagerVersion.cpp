@@ -8,6 +8,7 @@
 #include "content/GameBundleManager.h"
 #include "framework/App.h"
 #include "framework/GameDebug.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/Bundles.h"
 #include "platform/device/Application.h"

@@ -7,6 +7,7 @@
 #include "content/GameBundleManager.h"
 #include "framework/GameDebug.h"
 #include "platform/device/Log.h"
+#include "platform/json/Value.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/text/Culture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/Delegate.h"
-#include "platform/json/Value.h"
+#include "platform/json/ValueFwd.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/NullObjectError.h"
 #include "platform/scene/Ref.h"

@@ -8,6 +8,7 @@
 
 #include "framework/GameDebug.h"
 #include "platform/device/Files.h"
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {

@@ -9,7 +9,8 @@
 #include "board/GameLayer.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
-#include "platform/json/Converter.h"
+#include "framework/SerializationArray.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -87,23 +88,18 @@ public:
     static constexpr auto jsonFields = std::tuple{PJ_FIELD(Grids), PJ_FIELD(Path)};
 };
 
+// The level's cell grid: cell (x, y) is values[x * 11 + y].
+using ArrayDataItem = SerializationArray<DataItem>;
+
 }  // namespace tovanest::stage
+
+// The grid's converter is compiled once, in DataItem.cpp.
+PJ_RECORD_CONVERTER(tovanest::stage::ArrayDataItem);
 
 // A cell's path is written as an object even when the cell has none (a default path), and read
 // into a new path object.
 template<>
 struct platform::json::Converter<std::shared_ptr<tovanest::stage::PathData>> {
-    static void write(const std::shared_ptr<tovanest::stage::PathData>& v, Value& out) {
-        if (v)
-            Converter<tovanest::stage::PathData>::write(*v, out);
-        else
-            Converter<tovanest::stage::PathData>::write(tovanest::stage::PathData{}, out);
-    }
-    static bool read(const Value& in, std::shared_ptr<tovanest::stage::PathData>& v) {
-        if (!in.is_object()) return false;
-        auto path = std::make_shared<tovanest::stage::PathData>();
-        Converter<tovanest::stage::PathData>::read(in, *path);
-        v = std::move(path);
-        return true;
-    }
+    static void write(const std::shared_ptr<tovanest::stage::PathData>& v, Value& out);
+    static bool read(const Value& in, std::shared_ptr<tovanest::stage::PathData>& v);
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "board/GameElements.h"
+#include "framework/Serialization.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -32,6 +34,9 @@ public:
         std::tuple{PJ_FIELD(specialDropConfigs), PJ_FIELD(colorWeight), PJ_FIELD(normalPercent)};
 };
 
+// The level's DropData records by their keys.
+using DictDrop = Serialization<int, DropData>;
+
 // A level-wide drop budget of one element (interval mode). An empty slot has element None.
 class TotalDropCount {
 public:
@@ -42,3 +47,6 @@ public:
 };
 
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the level's other tables (StageDataTables.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::DictDrop);

@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "framework/Serialization.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -28,4 +30,10 @@ public:
     static constexpr auto jsonFields = std::tuple{PJ_FIELD(Weight)};
 };
 
+// The level's FukubukuroData records by their keys.
+using DictFukubukuroData = Serialization<int, FukubukuroData>;
+
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the level's other tables (StageDataTables.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::DictFukubukuroData);

@@ -4,6 +4,8 @@
 
 #include "board/GameElements.h"
 #include "board/TBlockColor.h"
+#include "framework/Serialization.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -21,4 +23,10 @@ public:
     static constexpr auto jsonFields = std::tuple{PJ_FIELD(elements), PJ_FIELD(hp), PJ_FIELD(color)};
 };
 
+// The level's IceCageData records by their keys.
+using DictIceCage = Serialization<int, IceCageData>;
+
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the level's other tables (StageDataTables.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::DictIceCage);

@@ -3,6 +3,8 @@
 #include <tuple>
 
 #include "board/Position.h"
+#include "framework/Serialization.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -18,4 +20,10 @@ public:
     static constexpr auto jsonFields = std::tuple{PJ_FIELD(from), PJ_FIELD(to), PJ_FIELD(flag)};
 };
 
+// The level's Portal records by their keys.
+using DictPortal = Serialization<int, Portal>;
+
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the level's other tables (StageDataTables.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::DictPortal);

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "framework/Serialization.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -15,4 +17,10 @@ public:
     static constexpr auto jsonFields = std::tuple{PJ_FIELD(hp), PJ_FIELD(score)};
 };
 
+// The level's SpBoxTarget records by their keys.
+using DictSpBoxTarget = Serialization<int, SpBoxTarget>;
+
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the level's other tables (StageDataTables.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::DictSpBoxTarget);

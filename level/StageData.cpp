@@ -1,5 +1,6 @@
 #include "level/StageData.h"
 
+#include "platform/json/Converter.h"
 #include "platform/json/Json.h"
 #include "player/GlobalVars.h"
 
@@ -29,3 +30,5 @@ std::unique_ptr<StageData> StageData::FromJson(std::string_view text, std::strin
 }
 
 }  // namespace tovanest
+
+PJ_RECORD_CONVERTER_BODY(tovanest::StageData)

@@ -42,6 +42,7 @@
 #include "level/obstacles/Rocket.h"
 #include "level/obstacles/SeedBoxData.h"
 #include "level/obstacles/SoftSweetsData.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest {
@@ -68,14 +69,14 @@ public:
     using FukubukuroData = stage::FukubukuroData;
     using Floor = stage::Floor;
 
-    using DictDrop = Serialization<int, DropData>;
-    using DictPortal = Serialization<int, Portal>;
-    using DictSpBoxTarget = Serialization<int, SpBoxTarget>;
-    using DictIceCage = Serialization<int, IceCageData>;
-    using DictFukubukuroData = Serialization<int, FukubukuroData>;
+    using DictDrop = stage::DictDrop;
+    using DictPortal = stage::DictPortal;
+    using DictSpBoxTarget = stage::DictSpBoxTarget;
+    using DictIceCage = stage::DictIceCage;
+    using DictFukubukuroData = stage::DictFukubukuroData;
     using DictFloor = Serialization<int, Floor>;
     // The cell grid: cell (x, y) is values[x * 11 + y].
-    using ArrayDataItem = SerializationArray<DataItem>;
+    using ArrayDataItem = stage::ArrayDataItem;
 
     using Machine = stage::Machine;
     using ListMachine = stage::ListMachine;
@@ -231,3 +232,6 @@ public:
 };
 
 }  // namespace tovanest
+
+// The level's converter is compiled once, in StageData.cpp.
+PJ_RECORD_CONVERTER(tovanest::StageData);

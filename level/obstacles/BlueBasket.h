@@ -4,6 +4,7 @@
 
 #include "board/Position.h"
 #include "framework/Serialization.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -23,3 +24,6 @@ public:
 using DictBlueBasket = Serialization<int, BlueBasket>;
 
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the other obstacle tables (ObstacleTables1.cpp, ObstacleTables2.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::DictBlueBasket);

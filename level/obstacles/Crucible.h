@@ -5,6 +5,7 @@
 
 #include "board/Position.h"
 #include "framework/Serialization.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -26,3 +27,6 @@ public:
 using DicCrucible = Serialization<int, Crucible>;
 
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the other obstacle tables (ObstacleTables1.cpp, ObstacleTables2.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::DicCrucible);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/Position.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest::stage {
@@ -37,3 +38,6 @@ public:
 };
 
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the other obstacle tables (ObstacleTables1.cpp, ObstacleTables2.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::ListCupsGroup);

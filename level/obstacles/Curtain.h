@@ -7,6 +7,7 @@
 #include "board/Position.h"
 #include "board/TBlockColor.h"
 #include "level/CollectItem.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest {
@@ -83,3 +84,6 @@ public:
 };
 
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the other obstacle tables (ObstacleTables1.cpp, ObstacleTables2.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::ListCurtain);

@@ -5,6 +5,7 @@
 
 #include "board/HitType.h"
 #include "board/Position.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest {
@@ -71,3 +72,6 @@ public:
 };
 
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the other obstacle tables (ObstacleTables1.cpp, ObstacleTables2.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::ListHardMachine);

@@ -7,6 +7,7 @@
 #include "board/Position.h"
 #include "board/TBlockColor.h"
 #include "board/TDirection.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
 namespace tovanest {
@@ -91,3 +92,6 @@ public:
 };
 
 }  // namespace tovanest::stage
+
+// Its converter is compiled once, with the other obstacle tables (ObstacleTables1.cpp, ObstacleTables2.cpp).
+PJ_RECORD_CONVERTER(tovanest::stage::ListRocket);

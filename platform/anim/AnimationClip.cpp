@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/bundles/Bundle.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/Bundles.h"
 #include "platform/device/Log.h"
 #include "platform/json/Document.h"

@@ -7,8 +7,7 @@
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/anim/AnimationEvent.h"
-#include "platform/json/Converter.h"
-#include "platform/json/Value.h"
+#include "platform/json/ConverterFwd.h"
 #include "platform/scene/Object.h"
 
 namespace platform {

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/device/Log.h"
+#include "platform/json/Converter.h"
+#include "platform/json/Value.h"
 
 namespace platform {
 

@@ -3,8 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/json/Converter.h"
-#include "platform/json/Value.h"
+#include "platform/json/ConverterFwd.h"
 
 namespace platform {
 

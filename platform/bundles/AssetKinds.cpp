@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/bundles/Bundle.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/bundles/BytesAsset.h"
 #include "platform/bundles/ImageAsset.h"

@@ -2,12 +2,12 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "platform/bundles/AssetLoadContext.h"
 #include "platform/bundles/DataAsset.h"
+#include "platform/json/ValueFwd.h"
 
 namespace platform {
 

@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bundles/BundleFile.h"
 #include "platform/scene/Object.h"
 
 namespace platform {
 
 class Bundle;
+struct BundleEntry;  // BundleEntry.h
 
 // What an asset loader gets for one index entry of a bundle.
 struct AssetLoadContext {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/bundles/AssetKinds.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleService.h"
 #include "platform/device/Log.h"
 

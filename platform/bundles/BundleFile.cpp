@@ -1,5 +1,6 @@
 #include "platform/bundles/BundleFile.h"
 
+#include "platform/bundles/BundleEntry.h"
 #include "platform/json/Document.h"
 
 namespace platform {
@@ -28,6 +29,13 @@ bool readUnsigned(const nlohmann::ordered_json& v, uint64_t& out) {
 }
 
 }  // namespace
+
+BundleFile::BundleFile() = default;
+BundleFile::BundleFile(const BundleFile&) = default;
+BundleFile::BundleFile(BundleFile&&) noexcept = default;
+BundleFile& BundleFile::operator=(const BundleFile&) = default;
+BundleFile& BundleFile::operator=(BundleFile&&) noexcept = default;
+BundleFile::~BundleFile() = default;
 
 std::optional<BundleFile> BundleFile::parse(std::string bytes, std::string* error) {
     const size_t headerSize = Magic.size() + 4;

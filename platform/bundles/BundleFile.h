@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,15 +8,8 @@
 
 namespace platform {
 
-// One asset of a bundle file: where its payload lies (relative to the start of the payload area)
-// and how to read it.
-struct BundleEntry {
-    std::string path;  // lower case, with folders and extension ("ui/hud/icon_coin.png")
-    std::string kind;  // text, bytes, data, template, image, manifest, sprite, ...
-    uint64_t offset = 0;
-    uint64_t size = 0;
-    nlohmann::ordered_json meta = nlohmann::ordered_json::object();
-};
+// The entries of a file and the assets to write carry JSON meta; BundleEntry.h defines them.
+struct BundleEntry;
 
 // The bundle container:
 //   "PLTBNDL1", u32 little-endian N, N bytes of index JSON
@@ -27,13 +19,15 @@ class BundleFile {
 public:
     static constexpr std::string_view Magic = "PLTBNDL1";
 
-    // An asset to write: payload bytes plus index facts.
-    struct Asset {
-        std::string path;
-        std::string kind;
-        std::string payload;
-        nlohmann::ordered_json meta = nlohmann::ordered_json::object();
-    };
+    // An asset to write: payload bytes plus index facts (defined in BundleEntry.h).
+    struct Asset;
+
+    BundleFile();
+    BundleFile(const BundleFile&);
+    BundleFile(BundleFile&&) noexcept;
+    BundleFile& operator=(const BundleFile&);
+    BundleFile& operator=(BundleFile&&) noexcept;
+    ~BundleFile();
 
     // Parses a whole file; nullopt and *error set when it is not a well-formed bundle.
     static std::optional<BundleFile> parse(std::string bytes, std::string* error = nullptr);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/bundles/Bundle.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleLoadOperation.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Resources.h"

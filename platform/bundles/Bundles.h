@@ -35,7 +35,7 @@ public:
     static void registerDataType(std::string typeName) {
         AssetKinds::registerDataType(std::move(typeName),
             [](const nlohmann::ordered_json& value, std::string* error) -> std::unique_ptr<DataAsset> {
-                if (!value.is_object()) {
+                if (!json::detail::isObject(value)) {
                     if (error) *error = "the value is not a JSON object";
                     return nullptr;
                 }

@@ -2,6 +2,7 @@
 
 #include "platform/device/Files.h"
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 
 namespace platform {

@@ -1,19 +1,20 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
-#include "platform/json/Value.h"
+#include "platform/json/ValueFwd.h"
 
 namespace platform::json {
 
@@ -29,20 +30,62 @@ namespace platform::json {
 //
 // `read` returns false and leaves the value unchanged when the JSON value does not fit (wrong
 // kind, out of range); it never throws on data.
-template<class T>
-struct Converter;
+//
+// The primary template and the Convertible concept (true when T has a usable Converter) are
+// declared in ConverterFwd.h. Everything that looks inside a value is compiled once, in
+// Converter.cpp, so converting needs only the name of the document type: a file that builds or
+// inspects values itself includes Value.h.
 
-// True when T has a usable Converter.
-template<class T>
-concept Convertible = requires(const T& c, T& m, Value& out, const Value& in) {
-    Converter<T>::write(c, out);
-    { Converter<T>::read(in, m) } -> std::same_as<bool>;
-};
+namespace detail {
 
-// Writes any convertible value as a JSON value.
-template<Convertible T>
-Value toValue(const T& value) {
-    Value out;
+// Stores a float as the double nearest to its shortest decimal text, so that a document holding
+// 0.1f prints "0.1" and reads back as exactly 0.1f.
+double floatToDocumentDouble(float value);
+
+// The value pieces the converters below are made of.
+bool isObject(const Value& in);
+bool isArray(const Value& in);
+// in must be an array.
+std::size_t arraySize(const Value& in);
+const Value& arrayElement(const Value& in, std::size_t index);
+// out becomes an empty object or array.
+void makeObject(Value& out);
+void makeArray(Value& out);
+// Appends a null element to the array out and gives it.
+Value& appendNull(Value& out);
+// The member of that name of the object in, or nullptr.
+const Value* findMember(const Value& in, std::string_view name);
+// The member of that name of the object out, set to null (added at the end when new).
+Value& nullMember(Value& out, std::string_view name);
+void writeSigned(std::int64_t v, Value& out);
+void writeUnsigned(std::uint64_t v, Value& out);
+
+// Reads an integral JSON number (or a float with a whole value) of the range [min, max] of an
+// integer type with `digits` value bits; `bits` gets the number (two's complement for negative
+// ones).
+bool readIntegerBits(const Value& in, bool isSigned, std::int64_t min, std::uint64_t max, int digits,
+                     std::uint64_t& bits);
+
+// Reads an integral JSON number (or a float with a whole value) into T when it fits.
+template<class T>
+bool readInteger(const Value& in, T& value) {
+    static_assert(std::is_integral_v<T>);
+    std::uint64_t bits = 0;
+    if (!readIntegerBits(in, std::is_signed_v<T>, static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                         static_cast<std::uint64_t>(std::numeric_limits<T>::max()), std::numeric_limits<T>::digits,
+                         bits))
+        return false;
+    value = static_cast<T>(bits);
+    return true;
+}
+
+}  // namespace detail
+
+// Writes any convertible value as a JSON value. (V is the document type; it is a parameter so
+// that this header does not need the complete type.)
+template<Convertible T, class V = Value>
+V toValue(const T& value) {
+    V out;
     Converter<T>::write(value, out);
     return out;
 }
@@ -54,58 +97,10 @@ bool readInto(const Value& in, T& value) {
     return Converter<T>::read(in, value);
 }
 
-namespace detail {
-
-// Stores a float as the double nearest to its shortest decimal text, so that a document holding
-// 0.1f prints "0.1" and reads back as exactly 0.1f.
-double floatToDocumentDouble(float value);
-
-// Reads an integral JSON number (or a float with a whole value) into T when it fits.
-template<class T>
-bool readInteger(const Value& in, T& value) {
-    static_assert(std::is_integral_v<T>);
-    if (in.is_number_unsigned()) {
-        const auto v = in.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
-        value = static_cast<T>(v);
-        return true;
-    }
-    if (in.is_number_integer()) {
-        const auto v = in.get<std::int64_t>();
-        if constexpr (std::is_signed_v<T>) {
-            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
-                return false;
-        } else {
-            if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                return false;
-        }
-        value = static_cast<T>(v);
-        return true;
-    }
-    if (in.is_number_float()) {
-        const double d = in.get<double>();
-        if (!std::isfinite(d) || d != std::trunc(d)) return false;
-        // Compare against 2^k bounds computed in double, which are exact.
-        const double lo = static_cast<double>(std::numeric_limits<T>::min());
-        const double hiExclusive = std::ldexp(1.0, std::numeric_limits<T>::digits);
-        if (d < lo || d >= hiExclusive) return false;
-        value = static_cast<T>(d);
-        return true;
-    }
-    return false;
-}
-
-}  // namespace detail
-
 template<>
 struct Converter<bool> {
-    static void write(const bool& v, Value& out) { out = v; }
-    static bool read(const Value& in, bool& v) {
-        if (!in.is_boolean()) return false;
-        v = in.get<bool>();
-        return true;
-    }
+    static void write(const bool& v, Value& out);
+    static bool read(const Value& in, bool& v);
 };
 
 template<class T>
@@ -113,9 +108,9 @@ template<class T>
 struct Converter<T> {
     static void write(const T& v, Value& out) {
         if constexpr (std::is_signed_v<T>)
-            out = static_cast<std::int64_t>(v);
+            detail::writeSigned(static_cast<std::int64_t>(v), out);
         else
-            out = static_cast<std::uint64_t>(v);
+            detail::writeUnsigned(static_cast<std::uint64_t>(v), out);
     }
     static bool read(const Value& in, T& v) { return detail::readInteger(in, v); }
 };
@@ -134,44 +129,25 @@ struct Converter<T> {
     }
 };
 
+// Values that would round to infinity are out of range; anything below the halfway point past
+// the largest float still rounds to it (its shortest text "3.4028235e+38" is larger).
 template<>
 struct Converter<float> {
-    static void write(const float& v, Value& out) { out = detail::floatToDocumentDouble(v); }
-    static bool read(const Value& in, float& v) {
-        if (!in.is_number()) return false;
-        const double d = in.get<double>();
-        // Values that would round to infinity are out of range; anything below the halfway point
-        // past the largest float still rounds to it (its shortest text "3.4028235e+38" is larger).
-        const double overflow = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
-        if (std::isfinite(d) && std::fabs(d) >= overflow) return false;
-        v = static_cast<float>(d);
-        return true;
-    }
+    static void write(const float& v, Value& out);
+    static bool read(const Value& in, float& v);
 };
 
 template<>
 struct Converter<double> {
-    static void write(const double& v, Value& out) { out = v; }
-    static bool read(const Value& in, double& v) {
-        if (!in.is_number()) return false;
-        v = in.get<double>();
-        return true;
-    }
+    static void write(const double& v, Value& out);
+    static bool read(const Value& in, double& v);
 };
 
 // Strings; a JSON null reads as the empty string.
 template<>
 struct Converter<std::string> {
-    static void write(const std::string& v, Value& out) { out = v; }
-    static bool read(const Value& in, std::string& v) {
-        if (in.is_null()) {
-            v.clear();
-            return true;
-        }
-        if (!in.is_string()) return false;
-        v = in.get_ref<const std::string&>();
-        return true;
-    }
+    static void write(const std::string& v, Value& out);
+    static bool read(const Value& in, std::string& v);
 };
 
 // Lists: an array replaces the whole list; an element that cannot be read becomes a default
@@ -179,16 +155,17 @@ struct Converter<std::string> {
 template<class E, class A>
 struct Converter<std::vector<E, A>> {
     static void write(const std::vector<E, A>& v, Value& out) {
-        out = Value::array();
-        for (const E& e : v) out.push_back(toValue<E>(e));
+        detail::makeArray(out);
+        for (const E& e : v) Converter<E>::write(e, detail::appendNull(out));
     }
     static bool read(const Value& in, std::vector<E, A>& v) {
-        if (!in.is_array()) return false;
+        if (!detail::isArray(in)) return false;
+        const std::size_t n = detail::arraySize(in);
         std::vector<E, A> result;
-        result.reserve(in.size());
-        for (const Value& item : in) {
+        result.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
             E e{};
-            if (!Converter<E>::read(item, e)) e = E{};
+            if (!Converter<E>::read(detail::arrayElement(in, i), e)) e = E{};
             result.push_back(std::move(e));
         }
         v = std::move(result);
@@ -201,14 +178,15 @@ struct Converter<std::vector<E, A>> {
 template<class E, std::size_t N>
 struct Converter<std::array<E, N>> {
     static void write(const std::array<E, N>& v, Value& out) {
-        out = Value::array();
-        for (const E& e : v) out.push_back(toValue<E>(e));
+        detail::makeArray(out);
+        for (const E& e : v) Converter<E>::write(e, detail::appendNull(out));
     }
     static bool read(const Value& in, std::array<E, N>& v) {
-        if (!in.is_array()) return false;
+        if (!detail::isArray(in)) return false;
+        const std::size_t n = detail::arraySize(in);
         std::array<E, N> result{};
-        for (std::size_t i = 0; i < N && i < in.size(); ++i) {
-            if (!Converter<E>::read(in[i], result[i])) result[i] = E{};
+        for (std::size_t i = 0; i < N && i < n; ++i) {
+            if (!Converter<E>::read(detail::arrayElement(in, i), result[i])) result[i] = E{};
         }
         v = std::move(result);
         return true;
@@ -218,9 +196,11 @@ struct Converter<std::array<E, N>> {
 // Records as objects, fields in table order. onBeforeSerialize runs before the fields are
 // written (on a copy when the hook is not const, so the caller's record is never touched), and
 // onAfterDeserialize after all fields are read; nested records get their own hooks.
+// RecordConverter holds these rules; Converter<T> of every record applies them (see also
+// PJ_RECORD_CONVERTER below).
 template<class T>
     requires Record<T>
-struct Converter<T> {
+struct RecordConverter {
     static void write(const T& rec, Value& out) {
         if constexpr (requires(const T& t) { t.onBeforeSerialize(); }) {
             rec.onBeforeSerialize();
@@ -235,12 +215,11 @@ struct Converter<T> {
     }
 
     static bool read(const Value& in, T& rec) {
-        if (!in.is_object()) return false;
+        if (!detail::isObject(in)) return false;
         forEachField(rec, [&](std::string_view name, auto& member) {
             using M = std::remove_cvref_t<decltype(member)>;
             static_assert(Convertible<M>, "record field type has no json::Converter");
-            const auto it = in.find(std::string(name));
-            if (it != in.end()) Converter<M>::read(*it, member);
+            if (const Value* stored = detail::findMember(in, name)) Converter<M>::read(*stored, member);
         });
         if constexpr (HasAfterDeserialize<T>) rec.onAfterDeserialize();
         return true;
@@ -248,16 +227,18 @@ struct Converter<T> {
 
 private:
     static void writeFields(const T& rec, Value& out) {
-        out = Value::object();
+        detail::makeObject(out);
         forEachField(rec, [&](std::string_view name, const auto& member) {
             using M = std::remove_cvref_t<decltype(member)>;
             static_assert(Convertible<M>, "record field type has no json::Converter");
-            Value v;
-            Converter<M>::write(member, v);
-            out[std::string(name)] = std::move(v);
+            Converter<M>::write(member, detail::nullMember(out, name));
         });
     }
 };
+
+template<class T>
+    requires Record<T>
+struct Converter<T> : RecordConverter<T> {};
 
 // An optional record: there is no null; an empty optional is written as the default record, and
 // reading an object fills the optional (starting from its current record or a default one).
@@ -271,7 +252,7 @@ struct Converter<std::optional<T>> {
             Converter<T>::write(T{}, out);
     }
     static bool read(const Value& in, std::optional<T>& v) {
-        if (!in.is_object()) return false;
+        if (!detail::isObject(in)) return false;
         T rec = v ? *v : T{};
         Converter<T>::read(in, rec);
         v = std::move(rec);
@@ -280,3 +261,15 @@ struct Converter<std::optional<T>> {
 };
 
 }  // namespace platform::json
+
+// The body of a record converter declared with PJ_RECORD_CONVERTER (ConverterFwd.h), for the one
+// .cpp file that compiles it, at namespace scope outside any namespace:
+//   PJ_RECORD_CONVERTER_BODY(tovanest::StageData)
+// The rules are those of every record (RecordConverter).
+#define PJ_RECORD_CONVERTER_BODY(T)                                                          \
+    void platform::json::Converter<T>::write(const T& rec, ::platform::json::Value& out) {   \
+        ::platform::json::RecordConverter<T>::write(rec, out);                               \
+    }                                                                                        \
+    bool platform::json::Converter<T>::read(const ::platform::json::Value& in, T& rec) {     \
+        return ::platform::json::RecordConverter<T>::read(in, rec);                          \
+    }

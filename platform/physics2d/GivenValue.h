@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/json/Converter.h"
+#include "platform/json/ConverterFwd.h"
 
 namespace platform {
 

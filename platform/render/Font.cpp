@@ -1,6 +1,7 @@
 #include "platform/render/Font.h"
 
 #include "platform/device/Log.h"
+#include "platform/json/Value.h"
 
 namespace platform {
 

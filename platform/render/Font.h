@@ -2,9 +2,9 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/json/ValueFwd.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"

@@ -2,6 +2,7 @@
 
 #include "platform/device/Log.h"
 #include "platform/json/Converter.h"
+#include "platform/json/Value.h"
 
 namespace platform {
 

@@ -3,11 +3,11 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/json/ValueFwd.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Object.h"

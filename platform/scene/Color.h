@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/json/Record.h"
 #include "platform/scene/Mathf.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/Vector4.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/json/Record.h"
 #include "platform/scene/Color.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/Mathf.h"
 
 namespace platform {

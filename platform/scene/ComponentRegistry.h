@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -14,6 +13,7 @@
 
 #include "platform/json/Converter.h"
 #include "platform/json/Record.h"
+#include "platform/json/ValueFwd.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -126,10 +126,12 @@ void readMember(M& member, const nlohmann::ordered_json& value, RefReader& reade
         member.reset();
         reader.readRef(value, makeBinder(member), field);
     } else if constexpr (IsRefVector<M>::value) {
-        if (!value.is_array()) return;
-        member.assign(value.size(), {});
-        for (size_t i = 0; i < value.size(); ++i) {
-            reader.readRef(value[i], makeBinder(member[i]), std::string(field) + "[" + std::to_string(i) + "]");
+        if (!json::detail::isArray(value)) return;
+        const size_t n = json::detail::arraySize(value);
+        member.assign(n, {});
+        for (size_t i = 0; i < n; ++i) {
+            reader.readRef(json::detail::arrayElement(value, i), makeBinder(member[i]),
+                           std::string(field) + "[" + std::to_string(i) + "]");
         }
     } else {
         static_assert(json::Convertible<M>, "a registered field needs a json::Converter");

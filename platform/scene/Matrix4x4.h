@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "platform/json/Converter.h"
 #include "platform/scene/Mathf.h"
 #include "platform/scene/Quaternion.h"
 #include "platform/scene/Vector3.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/Vector4.h"
 
 namespace platform {
@@ -207,15 +207,17 @@ namespace platform::json {
 template <>
 struct Converter<platform::Matrix4x4> {
     static void write(const platform::Matrix4x4& v, Value& out) {
-        out = Value::object();
-        for (int row = 0; row < 4; ++row)
-            for (int col = 0; col < 4; ++col) Converter<float>::write(v(row, col), out[key(row, col)]);
-    }
-    static bool read(const Value& in, platform::Matrix4x4& v) {
-        if (!in.is_object()) return false;
+        detail::makeObject(out);
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 4; ++col)
-                if (auto it = in.find(key(row, col)); it != in.end()) Converter<float>::read(*it, v(row, col));
+                Converter<float>::write(v(row, col), detail::nullMember(out, key(row, col)));
+    }
+    static bool read(const Value& in, platform::Matrix4x4& v) {
+        if (!detail::isObject(in)) return false;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col)
+                if (const Value* stored = detail::findMember(in, key(row, col)))
+                    Converter<float>::read(*stored, v(row, col));
         return true;
     }
 

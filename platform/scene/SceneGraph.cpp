@@ -9,6 +9,7 @@
 
 #include "platform/device/Log.h"
 #include "platform/json/Document.h"
+#include "platform/json/Value.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/NullObjectError.h"
 #include "platform/scene/ProjectSettings.h"

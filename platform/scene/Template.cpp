@@ -4,6 +4,7 @@
 
 #include "platform/device/Log.h"
 #include "platform/json/Document.h"
+#include "platform/json/Value.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"

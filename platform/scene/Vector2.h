@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/json/Converter.h"
+#include "platform/json/Record.h"
 #include "platform/scene/Mathf.h"
 
 namespace platform {

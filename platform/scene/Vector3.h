@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/json/Record.h"
 #include "platform/scene/Mathf.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/Vector2.h"
 
 namespace platform {

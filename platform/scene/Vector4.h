@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/json/Record.h"
 #include "platform/scene/Mathf.h"
 #include "platform/scene/Vector2.h"
-#include "platform/json/Converter.h"
 #include "platform/scene/Vector3.h"
 
 namespace platform {

@@ -8,6 +8,7 @@
 
 #include "platform/bundles/AssetKinds.h"
 #include "platform/bundles/Bundle.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/device/Log.h"
 #include "platform/json/Document.h"
 #include "platform/render/AudioClip.h"

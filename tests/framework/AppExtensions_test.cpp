@@ -13,6 +13,7 @@
 #include "content/GameBundleManager.h"
 #include "framework/App.h"
 #include "platform/device/Log.h"
+#include "platform/json/Value.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneGraph.h"

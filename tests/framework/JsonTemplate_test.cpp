@@ -15,6 +15,7 @@
 #include "framework/Serialization.h"
 #include "framework/SerializationArray.h"
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 #include "tests/framework/CapturedReports.h"
 

@@ -11,6 +11,7 @@
 #include "framework/App.h"
 #include "platform/bundles/AssetKinds.h"
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"

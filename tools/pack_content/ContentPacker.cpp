@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/bundles/Bundle.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/json/Document.h"

@@ -9,6 +9,7 @@
 
 #include "platform/device/Log.h"
 #include "platform/json/Json.h"
+#include "platform/json/Value.h"
 
 namespace platform {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "platform/anim/Animation.h"
 #include "platform/bundles/Bundle.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/Bundles.h"
 #include "platform/device/Log.h"

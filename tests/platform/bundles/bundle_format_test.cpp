@@ -8,6 +8,7 @@
 #include "platform/bundles/AssetKinds.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/BundleCache.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/bundles/BytesAsset.h"

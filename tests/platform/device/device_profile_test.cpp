@@ -9,6 +9,7 @@
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 #include "platform/testing/TempDir.h"
 

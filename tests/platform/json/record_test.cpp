@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 #include "tests/platform/json/DeepJson.h"
 

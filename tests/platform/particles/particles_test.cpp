@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/device/Log.h"
+#include "platform/json/Converter.h"
+#include "platform/json/Value.h"
 #include "platform/particles/ParticleRenderer.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Layers.h"

@@ -5,6 +5,7 @@
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
+#include "platform/json/Value.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialSlot.h"
 #include "platform/render/RenderTexture.h"

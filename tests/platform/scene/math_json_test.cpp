@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/json/Document.h"
 #include "platform/json/Json.h"
 #include "platform/scene/Bounds.h"
 #include "platform/scene/Color.h"

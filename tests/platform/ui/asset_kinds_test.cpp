@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bundles/Bundle.h"
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/Bundles.h"
 #include "platform/device/Log.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/json/Value.h"
 #include "platform/render/Font.h"
 #include "platform/ui/BuiltinFont.h"
 #include "platform/ui/RichText.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/json/Document.h"
