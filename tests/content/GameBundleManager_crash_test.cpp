@@ -35,6 +35,7 @@
 #include "platform/web/ScriptedTransport.h"
 #include "platform/web/WebService.h"
 #include "tests/content/ContentTestSupport.h"
+#include "tests/framework/ForkedGameStart.h"
 #include "tests/platform/prefs/ForkedWriter.h"
 #include "tests/platform/prefs/StoreFiles.h"
 
@@ -320,24 +321,6 @@ TEST(GameBundleManagerCrash, AClearedCacheKilledAnywhereIsClearedWholeOrNotAtAll
 constexpr int kBuild = 10500;
 constexpr int kNextBuild = 10501;
 
-// Child side: one start of the game on the data folder, its first frame (the application object
-// is created and initialised, the content manager with it), as App_crash_test runs it.
-void StartGame(const std::string& dataDir, int build) {
-    platform::Log::setCapture(true);
-    platform::RuntimeOptions options;
-    options.mode = platform::RunMode::Simulated;
-    options.dataDir = dataDir;
-    options.readOnlyDir = TOVANEST_FIXTURE_CONTENT_DIR;
-    options.transport = platform::TransportKind::Scripted;
-    auto* runtime = new platform::Runtime(std::move(options));  // left to the process's end
-    runtime->clocks().setUtc(platform::TestHostOptions{}.startUtcTicks);
-    runtime->startup();
-    App::PingSites = {{"t1", "https://ping.test/1"}};
-    auto& loader = runtime->scene().createObject("App").addComponent<TovanestLoader>();
-    loader.BuildVersionNum = build;
-    runtime->step(1.0f / 60.0f);
-}
-
 // Copies a data folder, the store's shared-memory index left out (the next opener rebuilds it).
 void CopyFolder(const fs::path& from, const fs::path& to) {
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
@@ -360,7 +343,7 @@ TEST(GameBundleManagerCrash, AnAppUpgradeKilledAnywhereStillDropsTheOldContentSt
     platform::TempDir played("content-crash");
     {
         StoreFiles::freshStore(played.path());
-        ASSERT_TRUE(ForkedWriter::run([&] { StartGame(played.path().string(), kBuild); }, 0).finished);
+        ASSERT_TRUE(ForkedWriter::run([&] { StartGameInFolder(played.path().string(), kBuild); }, 0).finished);
         platform::PrefsStore store((played.path() / platform::PrefsStore::FileName).string());
         platform::Prefs::install(&store);
         BundleVersion stale;
@@ -377,7 +360,7 @@ TEST(GameBundleManagerCrash, AnAppUpgradeKilledAnywhereStillDropsTheOldContentSt
     {
         platform::TempDir dir("content-crash");
         copyOfPlayed(dir);
-        const auto full = ForkedWriter::run([&] { StartGame(dir.path().string(), kNextBuild); }, 0);
+        const auto full = ForkedWriter::run([&] { StartGameInFolder(dir.path().string(), kNextBuild); }, 0);
         ASSERT_TRUE(full.finished);
         to = full.fileCalls;
     }
@@ -389,12 +372,12 @@ TEST(GameBundleManagerCrash, AnAppUpgradeKilledAnywhereStillDropsTheOldContentSt
         platform::TempDir dir("content-crash");
         const std::string dataDir = dir.path().string();
         copyOfPlayed(dir);
-        const auto outcome = ForkedWriter::run([&] { StartGame(dataDir, kNextBuild); }, kills[i].at, kills[i].fault);
+        const auto outcome = ForkedWriter::run([&] { StartGameInFolder(dataDir, kNextBuild); }, kills[i].at, kills[i].fault);
         ASSERT_TRUE(outcome.killed || outcome.finished);
         const std::string path = (dir.path() / platform::PrefsStore::FileName).string();
         const auto left = Stored(path);
         between += Text(left, "ClientVersion") == std::to_string(kNextBuild) && left.count("UpgradeBundleVersions") ? 1 : 0;
-        ASSERT_TRUE(ForkedWriter::run([&] { StartGame(dataDir, kNextBuild); }, 0).finished);
+        ASSERT_TRUE(ForkedWriter::run([&] { StartGameInFolder(dataDir, kNextBuild); }, 0).finished);
 
         const auto stored = Stored(path);
         EXPECT_EQ(Text(stored, "ClientVersion"), std::to_string(kNextBuild));

@@ -23,6 +23,7 @@
 #include "platform/testing/TestHost.h"
 #include "platform/text/SystemRandom.h"
 #include "platform/time/Clocks.h"
+#include "tests/framework/ForkedGameStart.h"
 #include "tests/platform/prefs/ForkedWriter.h"
 #include "tests/platform/prefs/StoreFiles.h"
 
@@ -48,19 +49,7 @@ struct Seen {
 // Child side: one start of the game on the data folder, as a TestHost runs it but on a folder of
 // the parent's choosing. The process ends without tearing down, as a killed one would.
 void StartGame(const std::string& dataDir, int build) {
-    platform::Log::setCapture(true);
-    platform::RuntimeOptions options;
-    options.mode = platform::RunMode::Simulated;
-    options.dataDir = dataDir;
-    options.readOnlyDir = TOVANEST_FIXTURE_CONTENT_DIR;
-    options.transport = platform::TransportKind::Scripted;
-    auto* runtime = new platform::Runtime(std::move(options));  // left to the process's end
-    runtime->clocks().setUtc(platform::TestHostOptions{}.startUtcTicks);
-    runtime->startup();
-    App::PingSites = {{"t1", "https://ping.test/1"}};
-    auto& loader = runtime->scene().createObject("App").addComponent<TovanestLoader>();
-    loader.BuildVersionNum = build;
-    runtime->step(1.0f / 60.0f);  // the start pass: the app is created and initialised
+    StartGameInFolder(dataDir, build);
     ForkedWriter::confirm(static_cast<uint64_t>(App::installState));
     ForkedWriter::confirm(App::isVersionNewUser ? 1 : 0);
     ForkedWriter::confirm(static_cast<uint64_t>(App::LastVersionNum));

@@ -231,14 +231,6 @@ TEST_F(BundleLoadTest, TemplateWithoutItsDependencyLoadedReadsNone) {
 }
 
 
-// The error entries of the log, one per line.
-std::string loggedErrors() {
-    std::string text;
-    for (const LogEntry& e : Log::entries())
-        if (e.level == LogLevel::Error) text += e.text + "\n";
-    return text;
-}
-
 // Every reader of bundle bytes refuses nesting past the parser's limit with its usual neutral
 // result and a reason that says so, instead of overflowing the stack.
 TEST_F(BundleLoadTest, TooDeepJsonIsRefusedByEveryReader) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/device/Log.h"
+
 namespace platform {
 
 // Nesting no reader of outside bytes may follow: a parse without the depth limit overflows the
@@ -19,5 +21,13 @@ inline std::string deepJson(int depth = kHostileDepth) {
 
 // The reason platform::json::parse gives for too deep a text.
 inline constexpr const char* kTooDeep = "nested deeper than 512 levels";
+
+// The error entries of the log, one per line: what the readers said when they refused.
+inline std::string loggedErrors() {
+    std::string text;
+    for (const LogEntry& e : Log::entries())
+        if (e.level == LogLevel::Error) text += e.text + "\n";
+    return text;
+}
 
 }  // namespace platform

@@ -183,14 +183,6 @@ TEST(ResourcesFolder, TextTemplatesAndCounters) {
 }
 
 
-// The error entries of the log, one per line.
-std::string loggedErrors() {
-    std::string text;
-    for (const LogEntry& e : Log::entries())
-        if (e.level == LogLevel::Error) text += e.text + "\n";
-    return text;
-}
-
 // Every reader of scene content refuses nesting past the parser's limit with its usual neutral
 // result and a reason that says so, instead of overflowing the stack.
 TEST(TooDeepJson, IsRefusedByEverySceneReader) {
