@@ -1,7 +1,6 @@
 #include "app/StartFixture.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "platform/bundles/BundleService.h"
 #include "platform/device/Files.h"
@@ -55,7 +54,7 @@ void loadLocalBundles(const std::vector<std::string>& only) {
 
 void StartFixture::registerType() {
     platform::ComponentRegistry::registerComponent<StartFixture>(
-        "StartFixture", std::tuple{platform::json::Field{"fixture", [](auto& c) -> auto& { return c.m_fixture; }},
+        "StartFixture", platform::json::Fields{platform::json::Field{"fixture", [](auto& c) -> auto& { return c.m_fixture; }},
                                    platform::json::Field{"bundles", [](auto& c) -> auto& { return c.m_bundles; }}});
 }
 

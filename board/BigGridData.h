@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -22,7 +21,7 @@ struct BigGridData {
     std::string EditImg;
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(PositionArray), PJ_FIELD(ID),      PJ_FIELD(Strenth),
+        platform::json::Fields{PJ_FIELD(PositionArray), PJ_FIELD(ID),      PJ_FIELD(Strenth),
                    PJ_FIELD(SpriteName),    PJ_FIELD(SpriteSize), PJ_FIELD(SpriteOffset),
                    PJ_FIELD(GenObj),        PJ_FIELD(GenType), PJ_FIELD(EditImg)};
 };

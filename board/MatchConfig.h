@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "board/GameElements.h"
@@ -18,7 +17,7 @@ struct BombCoinConfig {
     GameElements element = GameElements::None;
     int weight = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(element), PJ_FIELD(weight)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(element), PJ_FIELD(weight)};
 };
 
 // One offer of the out-of-moves window: moves for diamonds, with optional extra items.
@@ -27,14 +26,14 @@ struct AddStepConfig {
         GameItem item{};
         int count = 0;
 
-        static constexpr auto jsonFields = std::tuple{PJ_FIELD(item), PJ_FIELD(count)};
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(item), PJ_FIELD(count)};
     };
 
     int price = 0;
     int step = 0;
     std::vector<AddStepExtras> extras;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(price), PJ_FIELD(step), PJ_FIELD(extras)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(price), PJ_FIELD(step), PJ_FIELD(extras)};
 };
 
 // The board's timing and level-finish settings. The shipped values come from the settings asset
@@ -98,7 +97,7 @@ public:
     // mended: repeated elements of bombCoinConfig keep their first entry.
     static std::optional<MatchConfig> FromJson(std::string_view text);
 
-    static constexpr auto jsonFields = std::tuple{
+    static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(FinishRewardCoins),
         PJ_FIELD(FinishRewardHard),
         PJ_FIELD(FinishRewardSuperHard),

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <tuple>
 
 #include "platform/json/Record.h"
 
@@ -60,7 +59,7 @@ struct Position {
     // class-wide counter (which restarts at 1000 once it passes 2,000,000,000).
     Position GetMegaPosition() const;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(x), PJ_FIELD(y)};
 };
 
 inline constexpr Position Position::UnAvailablePos{-99999, -99999};

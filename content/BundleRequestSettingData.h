@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -26,7 +25,7 @@ public:
         Continent code = Continent::None;
         std::string url;  // base address; the bundle manager appends its release and upgrade paths
 
-        static constexpr auto jsonFields = std::tuple{PJ_FIELD(code), PJ_FIELD(url)};
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(code), PJ_FIELD(url)};
     };
 
     // The outcome of the choice.
@@ -40,7 +39,7 @@ public:
 
     std::vector<BundleUrl> bundleServers;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(bundleServers)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(bundleServers)};
 
     // The list of this run, loaded on first use: the remote flag when it holds text, else the
     // packaged copy. A remote list that does not parse or names no usable server is logged and

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -19,7 +18,7 @@ public:
     class ImageAtlas {
     public:
         std::string name;
-        static constexpr auto jsonFields = std::tuple{PJ_FIELD(name)};
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(name)};
     };
 
     class Bundle {
@@ -29,14 +28,14 @@ public:
         std::vector<ImageAtlas> atlas;
         bool local = false;
         static constexpr auto jsonFields =
-            std::tuple{PJ_FIELD(name), PJ_FIELD(fileSize), PJ_FIELD(atlas), PJ_FIELD(local)};
+            platform::json::Fields{PJ_FIELD(name), PJ_FIELD(fileSize), PJ_FIELD(atlas), PJ_FIELD(local)};
 
         bool HasAtlas(std::string_view atlasName) const;
     };
 
     std::vector<Bundle> Bunldes;
     int Version = 0;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Bunldes), PJ_FIELD(Version)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Bunldes), PJ_FIELD(Version)};
 
     // The layout of this start, read on first use.
     static BundleStructure& Instance();

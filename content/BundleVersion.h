@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -20,7 +19,7 @@ public:
     std::vector<std::string> dependencies;
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(bundle), PJ_FIELD(hash128), PJ_FIELD(url), PJ_FIELD(dependencies)};
+        platform::json::Fields{PJ_FIELD(bundle), PJ_FIELD(hash128), PJ_FIELD(url), PJ_FIELD(dependencies)};
 };
 
 // A list of version records, stored as {"values":[...]}.
@@ -28,7 +27,7 @@ class BundleVersion {
 public:
     std::vector<BundleVersionItem> values;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(values)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(values)};
 
     // The first record of that bundle, or nullptr.
     BundleVersionItem* Find(std::string_view bundle);

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -20,7 +19,7 @@ public:
         std::string country_code;    // two capitals, compared exactly
         std::string continent_code;  // "AF", "OC", or a content-server region name ("EU", ...)
 
-        static constexpr auto jsonFields = std::tuple{PJ_FIELD(country_code), PJ_FIELD(continent_code)};
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(country_code), PJ_FIELD(continent_code)};
     };
 
     static constexpr const char* kName = "CountrySettingData";
@@ -28,7 +27,7 @@ public:
 
     std::vector<Country> countrys;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(countrys)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(countrys)};
 
     // The table of this run, loaded on first use: the remote flag when it holds text, else the
     // packaged copy; a remote text that does not parse is logged and the packaged copy serves.

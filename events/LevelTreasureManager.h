@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 
@@ -13,7 +12,7 @@ public:
     // The treasures and the stages that open them, held by the settings object. Its fields arrive
     // with the feature, so for now it reads and writes as an empty object.
     struct LevelTreasureConfig {
-        static constexpr auto jsonFields = std::tuple{};
+        static constexpr auto jsonFields = platform::json::Fields{};
     };
 };
 

@@ -30,7 +30,7 @@ public:
     AppSkin Skin;  // Index -1 when the scene names none: the game then takes its edition's record
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(IsEditorMode),   PJ_FIELD(DevelopPackage),           PJ_FIELD(BundleServerType),
+        platform::json::Fields{PJ_FIELD(IsEditorMode),   PJ_FIELD(DevelopPackage),           PJ_FIELD(BundleServerType),
                    PJ_FIELD(DebugLowDevice), PJ_FIELD(DisableGameObjectPoolFlag), PJ_FIELD(Version),
                    PJ_FIELD(BuildVersionNum), PJ_FIELD(Skin)};
 

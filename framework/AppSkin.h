@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "platform/json/Record.h"
 
@@ -80,7 +79,7 @@ public:
     std::string AdjustKey_Level1901;
     std::string AdjustKey_Level2001;
 
-    static constexpr auto jsonFields = std::tuple{
+    static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(Index),
         PJ_FIELD(Direction),
         PJ_FIELD(BundleDirection),

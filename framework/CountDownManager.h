@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -42,7 +41,7 @@ public:
         CountDownType type = CountDownType::Local;
         platform::TimeSpan timeSpan;  // time left as of the last update; not stored
 
-        static constexpr auto jsonFields = std::tuple{PJ_FIELD(key), PJ_FIELD(endTime), PJ_FIELD(type)};
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(key), PJ_FIELD(endTime), PJ_FIELD(type)};
     };
 
     static constexpr const char* COUNT_DOWN_KKEY = "CountDownString";

@@ -1,7 +1,6 @@
 #include "framework/FrameUpdate.h"
 
 #include <string>
-#include <tuple>
 
 #include "framework/GameDebug.h"
 #include "platform/device/Application.h"
@@ -45,7 +44,7 @@ void FrameUpdate::update() {
 }
 
 void FrameUpdate::registerType() {
-    platform::ComponentRegistry::registerComponent<FrameUpdate>("FrameUpdate", std::tuple{PJ_FIELD(FPS)});
+    platform::ComponentRegistry::registerComponent<FrameUpdate>("FrameUpdate", platform::json::Fields{PJ_FIELD(FPS)});
 }
 
 }  // namespace tovanest

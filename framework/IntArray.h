@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -12,7 +11,7 @@ class IntArray {
 public:
     std::vector<int> target;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(target)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(target)};
 };
 
 }  // namespace tovanest

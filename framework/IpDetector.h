@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/routine/Routine.h"
@@ -31,7 +30,7 @@ public:
         std::string RegionName;   // "regionName"
         std::string City;         // "city"
 
-        static constexpr auto jsonFields = std::tuple{
+        static constexpr auto jsonFields = platform::json::Fields{
             platform::json::Field{"status", [](auto& r) -> auto& { return r.Status; }},
             platform::json::Field{"country", [](auto& r) -> auto& { return r.Country; }},
             platform::json::Field{"query", [](auto& r) -> auto& { return r.IpAddress; }},

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -13,7 +12,7 @@ class JsonTemplate {
 public:
     std::vector<T> values;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(values)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(values)};
 };
 
 }  // namespace tovanest

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -13,14 +12,14 @@ struct LocalizationItem {
     std::string Key;
     std::string Value;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Key), PJ_FIELD(Value)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Key), PJ_FIELD(Value)};
 };
 
 // A language's text table as stored: {"LocalizationItems":[{"Key":..,"Value":..}, ...]}.
 struct LocalizationData {
     std::vector<LocalizationItem> LocalizationItems;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(LocalizationItems)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(LocalizationItems)};
 };
 
 }  // namespace tovanest

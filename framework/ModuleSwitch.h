@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "platform/json/Record.h"
 
@@ -18,7 +17,7 @@ public:
         // The value used when the remote flag is absent.
         bool state = false;
 
-        static constexpr auto jsonFields = std::tuple{PJ_FIELD(cloudKey), PJ_FIELD(state)};
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(cloudKey), PJ_FIELD(state)};
 
         // Off while the developer flag AutoTest is on or when there is no key; otherwise on
         // exactly when the remote int flag (default 1 when `state`, 0 otherwise) is 1. Asked anew
@@ -60,7 +59,7 @@ public:
     SwitchItem EndlessReward;
     SwitchItem DynFixStageStep;
 
-    static constexpr auto jsonFields = std::tuple{
+    static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(Ftue),
         PJ_FIELD(Ads),
         PJ_FIELD(Subscription),

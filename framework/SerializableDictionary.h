@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "framework/GameDebug.h"
@@ -19,7 +18,7 @@ public:
     std::vector<TKey> keys;
     std::vector<TValue> values;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(keys), PJ_FIELD(values)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(keys), PJ_FIELD(values)};
 
     void OnBeforeSerialize() {
         keys.clear();

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "framework/GameDebug.h"
@@ -22,7 +21,7 @@ class Serialization<T> {
 public:
     std::vector<T> target;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(target)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(target)};
 };
 
 // A dictionary stored as two parallel lists: {"keys": [...], "values": [...]}. `target` lives in
@@ -35,7 +34,7 @@ public:
     std::vector<TValue> values;
     std::map<TKey, TValue> target;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(keys), PJ_FIELD(values)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(keys), PJ_FIELD(values)};
 
     // Before writing: the lists become the dictionary's keys and values, keys[i] with values[i].
     void OnBeforeSerialize() {

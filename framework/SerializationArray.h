@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "framework/GameDebug.h"
@@ -50,7 +49,7 @@ public:
     std::vector<T> values;
     Grid target;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(row), PJ_FIELD(col), PJ_FIELD(values)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(row), PJ_FIELD(col), PJ_FIELD(values)};
 
     SerializationArray(int rows, int cols)
         : row(rows > 0 ? rows : 0), col(cols > 0 ? cols : 0),

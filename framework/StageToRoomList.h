@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -14,7 +13,7 @@ struct StageToRoom {
     int MaxStageCount = 0;
     int MaxRoomCount = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(MaxStageCount), PJ_FIELD(MaxRoomCount)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(MaxStageCount), PJ_FIELD(MaxRoomCount)};
 };
 
 // The release schedule of stages and rooms. The first release comes `upgradePeriod` Fridays after
@@ -26,7 +25,7 @@ public:
     int upgradePeriod = 1;    // weeks between releases
     std::vector<StageToRoom> list;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(upgradeDate), PJ_FIELD(upgradePeriod), PJ_FIELD(list)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(upgradeDate), PJ_FIELD(upgradePeriod), PJ_FIELD(list)};
 
     // The release answered before the schedule starts and when a stage number is not listed. The
     // settings object points its lists at its own default release; a list on its own answers an

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "ads_analytics/ABTestSettingData.h"
@@ -104,7 +103,7 @@ public:
     std::optional<GameWinLittleGameConfig> gameWinLittleGameConfig;
     std::optional<RetryAdsRewardConfig> retryAdsRewardConfig;
 
-    static constexpr auto jsonFields = std::tuple{
+    static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(EditorLanguage),
         PJ_FIELD(DefaultMoney),
         PJ_FIELD(DefaultCoin),

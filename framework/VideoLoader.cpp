@@ -1,7 +1,6 @@
 #include "framework/VideoLoader.h"
 
 #include <string>
-#include <tuple>
 
 #include "framework/AppExtensions.h"
 #include "framework/DB.h"
@@ -87,7 +86,7 @@ void VideoLoader::SetSkipAlpha(float alpha) {
 
 void VideoLoader::registerType() {
     platform::ComponentRegistry::registerComponent<VideoLoader>(
-        "VideoLoader", std::tuple{PJ_FIELD(showSkipTime), PJ_FIELD(alphaDuration)});
+        "VideoLoader", platform::json::Fields{PJ_FIELD(showSkipTime), PJ_FIELD(alphaDuration)});
 }
 
 }  // namespace tovanest

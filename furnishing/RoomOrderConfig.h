@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 
@@ -10,7 +9,7 @@ namespace tovanest {
 // The settings object holds one; its fields arrive with the feature that reads them, so for now
 // the record reads and writes as an empty object.
 struct RoomOrderConfig {
-    static constexpr auto jsonFields = std::tuple{};
+    static constexpr auto jsonFields = platform::json::Fields{};
 };
 
 }  // namespace tovanest

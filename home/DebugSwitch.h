@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
@@ -17,7 +16,7 @@ public:
     // On during automated test runs: every feature switch then reads as off.
     bool AutoTest = false;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(AutoTest)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoTest)};
 
     // The first developer-flags component created; none while there is none.
     static platform::Ref<DebugSwitch> Instance;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <utility>
 
 #include "board/GameElements.h"
@@ -43,7 +42,7 @@ public:
         return target != GameElements::None && temp_targetNum > 0 && temp_currentNum >= temp_targetNum;
     }
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(targetNum), PJ_FIELD(color), PJ_FIELD(target)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(targetNum), PJ_FIELD(color), PJ_FIELD(target)};
 };
 
 }  // namespace tovanest::stage

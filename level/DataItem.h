@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "board/GameElements.h"
@@ -24,7 +23,7 @@ struct GridData {
     GridData Copy() const { return *this; }
     friend bool operator==(const GridData&, const GridData&) = default;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(element), PJ_FIELD(color), PJ_FIELD(hp)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(element), PJ_FIELD(color), PJ_FIELD(hp)};
 };
 
 // How the path refill is currently feeding a cell.
@@ -59,7 +58,7 @@ public:
         m_dropOffset = 0.0f;
     }
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(fromGrids), PJ_FIELD(toGrid)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(fromGrids), PJ_FIELD(toGrid)};
 
 private:
     Position m_dropStartPos = Position::UnAvailablePos;
@@ -85,7 +84,7 @@ public:
         return item;
     }
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Grids), PJ_FIELD(Path)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Grids), PJ_FIELD(Path)};
 };
 
 // The level's cell grid: cell (x, y) is values[x * 11 + y].

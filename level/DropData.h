@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/GameElements.h"
@@ -20,7 +19,7 @@ public:
 
     int dropCount = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(element), PJ_FIELD(hp), PJ_FIELD(count)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(element), PJ_FIELD(hp), PJ_FIELD(count)};
 };
 
 // The refill set-up of one generator cell.
@@ -31,7 +30,7 @@ public:
     int normalPercent = 0;
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(specialDropConfigs), PJ_FIELD(colorWeight), PJ_FIELD(normalPercent)};
+        platform::json::Fields{PJ_FIELD(specialDropConfigs), PJ_FIELD(colorWeight), PJ_FIELD(normalPercent)};
 };
 
 // The level's DropData records by their keys.
@@ -43,7 +42,7 @@ public:
     GameElements element = GameElements::None;
     int totalCount = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(element), PJ_FIELD(totalCount)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(element), PJ_FIELD(totalCount)};
 };
 
 }  // namespace tovanest::stage

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "board/Position.h"
 #include "platform/json/Record.h"
@@ -13,7 +12,7 @@ public:
     Position next = Position::UnAvailablePos;
     Position last = Position::UnAvailablePos;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(next), PJ_FIELD(last)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(next), PJ_FIELD(last)};
 };
 
 }  // namespace tovanest::stage

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <span>
-#include <tuple>
 #include <vector>
 
 #include "framework/Serialization.h"
@@ -27,7 +26,7 @@ public:
         std::copy_n(data.begin(), std::min(data.size(), WeightCount), Weight.begin());
     }
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Weight)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Weight)};
 };
 
 // The level's FukubukuroData records by their keys.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "board/GameElements.h"
 #include "board/TBlockColor.h"
@@ -20,7 +19,7 @@ public:
     IceCageData() = default;
     IceCageData(GameElements aElements, int aHp, TBlockColor aColor) : elements(aElements), hp(aHp), color(aColor) {}
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(elements), PJ_FIELD(hp), PJ_FIELD(color)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(elements), PJ_FIELD(hp), PJ_FIELD(color)};
 };
 
 // The level's IceCageData records by their keys.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "board/Position.h"
 #include "framework/Serialization.h"
@@ -17,7 +16,7 @@ public:
     Position to = Position::UnAvailablePos;
     int flag = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(from), PJ_FIELD(to), PJ_FIELD(flag)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(from), PJ_FIELD(to), PJ_FIELD(flag)};
 };
 
 // The level's Portal records by their keys.

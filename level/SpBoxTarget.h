@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "framework/Serialization.h"
 #include "platform/json/ConverterFwd.h"
@@ -14,7 +13,7 @@ public:
     int hp = 0;
     int score = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(hp), PJ_FIELD(score)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(hp), PJ_FIELD(score)};
 };
 
 // The level's SpBoxTarget records by their keys.

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "board/GameElements.h"
@@ -214,7 +213,7 @@ public:
     // LevelFileCheck for the checks a loaded level must pass.
     static std::unique_ptr<StageData> FromJson(std::string_view text, std::string* error = nullptr);
 
-    static constexpr auto jsonFields = std::tuple{
+    static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(useIntervalDrop), PJ_FIELD(dropData), PJ_FIELD(dropCount), PJ_FIELD(Type),
         PJ_FIELD(Difficuty), PJ_FIELD(Version), PJ_FIELD(Seed), PJ_FIELD(StageNum),
         PJ_FIELD(TotalStep), PJ_FIELD(StageDuration), PJ_FIELD(RewardCoin), PJ_FIELD(ColorCount),

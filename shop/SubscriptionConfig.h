@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "player/CommonRewards.h"
@@ -13,7 +12,7 @@ struct SubscriptionConfig {
     int MaxHeartAdd = 1;          // extra heart capacity while subscribed
     CommonRewards DailyRewards;   // the subscriber's daily gift
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(MaxHeartAdd), PJ_FIELD(DailyRewards)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(MaxHeartAdd), PJ_FIELD(DailyRewards)};
 };
 
 }  // namespace tovanest

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -29,7 +28,7 @@ public:
     }
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(Name), PJ_FIELD(Id), PJ_FIELD(animId), PJ_FIELD(type), PJ_FIELD(datas)};
+        platform::json::Fields{PJ_FIELD(Name), PJ_FIELD(Id), PJ_FIELD(animId), PJ_FIELD(type), PJ_FIELD(datas)};
 };
 
 }  // namespace tovanest

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -15,7 +14,7 @@ public:
     std::string name;
     std::vector<AgileComplexData> datas;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(name), PJ_FIELD(datas)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(name), PJ_FIELD(datas)};
 };
 
 }  // namespace tovanest

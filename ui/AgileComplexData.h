@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/Vector2.h"
@@ -19,7 +18,7 @@ public:
     int depth = 0;          // sorting order
     platform::Vector2 size;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(agileName), PJ_FIELD(group), PJ_FIELD(img),
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(agileName), PJ_FIELD(group), PJ_FIELD(img),
                                                   PJ_FIELD(atlas),     PJ_FIELD(depth), PJ_FIELD(size)};
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "ui/AnimationData.h"
 
@@ -19,7 +18,7 @@ public:
     bool CanPlayAlpha() const { return useAlpha && alphaData && !alphaData->hanging; }
     bool CanPlayColor() const { return useColor && colorData && !colorData->hanging; }
 
-    static constexpr auto jsonFields = std::tuple_cat(AnimationData::baseFields, std::tuple{PJ_FIELD(clipName)});
+    static constexpr auto jsonFields = platform::json::concatFields(AnimationData::baseFields, platform::json::Fields{PJ_FIELD(clipName)});
 };
 
 }  // namespace tovanest

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -50,7 +49,7 @@ public:
     float GetMaxTime(bool skiploop = true) const;
 
     static constexpr auto baseFields =
-        std::tuple{PJ_FIELD(name),          PJ_FIELD(endTriggerObj),   PJ_FIELD(endTrigger),
+        platform::json::Fields{PJ_FIELD(name),          PJ_FIELD(endTriggerObj),   PJ_FIELD(endTrigger),
                    PJ_FIELD(endTriggerCount), PJ_FIELD(startTriggerObj), PJ_FIELD(startTrigger),
                    PJ_FIELD(startTriggerCount), PJ_FIELD(usePos),       PJ_FIELD(useScale),
                    PJ_FIELD(useAlpha),      PJ_FIELD(useRotation),     PJ_FIELD(useColor)};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
@@ -26,7 +25,7 @@ public:
     // The image on the same object, found when it comes to life.
     platform::Ref<platform::UiImage> image;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(key)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(key)};
 
     // The sprite name for the current language.
     std::string SpriteName() const;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/json/Record.h"
@@ -35,7 +34,7 @@ public:
     virtual bool IsEmpty() const { return true; }
 
     // The stored members every channel record has, in order.
-    static constexpr auto baseFields = std::tuple{PJ_FIELD(id),       PJ_FIELD(curve), PJ_FIELD(type),
+    static constexpr auto baseFields = platform::json::Fields{PJ_FIELD(id),       PJ_FIELD(curve), PJ_FIELD(type),
                                                   PJ_FIELD(duration), PJ_FIELD(dely),  PJ_FIELD(sound),
                                                   PJ_FIELD(effect)};
 

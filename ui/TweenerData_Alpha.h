@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "ui/TweenerData.h"
 
@@ -15,7 +14,7 @@ public:
     bool IsEmpty() const override { return duration == 0.0f || (from == 0.0f && to == 0.0f); }
 
     static constexpr auto jsonFields =
-        std::tuple_cat(TweenerData::baseFields, std::tuple{PJ_FIELD(from), PJ_FIELD(to)});
+        platform::json::concatFields(TweenerData::baseFields, platform::json::Fields{PJ_FIELD(from), PJ_FIELD(to)});
 };
 
 }  // namespace tovanest

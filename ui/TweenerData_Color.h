@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "ui/TweenerData.h"
 
@@ -20,7 +19,7 @@ public:
     }
 
     static constexpr auto jsonFields =
-        std::tuple_cat(TweenerData::baseFields, std::tuple{PJ_FIELD(from), PJ_FIELD(to), PJ_FIELD(hdr)});
+        platform::json::concatFields(TweenerData::baseFields, platform::json::Fields{PJ_FIELD(from), PJ_FIELD(to), PJ_FIELD(hdr)});
 };
 
 }  // namespace tovanest

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "ui/TweenerData.h"
 
@@ -38,8 +37,8 @@ public:
     }
 
     static constexpr auto jsonFields =
-        std::tuple_cat(TweenerData::baseFields,
-                       std::tuple{PJ_FIELD(useCurve), PJ_FIELD(mode), PJ_FIELD(curve1), PJ_FIELD(posType),
+        platform::json::concatFields(TweenerData::baseFields,
+                       platform::json::Fields{PJ_FIELD(useCurve), PJ_FIELD(mode), PJ_FIELD(curve1), PJ_FIELD(posType),
                                   PJ_FIELD(from), PJ_FIELD(to), PJ_FIELD(curveMoves)});
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "ui/TweenerData.h"
 
@@ -30,7 +29,7 @@ public:
     }
 
     static constexpr auto jsonFields =
-        std::tuple_cat(TweenerData::baseFields, std::tuple{PJ_FIELD(rotateType), PJ_FIELD(from), PJ_FIELD(to)});
+        platform::json::concatFields(TweenerData::baseFields, platform::json::Fields{PJ_FIELD(rotateType), PJ_FIELD(from), PJ_FIELD(to)});
 };
 
 }  // namespace tovanest

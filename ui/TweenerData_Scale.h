@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "ui/TweenerData.h"
 
@@ -32,8 +31,8 @@ public:
         return SameVector(from, platform::Vector3::zero()) && SameVector(to, platform::Vector3::zero());
     }
 
-    static constexpr auto jsonFields = std::tuple_cat(
-        TweenerData::baseFields, std::tuple{PJ_FIELD(curve1), PJ_FIELD(scaleType), PJ_FIELD(from), PJ_FIELD(to)});
+    static constexpr auto jsonFields = platform::json::concatFields(
+        TweenerData::baseFields, platform::json::Fields{PJ_FIELD(curve1), PJ_FIELD(scaleType), PJ_FIELD(from), PJ_FIELD(to)});
 };
 
 }  // namespace tovanest

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/Vector3.h"
@@ -21,7 +20,7 @@ public:
     platform::Vector3 scale = platform::Vector3::one();
     platform::Vector3 offset = platform::Vector3::zero();
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(effect), PJ_FIELD(delay),  PJ_FIELD(sort),
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(effect), PJ_FIELD(delay),  PJ_FIELD(sort),
                                                   PJ_FIELD(asChild), PJ_FIELD(scale), PJ_FIELD(offset)};
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 #include "content/GameBundleManager.h"
@@ -61,7 +60,7 @@ UIAgileObject::UIAgileObject()
 
 void UIAgileObject::registerType() {
     platform::ComponentRegistry::registerComponent<UIAgileObject>(
-        "UIAgileObject", std::tuple{PJ_FIELD(fixOriginal), PJ_FIELD(id)});
+        "UIAgileObject", platform::json::Fields{PJ_FIELD(fixOriginal), PJ_FIELD(id)});
 }
 
 // --- fluent set-up -----------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
@@ -36,7 +35,7 @@ public:
     platform::Ref<platform::WorldRichLabel> m_textMesh;
     platform::Ref<platform::Text> m_text;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(key), PJ_FIELD(fontMaterial), PJ_FIELD(fontSize)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(key), PJ_FIELD(fontMaterial), PJ_FIELD(fontSize)};
 
     // Re-fonts the rich-text label when its font is not the language's, then sets the text of
     // the first label found to the key's text.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
-#include <tuple>
 
 #include "framework/GameDebug.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -25,7 +24,7 @@ std::string UIWindowAnimation::DefaultAnimation;
 
 void UIWindowAnimation::registerType() {
     platform::ComponentRegistry::registerComponent<UIWindowAnimation>(
-        "UIWindowAnimation", std::tuple{PJ_FIELD(fixOriginal), PJ_FIELD(id), PJ_FIELD(layerType), PJ_FIELD(IsTestMode),
+        "UIWindowAnimation", platform::json::Fields{PJ_FIELD(fixOriginal), PJ_FIELD(id), PJ_FIELD(layerType), PJ_FIELD(IsTestMode),
                                         PJ_FIELD(UseDefaultAnimation)});
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -17,7 +16,7 @@ public:
         std::string objectId;
         std::string agile;
 
-        static constexpr auto jsonFields = std::tuple{PJ_FIELD(objectId), PJ_FIELD(agile)};
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(objectId), PJ_FIELD(agile)};
     };
 
     std::string objectId;  // the window's animation id
@@ -30,7 +29,7 @@ public:
     std::vector<SubSchema> IdleSubs;
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(objectId), PJ_FIELD(window),   PJ_FIELD(Show),     PJ_FIELD(Hide),
+        platform::json::Fields{PJ_FIELD(objectId), PJ_FIELD(window),   PJ_FIELD(Show),     PJ_FIELD(Hide),
                    PJ_FIELD(Idle),     PJ_FIELD(ShowSubs), PJ_FIELD(HideSubs), PJ_FIELD(IdleSubs)};
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "board/Position.h"
 #include "framework/Serialization.h"
@@ -17,7 +16,7 @@ public:
     Position point;
     int hp = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hp)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp)};
 };
 
 // The level's BlueBasket records keyed by cell index (x + 9 * y).

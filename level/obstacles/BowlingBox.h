@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -17,7 +16,7 @@ public:
     Position boxPosition;
     int hp = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(boxPosition), PJ_FIELD(hp)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(boxPosition), PJ_FIELD(hp)};
 };
 
 // The level's BowlingBox records, in list order (the first record covering a cell wins).
@@ -25,7 +24,7 @@ class ListBowlingBox {
 public:
     std::vector<BowlingBox> Bowlings;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Bowlings)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Bowlings)};
 };
 
 }  // namespace tovanest::stage

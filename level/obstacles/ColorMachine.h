@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -19,7 +18,7 @@ public:
     int hp = 0;
     std::vector<TBlockColor> dataColors;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hp), PJ_FIELD(dataColors)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp), PJ_FIELD(dataColors)};
 };
 
 // The level's ColorMachine records, in list order (the first record covering a cell wins).
@@ -27,7 +26,7 @@ class ListColorMachine {
 public:
     std::vector<ColorMachine> colorMachines;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(colorMachines)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(colorMachines)};
 };
 
 }  // namespace tovanest::stage

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -20,7 +19,7 @@ public:
     std::vector<int> m_genPos;
     std::vector<int> m_tempPos;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(position), PJ_FIELD(hp), PJ_FIELD(m_genPos), PJ_FIELD(m_tempPos)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(position), PJ_FIELD(hp), PJ_FIELD(m_genPos), PJ_FIELD(m_tempPos)};
 };
 
 // The level's Crucible records keyed by cell index (x + 9 * y).

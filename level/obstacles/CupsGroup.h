@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -14,7 +13,7 @@ class CupsGroupPoint {
 public:
     Position point;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point)};
 };
 
 // A group of cups: the cells of its cups.
@@ -26,7 +25,7 @@ public:
 
     std::vector<CupsGroupPoint> cupsList;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(cupsList)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(cupsList)};
 };
 
 // The level's CupsGroup records, in list order (the first record covering a cell wins).
@@ -34,7 +33,7 @@ class ListCupsGroup {
 public:
     std::vector<CupsGroup> cupsGroups;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(cupsGroups)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(cupsGroups)};
 };
 
 }  // namespace tovanest::stage

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/GameElements.h"
@@ -34,7 +33,7 @@ public:
     bool inited = false;
     bool needProcessCollect = false;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(pointStart), PJ_FIELD(pointEnd), PJ_FIELD(collectItem)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(pointStart), PJ_FIELD(pointEnd), PJ_FIELD(collectItem)};
 
     Curtain() = default;
     // A copy of the corners and the goal; the run-time flags start cleared.
@@ -69,7 +68,7 @@ class ListCurtain {
 public:
     std::vector<Curtain> curtains;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(curtains)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(curtains)};
 
     // Writes every curtain's footprint, in list order.
     void InitData(GameArea& area) const;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -16,7 +15,7 @@ class ExplodeBox {
 public:
     Position point;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point)};
 };
 
 // The level's ExplodeBox records, in list order (the first record covering a cell wins).
@@ -24,7 +23,7 @@ class ListExplodeBox {
 public:
     std::vector<ExplodeBox> explodeBoxs;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(explodeBoxs)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(explodeBoxs)};
 };
 
 }  // namespace tovanest::stage

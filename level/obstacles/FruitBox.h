@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -17,7 +16,7 @@ public:
     Position point;
     int hp = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hp)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp)};
 };
 
 // The level's FruitBox records, in list order (the first record covering a cell wins).
@@ -25,7 +24,7 @@ class ListFruitBox {
 public:
     std::vector<FruitBox> fruitBoxs;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(fruitBoxs)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(fruitBoxs)};
 };
 
 }  // namespace tovanest::stage

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/HitType.h"
@@ -27,7 +26,7 @@ public:
     Position point;
     int hp = DefaultHp();
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hp)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp)};
 
     // Writes the footprint into the four cells' slots.
     void InitBlock(GameArea& area) const;
@@ -53,7 +52,7 @@ class ListHardMachine {
 public:
     std::vector<HardMachine> hardMachines;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(hardMachines)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(hardMachines)};
 
     // Writes every record's footprint, in list order.
     void InitData(GameArea& area) const;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -19,7 +18,7 @@ public:
     TDirection growDir = TDirection::EDir_Up;
     int coverLength = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(growDir), PJ_FIELD(coverLength)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(growDir), PJ_FIELD(coverLength)};
 };
 
 // The level's HardPipe records, in list order (the first record covering a cell wins).
@@ -27,7 +26,7 @@ class ListHardPipe {
 public:
     std::vector<HardPipe> hardPipes;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(hardPipes)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(hardPipes)};
 };
 
 }  // namespace tovanest::stage

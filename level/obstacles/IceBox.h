@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -17,7 +16,7 @@ public:
     Position point;
     int hp = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hp)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp)};
 };
 
 // The level's IceBox records, in list order (the first record covering a cell wins).
@@ -25,7 +24,7 @@ class ListIceBox {
 public:
     std::vector<IceBox> IceBoxs;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(IceBoxs)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(IceBoxs)};
 };
 
 }  // namespace tovanest::stage

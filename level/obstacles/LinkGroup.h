@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -16,7 +15,7 @@ class LinkGroup {
 public:
     std::vector<Position> links;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(links)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(links)};
 };
 
 // The level's LinkGroup records, in list order (the first record covering a cell wins).
@@ -24,7 +23,7 @@ class ListLink {
 public:
     std::vector<LinkGroup> Links;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Links)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Links)};
 };
 
 }  // namespace tovanest::stage

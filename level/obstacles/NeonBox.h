@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -19,7 +18,7 @@ public:
     int hp = 0;
     std::vector<TBlockColor> colorList;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hp), PJ_FIELD(colorList)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp), PJ_FIELD(colorList)};
 };
 
 // The level's NeonBox records, in list order (the first record covering a cell wins).
@@ -27,7 +26,7 @@ class ListNeonBox {
 public:
     std::vector<NeonBox> neonBoxs;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(neonBoxs)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(neonBoxs)};
 };
 
 }  // namespace tovanest::stage

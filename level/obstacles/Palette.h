@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -17,7 +16,7 @@ public:
     Position point;
     std::vector<bool> hitColors;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(hitColors)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hitColors)};
 };
 
 // The level's Palette records, in list order (the first record covering a cell wins).
@@ -25,7 +24,7 @@ class ListPalette {
 public:
     std::vector<Palette> palettes;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(palettes)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(palettes)};
 };
 
 }  // namespace tovanest::stage

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/GameElements.h"
@@ -33,7 +32,7 @@ public:
     int collectedCount = 0;
     int temp_collectCount = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(point), PJ_FIELD(dir), PJ_FIELD(color), PJ_FIELD(count)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(dir), PJ_FIELD(color), PJ_FIELD(count)};
 
     Rocket() = default;
     // A copy of the stored members; the run-time counts start at 0.
@@ -78,7 +77,7 @@ public:
     // Color6 pieces the rockets still need, computed at set-up.
     int totalColor6Count = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(Rockets)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Rockets)};
 
     // Writes every rocket's footprint in list order, then counts the Color6 demand.
     void InitData(GameArea& area);

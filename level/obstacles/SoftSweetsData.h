@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "board/Position.h"
@@ -17,7 +16,7 @@ public:
     Position position;
     int hp = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(position), PJ_FIELD(hp)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(position), PJ_FIELD(hp)};
 };
 
 // The level's SoftSweetsData records, in list order (the first record covering a cell wins).
@@ -25,7 +24,7 @@ class ListSoftSweetsData {
 public:
     std::vector<SoftSweetsData> softSweets;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(softSweets)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(softSweets)};
 };
 
 }  // namespace tovanest::stage

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
-#include <tuple>
 
 #include "platform/anim/AnimationBindings.h"
 #include "platform/anim/AnimationEventReceiver.h"
@@ -23,7 +22,7 @@ Animation::~Animation() = default;
 void Animation::registerType() {
     ComponentRegistry::registerComponent<Animation>(
         "Animation",
-        std::tuple{json::Field{"clip", [](auto& a) -> auto& { return a.m_clip; }},
+        json::Fields{json::Field{"clip", [](auto& a) -> auto& { return a.m_clip; }},
                    json::Field{"clips", [](auto& a) -> auto& { return a.m_clips; }},
                    json::Field{"playAutomatically", [](auto& a) -> auto& { return a.m_playAutomatically; }}});
     AnimationClip::registerAssetKind();

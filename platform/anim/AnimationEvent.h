@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 
 #include "platform/json/Record.h"
 
@@ -19,7 +18,7 @@ struct AnimationEvent {
     bool operator==(const AnimationEvent&) const = default;
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(time), json::Field{"function", [](auto& e) -> auto& { return e.functionName; }},
+        json::Fields{PJ_FIELD(time), json::Field{"function", [](auto& e) -> auto& { return e.functionName; }},
                    PJ_FIELD(stringParameter), PJ_FIELD(floatParameter), PJ_FIELD(intParameter)};
 };
 

@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -15,7 +14,7 @@ struct AudioCategory {
     std::string name;
     float volume = 1.0f;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(name), PJ_FIELD(volume)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(name), PJ_FIELD(volume)};
 };
 
 // One named sound or music track. `clips` names the audio assets it picks from; `length` is how
@@ -28,7 +27,7 @@ struct AudioItem {
     bool loop = false;
     float length = 1.0f;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(name),   PJ_FIELD(category), PJ_FIELD(clips),
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(name),   PJ_FIELD(category), PJ_FIELD(clips),
                                                   PJ_FIELD(volume), PJ_FIELD(loop),     PJ_FIELD(length)};
 };
 
@@ -42,7 +41,7 @@ public:
     bool musicEnabled = true;
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(categories), PJ_FIELD(items), PJ_FIELD(musicEnabled)};
+        json::Fields{PJ_FIELD(categories), PJ_FIELD(items), PJ_FIELD(musicEnabled)};
 
     // The item named so, or nullptr.
     const AudioItem* findItem(std::string_view name) const;

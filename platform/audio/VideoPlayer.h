@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -54,7 +53,7 @@ public:
     Ref<VideoClip> clip;
     bool isLooping = false;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(clip), PJ_FIELD(isLooping)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(clip), PJ_FIELD(isLooping)};
 
     VideoPlayerEvent<> prepared;
     VideoPlayerEvent<> endReached;

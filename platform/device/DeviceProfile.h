@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "platform/json/Record.h"
 
@@ -64,7 +63,7 @@ public:
     std::string culture = "invariant";
     int timeZoneOffsetMinutes = 0;
 
-    static constexpr auto jsonFields = std::tuple{
+    static constexpr auto jsonFields = json::Fields{
         PJ_FIELD(screenWidth), PJ_FIELD(screenHeight), PJ_FIELD(dpi), PJ_FIELD(cutoutHeight),
         PJ_FIELD(systemLanguage),
         PJ_FIELD(deviceUniqueIdentifier), PJ_FIELD(deviceModel), PJ_FIELD(buildModel), PJ_FIELD(buildBrand),

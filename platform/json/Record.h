@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
+
+#include "platform/json/Fields.h"
 
 namespace platform::json {
 
@@ -22,24 +23,16 @@ Field(std::string_view, Accessor) -> Field<Accessor>;
 }  // namespace platform::json
 
 // Declares one field of a record's table, inside the record:
-//   static constexpr auto jsonFields = std::tuple{PJ_FIELD(bundle), PJ_FIELD(hash)};
+//   static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(bundle), PJ_FIELD(hash)};
 // Fields are written in table order; the JSON member name is the C++ member name.
 #define PJ_FIELD(member) \
     ::platform::json::Field{#member, [](auto& record) -> auto& { return record.member; }}
 
 namespace platform::json {
 
-namespace detail {
-template<class T>
-struct IsTuple : std::false_type {};
-template<class... E>
-struct IsTuple<std::tuple<E...>> : std::true_type {};
-}  // namespace detail
-
 // A plain record: a class with a `jsonFields` table.
 template<class T>
-concept Record = requires { T::jsonFields; } &&
-                 detail::IsTuple<std::remove_cvref_t<decltype(T::jsonFields)>>::value;
+concept Record = requires { T::jsonFields; } && FieldTable<std::remove_cvref_t<decltype(T::jsonFields)>>;
 
 // Record hooks, called when present: before the record is written and after it has been read.
 template<class T>
@@ -52,20 +45,18 @@ concept HasAfterDeserialize = requires(T& t) { t.onAfterDeserialize(); };
 template<class T, class F>
     requires Record<std::remove_const_t<T>>
 void forEachField(T& rec, F&& fn) {
-    std::apply([&](const auto&... field) { (fn(field.name, field.get(rec)), ...); },
-               std::remove_const_t<T>::jsonFields);
+    std::remove_const_t<T>::jsonFields.apply([&](const auto&... field) { (fn(field.name, field.get(rec)), ...); });
 }
 
 // Calls fn(name, dstMember, srcMember) for every field, in table order.
 template<class T, class F>
     requires Record<T>
 void forEachFieldPair(T& dst, const T& src, F&& fn) {
-    std::apply([&](const auto&... field) { (fn(field.name, field.get(dst), field.get(src)), ...); },
-               T::jsonFields);
+    T::jsonFields.apply([&](const auto&... field) { (fn(field.name, field.get(dst), field.get(src)), ...); });
 }
 
 // Number of fields in a record's table.
 template<Record T>
-inline constexpr std::size_t fieldCount = std::tuple_size_v<std::remove_cvref_t<decltype(T::jsonFields)>>;
+inline constexpr std::size_t fieldCount = std::remove_cvref_t<decltype(T::jsonFields)>::size;
 
 }  // namespace platform::json

@@ -1,6 +1,5 @@
 #include "platform/particles/ParticleRenderer.h"
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -11,7 +10,7 @@ namespace platform {
 void ParticleRenderer::registerType() {
     ComponentRegistry::registerComponent<ParticleRenderer>(
         "ParticleRenderer",
-        std::tuple{json::Field{"sortingLayerName", [](auto& r) -> auto& { return r.m_sortingLayerName; }},
+        json::Fields{json::Field{"sortingLayerName", [](auto& r) -> auto& { return r.m_sortingLayerName; }},
                    json::Field{"sortingOrder", [](auto& r) -> auto& { return r.m_sortingOrder; }},
                    json::Field{"sharedMaterial", [](auto& r) -> auto& { return r.m_sharedMaterial; }}});
 }

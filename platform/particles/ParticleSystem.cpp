@@ -41,7 +41,7 @@ ParticleSystem::~ParticleSystem() { systems().erase(instanceId()); }
 
 void ParticleSystem::registerType() {
     ComponentRegistry::registerComponent<ParticleSystem>(
-        "ParticleSystem", std::tuple{json::Field{"main", [](auto& s) -> auto& { return s.m_main; }},
+        "ParticleSystem", json::Fields{json::Field{"main", [](auto& s) -> auto& { return s.m_main; }},
                                      json::Field{"emission", [](auto& s) -> auto& { return s.m_emission; }},
                                      json::Field{"shape", [](auto& s) -> auto& { return s.m_shape; }}});
 }

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <queue>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -20,7 +19,7 @@ struct ParticleBurst {
     float time = 0.0f;
     int count = 30;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(time), PJ_FIELD(count)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(time), PJ_FIELD(count)};
 };
 
 // How long a system plays, how long its particles live and how fast it runs.
@@ -33,7 +32,7 @@ struct ParticleMain {
     bool playOnAwake = true;
     int maxParticles = 1000;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(duration),        PJ_FIELD(loop),
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(duration),        PJ_FIELD(loop),
                                                   PJ_FIELD(startDelay),      PJ_FIELD(startLifetime),
                                                   PJ_FIELD(simulationSpeed), PJ_FIELD(playOnAwake),
                                                   PJ_FIELD(maxParticles)};
@@ -45,7 +44,7 @@ struct ParticleEmission {
     float rateOverTime = 10.0f;
     std::vector<ParticleBurst> bursts;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(enabled), PJ_FIELD(rateOverTime), PJ_FIELD(bursts)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(enabled), PJ_FIELD(rateOverTime), PJ_FIELD(bursts)};
 };
 
 // Where particles start. Kept as data: the simulation only counts particles.
@@ -53,7 +52,7 @@ struct ParticleShape {
     bool enabled = true;
     Vector3 scale = Vector3::one();
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(enabled), PJ_FIELD(scale)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(enabled), PJ_FIELD(scale)};
 };
 
 enum class ParticleStopBehavior {

@@ -1,6 +1,5 @@
 #include "platform/physics2d/BoxCollider.h"
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/physics2d/SpriteShape.h"
@@ -10,7 +9,7 @@ namespace platform {
 
 void BoxCollider::registerType() {
     ComponentRegistry::registerComponent<BoxCollider>(
-        "BoxCollider", std::tuple{json::Field{"size", [](auto& c) -> auto& { return c.m_size; }},
+        "BoxCollider", json::Fields{json::Field{"size", [](auto& c) -> auto& { return c.m_size; }},
                                   json::Field{"offset", [](auto& c) -> auto& { return c.m_offset; }},
                                   json::Field{"isTrigger", [](auto& c) -> auto& { return c.m_isTrigger; }}});
 }

@@ -1,6 +1,5 @@
 #include "platform/physics2d/PolygonCollider.h"
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/physics2d/SpriteShape.h"
@@ -14,7 +13,7 @@ PolygonCollider::PolygonCollider()
 void PolygonCollider::registerType() {
     ComponentRegistry::registerComponent<PolygonCollider>(
         "PolygonCollider",
-        std::tuple{json::Field{"points", [](auto& c) -> auto& { return c.m_points; }},
+        json::Fields{json::Field{"points", [](auto& c) -> auto& { return c.m_points; }},
                    json::Field{"offset", [](auto& c) -> auto& { return c.m_offset; }},
                    json::Field{"isTrigger", [](auto& c) -> auto& { return c.m_isTrigger; }}});
 }

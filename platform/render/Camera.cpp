@@ -1,7 +1,6 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "platform/device/Log.h"
 #include "platform/device/Screen.h"
@@ -31,7 +30,7 @@ Camera::~Camera() {
 void Camera::registerType() {
     ComponentRegistry::registerComponent<Camera>(
         "Camera",
-        std::tuple{json::Field{"orthographicSize", [](auto& c) -> auto& { return c.m_orthographicSize; }},
+        json::Fields{json::Field{"orthographicSize", [](auto& c) -> auto& { return c.m_orthographicSize; }},
                    json::Field{"depth", [](auto& c) -> auto& { return c.m_depth; }},
                    json::Field{"cullingMask", [](auto& c) -> auto& { return c.m_cullingMask; }},
                    json::Field{"clearFlags", [](auto& c) -> auto& { return c.m_clearFlags; }},

@@ -1,6 +1,5 @@
 #include "platform/render/SortingGroup.h"
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -12,7 +11,7 @@ namespace platform {
 
 void SortingGroup::registerType() {
     ComponentRegistry::registerComponent<SortingGroup>(
-        "SortingGroup", std::tuple{json::Field{"sortingLayerName", [](auto& c) -> auto& { return c.m_sortingLayerName; }},
+        "SortingGroup", json::Fields{json::Field{"sortingLayerName", [](auto& c) -> auto& { return c.m_sortingLayerName; }},
                                    json::Field{"sortingOrder", [](auto& c) -> auto& { return c.m_sortingOrder; }}});
 }
 

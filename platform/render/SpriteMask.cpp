@@ -1,6 +1,5 @@
 #include "platform/render/SpriteMask.h"
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -9,7 +8,7 @@ namespace platform {
 
 void SpriteMask::registerType() {
     ComponentRegistry::registerComponent<SpriteMask>(
-        "SpriteMask", std::tuple{json::Field{"sprite", [](auto& c) -> auto& { return c.m_sprite; }},
+        "SpriteMask", json::Fields{json::Field{"sprite", [](auto& c) -> auto& { return c.m_sprite; }},
                                  json::Field{"alphaCutoff", [](auto& c) -> auto& { return c.m_alphaCutoff; }}});
 }
 

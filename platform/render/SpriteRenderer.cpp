@@ -1,6 +1,5 @@
 #include "platform/render/SpriteRenderer.h"
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -12,7 +11,7 @@ namespace platform {
 void SpriteRenderer::registerType() {
     ComponentRegistry::registerComponent<SpriteRenderer>(
         "SpriteRenderer",
-        std::tuple{json::Field{"sprite", [](auto& c) -> auto& { return c.m_sprite; }},
+        json::Fields{json::Field{"sprite", [](auto& c) -> auto& { return c.m_sprite; }},
                    json::Field{"color", [](auto& c) -> auto& { return c.m_color; }},
                    json::Field{"flipX", [](auto& c) -> auto& { return c.m_flipX; }},
                    json::Field{"flipY", [](auto& c) -> auto& { return c.m_flipY; }},

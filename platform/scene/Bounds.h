@@ -13,7 +13,7 @@ struct Bounds {
 
     // Written to JSON as {"center": vector, "extents": vector}. Reading needs an object; a
     // missing or unreadable member keeps its value.
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(center), PJ_FIELD(extents)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(center), PJ_FIELD(extents)};
 
     constexpr Bounds() = default;
     constexpr Bounds(Vector3 center_, Vector3 size) : center(center_), extents(size * 0.5f) {}

@@ -15,7 +15,7 @@ struct Color {
 
     // Written to JSON as {"r", "g", "b", "a"}. Reading needs an object; a missing or unreadable
     // member keeps its value.
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(r), PJ_FIELD(g), PJ_FIELD(b), PJ_FIELD(a)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(r), PJ_FIELD(g), PJ_FIELD(b), PJ_FIELD(a)};
 
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}

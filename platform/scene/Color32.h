@@ -18,7 +18,7 @@ struct Color32 {
 
     // Written to JSON as {"r", "g", "b", "a"} with byte numbers. Reading needs an object; a
     // missing, unreadable or out-of-range member keeps its value.
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(r), PJ_FIELD(g), PJ_FIELD(b), PJ_FIELD(a)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(r), PJ_FIELD(g), PJ_FIELD(b), PJ_FIELD(a)};
 
     constexpr Color32() = default;
     constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}

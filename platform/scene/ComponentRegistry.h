@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -151,11 +150,6 @@ void copyMember(M& dst, const M& src, const ObjectRemap& remap) {
     }
 }
 
-template <class T>
-struct IsTuple : std::false_type {};
-template <class... E>
-struct IsTuple<std::tuple<E...>> : std::true_type {};
-
 }  // namespace detail
 
 // Component types by name: template reading, copying (only registered fields are copied) and
@@ -169,14 +163,14 @@ public:
         if constexpr (json::Record<T>) {
             registerComponent<T>(std::move(typeName), T::jsonFields, executionOrder);
         } else {
-            registerComponent<T>(std::move(typeName), std::tuple<>{}, executionOrder);
+            registerComponent<T>(std::move(typeName), json::Fields<>{}, executionOrder);
         }
     }
 
     // As above with an explicit field table (the same shape as a record's jsonFields:
-    // std::tuple{PJ_FIELD(a), PJ_FIELD(b)}). Fields may also be Ref<U> and std::vector<Ref<U>>.
+    // json::Fields{PJ_FIELD(a), PJ_FIELD(b)}). Fields may also be Ref<U> and std::vector<Ref<U>>.
     template <class T, class Table>
-        requires detail::IsTuple<Table>::value
+        requires json::FieldTable<Table>
     static void registerComponent(std::string typeName, const Table& fieldTable, int executionOrder = 0) {
         static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
         static_assert(std::is_default_constructible_v<T>, "components are created with T()");
@@ -190,7 +184,7 @@ public:
                                       RefReader& reader) {
             T& target = static_cast<T&>(c);
             bool found = false;
-            std::apply(
+            fieldTable.apply(
                 [&](const auto&... field) {
                     auto one = [&](const auto& f) {
                         if (found || f.name != name) return;
@@ -199,8 +193,7 @@ public:
                     };
                     (one(field), ...);
                     (void)one;
-                },
-                fieldTable);
+                });
             return found;
         };
         type.copyFields = [fieldTable](Component& dst, const Component& src, const ObjectRemap& remap) {
@@ -209,8 +202,7 @@ public:
             (void)d;
             (void)s;
             (void)remap;
-            std::apply([&](const auto&... field) { (detail::copyMember(field.get(d), field.get(s), remap), ...); },
-                       fieldTable);
+            fieldTable.apply([&](const auto&... field) { (detail::copyMember(field.get(d), field.get(s), remap), ...); });
         };
         add(std::move(type));
     }

@@ -20,7 +20,7 @@ struct Quaternion {
 
     // Written to JSON as {"x", "y", "z", "w"}. Reading needs an object; a missing or unreadable
     // member keeps its value.
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z), PJ_FIELD(w)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z), PJ_FIELD(w)};
 
     constexpr Quaternion() = default;
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}

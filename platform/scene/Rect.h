@@ -17,7 +17,7 @@ struct Rect {
 
     // Written to JSON as {"x", "y", "width", "height"}. Reading needs an object; a missing or
     // unreadable member keeps its value.
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(width), PJ_FIELD(height)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(width), PJ_FIELD(height)};
 
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}

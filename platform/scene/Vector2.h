@@ -14,7 +14,7 @@ struct Vector2 {
 
     // Written to JSON as {"x", "y"}. Reading needs an object; a missing or unreadable
     // member keeps its value.
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(x), PJ_FIELD(y)};
 
     constexpr Vector2() = default;
     constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}

@@ -16,7 +16,7 @@ struct Vector3 {
 
     // Written to JSON as {"x", "y", "z"}. Reading needs an object; a missing or unreadable
     // member keeps its value.
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z)};
 
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}

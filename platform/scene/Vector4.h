@@ -18,7 +18,7 @@ struct Vector4 {
 
     // Written to JSON as {"x", "y", "z", "w"}. Reading needs an object; a missing or unreadable
     // member keeps its value.
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z), PJ_FIELD(w)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(x), PJ_FIELD(y), PJ_FIELD(z), PJ_FIELD(w)};
 
     constexpr Vector4() = default;
     constexpr Vector4(float x_, float y_, float z_ = 0.0f, float w_ = 0.0f) : x(x_), y(y_), z(z_), w(w_) {}

@@ -9,7 +9,7 @@ namespace platform {
 
 void Button::registerType() {
     ComponentRegistry::registerComponent<Button>(
-        "Button", std::tuple{json::Field{"interactable", [](auto& c) -> auto& { return c.m_interactable; }},
+        "Button", json::Fields{json::Field{"interactable", [](auto& c) -> auto& { return c.m_interactable; }},
                              json::Field{"targetGraphic", [](auto& c) -> auto& { return c.m_targetGraphic; }}});
 }
 

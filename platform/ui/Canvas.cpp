@@ -13,7 +13,7 @@ namespace platform {
 void Canvas::registerType() {
     ComponentRegistry::registerComponent<Canvas>(
         "Canvas",
-        std::tuple{json::Field{"renderMode", [](auto& c) -> auto& { return c.m_renderMode; }},
+        json::Fields{json::Field{"renderMode", [](auto& c) -> auto& { return c.m_renderMode; }},
                    json::Field{"worldCamera", [](auto& c) -> auto& { return c.m_worldCamera; }},
                    json::Field{"planeDistance", [](auto& c) -> auto& { return c.m_planeDistance; }},
                    json::Field{"sortingLayerName", [](auto& c) -> auto& { return c.m_sortingLayerName; }},

@@ -9,7 +9,7 @@ namespace platform {
 void CanvasGroup::registerType() {
     ComponentRegistry::registerComponent<CanvasGroup>(
         "CanvasGroup",
-        std::tuple{json::Field{"alpha", [](auto& c) -> auto& { return c.m_alpha; }},
+        json::Fields{json::Field{"alpha", [](auto& c) -> auto& { return c.m_alpha; }},
                    json::Field{"interactable", [](auto& c) -> auto& { return c.m_interactable; }},
                    json::Field{"blocksRaycasts", [](auto& c) -> auto& { return c.m_blocksRaycasts; }},
                    json::Field{"ignoreParentGroups", [](auto& c) -> auto& { return c.m_ignoreParentGroups; }}});

@@ -12,7 +12,7 @@ namespace platform {
 void CanvasScaler::registerType() {
     ComponentRegistry::registerComponent<CanvasScaler>(
         "CanvasScaler",
-        std::tuple{json::Field{"uiScaleMode", [](auto& c) -> auto& { return c.m_uiScaleMode; }},
+        json::Fields{json::Field{"uiScaleMode", [](auto& c) -> auto& { return c.m_uiScaleMode; }},
                    json::Field{"scaleFactor", [](auto& c) -> auto& { return c.m_scaleFactor; }},
                    json::Field{"referenceResolution", [](auto& c) -> auto& { return c.m_referenceResolution; }},
                    json::Field{"matchWidthOrHeight", [](auto& c) -> auto& { return c.m_matchWidthOrHeight; }},

@@ -48,7 +48,7 @@ Transform& follow(Transform& top, const std::vector<size_t>& path) {
 
 void Dropdown::registerType() {
     ComponentRegistry::registerComponent<Dropdown>(
-        "Dropdown", std::tuple{json::Field{"options", [](auto& c) -> auto& { return c.m_options; }},
+        "Dropdown", json::Fields{json::Field{"options", [](auto& c) -> auto& { return c.m_options; }},
                                json::Field{"value", [](auto& c) -> auto& { return c.m_value; }},
                                json::Field{"interactable", [](auto& c) -> auto& { return c.m_interactable; }},
                                json::Field{"captionText", [](auto& c) -> auto& { return c.m_captionText; }},

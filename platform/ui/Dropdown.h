@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -22,7 +21,7 @@ struct DropdownOption {
     std::string text;
     Ref<Sprite> image;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(text)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(text)};
 };
 
 // A button that opens a list of options and shows the chosen one. value is the index of the

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <tuple>
 
 #include "platform/json/Record.h"
 #include "platform/render/Material.h"
@@ -50,7 +49,7 @@ public:
 protected:
     // The template fields every graphic has: color, material, raycastTarget.
     static auto graphicFields() {
-        return std::tuple{json::Field{"color", [](auto& g) -> auto& { return g.m_color; }},
+        return json::Fields{json::Field{"color", [](auto& g) -> auto& { return g.m_color; }},
                           json::Field{"material", [](auto& g) -> auto& { return g.m_material; }},
                           json::Field{"raycastTarget", [](auto& g) -> auto& { return g.m_raycastTarget; }}};
     }

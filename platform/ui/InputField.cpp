@@ -35,7 +35,7 @@ std::string cutToUnits(const std::string& text, int limit) {
 void InputField::registerType() {
     ComponentRegistry::registerComponent<InputField>(
         "InputField",
-        std::tuple{json::Field{"text", [](auto& c) -> auto& { return c.m_text; }},
+        json::Fields{json::Field{"text", [](auto& c) -> auto& { return c.m_text; }},
                    json::Field{"characterLimit", [](auto& c) -> auto& { return c.m_characterLimit; }},
                    json::Field{"contentType", [](auto& c) -> auto& { return c.m_contentType; }},
                    json::Field{"readOnly", [](auto& c) -> auto& { return c.m_readOnly; }},

@@ -8,7 +8,7 @@ namespace platform {
 void LayoutElement::registerType() {
     ComponentRegistry::registerComponent<LayoutElement>(
         "LayoutElement",
-        std::tuple{json::Field{"ignoreLayout", [](auto& c) -> auto& { return c.m_ignoreLayout; }},
+        json::Fields{json::Field{"ignoreLayout", [](auto& c) -> auto& { return c.m_ignoreLayout; }},
                    json::Field{"minWidth", [](auto& c) -> auto& { return c.m_minWidth; }},
                    json::Field{"minHeight", [](auto& c) -> auto& { return c.m_minHeight; }},
                    json::Field{"preferredWidth", [](auto& c) -> auto& { return c.m_preferredWidth; }},

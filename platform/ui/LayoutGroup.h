@@ -71,7 +71,7 @@ public:
 
 protected:
     static auto groupFields() {
-        return std::tuple{
+        return json::Fields{
             json::Field{"padding", [](auto& c) -> auto& { return c.m_padding; }},
             json::Field{"spacing", [](auto& c) -> auto& { return c.m_spacing; }},
             json::Field{"childAlignment", [](auto& c) -> auto& { return c.m_childAlignment; }},

@@ -8,7 +8,7 @@ namespace platform {
 
 void Mask::registerType() {
     ComponentRegistry::registerComponent<Mask>(
-        "Mask", std::tuple{json::Field{"showMaskGraphic", [](auto& c) -> auto& { return c.m_showMaskGraphic; }}});
+        "Mask", json::Fields{json::Field{"showMaskGraphic", [](auto& c) -> auto& { return c.m_showMaskGraphic; }}});
 }
 
 Graphic* Mask::graphic() const {

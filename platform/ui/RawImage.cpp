@@ -6,8 +6,8 @@ namespace platform {
 
 void RawImage::registerType() {
     ComponentRegistry::registerComponent<RawImage>(
-        "RawImage", std::tuple_cat(graphicFields(),
-                                   std::tuple{json::Field{"texture", [](auto& c) -> auto& { return c.m_texture; }},
+        "RawImage", json::concatFields(graphicFields(),
+                                   json::Fields{json::Field{"texture", [](auto& c) -> auto& { return c.m_texture; }},
                                               json::Field{"uvRect", [](auto& c) -> auto& { return c.m_uvRect; }}}));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 
 #include "platform/json/Record.h"
 
@@ -13,7 +12,7 @@ struct RectOffset {
     int top = 0;
     int bottom = 0;
 
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(left), PJ_FIELD(right), PJ_FIELD(top), PJ_FIELD(bottom)};
+    static constexpr auto jsonFields = json::Fields{PJ_FIELD(left), PJ_FIELD(right), PJ_FIELD(top), PJ_FIELD(bottom)};
 
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }

@@ -15,7 +15,7 @@ namespace platform {
 void RecyclingVerticalList::registerType() {
     ComponentRegistry::registerComponent<RecyclingVerticalList>(
         "RecyclingVerticalList",
-        std::tuple{json::Field{"cellTemplate", [](auto& c) -> auto& { return c.m_cellTemplate; }},
+        json::Fields{json::Field{"cellTemplate", [](auto& c) -> auto& { return c.m_cellTemplate; }},
                    json::Field{"spacing", [](auto& c) -> auto& { return c.m_spacing; }},
                    json::Field{"totalCount", [](auto& c) -> auto& { return c.m_totalCount; }},
                    json::Field{"pinnedIndex", [](auto& c) -> auto& { return c.m_pinnedIndex; }}});

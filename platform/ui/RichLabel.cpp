@@ -7,8 +7,8 @@ namespace platform {
 void RichLabel::registerType() {
     ComponentRegistry::registerComponent<RichLabel>(
         "RichLabel",
-        std::tuple_cat(graphicFields(), labelFields(),
-                       std::tuple{json::Field{"sharedMaterial", [](auto& c) -> auto& { return c.m_material; }}}));
+        json::concatFields(graphicFields(), labelFields(),
+                       json::Fields{json::Field{"sharedMaterial", [](auto& c) -> auto& { return c.m_material; }}}));
 }
 
 Vector2 RichLabel::labelBoxSize() const { return isAttached() ? rectTransform().rect().size() : Vector2::zero(); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/json/Record.h"
@@ -26,7 +25,7 @@ struct VertexGradient {
     Color bottomRight = Color::white();
 
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(topLeft), PJ_FIELD(topRight), PJ_FIELD(bottomLeft), PJ_FIELD(bottomRight)};
+        json::Fields{PJ_FIELD(topLeft), PJ_FIELD(topRight), PJ_FIELD(bottomLeft), PJ_FIELD(bottomRight)};
 };
 
 // What a label shows in its box: the glyphs (an ellipsis included), their lines and the size.
@@ -93,7 +92,7 @@ protected:
 
     // The template fields of a label.
     static auto labelFields() {
-        return std::tuple{
+        return json::Fields{
             json::Field{"text", [](auto& c) -> auto& { return c.m_text; }},
             json::Field{"font", [](auto& c) -> auto& { return c.m_font; }},
             json::Field{"fontSize", [](auto& c) -> auto& { return c.m_fontSize; }},

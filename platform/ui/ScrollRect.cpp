@@ -55,7 +55,7 @@ float frameDelta() {
 void ScrollRect::registerType() {
     ComponentRegistry::registerComponent<ScrollRect>(
         "ScrollRect",
-        std::tuple{json::Field{"content", [](auto& c) -> auto& { return c.m_content; }},
+        json::Fields{json::Field{"content", [](auto& c) -> auto& { return c.m_content; }},
                    json::Field{"viewport", [](auto& c) -> auto& { return c.m_viewport; }},
                    json::Field{"horizontal", [](auto& c) -> auto& { return c.m_horizontal; }},
                    json::Field{"vertical", [](auto& c) -> auto& { return c.m_vertical; }},

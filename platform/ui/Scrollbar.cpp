@@ -15,7 +15,7 @@ float& at(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 void Scrollbar::registerType() {
     ComponentRegistry::registerComponent<Scrollbar>(
-        "Scrollbar", std::tuple{json::Field{"value", [](auto& c) -> auto& { return c.m_value; }},
+        "Scrollbar", json::Fields{json::Field{"value", [](auto& c) -> auto& { return c.m_value; }},
                                 json::Field{"size", [](auto& c) -> auto& { return c.m_size; }},
                                 json::Field{"numberOfSteps", [](auto& c) -> auto& { return c.m_numberOfSteps; }},
                                 json::Field{"direction", [](auto& c) -> auto& { return c.m_direction; }},

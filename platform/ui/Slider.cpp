@@ -28,7 +28,7 @@ float& at(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 void Slider::registerType() {
     ComponentRegistry::registerComponent<Slider>(
-        "Slider", std::tuple{json::Field{"minValue", [](auto& c) -> auto& { return c.m_minValue; }},
+        "Slider", json::Fields{json::Field{"minValue", [](auto& c) -> auto& { return c.m_minValue; }},
                              json::Field{"maxValue", [](auto& c) -> auto& { return c.m_maxValue; }},
                              json::Field{"wholeNumbers", [](auto& c) -> auto& { return c.m_wholeNumbers; }},
                              json::Field{"value", [](auto& c) -> auto& { return c.m_value; }},

@@ -8,9 +8,9 @@ namespace platform {
 void Text::registerType() {
     ComponentRegistry::registerComponent<Text>(
         "Text",
-        std::tuple_cat(
+        json::concatFields(
             graphicFields(),
-            std::tuple{json::Field{"text", [](auto& c) -> auto& { return c.m_text; }},
+            json::Fields{json::Field{"text", [](auto& c) -> auto& { return c.m_text; }},
                        json::Field{"font", [](auto& c) -> auto& { return c.m_font; }},
                        json::Field{"fontSize", [](auto& c) -> auto& { return c.m_fontSize; }},
                        json::Field{"fontStyle", [](auto& c) -> auto& { return c.m_fontStyle; }},

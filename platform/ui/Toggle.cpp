@@ -9,7 +9,7 @@ namespace platform {
 
 void Toggle::registerType() {
     ComponentRegistry::registerComponent<Toggle>(
-        "Toggle", std::tuple{json::Field{"isOn", [](auto& c) -> auto& { return c.m_isOn; }},
+        "Toggle", json::Fields{json::Field{"isOn", [](auto& c) -> auto& { return c.m_isOn; }},
                              json::Field{"interactable", [](auto& c) -> auto& { return c.m_interactable; }},
                              json::Field{"graphic", [](auto& c) -> auto& { return c.m_graphic; }}});
 }

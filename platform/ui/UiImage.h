@@ -27,9 +27,9 @@ public:
     // The template fields of an image, for registering a subclass with them:
     //   ComponentRegistry::registerComponent<MyImage>("MyImage", UiImage::fieldTable());
     static auto fieldTable() {
-        return std::tuple_cat(
+        return json::concatFields(
             graphicFields(),
-            std::tuple{json::Field{"sprite", [](auto& c) -> auto& { return c.m_sprite; }},
+            json::Fields{json::Field{"sprite", [](auto& c) -> auto& { return c.m_sprite; }},
                        json::Field{"type", [](auto& c) -> auto& { return c.m_type; }},
                        json::Field{"preserveAspect", [](auto& c) -> auto& { return c.m_preserveAspect; }},
                        json::Field{"fillMethod", [](auto& c) -> auto& { return c.m_fillMethod; }},

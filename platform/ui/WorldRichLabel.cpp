@@ -7,8 +7,8 @@ namespace platform {
 void WorldRichLabel::registerType() {
     ComponentRegistry::registerComponent<WorldRichLabel>(
         "WorldRichLabel",
-        std::tuple_cat(labelFields(),
-                       std::tuple{json::Field{"color", [](auto& c) -> auto& { return c.m_color; }},
+        json::concatFields(labelFields(),
+                       json::Fields{json::Field{"color", [](auto& c) -> auto& { return c.m_color; }},
                                   json::Field{"sharedMaterial", [](auto& c) -> auto& { return c.m_material.sharedField(); }},
                                   json::Field{"sortingLayerName", [](auto& c) -> auto& { return c.m_sortingLayerName; }},
                                   json::Field{"sortingOrder", [](auto& c) -> auto& { return c.m_sortingOrder; }}}));

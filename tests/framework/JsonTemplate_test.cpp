@@ -29,7 +29,7 @@ using platform::json::toJson;
 struct Item {
     std::string name;
     int count = 0;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(name), PJ_FIELD(count)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(name), PJ_FIELD(count)};
     bool operator==(const Item&) const = default;
 };
 

@@ -230,7 +230,7 @@ TEST_F(AnimationCurveJson, NonObjectLeavesTheCurveUnchanged) {
 struct ChannelRecord {
     std::string id;
     AnimationCurve curve = AnimationCurve::defaultEase();
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(id), PJ_FIELD(curve)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(id), PJ_FIELD(curve)};
 };
 
 TEST_F(AnimationCurveJson, WorksAsARecordField) {

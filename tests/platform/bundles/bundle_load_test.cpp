@@ -29,19 +29,19 @@ struct SampleSettings {
     int maxHeart = 5;
     std::string title = "none";
     int untouched = 42;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(maxHeart), PJ_FIELD(title), PJ_FIELD(untouched)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(maxHeart), PJ_FIELD(title), PJ_FIELD(untouched)};
 };
 
 // A record that is an asset itself, so it is found by its own type.
 struct SampleSettingsAsset : DataAsset {
     int maxHeart = 0;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(maxHeart)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(maxHeart)};
 };
 
 // The fixture templates hold an asset reference in this component.
 struct AssetHolder : Component {
     Ref<Object> icon;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(icon)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(icon)};
 };
 
 class BundleLoadTest : public ::testing::Test {

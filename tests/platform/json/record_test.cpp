@@ -22,7 +22,7 @@ enum class Kind { None = 0, Coin = 3, Gem = 7 };
 struct Slot {
     int element = 0;
     int count = 0;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(element), PJ_FIELD(count)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(element), PJ_FIELD(count)};
 };
 
 struct Level {
@@ -41,7 +41,7 @@ struct Level {
     uint8_t tier = 2;
     int64_t stamp = 0;
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(bundle), PJ_FIELD(moves), PJ_FIELD(scale), PJ_FIELD(ratio), PJ_FIELD(weight),
+        platform::json::Fields{PJ_FIELD(bundle), PJ_FIELD(moves), PJ_FIELD(scale), PJ_FIELD(ratio), PJ_FIELD(weight),
                    PJ_FIELD(hard), PJ_FIELD(kind), PJ_FIELD(colors), PJ_FIELD(dropCount), PJ_FIELD(stars),
                    PJ_FIELD(goal), PJ_FIELD(bonus), PJ_FIELD(tier), PJ_FIELD(stamp)};
 };
@@ -247,7 +247,7 @@ namespace {
 struct Price {
     Money price;
     std::vector<Money> history;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(price), PJ_FIELD(history)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(price), PJ_FIELD(history)};
 };
 
 TEST(JsonRecord, CustomConvertersPlugIntoRecordsAndLists) {
@@ -266,7 +266,7 @@ TEST(JsonRecord, CustomConvertersPlugIntoRecordsAndLists) {
 struct Counter {
     int a = 1;
     std::string b = "x";
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(a), PJ_FIELD(b)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(a), PJ_FIELD(b)};
 };
 
 TEST(JsonRecord, FieldVisitorsWalkTheTableInOrder) {

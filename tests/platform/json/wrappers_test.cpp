@@ -16,18 +16,18 @@ namespace {
 template<class T>
 struct JsonTemplate {
     std::vector<T> values;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(values)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(values)};
 };
 
 template<class T>
 struct Serialization {
     std::vector<T> target;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(target)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(target)};
 };
 
 struct IntArray {
     std::vector<int> target;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(target)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(target)};
 };
 
 using ListInt = Serialization<int>;
@@ -39,7 +39,7 @@ struct KeyedSerialization {
     std::vector<K> keys;
     std::vector<V> values;
     std::map<K, V> target;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(keys), PJ_FIELD(values)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(keys), PJ_FIELD(values)};
 
     void onBeforeSerialize() {
         keys.clear();
@@ -64,7 +64,7 @@ struct SerializationArray {
     int col;
     std::vector<T> values;
     std::vector<std::vector<T>> target;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(row), PJ_FIELD(col), PJ_FIELD(values)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(row), PJ_FIELD(col), PJ_FIELD(values)};
 
     SerializationArray(int rows, int cols)
         : row(rows), col(cols), values(static_cast<size_t>(rows * cols)),
@@ -144,7 +144,7 @@ std::vector<std::string> g_calls;
 
 struct Hooked {
     std::string tag;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(tag)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(tag)};
     void onBeforeSerialize() { g_calls.push_back("before " + tag); }
     void onAfterDeserialize() { g_calls.push_back("after " + tag); }
 };
@@ -154,7 +154,7 @@ struct Holder {
     std::vector<Hooked> many{Hooked{"m0"}, Hooked{"m1"}};
     std::optional<Hooked> maybe;
     std::string tag = "holder";
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(single), PJ_FIELD(many), PJ_FIELD(maybe), PJ_FIELD(tag)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(single), PJ_FIELD(many), PJ_FIELD(maybe), PJ_FIELD(tag)};
     void onBeforeSerialize() { g_calls.push_back("before holder"); }
     void onAfterDeserialize() { g_calls.push_back("after holder"); }
 };

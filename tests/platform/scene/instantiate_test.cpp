@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/device/Log.h"
@@ -23,7 +22,7 @@ struct Label : Behaviour {
     int size = 10;
     Vector2 offset{1, 1};
     std::string scratch = "ctor";  // not registered: copies get the constructor value
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(text), PJ_FIELD(size), PJ_FIELD(offset)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(text), PJ_FIELD(size), PJ_FIELD(offset)};
 };
 
 struct Button : Behaviour {
@@ -34,7 +33,7 @@ struct Button : Behaviour {
     Ref<Object> icon;
     int clicks = 0;  // not registered
     static constexpr auto jsonFields =
-        std::tuple{PJ_FIELD(label), PJ_FIELD(outer), PJ_FIELD(frame), PJ_FIELD(items), PJ_FIELD(icon)};
+        platform::json::Fields{PJ_FIELD(label), PJ_FIELD(outer), PJ_FIELD(frame), PJ_FIELD(items), PJ_FIELD(icon)};
 };
 
 struct Unregistered : Behaviour {

@@ -27,7 +27,7 @@ struct Placement {
     Color32 bytes{1, 2, 3, 255};
     Rect area{0, 0, 720, 480};
     Bounds box{{0, 0, 0}, {2, 2, 2}};
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(size), PJ_FIELD(pos),  PJ_FIELD(extra), PJ_FIELD(rot),
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(size), PJ_FIELD(pos),  PJ_FIELD(extra), PJ_FIELD(rot),
                                                   PJ_FIELD(tint), PJ_FIELD(bytes), PJ_FIELD(area), PJ_FIELD(box)};
 };
 

@@ -137,7 +137,7 @@ TEST(ProjectSettingsFile, LayersSortingLayersAndFrameRate) {
 
 struct Icon : Behaviour {
     Ref<Object> art;
-    static constexpr auto jsonFields = std::tuple{PJ_FIELD(art)};
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(art)};
 };
 
 TEST(ResourcesFolder, TextTemplatesAndCounters) {
