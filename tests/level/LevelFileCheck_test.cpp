@@ -11,33 +11,14 @@
 #include "platform/device/Log.h"
 #include "platform/json/Document.h"
 #include "tests/level/LevelBuilder.h"
-#include "tests/board/BoardTestSupport.h"
+#include "tests/level/LevelFileCheckTest.h"
 
 namespace tovanest {
 namespace {
 
 using testing::LevelBuilder;
+using testing::LevelFileCheckTest;
 using Value = platform::json::Value;
-
-// Errors reach the captured engine log.
-class LevelFileCheckTest : public ::testing::Test {
-protected:
-
-    // Nine columns by nine rows; rows 9 and 10 are holes.
-    static Value GoodLevel() {
-        return LevelBuilder()
-            .Full()
-            .Stage(1)
-            .Steps(20)
-            .Colors(4)
-            .Rect(0, 0, 8, 8)
-            .Goal(static_cast<int>(GameElements::Block), 1, 20)
-            .Build();
-    }
-    static Value& CellSlots(Value& level, int x, int y) { return level["Datas"]["values"][x * 11 + y]["Grids"]; }
-
-    testing::EditorLogCapture m_capture;
-};
 
 TEST_F(LevelFileCheckTest, PlayableLevelPasses) {
     std::string error;
@@ -78,167 +59,6 @@ TEST_F(LevelFileCheckTest, TextThatDoesNotFitTheBoardIsRefused) {
         platform::Log::clear();
         std::string error;
         EXPECT_EQ(LevelFileCheck::ReadLevel(c.text(), &error), nullptr) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
-        EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "关卡文件错误")) << c.name;
-    }
-}
-
-TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
-    struct Case {
-        const char* name;
-        std::function<void(Value&)> change;
-    };
-    const std::vector<Case> cases{
-        {"cell with 10 slots", [](Value& l) { CellSlots(l, 3, 3).erase(10); }},
-        {"cell with 1 slot", [](Value& l) { CellSlots(l, 0, 0) = Value::array({LevelBuilder::Slot(1, 0, 1)}); }},
-        {"3 goals", [](Value& l) { l["CollectTargets"].erase(3); }},
-        {"no goals", [](Value& l) { l["CollectTargets"] = Value::array(); }},
-        {"8 budgets", [](Value& l) { l["dropCount"].push_back(Value{{"element", 1}, {"totalCount", 1}}); }},
-        {"layer 11", [](Value& l) { l["ElementLayerIndex"] = Value::array({0, 0, 0, 0, 0, 0, 0, 11}); }},
-        {"slot element 62", [](Value& l) { CellSlots(l, 2, 2)[6] = LevelBuilder::Slot(62, 0, 1); }},
-        {"slot element -1", [](Value& l) { CellSlots(l, 2, 2)[6] = LevelBuilder::Slot(-1, 0, 1); }},
-        {"slot colour 7", [](Value& l) { CellSlots(l, 2, 2)[5] = LevelBuilder::Slot(1, 7, 1); }},
-        {"goal element 62", [](Value& l) { l["CollectTargets"][1]["target"] = 62; }},
-        {"budget element 70", [](Value& l) { l["dropCount"][0]["element"] = 70; }},
-        {"no colours", [](Value& l) { l["ColorCount"] = 0; }},
-        {"7 colours", [](Value& l) { l["ColorCount"] = 7; }},
-        {"colour bag with colour 9", [](Value& l) { l["ColorWeight"] = Value{{"target", Value::array({1, 9})}}; }},
-        {"3 cell flags", [](Value& l) { l["GridSettings"][0]["target"] = Value::array({1, 0, 0}); }},
-        {"no cells", [](Value& l) {
-             for (auto& cell : l["Datas"]["values"]) cell["Grids"] = Value::array();
-         }},
-        {"machine off the board", [](Value& l) {
-             l["Machines"] = Value{{"machines", Value::array({Value{{"point", Value{{"x", 9}, {"y", 0}}}, {"hp", 1}}})}};
-         }},
-        {"machine on a hole", [](Value& l) {
-             l["Machines"] = Value{{"machines", Value::array({Value{{"point", Value{{"x", 0}, {"y", 10}}}, {"hp", 1}}})}};
-         }},
-        {"link on a hole", [](Value& l) {
-             l["LinkGroups"] = Value{{"Links", Value::array({Value{{"links", Value::array({Value{{"x", 1}, {"y", 1}},
-                                                                                          Value{{"x", 1}, {"y", 9}}})}}})}};
-         }},
-        {"curtain end off the board", [](Value& l) {
-             l["Curtains"] = Value{{"curtains", Value::array({Value{{"pointStart", Value{{"x", 0}, {"y", 0}}},
-                                                                    {"pointEnd", Value{{"x", 9}, {"y", 3}}}}})}};
-         }},
-        {"rocket direction 8", [](Value& l) {
-             l["Rockets"] = Value{{"Rockets", Value::array({Value{{"point", Value{{"x", 1}, {"y", 1}}}, {"dir", 8}}})}};
-         }},
-        {"repeated ice-cage key", [](Value& l) {
-             l["IceCages"] = LevelBuilder::KeyedMap({10, 10}, {Value::object(), Value::object()});
-         }},
-        {"repeated drop key", [](Value& l) {
-             l["dropData"]["keys"][1] = l["dropData"]["keys"][0];
-         }},
-        {"drop rule on a hole", [](Value& l) {
-             l["dropData"] = LevelBuilder::KeyedMap({90}, {Value::object()});
-         }},
-        {"portal exit off the board", [](Value& l) {
-             l["PortalMap"] = LevelBuilder::KeyedMap({120}, {Value{{"from", Value{{"x", 1}, {"y", 1}}}}});
-         }},
-        {"portal entry unset", [](Value& l) {
-             l["PortalMap"] = LevelBuilder::KeyedMap({10}, {Value::object()});
-         }},
-        {"crucible on a hole", [](Value& l) {
-             l["Crucibles"] = LevelBuilder::KeyedMap({10}, {Value{{"position", Value{{"x", 2}, {"y", 10}}}}});
-         }},
-        {"fruit exit 99", [](Value& l) { l["FruitExitMap"] = Value::array({99}); }},
-        {"glass box -1", [](Value& l) { l["GlassBoxes"] = Value::array({-1}); }},
-        {"path to a hole", [](Value& l) {
-             l["Datas"]["values"][4 * 11 + 4]["Path"] = Value{{"fromGrids", Value::array({-1})}, {"toGrid", 4 + 9 * 10}};
-         }},
-        {"path without sources", [](Value& l) {
-             l["Datas"]["values"][4 * 11 + 4]["Path"] = Value{{"fromGrids", Value::array()}, {"toGrid", -1}};
-         }},
-        {"ice cage of element 63", [](Value& l) {
-             l["IceCages"] = LevelBuilder::KeyedMap({10}, {Value{{"elements", 63}}});
-         }},
-        {"machine over the right edge", [](Value& l) {
-             l["Machines"] = Value{{"machines", Value::array({Value{{"point", Value{{"x", 8}, {"y", 3}}}, {"hp", 1}}})}};
-         }},
-        {"neon box over a hole", [](Value& l) {
-             l["NeonBoxes"] = Value{{"neonBoxs", Value::array({Value{{"point", Value{{"x", 0}, {"y", 7}}}}})}};
-         }},
-        {"band tape running off the top", [](Value& l) {
-             l["BandTapes"] = Value{{"bandTypes", Value::array({Value{{"point", Value{{"x", 4}, {"y", 1}}},
-                                                                     {"growDir", 0}, {"coverLength", 2}}})}};
-         }},
-        {"grass of negative length", [](Value& l) {
-             l["GrowGrasses"] = Value{{"growGrasses", Value::array({Value{{"point", Value{{"x", 4}, {"y", 1}}},
-                                                                         {"growDir", 2}, {"coverLength", -1}}})}};
-         }},
-        {"curtain over a hole", [](Value& l) {
-             l["Curtains"] = Value{{"curtains", Value::array({Value{{"pointStart", Value{{"x", 0}, {"y", 7}}},
-                                                                    {"pointEnd", Value{{"x", 2}, {"y", 9}}}}})}};
-         }},
-        {"reversed curtain", [](Value& l) {
-             l["Curtains"] = Value{{"curtains", Value::array({Value{{"pointStart", Value{{"x", 3}, {"y", 3}}},
-                                                                    {"pointEnd", Value{{"x", 1}, {"y", 4}}}}})}};
-         }},
-        {"rocket tail off the board", [](Value& l) {
-             l["Rockets"] = Value{{"Rockets", Value::array({Value{{"point", Value{{"x", 8}, {"y", 1}}}, {"dir", 1}}})}};
-         }},
-        {"mole box over the bottom", [](Value& l) {
-             l["moleBox"] = Value{{"moleBox", Value::array({Value{{"position", Value{{"x", 3}, {"y", 8}}}}})}};
-         }},
-        {"neon box colour 8", [](Value& l) {
-             l["NeonBoxes"] = Value{{"neonBoxs", Value::array({Value{{"point", Value{{"x", 1}, {"y", 1}}},
-                                                                    {"colorList", Value::array({1, 8})}}})}};
-         }},
-    };
-    // The reason each refusal must give.
-    const std::map<std::string, std::string> reasons{
-        {"cell with 10 slots", "格子(3,3) 只有 10 层"},
-        {"cell with 1 slot", "格子(0,0) 只有 1 层"},
-        {"3 goals", "目标少于 4 个"},
-        {"no goals", "目标少于 4 个"},
-        {"8 budgets", "掉落总数多于 7 个"},
-        {"layer 11", "元素 7 的层 11"},
-        {"slot element 62", "元素编号 62"},
-        {"slot element -1", "元素编号 -1"},
-        {"slot colour 7", "颜色编号 7"},
-        {"goal element 62", "目标 的元素编号 62"},
-        {"budget element 70", "dropCount 的元素编号 70"},
-        {"no colours", "颜色数量 0"},
-        {"7 colours", "颜色数量 7"},
-        {"colour bag with colour 9", "ColorWeight 的颜色编号 9"},
-        {"3 cell flags", "格子编号 0 的标记"},
-        {"no cells", "没有任何格子"},
-        {"machine off the board", "Machines 的位置 (9,0)"},
-        {"machine on a hole", "Machines 的位置 (0,10)"},
-        {"link on a hole", "LinkGroups 的位置 (1,9)"},
-        {"curtain end off the board", "Curtains 的位置 (9,0)"},
-        {"rocket direction 8", "Rockets 的方向 8"},
-        {"repeated ice-cage key", "IceCages 的键 10 重复"},
-        {"repeated drop key", "dropData 的键 0 重复"},
-        {"drop rule on a hole", "dropData 的格子编号 90"},
-        {"portal exit off the board", "PortalMap 的格子编号 120"},
-        {"portal entry unset", "PortalMap 的位置 (-99999,-99999)"},
-        {"crucible on a hole", "Crucibles 的位置 (2,10)"},
-        {"fruit exit 99", "FruitExitMap 的格子编号 99"},
-        {"glass box -1", "GlassBoxes 的格子编号 -1"},
-        {"path to a hole", "掉落路径 的格子编号 94"},
-        {"path without sources", "掉落路径没有来源列表"},
-        {"ice cage of element 63", "IceCages 的元素编号 63"},
-        {"neon box colour 8", "NeonBoxes 的颜色编号 8"},
-        {"machine over the right edge", "Machines 的位置 (9,3)"},
-        {"neon box over a hole", "NeonBoxes 的位置 (0,9)"},
-        {"band tape running off the top", "BandTapes 的位置 (4,-1)"},
-        {"grass of negative length", "GrowGrasses 的长度 -1"},
-        {"curtain over a hole", "Curtains 的位置 (0,9)"},
-        {"reversed curtain", "Curtains 的范围 (3,3)..(1,4) 是反的"},
-        {"rocket tail off the board", "Rockets 的位置 (9,1)"},
-        {"mole box over the bottom", "moleBox 的位置 (3,9)"},
-    };
-    for (const auto& c : cases) {
-        Value level = GoodLevel();
-        c.change(level);
-        platform::Log::clear();
-        std::string error;
-        auto data = LevelFileCheck::ReadLevel(platform::json::dumpCompact(level), &error);
-        ASSERT_NE(data, nullptr) << c.name << ": " << error;
-        EXPECT_FALSE(LevelFileCheck::CheckLevel(*data, &error)) << c.name;
-        EXPECT_NE(error.find(reasons.at(c.name)), std::string::npos) << c.name << ": " << error;
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "关卡文件错误")) << c.name;
     }

@@ -5,58 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "board/GameRule.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/json/Document.h"
+#include "tests/level/StageFiles.h"
 
 namespace tovanest {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kStageDir = fs::path(TOVANEST_SOURCE_DIR) / "assets" / "datas" / "stage";
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<fs::path> LevelFiles() {
-    std::vector<fs::path> files;
-    if (!fs::is_directory(kStageDir)) return files;
-    for (const auto& entry : fs::directory_iterator(kStageDir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("Stage", 0) == 0 && name != "StageVersion.txt") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-TEST(LevelFilesTest, SampleLevelsExistUnderTheirAssetNames) {
-    const auto files = LevelFiles();
-    ASSERT_GE(files.size(), 4u);
-    const std::regex name(R"(Stage([1-9][0-9]*)_([1-9][0-9]*)\.txt)");
-    for (const auto& file : files) {
-        const std::string base = file.filename().string();
-        EXPECT_TRUE(std::regex_match(base, name)) << base;
-    }
-    EXPECT_TRUE(fs::exists(kStageDir / "Stage1_1.txt"));  // the fallback variant of the first stage
-    EXPECT_TRUE(fs::exists(kStageDir / "Stage1_2.txt"));
-
-    const std::string version = ReadText(kStageDir / "StageVersion.txt");
-    EXPECT_TRUE(std::regex_match(version, std::regex("[0-9]+"))) << version;
-}
+using testing::LevelFiles;
+using testing::ReadText;
 
 TEST(LevelFilesTest, EveryLevelFileLoadsAndIsPlayable) {
     const int pieceLayer = GameRule::GetElementLayer(GameElements::Block);
