@@ -16,6 +16,7 @@
 #include "board_view/GameBlock.h"
 #include "framework/Timer.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/board/HitBoardTest.h"
 
 namespace tovanest {
 namespace {
@@ -37,41 +38,12 @@ public:
     }
 };
 
-class BoardTickTest : public ::testing::Test {
+class BoardTickTest : public testing::HitBoardTest<ChainingBoard> {
 protected:
-    void SetUp() override {
-        testing::InitFullBoard(area);
-        GridEatingCommand::Area = &area;
-        GridEatingCommand::Board = &board;
-        SetClock(1.0f);
-    }
-    void TearDown() override {
-        area.Init();  // empties every queue into the pool
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
-        GridEatingCommand::Area = nullptr;
-        GridEatingCommand::Board = nullptr;
-        BoardGeometry::ResetUsedRect();
-        Timer::s_currentGameTime = 0.0f;
-    }
-
-    void SetClock(float t) {
-        Timer::s_currentGameTime = t;
-        area.CurTime = t;
-    }
-    void Frame() {
-        SetClock(Timer::s_currentGameTime + 0.02f);
-        area.Update();
-    }
     GameBlock* Piece(Position cell) { return testing::PlacePiece(area, cell); }
     void Hit(Position cell) {
         area.CreateEatCommand(cell, cell, GameElements::None)->SetHitBy(HitType::Match)->Start();
     }
-    static GridCommandContainer& Queue(Position cell) { return GameArea::m_gridCommand[cell.x][cell.y]; }
-
-    testing::EditorLogCapture m_capture;
-    GameArea area;
-    ChainingBoard board;
 };
 
 TEST_F(BoardTickTest, TheBoardTallyFollowsTheQueuesOfTheBoardCells) {

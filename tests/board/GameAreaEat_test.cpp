@@ -20,6 +20,7 @@
 #include "level/ObstacleContainers.h"
 #include "platform/device/Log.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/board/HitBoardTest.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest {
@@ -43,39 +44,8 @@ public:
 };
 
 // A 9 x 11 board of defined cells with the default layers, driven frame by frame on the game clock.
-class GameAreaEatTest : public ::testing::Test {
+class GameAreaEatTest : public testing::HitBoardTest<RecordingBoard> {
 protected:
-    static constexpr float kFrame = 0.02f;
-
-    void SetUp() override {
-        GameArea::MinLayer = GameLayer::Max;
-        GameArea::MaxLayer = GameLayer::None;
-        testing::InitFullBoard(area);
-        GridEatingCommand::Area = &area;
-        GridEatingCommand::Board = &board;
-        SetClock(1.0f);
-    }
-    void TearDown() override {
-        area.Init();  // empties every queue into the pool
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
-        GridEatingCommand::Area = nullptr;
-        GridEatingCommand::Board = nullptr;
-        BoardGeometry::ResetUsedRect();
-        Timer::s_currentGameTime = 0.0f;
-        GameArea::MinLayer = GameLayer::Max;
-        GameArea::MaxLayer = GameLayer::None;
-    }
-
-    void SetClock(float t) {
-        Timer::s_currentGameTime = t;
-        area.CurTime = t;
-    }
-    // One board tick `dt` later.
-    void Frame(float dt = kFrame) {
-        SetClock(Timer::s_currentGameTime + dt);
-        area.Update();
-    }
     void Settle(int maxFrames = 200) {
         for (int i = 0; i < maxFrames && area.HasEatCommand(); ++i) Frame();
     }
@@ -97,16 +67,11 @@ protected:
             ->ClearGrid(clear)
             ->Start();
     }
-    static GridCommandContainer& Queue(Position cell) { return GameArea::m_gridCommand[cell.x][cell.y]; }
     int SlotHp(Position cell, GameElements element) const {
         const int layer = area.GetElementLayerIndex(element);
         const auto& slot = area.GridDatas[cell.x][cell.y]->Grids[static_cast<std::size_t>(layer)];
         return slot.element == element ? slot.hp : -1;
     }
-
-    testing::EditorLogCapture m_capture;
-    GameArea area;
-    RecordingBoard board;
 };
 
 TEST_F(GameAreaEatTest, PlainPiecesStartAfterTheirDelayEndAfterTheEatTimeAndAreFreedInTheSameTick) {

@@ -21,6 +21,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/TestHost.h"
+#include "tests/framework/ActiveValuesKit.h"
 
 namespace tovanest {
 namespace {
@@ -30,7 +31,7 @@ using platform::LogLevel;
 
 // A remote-configuration service under the test's control: it reports the status it is given,
 // keeps the activation callback of a started fetch until the test completes it, and counts fetches.
-class ScriptedRemoteConfigKit : public RemoteConfigKit {
+class ScriptedRemoteConfigKit : public testing::ActiveValuesKit {
 public:
     int status = 0;
     bool refuseStart = false;
@@ -51,24 +52,14 @@ public:
     }
     bool Pending() const { return static_cast<bool>(m_pending); }
     void Complete(bool result = true) {
-        m_active = values;
+        Activate(values);
         auto done = std::move(m_pending);
         m_pending = nullptr;
         done(result);
     }
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        for (const auto& entry : m_active) keys.push_back(entry.first);
-        return keys;
-    }
-    std::string GetValue(std::string_view key) const override {
-        auto it = m_active.find(std::string(key));
-        return it == m_active.end() ? "" : it->second;
-    }
 
 private:
     std::function<void(bool)> m_pending;
-    std::map<std::string, std::string> m_active;
 };
 
 // A test host in develop mode (game logging reaches the captured log) with a scripted service.

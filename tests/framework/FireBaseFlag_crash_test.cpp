@@ -21,6 +21,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/testing/TempDir.h"
 #include "platform/text/SystemRandom.h"
+#include "tests/framework/ActiveValuesKit.h"
 #include "tests/platform/prefs/ForkedWriter.h"
 #include "tests/platform/prefs/StoreFiles.h"
 
@@ -33,28 +34,16 @@ using platform::StoreFiles;
 using Values = std::map<std::string, std::string>;
 
 // A ready remote-configuration service whose fetch activates the values it is given at once.
-class ImmediateKit : public RemoteConfigKit {
+class ImmediateKit : public testing::ActiveValuesKit {
 public:
     Values next;
 
     int DependencyStatus() const override { return 0; }
     bool FetchAndActivate(double, std::function<void(bool)> onActivated, std::string&) override {
-        m_active = next;
+        Activate(next);
         onActivated(true);
         return true;
     }
-    std::vector<std::string> Keys() const override {
-        std::vector<std::string> keys;
-        for (const auto& entry : m_active) keys.push_back(entry.first);
-        return keys;
-    }
-    std::string GetValue(std::string_view key) const override {
-        auto it = m_active.find(std::string(key));
-        return it == m_active.end() ? "" : it->second;
-    }
-
-private:
-    Values m_active;
 };
 
 // Two fetches of a dozen flags, drawn from a seed: ints, texts, blanks (deleted) and a number past
