@@ -7,6 +7,8 @@
 #include "framework/VideoLoader.h"
 #include "home/DebugSwitch.h"
 #include "ui/ImageLocalization.h"
+#include "ui/NumberDrawer.h"
+#include "ui/TextMeshWriterEffect.h"
 #include "ui/UIAgileObject.h"
 #include "ui/UILayerCheck.h"
 #include "ui/UILocalization.h"
@@ -23,6 +25,8 @@ void registerGameTypes() {
     UIAgileObject::registerType();
     UIWindowAnimation::registerType();
     UILayerCheck::registerType();
+    NumberDrawer::registerType();
+    TextMeshWriterEffect::registerType();
     VideoLoader::registerType();
     FrameUpdate::registerType();
     NotificationTool::registerType();

@@ -35,6 +35,7 @@
 #include "ui/AgileDB.h"
 #include "ui/AgileManager.h"
 #include "ui/EffectManager.h"
+#include "ui/NumberEffect.h"
 #include "ui/UIWindowAnimation.h"
 #include "ui/UIWindowManager.h"
 
@@ -166,6 +167,7 @@ void TovanesteApp::OnUpdate() {
     GameAudioManager::Update();
     Timer::AdvanceClocks(platform::Time::deltaTime());
     Timer::Update();
+    NumberEffect::OnUpdate();
     if (m_firebase) m_firebase->Update();
     if (CountDownManager::Instance) CountDownManager::Instance->Update();
     AgileManager::Update();
