@@ -37,6 +37,7 @@
 #include "ui/EffectManager.h"
 #include "ui/UIWindowAnimation.h"
 #include "ui/UIWindowManager.h"
+#include "ui/WebImage.h"
 
 namespace tovanest {
 
@@ -84,6 +85,8 @@ void TovanesteApp::OnInit() {
     m_ipDetector = std::make_unique<IpDetector>();
     m_ipDetector->GetUserIpInformation([](const auto&) { GlobalVars::initIp = true; },
                                        [] { return IpDetector::Instance != nullptr; });
+
+    WebImage::InitFilePath();  // the web-image cache folder in the data folder
 
     InitContent();
     StartGame();
