@@ -6,8 +6,16 @@
 #include "framework/TovanestSettingData.h"
 #include "framework/VideoLoader.h"
 #include "home/DebugSwitch.h"
+#include "ui/FramedImage.h"
+#include "ui/FramedSprite.h"
+#include "ui/ImageForCollider.h"
 #include "ui/ImageLocalization.h"
 #include "ui/NumberDrawer.h"
+#include "ui/PageSelector.h"
+#include "ui/PageView.h"
+#include "ui/RawImageColor.h"
+#include "ui/ScrollViewPageDragger.h"
+#include "ui/StoryCondition.h"
 #include "ui/TextMeshWriterEffect.h"
 #include "ui/UIAgileObject.h"
 #include "ui/UILayerCheck.h"
@@ -30,6 +38,14 @@ void registerGameTypes() {
     VideoLoader::registerType();
     FrameUpdate::registerType();
     NotificationTool::registerType();
+    PageView::registerType();
+    PageSelector::registerType();
+    ScrollViewPageDragger::registerType();
+    FramedImage::registerType();
+    FramedSprite::registerType();
+    RawImageColor::registerType();
+    ImageForCollider::registerType();
+    StoryCondition::registerType();
 }
 
 }  // namespace tovanest

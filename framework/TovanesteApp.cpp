@@ -38,6 +38,7 @@
 #include "ui/NumberEffect.h"
 #include "ui/UIWindowAnimation.h"
 #include "ui/UIWindowManager.h"
+#include "ui/WebImage.h"
 
 namespace tovanest {
 
@@ -85,6 +86,8 @@ void TovanesteApp::OnInit() {
     m_ipDetector = std::make_unique<IpDetector>();
     m_ipDetector->GetUserIpInformation([](const auto&) { GlobalVars::initIp = true; },
                                        [] { return IpDetector::Instance != nullptr; });
+
+    WebImage::InitFilePath();  // the web-image cache folder in the data folder
 
     InitContent();
     StartGame();
