@@ -6,6 +6,13 @@
 #include "framework/TovanestSettingData.h"
 #include "framework/VideoLoader.h"
 #include "home/DebugSwitch.h"
+#include "ui/AdaptationCamera.h"
+#include "ui/AdaptationCanvas.h"
+#include "ui/AdaptationFringe.h"
+#include "ui/AdaptationMatchCamera.h"
+#include "ui/AdaptationRoom.h"
+#include "ui/AdaptationScale.h"
+#include "ui/AdaptationSpriteBG.h"
 #include "ui/ImageLocalization.h"
 #include "ui/UIAgileObject.h"
 #include "ui/UILayerCheck.h"
@@ -26,6 +33,13 @@ void registerGameTypes() {
     VideoLoader::registerType();
     FrameUpdate::registerType();
     NotificationTool::registerType();
+    AdaptationCamera::registerType();
+    AdaptationCanvas::registerType();
+    AdaptationFringe::registerType();
+    AdaptationMatchCamera::registerType();
+    AdaptationRoom::registerType();
+    AdaptationScale::registerType();
+    AdaptationSpriteBG::registerType();
 }
 
 }  // namespace tovanest
