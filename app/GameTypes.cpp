@@ -6,6 +6,13 @@
 #include "framework/TovanestSettingData.h"
 #include "framework/VideoLoader.h"
 #include "home/DebugSwitch.h"
+#include "ui/AdaptationCamera.h"
+#include "ui/AdaptationCanvas.h"
+#include "ui/AdaptationFringe.h"
+#include "ui/AdaptationMatchCamera.h"
+#include "ui/AdaptationRoom.h"
+#include "ui/AdaptationScale.h"
+#include "ui/AdaptationSpriteBG.h"
 #include "ui/FramedImage.h"
 #include "ui/FramedSprite.h"
 #include "ui/ImageForCollider.h"
@@ -46,6 +53,13 @@ void registerGameTypes() {
     RawImageColor::registerType();
     ImageForCollider::registerType();
     StoryCondition::registerType();
+    AdaptationCamera::registerType();
+    AdaptationCanvas::registerType();
+    AdaptationFringe::registerType();
+    AdaptationMatchCamera::registerType();
+    AdaptationRoom::registerType();
+    AdaptationScale::registerType();
+    AdaptationSpriteBG::registerType();
 }
 
 }  // namespace tovanest

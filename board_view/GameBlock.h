@@ -12,6 +12,9 @@ namespace tovanest {
 // of it, so its hooks keep the logic piece's (empty) behaviour.
 class GameBlock : public LogicBlock {
 public:
+    // The size of one board cell in world units.
+    static constexpr float blockSize = 110.0f;
+
     // A new piece starts in use (the board frees it at once, which gives it its first id).
     GameBlock() = default;
 

@@ -4,6 +4,7 @@
 
 #include "ads_analytics/FireBaseDimension.h"
 #include "board/MatchConfig.h"
+#include "content/BundleRequest.h"
 #include "content/BundleRequestSettingData.h"
 #include "content/GameBundleManager.h"
 #include "framework/AppSkin.h"
@@ -22,10 +23,12 @@
 #include "framework/TovanestSettingData.h"
 #include "home/StartState.h"
 #include "home/TovanestAudioController.h"
+#include "home/UIPreGameTips.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/device/Application.h"
 #include "platform/device/Files.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AppServices.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -35,7 +38,11 @@
 #include "ui/AgileDB.h"
 #include "ui/AgileManager.h"
 #include "ui/EffectManager.h"
+#include "ui/FlowManager.h"
 #include "ui/NumberEffect.h"
+#include "ui/ScreenAdaption.h"
+#include "ui/UIMessageBox.h"
+#include "ui/UIWaiting.h"
 #include "ui/UIWindowAnimation.h"
 #include "ui/UIWindowManager.h"
 #include "ui/WebImage.h"
@@ -48,6 +55,7 @@ TovanesteApp::TovanesteApp() = default;
 
 TovanesteApp::~TovanesteApp() {
     if (App::Instance == this) SettingData.reset();
+    if (m_errorHandler != 0) GameBundleManager::OnErrorHappen.Remove(m_errorHandler);
 }
 
 TovanesteApp* TovanesteApp::RealInstance() { return dynamic_cast<TovanesteApp*>(App::Instance); }
@@ -104,6 +112,8 @@ void TovanesteApp::InitContent() {
             NeedReloadStageBundle = true;
         }
     });
+    m_errorHandler = GameBundleManager::OnErrorHappen.Add(
+        [this](const GameBundleManager::RequestList& requests) { OnErrorHappen(requests); });
     GameBundleManager::OnBeforeDownload.Add([](IBundleRequestState&, std::function<void()> agree) {
         if (agree) agree();
     });
@@ -112,6 +122,7 @@ void TovanesteApp::InitContent() {
 }
 
 void TovanesteApp::StartGame() {
+    ScreenAdaption::Instance().RefreshScreen();
     // A pending forced content upgrade runs first when there is a network; either way the start
     // screen follows.
     if (GameBundleManager::DetectForceUpgrade() &&
@@ -133,6 +144,7 @@ void TovanesteApp::InitApp() {
     InitWindows();
     m_countDown = std::make_unique<CountDownManager>();
     m_countDown->Load();
+    m_flows = std::make_unique<FlowManager>();
 }
 
 void TovanesteApp::InitWindows() {
@@ -149,10 +161,54 @@ void TovanesteApp::InitWindows() {
     UIWindowManager::DefaultClickSound = "sound_button1";
 }
 
-// The back key reaches windows only once the screen has loaded.
+// The back key reaches windows only once the screen has loaded, and not while the message box or
+// the waiting overlay is up.
 bool TovanesteApp::OnShowWindowBackKey() {
     State* state = CurentState();
-    return state && state->IsLoadComplete();
+    if (!state || !state->IsLoadComplete()) return false;
+    if (const UIWindowManager* windows = UIWindowManager::Instance) {
+        for (const std::string& name :
+             {UIWindowManager::GetWindowName<UIMessageBox>(), UIWindowManager::GetWindowName<UIWaiting>()}) {
+            const UIWindow* window = windows->Get(name);
+            if (window && window->IsActive()) return false;
+        }
+    }
+    return true;
+}
+
+// Only the first request of a kind that loads content counts; upgrades and downloads have their
+// own handling.
+void TovanesteApp::OnErrorHappen(const std::vector<std::shared_ptr<BundleRequest>>& requests) {
+    for (const auto& request : requests) {
+        const BundleRequestKind kind = request->GetState();
+        if (kind != BundleRequestKind::CacheLoad && kind != BundleRequestKind::Local &&
+            kind != BundleRequestKind::RemoteLoad) {
+            continue;
+        }
+        // The player's room order is fixed here first (LocalUser::SetFixedRoomOrder) once the
+        // player record exists, so that the next start opens a valid room: not there yet.
+        ShowConnectionFailure();
+        return;
+    }
+}
+
+// The window system's message box once the early box has been unloaded, the early box before.
+// Its button quits the game half a second later.
+void TovanesteApp::ShowConnectionFailure() {
+    const std::string title = LocalizationManager::GetLocalizationStr("UIMessageBox_FailConnectServerTitle");
+    const std::string tips = LocalizationManager::GetLocalizationStr("UI_fail_downloading");
+    const std::string ok = LocalizationManager::GetLocalizationStr("UI_Btn_OK");
+    auto quit = [] { Timer::AddDelayFunc(0.5f, [] { platform::AppServices::quit(); }); };
+    if (UIPreGameTips::Unloaded) {
+        State* state = CurentState();
+        UIMessageBox* box = state ? state->UI.Get<UIMessageBox>() : nullptr;
+        if (!box || box->IsActive()) return;
+        box->SetTitle(title).SetTips(tips).SetCenterButton(quit, ok).ShowMessage();
+        return;
+    }
+    UIPreGameTips& early = UIPreGameTips::Instance();
+    if (early.IsShowing()) return;
+    early.SetTitle(title).SetTips(tips).SetCenterButton(quit, ok).ShowMessage();
 }
 
 void TovanesteApp::CreateStartManagers() {
@@ -175,6 +231,7 @@ void TovanesteApp::OnUpdate() {
     if (CountDownManager::Instance) CountDownManager::Instance->Update();
     AgileManager::Update();
     if (EffectManager::Instance) EffectManager::Instance->Update();
+    if (FlowManager::Instance) FlowManager::Instance->Update();
 }
 
 void TovanesteApp::OnResume(int) {

@@ -10,9 +10,11 @@
 
 namespace tovanest {
 
+class BundleRequest;
 class CountDownManager;
 class FireBaseDimension;
 class EffectManager;
+class FlowManager;
 class IpDetector;
 class TovanestSettingData;
 class UIWindowManager;
@@ -64,11 +66,16 @@ private:
     void InitWindows();
     // Window-manager hooks.
     bool OnShowWindowBackKey();
+    // A content load failed for good: the connection-failure box, whose button quits the game.
+    void OnErrorHappen(const std::vector<std::shared_ptr<BundleRequest>>& requests);
+    void ShowConnectionFailure();
 
     std::unique_ptr<IpDetector> m_ipDetector;
     std::unique_ptr<CountDownManager> m_countDown;
     std::unique_ptr<EffectManager> m_effects;
     std::unique_ptr<UIWindowManager> m_windows;
+    std::unique_ptr<FlowManager> m_flows;
+    int m_errorHandler = 0;  // the subscription to the content manager's failures
     std::unique_ptr<FireBaseDimension> m_firebase;
     std::vector<std::function<void()>> m_unExceptFlow;
 };
