@@ -152,6 +152,7 @@ bool TovanesteApp::OnShowWindowBackKey() {
 }
 
 void TovanesteApp::CreateStartManagers() {
+    AgileManager::Init();
     if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
     if (!m_effects) m_effects = std::make_unique<EffectManager>();
 }
