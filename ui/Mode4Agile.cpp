@@ -4,7 +4,6 @@
 
 #include "content/GameBundleManager.h"
 #include "framework/App.h"
-#include "framework/GameDebug.h"
 #include "framework/GameObjectPool.h"
 #include "framework/State.h"
 #include "platform/device/Log.h"
@@ -27,13 +26,10 @@ bool IsZero(Vector2 v) { return v.x * v.x + v.y * v.y < 1e-10f; }
 }  // namespace
 
 void AgileManager::Mode4Agile::Prepare(const std::string& mergeAgile) {
+    // Without a record the composite plays the agile of its own name, which the data lacks: `Play`
+    // then throws the missing agile's developer error.
     auto record = AgileManager::s_complexes.find(mergeAgile);
-    if (record == AgileManager::s_complexes.end()) {
-        GameDebug::LogError("Agile", "AgileComplex " + mergeAgile + " not found");
-        m_mergeData = AgileComplex{mergeAgile, {}};
-    } else {
-        m_mergeData = record->second;
-    }
+    m_mergeData = record == AgileManager::s_complexes.end() ? AgileComplex{mergeAgile, {}} : record->second;
     PrepareFor(m_mergeData.datas.empty() ? mergeAgile : m_mergeData.datas.front().agileName);
     m_atlas = AgileMode1Type::Image;
     m_img = "none";

@@ -17,7 +17,7 @@ namespace tovanest {
 // A composite: a main carrier playing the first entry of an `AgileComplex` record, and one
 // flying preset per further entry attached to it: the members of the first and second groups
 // hang under the main carrier, those of each later group under the first carrier of the group
-// before it. The record comes from `AgileManager::AddAgileComplex`.
+// before it. The record comes from `AgileManager::AddAgileComplex`; without one, `Play` throws.
 class AgileManager::Mode4Agile : public AgileManager::Fluent<AgileManager::Mode4Agile> {
 public:
     // The sprite (and size) of the last entry, unless `img` is "none".
