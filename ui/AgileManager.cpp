@@ -279,13 +279,17 @@ void AgileManager::UpdateTimeActions() {
 }
 
 // A play whose agile object is gone or stopped without finishing (deactivated, stopped, or
-// refusing the agile) would never complete: it completes now.
+// refusing the agile) would never complete: it completes now. An object that plays on but left
+// the playing list (a new play started inside the completion of its last one) still plays.
 void AgileManager::UpdateStopped() {
     const std::vector<Ref<UIAgileObject>>& playing = UIAgileObject::m_playingAgiles;
     for (size_t i = 0; i < s_modes.size(); ++i) {
         BaseMode& mode = *s_modes[i];
         if (mode.m_phase != BaseMode::Phase::Playing || mode.m_timed) continue;
-        if (mode.m_agileObj && std::find(playing.begin(), playing.end(), mode.m_agileObj) != playing.end()) continue;
+        if (UIAgileObject* agile = mode.m_agileObj.get()) {
+            if (agile->State == UIAgileObject::AnimState::Playing) continue;
+            if (std::find(playing.begin(), playing.end(), mode.m_agileObj) != playing.end()) continue;
+        }
         mode.CompleteStopped();
     }
 }

@@ -1,5 +1,5 @@
-// Part of ui/AgileManager.h, which defines the nested classes in order at its end; the
-// manager comes first, outside the guard, so that this header may be included on its own.
+// A nested class of AgileManager: ui/AgileManager.h includes its nested classes, in order, at its
+// end; it comes first here, outside the guard, so that this header may be included on its own.
 #include "ui/AgileManager.h"
 
 #ifndef TOVANEST_UI_BASEMODE_H
@@ -140,7 +140,8 @@ protected:
     void OpenStartTriggerSlot();
     void OpenEndTriggerSlot();
     void SetTriggersSlot(const std::string& triggerAgile, platform::SceneObject* triggerObj, bool isMain);
-    void TimeActionSlot(float time, std::function<void(platform::SceneObject*)> action, std::function<bool()> execCondition);
+    void TimeActionSlot(float time, std::function<void(platform::SceneObject*)> action,
+                        std::function<bool()> execCondition);
 
     // The base play. False when there was nothing to play on: the mode has then completed at
     // once (logged) and the caller stops.

@@ -1,5 +1,5 @@
-// Part of ui/AgileManager.h, which defines the nested classes in order at its end; the
-// manager comes first, outside the guard, so that this header may be included on its own.
+// A nested class of AgileManager: ui/AgileManager.h includes its nested classes, in order, at its
+// end; it comes first here, outside the guard, so that this header may be included on its own.
 #include "ui/AgileManager.h"
 
 #ifndef TOVANEST_UI_MODE1AGILE_H
@@ -31,9 +31,9 @@ namespace tovanest {
 // element changes that), given a sorting order (the order band unless `Depth` gave one of 2 or
 // more; -1 disables its sorting group), shows its sprite or takes the carried object, starts its
 // merged flights, and plays; unless `BanOriginal`, the carrier gets its start transform back at
-// the end. The completion releases it (`Release`): the carrier goes back to the state's pool
-// (active, scale 0), the carried object back to the pool that made it or, when no pool made it,
-// to the manager's destroy list.
+// the end. The start callback gets the carrier. The completion releases it (`Release`): the
+// carrier goes back to the state's pool (active, scale 0), the carried object back to the pool
+// that made it or, when no pool made it, to the manager's destroy list.
 class AgileManager::Mode1Agile : public AgileManager::Fluent<AgileManager::Mode1Agile> {
 public:
     using Fluent<Mode1Agile>::Depth;

@@ -73,7 +73,8 @@ void AgileManager::ModeGroup::StartMember(Mode& member, int index, int count, Sc
     const unsigned generation = m_generation;
     const platform::Ref<SceneObject> reported(obj);
     // Every member reports, so that the group goes back to its pool with the first one to end.
-    member.OnAllComplete([this, generation, index, count, reported] { Report(generation, index, count, reported.get()); });
+    member.OnAllComplete(
+        [this, generation, index, count, reported] { Report(generation, index, count, reported.get()); });
     if (m_onStart) {
         constexpr bool withObject = std::is_same_v<Mode, Mode2Agile>;
         member.OnStart([onStart = m_onStart, index, count](SceneObject* started) {

@@ -1,5 +1,5 @@
-// Part of ui/AgileManager.h, which defines the nested classes in order at its end; the
-// manager comes first, outside the guard, so that this header may be included on its own.
+// A nested class of AgileManager: ui/AgileManager.h includes its nested classes, in order, at its
+// end; it comes first here, outside the guard, so that this header may be included on its own.
 #include "ui/AgileManager.h"
 
 #ifndef TOVANEST_UI_MODEGROUP_H

@@ -59,7 +59,8 @@ TEST_F(AgileFlight, TheCarrierKindSetsItsScaleSpriteAndContent) {
     };
     const Case cases[] = {
         {"a sprite", [](auto* m) { return m->Image("agile_star"); }, {100, 100, 1}, "agile_star", nullptr},
-        {"a sprite of a size", [](auto* m) { return m->Image("agile_star", Vector2(50, 60)); }, {50, 60, 0}, "agile_star", nullptr},
+        {"a sprite of a size", [](auto* m) { return m->Image("agile_star", Vector2(50, 60)); }, {50, 60, 0},
+         "agile_star", nullptr},
         {"an object", [&](auto* m) { return m->Object(&piece); }, {100, 100, 1}, nullptr, &piece},
         {"a UI element", [&](auto* m) { return m->Object(&label); }, {1, 1, 1}, nullptr, &label},
     };
@@ -248,6 +249,24 @@ TEST_F(AgileFlight, TheReleaseGivesTheCarrierAndAPooledObjectBack) {
     EXPECT_FALSE(completed);
     EXPECT_EQ(AgileManager::PlayingCount(), 0);
     EXPECT_FALSE(AgileManager::IsPlaying());
+}
+
+TEST_F(AgileFlight, PreloadedCarriersAreTakenBeforeNewOnesAreMade) {
+    const platform::Transform& panel = AgileManager::m_agileGamePanel->transform();
+    const size_t templates = panel.childCount();
+    AgileManager::PreloadAgileObjects();
+    ASSERT_EQ(panel.childCount(), templates + 2 * 5) << "five hidden copies of each carrier template";
+    int hidden = 0;
+    for (size_t i = templates; i < panel.childCount(); ++i) {
+        hidden += panel.getChild(i).gameObject().activeSelf() ? 0 : 1;
+    }
+    EXPECT_EQ(hidden, 10);
+    SceneObject& piece = Make("Piece");
+    AgileManager::Mode1Agile* flight = AgileManager::Mode1("Rise");
+    flight->Object(&piece)->Play();
+    AgileManager::Mode1("Rise")->Image("agile_star")->Play();
+    EXPECT_EQ(panel.childCount(), templates + 10) << "no new carrier made";
+    EXPECT_EQ(flight->GetTrans()->transform().parent(), &panel);
 }
 
 TEST_F(AgileFlight, MergedFlightsStartWithTheirMainFlightAndHangUnderItsCarrier) {

@@ -46,6 +46,34 @@ TEST_F(AgileModes, InPlaceAddsAnAgileObjectOnceShowsTheTargetAndLeavesItAsTheAgi
     EXPECT_NEAR(target.transform().localScale().x, 2.0f, 1e-4f) << "AutoOriginal gives the start scale back";
 }
 
+// A completion that plays on again on the same object: the next play runs its whole length.
+TEST_F(AgileModes, APlayStartedInsideTheCompletionOfTheLastOneOnTheSameObjectRunsItsLength) {
+    SceneObject& target = Make("Target");
+    float secondDoneAt = -1;
+    AgileManager::Mode2("Grow", &target)
+        ->OnAllComplete([&] {
+            AgileManager::Mode2("Grow", &target)->OnAllComplete([&] { secondDoneAt = Now(); })->Play();
+        })
+        ->Play();
+    AgileManager::Mode1Agile* flight = AgileManager::Mode1("Grow");
+    float legDoneAt = -1;
+    flight->Image("agile_star")
+        ->OnAllComplete([&] {
+            flight->HangOn();
+            flight->GoOn("Grow");
+            flight->Image("agile_star")->OnAllComplete([&] { legDoneAt = Now(); })->Play();
+        })
+        ->Play();
+    RunUntil(0.75f);
+    EXPECT_LT(secondDoneAt, 0);
+    EXPECT_LT(legDoneAt, 0);
+    EXPECT_EQ(AgileManager::PlayingCount(), 2);
+    RunUntil(1.25f);
+    EXPECT_NEAR(secondDoneAt, 1.0f, 2 * kDt);
+    EXPECT_NEAR(legDoneAt, 1.0f, 2 * kDt);
+    EXPECT_NEAR(target.transform().localScale().x, 4.0f, 1e-3f) << "grown twice";
+}
+
 TEST_F(AgileModes, ChangeTargetInsideTheStartMovesThePlayToTheOtherObject) {
     SceneObject& first = Make("First");
     SceneObject& other = Make("Other");
