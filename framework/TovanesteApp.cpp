@@ -212,6 +212,7 @@ void TovanesteApp::ShowConnectionFailure() {
 }
 
 void TovanesteApp::CreateStartManagers() {
+    AgileManager::Init();
     if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
     if (!m_effects) m_effects = std::make_unique<EffectManager>();
 }

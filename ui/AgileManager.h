@@ -1,319 +1,205 @@
 #pragma once
 
+#include <array>
+#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Vector3.h"
+#include "ui/AgileComplex.h"
 
 namespace tovanest {
 
-// The runtime of the scripted UI animation presets.
+// The animation presets: game code asks for a preset by the name of an agile of the animation
+// database (`AgileDB`), configures it with one fluent chain and calls `Play`.
 //
-// Game code asks for a preset by name (`Mode1` for something flying across the screen, `Mode2`
-// for an animation played in place on an existing object), configures it with one fluent chain
-// and calls `Play`. Until the presets' motion data is played for real, every preset runs on a
-// deterministic schedule on the game clock (`Timer::s_currentGameTime`): it lasts the time that
-// the duration table gives for its name (see `GetPresetDuration`), nothing is tweened, and only
-// the start and end of the motion are applied (the moved object shown and put at its start, then
-// at its destination). Start and completion callbacks run exactly when a played preset would
-// start and end, so whatever waits for a flight waits as long as the flight would take.
+//  - `Mode1` flies a pooled carrier of the animation panel (a sprite by name, or a given scene
+//    object carried inside it) in the animation camera's space; positions given in the world of
+//    any camera are converted through the screen, so a flight may start on the board and end on
+//    a UI button.
+//  - `Mode2` plays in place on the caller's object, `Mode3` on a pooled copy standing in for it
+//    (the object is hidden meanwhile), `Mode4` plays a composite of carriers (`AgileComplex`).
+//  - `Mode1s` and `Mode2s` start one flying or in-place preset per member.
 //
-// Schedule of one play (`now` is the game clock when the mode was obtained, or when a held mode
-// was continued with `GoOn`; the delay counts from there, not from `Play`):
-//  - it starts at the first `Update` whose clock is past now + delay (with no delay, at the first
-//    `Update` after `Play`): the sound plays, `OnStart` runs with the moved object, and the object
-//    is shown and placed;
-//  - it completes at the first `Update` whose clock has reached now + delay + play time x time
-//    scale, which is now + `GetDuration()`. A negative delay counts as none for the schedule
-//    (the play still lasts its whole play time), although `GetDuration` adds it as given.
-// Every callback runs from `Update` (the frame loop), never inside `Play`, and a start and a
-// completion that are both due run in the same `Update`, start first.
+// A play waits out its delay (counted from when the mode was obtained), binds an agile object
+// (`UIAgileObject`, which tweens position, scale, alpha, rotation and colour), installs its path,
+// overrides, triggers and timed actions, reports its start, steps and completion, and gives the
+// mode (and a flying carrier) back to its pool. A mode that finds nothing to play on logs
+// "<name> UIAgileObject not found!" and completes at once: its start callback (with none) and its
+// completion run, and it goes back to its pool.
 //
-// Ownership: the manager owns every mode for the life of the process (they are recycled through
-// FIFO pools and never freed), so a mode pointer never dangles; but a mode belongs to the caller
-// only from `Mode1`/`Mode2` until `Play`, and again while the caller holds it on (`HangOn`). Once
-// played and released it may be handed to someone else, so callers keep no pointer past `Play`
-// unless they hold the mode on. Moved objects are weak handles: an object destroyed meanwhile is
-// simply not touched, and the callbacks still run (with no object).
+// Without the animation data (no `AgileDB` installed: tools and tests that run without content)
+// nothing can be animated, and a preset runs as a timed stand-in on the game clock: it lasts the
+// play time that `SetPresetDuration` gives its name (`kDefaultPresetDuration` when none), only the
+// start and end of its path are applied to the moved object, its start comes at the first
+// `Update` after `Play` (or after the delay) and its completion at the first `Update` whose clock
+// has reached the obtain time + `GetDuration()`.
 //
-// Main thread only.
+// Ownership: the manager owns every mode and group for the life of the process (recycled through
+// FIFO pools); a mode belongs to the caller only from `ModeN` until `Play`, and again while the
+// caller holds it on (`HangOn`). Scene objects are weak handles. Main thread only.
 class AgileManager {
 public:
+    // Drawing-order band of a flying carrier (numbers fixed; `Max` only bounds the bands).
+    enum AgileOrder { Low = 0, Middle = 1, Top = 2, Max = 3 };
+    // Whether the agile object puts back the transform and alpha it had before the play:
+    // `None` the mode's default (a flying carrier does, the others do not), `Open` always,
+    // `Close` never.
+    enum class OriginalType { None = 0, Open = 1, Close = 2 };
+
+    // A callback due at a time of the game clock (armed: `execTime` is absolute).
+    struct TimeAction {
+        float execTime = 0;
+        std::function<void(platform::SceneObject*)> action;
+        std::function<bool()> condition;  // none: no condition
+        platform::Ref<platform::SceneObject> obj;
+    };
+
+    class BaseMode;  // ui/BaseMode.h
+    template <class Self>
+    class Fluent;      // ui/Fluent.h
+    class Mode1Agile;  // ui/Mode1Agile.h
+    class Mode2Agile;  // ui/Mode2Agile.h
+    class Mode3Agile;  // ui/Mode3Agile.h
+    class Mode4Agile;  // ui/Mode4Agile.h
+    class ModeGroup;   // ui/ModeGroup.h
+    class Mode1Group;  // ui/Mode1Group.h
+    class Mode2Group;  // ui/Mode2Group.h
+
     // Screen size in pixels, written by every search for the working camera; 0 until then.
     static float screenWidth;
     static float screenHeight;
-    // The animation camera (scene object "AgileCamera"); none until found.
+    // The animation camera (scene object "AgileCamera"); none until `Init` finds it.
     static platform::Ref<platform::Camera> agileCamera;
-
-    // Drawing-order band of a flying carrier (numbers fixed; `Max` only bounds the bands).
-    enum AgileOrder { Low = 0, Middle = 1, Top = 2, Max = 3 };
-    // Whether the animated object gets back its start transform after the play.
-    enum class OriginalType { None = 0, Open = 1, Close = 2 };
-    // Kind of a flying carrier.
-    enum class Mode1Type { None = 0, Image = 1, Object = 2 };
+    // The instantiated animation panel "TweenAnimationPanel"; none until `Init`.
+    static platform::Ref<platform::SceneObject> m_agileGamePanel;
 
     // The unset marker of the optional vectors.
     static constexpr platform::Vector3 defaultPos{-999.0f, -999.0f, -999.0f};
+    // Local scale of a flying carrier at the start of its play.
+    static constexpr platform::Vector3 defaultScale{100.0f, 100.0f, 1.0f};
     static bool IsUnset(platform::Vector3 v);
 
-    // Play time of a preset missing from the duration table, in seconds.
+    // Play time of a timed stand-in whose name has none, in seconds.
     static constexpr float kDefaultPresetDuration = 0.5f;
 
-    class Mode1Agile;
-    class Mode2Agile;
+    // Once per process (later calls return at once): loads the animation data, finds the camera
+    // "AgileCamera", instantiates the panel "TweenAnimationPanel" under the object "Agile" and
+    // takes its children before the first "Clone" as carrier templates. What is missing is
+    // logged; the presets then find no carrier.
+    static void Init();
 
-    // What every mode shares: the fields of one play, its schedule and its callbacks.
-    class BaseMode {
-    public:
-        using StartCallback = std::function<void(platform::SceneObject*)>;
-        using CompleteCallback = std::function<void()>;
-        using SubItemCallback = std::function<void(int)>;
+    static Mode1Agile* Mode1(const std::string& agileName);
+    static Mode2Agile* Mode2(const std::string& agileName, platform::SceneObject* target);
+    static Mode3Agile* Mode3(const std::string& agileName, platform::SceneObject* target);
+    static Mode4Agile* Mode4(const std::string& mergeAgile);
+    static Mode1Group* Mode1s(const std::string& agileName, int count);
+    static Mode2Group* Mode2s(const std::string& agileName, const std::vector<platform::SceneObject*>& objs);
 
-        virtual ~BaseMode() = default;
-        BaseMode(const BaseMode&) = delete;
-        BaseMode& operator=(const BaseMode&) = delete;
+    // The per-frame step: plays the waiting modes whose delay is over, destroys the queued
+    // objects once no mode waits (which restarts the order bands), runs the timed actions that
+    // are due, completes a play whose agile object stopped without finishing (destroyed or
+    // deactivated), and starts and completes the timed stand-ins. Callbacks may obtain and play
+    // further modes. A callback that throws is logged and the play goes on.
+    static void Update();
+    // Forgets every waiting mode and every armed timed action without running them, then stops
+    // every playing agile object, which completes its play. Level quit.
+    static void StopAll();
+    // True while any agile object (or timed stand-in) plays.
+    static bool IsPlaying();
+    // Modes played and not yet complete (waiting for their delay or playing).
+    static int PlayingCount();
+    // Five copies of every carrier template in the current state's pool, hidden. Level start.
+    static void PreloadAgileObjects();
+    // The next sorting order of the band: growing within a second of the last one handed out,
+    // wrapping within the band's 1000 values, back to the band's start after a quiet second.
+    static int GetDefaultAgileOrder(AgileOrder order);
+    // The direction angle of from - to in the x-y plane, in degrees, plus 90.
+    static float angle_360(platform::Vector3 from, platform::Vector3 to);
+    static void AddTimeAction(TimeAction action);
 
-        // Delay plus the preset's play time times the time scale, in seconds (the play time of an
-        // unknown preset is the default one).
-        float GetDuration();
-        float GetStartTime() const { return m_startTime; }
-        float GetDelay() const { return m_delay; }
-        void ClearDelay() { m_delay = 0; }
-        // Keeps the mode (and its object) after the completion instead of releasing it; meant to
-        // be called from the `OnAllComplete` callback. Only then may the caller keep the pointer.
-        void HangOn() { m_hangOn = true; }
-        bool IsHangOn() const { return m_hangOn; }
-        // Schedules the play (see the class comment). Throws std::logic_error for a mode that is
-        // not prepared (already played, or given back) and for a mode held on without `GoOn`.
-        virtual void Play();
-        // Continues a held mode with another preset: the mode is reset (callbacks, path, delay and
-        // time scale cleared), the clock starts again now; configure it and `Play` again. Throws
-        // std::logic_error "调用过HangOn后才能调用GoOn!" when the mode is not held on.
-        virtual void GoOn(const std::string& agile);
+    // Composite records by name for `Mode4`: nothing in the animation tables holds them, so the
+    // code that plays a composite supplies its record first (a later record replaces one).
+    static void AddAgileComplex(AgileComplex record);
 
-        // The name of the preset being played.
-        const std::string& AgileName() const { return m_agileName; }
-
-        // ---- fields of one play (`Reset` gives the values shown) ----
-        OriginalType m_resetOriginal = OriginalType::None;
-        float m_startTime = 0;  // game clock when prepared; the delay counts from it
-        float m_delay = 0;
-        bool m_isWorking = false;  // taken from the pool and not yet given back
-        bool m_hangOn = false;
-        int m_goOnCounter = 0;
-        int m_agileOrder = 1;
-        std::string m_agileName;
-        platform::Vector3 m_from;              // start of the path
-        std::vector<platform::Vector3> m_to;   // path points after the start
-        platform::Vector3 m_scaleTo = defaultPos;  // unset when not overridden
-        platform::Vector3 m_scaleFrom = defaultPos;
-        std::string m_sound;
-        float m_totalPlayTime = 0;  // cached play time of the preset; 0 until asked
-        float m_timeScale = 1;
-        bool m_fromToCallFlag = false;
-        CompleteCallback m_onAll;
-        SubItemCallback m_onSingle;
-        StartCallback m_onStart;
-
-    protected:
-        BaseMode() = default;
-        friend class AgileManager;
-
-        // Where a mode is in its life.
-        enum class Phase {
-            Idle,      // in its pool
-            Prepared,  // handed to a caller, not yet played
-            Waiting,   // played, not yet started
-            Playing,   // started, not yet complete
-            Held,      // complete and held on
-        };
-
-        // Puts the fields of one play back to their start values.
-        virtual void Reset();
-        // The object handed to the start callback and moved by the play; none without one.
-        virtual platform::SceneObject* PlayedObject() const = 0;
-        // The start of the motion (after the start callback): show and place the object.
-        virtual void OnPlayStart() {}
-        // Mode-specific clean-up when the mode is given back after a completion or a release.
-        virtual void OnRelease() {}
-        // The message of a second `MoveFromTo`.
-        virtual const char* FromToTwiceMessage() const { return "FromTo只能调用一次！"; }
-
-        void SetFromTo(platform::Vector3 from, platform::Vector3 to);
-        // Prepares the mode for a preset, as `Mode1`/`Mode2` hand it out.
-        void PrepareFor(const std::string& agileName);
-        // Puts a live object at a world position.
-        static void PlaceAt(platform::SceneObject* obj, platform::Vector3 pos);
-
-        // Moves the mode to another phase; every change of phase goes through here, so that the
-        // count of modes played and not yet complete stays right.
-        void SetPhase(Phase phase);
-
-        Phase m_phase = Phase::Idle;
-        unsigned m_serial = 0;  // changes whenever a scheduled play is dropped or replaced
-        float m_startDue = 0;
-        float m_completeDue = 0;
-        bool m_inOnStart = false;  // the start callback is running
-    };
-
-    // The fluent set-up shared by the modes; each call returns the mode itself.
-    template <class Self>
-    class Fluent : public BaseMode {
-    public:
-        Self* SetTimeScale(float timeScale) {
-            m_timeScale = timeScale;
-            return self();
-        }
-        virtual Self* Delay(float dely) {
-            m_delay = dely;
-            return self();
-        }
-        // Played through GameAudioManager::PlaySound when the play starts, unless blank.
-        Self* Sound(const std::string& sound) {
-            m_sound = sound;
-            return self();
-        }
-        Self* Depth(int depth) {
-            m_agileOrder = depth;
-            return self();
-        }
-        Self* ScaleFromTo(platform::Vector3 from, platform::Vector3 to) {
-            m_scaleFrom = from;
-            m_scaleTo = to;
-            return self();
-        }
-        // The object is put at `from` when the play starts and at `to` when it completes. A
-        // second call on one play throws std::logic_error.
-        Self* MoveFromTo(platform::Vector3 from, platform::Vector3 to) {
-            SetFromTo(from, to);
-            return self();
-        }
-        Self* BanOriginal() {
-            m_resetOriginal = OriginalType::Close;
-            return self();
-        }
-        Self* AutoOriginal() {
-            m_resetOriginal = OriginalType::Open;
-            return self();
-        }
-        // Runs with the moved object (none when there is none) just before the play starts.
-        Self* OnStart(StartCallback callback) {
-            m_onStart = std::move(callback);
-            return self();
-        }
-        // Runs once when the whole preset has played.
-        Self* OnAllComplete(CompleteCallback callback) {
-            m_onAll = std::move(callback);
-            return self();
-        }
-        // Runs once, for the first step of the preset that finishes. A scheduled preset is one
-        // step: the callback runs with step 1 (steps count from 1) at the completion, just
-        // before `OnAllComplete`.
-        Self* OnSubItemComplete(SubItemCallback callback) {
-            m_onSingle = std::move(callback);
-            return self();
-        }
-
-    protected:
-        Fluent() = default;
-        Self* self() { return static_cast<Self*>(this); }
-    };
-
-    // A flight across the screen: a sprite by name (`Image`) or a given scene object (`Object`).
-    // At the start the carried object is shown and put at the path's start (or at `SetStartPos`);
-    // at the completion it is put at the path's end. When the mode is given back (a completion
-    // without `HangOn`, or `Release`) the carried object is hidden and, when the current state's
-    // object pool made it, handed back to that pool.
-    class Mode1Agile : public Fluent<Mode1Agile> {
-    public:
-        // Throws std::logic_error "调用错误!Object和Image为互斥方法!" on a mode set up for an image.
-        Mode1Agile* Object(platform::SceneObject* obj);
-        // Throws std::logic_error "调用错误!Object和Image为互斥方法!" on a mode set up for an object.
-        Mode1Agile* Image(const std::string& spriteName);
-        Mode1Agile* Order(int o);
-        // A positive delay hides the carried object at once; it is shown again when the flight
-        // starts. So `Object` must come before `Delay` for the hiding to happen.
-        Mode1Agile* Delay(float dely) override;
-        // Where the carried object is put when the flight starts (after the path's start).
-        Mode1Agile* SetStartPos(platform::Vector3 pos);
-        void GoOn(const std::string& agile) override;
-        // Stops the flight without running its callbacks and gives the mode and its carried
-        // object back. Does nothing on a mode that is given back already.
-        void Release();
-        // The carried object; none for an image flight.
-        platform::SceneObject* GetTrans() const { return m_obj.get(); }
-
-        platform::Ref<platform::SceneObject> m_obj;
-        std::string m_image;
-        Mode1Type m_mode1Type = Mode1Type::None;
-        int m_order = Low;
-        platform::Vector3 m_startWorldPos = defaultPos;  // unset when not given
-
-    protected:
-        friend class AgileManager;
-        Mode1Agile() = default;
-        void Reset() override;
-        platform::SceneObject* PlayedObject() const override { return m_obj.get(); }
-        void OnPlayStart() override;
-        void OnRelease() override;
-        const char* FromToTwiceMessage() const override { return "MoveFromTo只能调用一次！"; }
-        void Prepare(const std::string& agileName);
-    };
-
-    // A preset played in place on an existing object. At the start the target is put at the
-    // path's start when a path was given, at the completion at its end; nothing else is given
-    // back: the target stays where the play left it.
-    class Mode2Agile : public Fluent<Mode2Agile> {
-    public:
-        // Makes the play act on another object from now on; allowed only while the start
-        // callback runs, otherwise throws std::logic_error "ChangeTarget只能在OnStart的 回调 中调用!".
-        // Answers none (target cleared) for no object, otherwise the mode.
-        Mode2Agile* ChangeTarget(platform::SceneObject* target);
-        platform::SceneObject* Target() const { return m_target.get(); }
-
-        platform::Ref<platform::SceneObject> m_target;
-
-    protected:
-        friend class AgileManager;
-        Mode2Agile() = default;
-        platform::SceneObject* PlayedObject() const override { return m_target.get(); }
-        void OnPlayStart() override;
-        void Prepare(const std::string& agileName, platform::SceneObject* target);
-    };
-
-    // The oldest idle flying mode (or a new one), prepared for the preset.
-    static Mode1Agile* Mode1(const std::string& preset);
-    // The oldest idle in-place mode (or a new one), prepared for the preset on `target`. A
-    // missing target logs an error; the play still runs its schedule and callbacks.
-    static Mode2Agile* Mode2(const std::string& preset, platform::SceneObject* target);
-
-    // The duration table. It stands in for the presets' motion data until the presets play for
-    // real: it is seeded with the presets the board plays, `SetPresetDuration` adds or replaces
-    // an entry, and a name missing from it answers kDefaultPresetDuration (logged once per name).
+    // The play times of the timed stand-ins (see the class comment), seeded with the board's
+    // presets. A bad time is logged and ignored; an unknown name answers kDefaultPresetDuration
+    // (logged once per name).
     static void SetPresetDuration(const std::string& preset, float seconds);
     static float GetPresetDuration(const std::string& preset);
 
-    // The per-frame step: starts and completes what is due (see the class comment). A callback
-    // may obtain and play further modes; those are looked at from the next `Update` on. A
-    // callback that throws is logged and the play goes on as if it had returned.
-    static void Update();
-    // Modes played and not yet complete (waiting for their delay or playing).
-    static int PlayingCount();
     // Drops every mode in use (waiting, playing, held or only prepared) without running any
-    // callback or touching any object, and gives them back to their pools. Level teardown.
+    // callback, stops their agile objects without completing them, and gives the modes back to
+    // their pools. Level teardown.
     static void Clear();
+    // `Clear`, and every static back to its start value, `Init` included (tools and tests; the
+    // game initialises once per process).
+    static void Reset();
 
 private:
+    struct TimedEntry {
+        BaseMode* mode;
+        unsigned serial;
+    };
+
+    template <class T>
+    static T* Take(std::deque<T*>& pool);
+    static Mode1Agile* NewMode1();
+    static void ReturnToPool(BaseMode& mode);
+    static void Forget(BaseMode& mode);
+    static platform::SceneObject* Template(std::string_view name);
+
+    // The timed stand-ins (ui/AgileManagerTimed.cpp).
+    static void ResetPresetDurations();
     static void Schedule(BaseMode& mode);
-    // Back to its pool; `release` runs the mode's release work (hiding its object) first.
     static void GiveBack(BaseMode& mode, bool release);
-    static void Start(BaseMode& mode);
-    static void Complete(BaseMode& mode);
-    static void RunGuarded(const BaseMode& mode, const char* what, const std::function<void()>& call);
+    static void TimedStart(BaseMode& mode);
+    static void TimedComplete(BaseMode& mode);
+    static void UpdateTimed();
+    static void UpdateWaiting();
+    static void UpdateTimeActions();
+    static void UpdateStopped();
+    static void RunGuarded(const std::string& agileName, const char* what, const std::function<void()>& call);
+
+    static std::array<int, 3> m_orderSplit;
+    static std::array<int, 3> m_orders;
+    static float m_lastOrderChangeTime;
+    static std::vector<TimeAction> m_agileTimeActions;
+    static std::vector<BaseMode*> m_list;
+    static std::vector<platform::Ref<platform::SceneObject>> m_destoryObjs;
+    static std::map<std::string, platform::Ref<platform::SceneObject>, std::less<>> m_agilGameCacheMap;
+    static bool m_init;
+    static std::deque<Mode1Agile*> m_mode1Pool;
+    static std::deque<Mode2Agile*> m_mode2Pool;
+    static std::deque<Mode3Agile*> m_mode3Pool;
+    static std::deque<Mode4Agile*> m_mode4Pool;
+    static std::deque<Mode1Group*> m_mode1GroupPool;
+    static std::deque<Mode2Group*> m_mode2GroupPool;
+
+    static std::vector<std::shared_ptr<BaseMode>> s_modes;  // every mode ever made
+    static std::vector<std::unique_ptr<ModeGroup>> s_groups;
+    static std::map<std::string, AgileComplex, std::less<>> s_complexes;
+    static std::vector<TimedEntry> s_timed;  // timed plays not yet seen to their end
+    static unsigned s_timedEpoch;
+    static int s_running;       // modes waiting or playing
+    static int s_timedRunning;  // of which timed stand-ins
 };
 
 }  // namespace tovanest
+
+#include "ui/BaseMode.h"
+#include "ui/Fluent.h"
+#include "ui/Mode1Agile.h"
+#include "ui/Mode2Agile.h"
+#include "ui/Mode3Agile.h"
+#include "ui/Mode4Agile.h"
+#include "ui/ModeGroup.h"
+#include "ui/Mode1Group.h"
+#include "ui/Mode2Group.h"
