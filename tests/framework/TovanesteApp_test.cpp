@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cloud/CloudLoginManager.h"
+#include "content/BundleVersion.h"
 #include "cloud/CloudStore.h"
 #include "cloud/SocialLoginManager.h"
 #include "events/SettingSailManager.h"
@@ -165,6 +166,33 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
 
     EXPECT_EQ(QuilloraPlugin::TrackedSteps(), std::vector<std::string>{"GameStart"});
     EXPECT_EQ(ErrorsReported(), 0);
+}
+
+// A forced content upgrade left pending by the start before runs first when there is a network
+// (and the start screen follows even when it fails); without a network this start skips it.
+TEST_F(Shell, APendingForcedUpgradeRunsFirstOnlyWithANetwork) {
+    struct Case {
+        platform::NetworkReachability reachability;
+        bool upgrades;
+    };
+    const Case cases[] = {{platform::NetworkReachability::ReachableViaLocalAreaNetwork, true},
+                          {platform::NetworkReachability::NotReachable, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.upgrades ? "online" : "offline");
+        host.restart();
+        testing::ResetShellServices();
+        App::PingSites = {{"t1", "https://ping.test/1"}};
+        AnswerPings();
+        host.runtime().device().internetReachability = c.reachability;
+        BundleVersion forced;
+        forced.values.push_back({"datas/stage", "0123456789abcdef0123456789abcdef", "https://cdn.test/force", {}});
+        forced.Store("ForceBundleVersions");
+        TovanesteApp& app = Start();
+        EXPECT_EQ(app.TargetState() != nullptr, !c.upgrades) << "offline, the start screen is asked for at once";
+        EXPECT_EQ(Count(FirstEvents(), "Bundle:Upgrade_NoTips"), c.upgrades ? 1 : 0);
+        EXPECT_EQ(Count(SecondEvents(), "Bundle_Upgrade_NoTips"), c.upgrades ? 1 : 0);
+        EXPECT_TRUE(host.pumpUntil(OnStartScreen, 3600)) << "the start screen follows either way";
+    }
 }
 
 // One frame of the application once the game data is there, pinned: the application's own frame
