@@ -1,15 +1,51 @@
 #include "ads_analytics/FireBaseDimension.h"
 
+#include <algorithm>
+
+#include "framework/App.h"
 #include "framework/CloudFlag.h"
+#include "framework/GameDebug.h"
+#include "platform/time/Time.h"
+#include "player/LocalUser.h"
 
 namespace tovanest {
 
+void FireBaseDimension::LogEvent(std::string_view name, Parameters parameters) {
+    std::string eventName(name);
+    std::replace(eventName.begin(), eventName.end(), ':', '_');
+    if (parameters.size() > kMaxParameters) {
+        GameDebug::LogError("FireBaseDimension", "The event " + eventName + " has " + std::to_string(parameters.size()) +
+                                                     " parameters, more than " + std::to_string(kMaxParameters));
+        return;
+    }
+    const int stage = LocalUser::Current().AvailabeStage;
+    m_events.push_back(Event{std::move(eventName), std::move(parameters), App::ABUser, App::PlayMinutes, stage});
+}
+
+void FireBaseDimension::SetUserProperty(std::string_view key, std::string_view value) {
+    m_userProperties.insert_or_assign(std::string(key), std::string(value));
+}
+
 void FireBaseDimension::Update() {
+    SendQueued();
     if (m_fetchStarted) return;
     state = RemoteConfigKit::Current().DependencyStatus();
     if (state != 0) return;
     m_fetchStarted = true;
     CloudFlag::Instance().LoadServerFlag("", {});
+}
+
+void FireBaseDimension::SendQueued() {
+    if (m_sent >= m_events.size()) return;
+    const float now = platform::Time::realTimeSinceStart();
+    if (m_hasSent && now - m_lastSendTime < kSendInterval) return;
+    m_hasSent = true;
+    m_lastSendTime = now;
+    ++m_sent;
+    if (m_sent == m_events.size() && m_sent >= kKeptEvents) {
+        m_events.clear();  // keeps its room: later events are queued without a new allocation
+        m_sent = 0;
+    }
 }
 
 }  // namespace tovanest

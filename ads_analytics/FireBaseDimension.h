@@ -1,21 +1,59 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "framework/RemoteConfigKit.h"
 
 namespace tovanest {
 
-// The facade of the second analytics service. So far it does what the remote flags need of it:
-// it holds the dependency status the remote-configuration kit reports and, once that status says
-// ready, starts the remote-flag fetch once. Its event queue is not there yet.
+// The facade of the second analytics service. It holds the dependency status the remote-
+// configuration kit reports and, once that status says ready, starts the remote-flag fetch once.
+// Events are queued under their name with ":" replaced by "_", tagged with the player's A/B
+// group, the minutes since registration and the player's stage, and sent at most one every
+// 0.2 s (real time); more than 8 parameters are refused with an error log.
+// The service's own kit is not there yet: sending only marks an event sent in Events(), and user
+// properties are only kept in UserProperties().
 class FireBaseDimension {
 public:
+    using Parameters = std::vector<std::pair<std::string, std::string>>;
+    struct Event {
+        std::string name;
+        Parameters parameters;
+        int abGroup = 0;
+        int minutesSinceRegistration = 0;
+        int stage = 0;
+    };
+    static constexpr size_t kMaxParameters = 8;
+    static constexpr float kSendInterval = 0.2f;
+    // Once every logged event is sent and this many are kept, the kept ones are dropped.
+    static constexpr size_t kKeptEvents = 256;
+
     // 7 until the kit has reported; 0 once it is ready; another number when it cannot run.
     int state = RemoteConfigKit::kStatusUnreported;
 
+    void LogEvent(std::string_view name, Parameters parameters = {});
+    void SetUserProperty(std::string_view key, std::string_view value);
     void Update();
 
+    // The logged events in order: the first SentCount() were sent, the rest wait.
+    const std::vector<Event>& Events() const { return m_events; }
+    size_t SentCount() const { return m_sent; }
+    const std::map<std::string, std::string, std::less<>>& UserProperties() const { return m_userProperties; }
+
 private:
+    void SendQueued();
+
     bool m_fetchStarted = false;
+    std::vector<Event> m_events;
+    size_t m_sent = 0;
+    bool m_hasSent = false;
+    float m_lastSendTime = 0;
+    std::map<std::string, std::string, std::less<>> m_userProperties;
 };
 
 }  // namespace tovanest

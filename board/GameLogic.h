@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/GameElements.h"
+#include "board/GameMode.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
 #include "play/TGameFlow.h"
@@ -35,6 +36,8 @@ class ObstacleHitServices;
 class GameLogic {
 public:
     static GameLogic* Instance;
+    // The mode of the current or last level.
+    static inline GameMode m_gameMode = GameMode::Normal;
 
     // Size of the board in cells.
     static constexpr int BlockCountX = 9;

@@ -1,5 +1,7 @@
 #include "framework/CrashReport.h"
 
+#include <utility>
+
 #include "framework/LocalCrashReportKit.h"
 
 namespace tovanest {
@@ -8,6 +10,10 @@ namespace {
 std::unique_ptr<CrashReportKit>& slot() {
     static std::unique_ptr<CrashReportKit> kit;
     return kit;
+}
+CrashReportOptions& options() {
+    static CrashReportOptions held;
+    return held;
 }
 }  // namespace
 
@@ -21,6 +27,15 @@ CrashReportKit& CrashReport::Kit() {
 void CrashReport::Send(CrashReportKit::Level level, std::string_view text) {
     if (text.empty()) return;
     Kit().Record(level, text);
+}
+
+void CrashReport::Start(CrashReportOptions started) { options() = std::move(started); }
+
+const CrashReportOptions& CrashReport::Options() { return options(); }
+
+std::map<std::string, std::string> CrashReport::Extras() {
+    const auto& provider = options().extras;
+    return provider ? provider() : std::map<std::string, std::string>{};
 }
 
 }  // namespace tovanest

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "framework/CrashReportKit.h"
+#include "framework/CrashReportOptions.h"
 
 namespace tovanest {
 
@@ -14,6 +17,13 @@ public:
     static void Install(std::unique_ptr<CrashReportKit> kit);
     static CrashReportKit& Kit();
     static void Send(CrashReportKit::Level level, std::string_view text);
+
+    // The service's set-up of this run (app id, user id, the extras of each report). Not there
+    // yet: the service's own kit, which would read them; they are only kept here.
+    static void Start(CrashReportOptions options);
+    static const CrashReportOptions& Options();
+    // The extra values a report would carry now (none before Start).
+    static std::map<std::string, std::string> Extras();
 };
 
 }  // namespace tovanest

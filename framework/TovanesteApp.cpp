@@ -1,15 +1,31 @@
 #include "framework/TovanesteApp.h"
 
+#include <iterator>
 #include <memory>
+#include <utility>
 
+#include "ads_analytics/ABTestManager.h"
+#include "ads_analytics/AdsPlaySetting.h"
+#include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/GA.h"
+#include "ads_analytics/QuilloraPlugin.h"
+#include "ads_analytics/VedidEdadedovAnalytics.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
 #include "board/MatchConfig.h"
+#include "cloud/CloudLoginManager.h"
+#include "cloud/CloudStore.h"
+#include "cloud/SocialLoginManager.h"
+#include "cloud/SocialNetworkKit.h"
 #include "content/BundleRequest.h"
 #include "content/BundleRequestSettingData.h"
 #include "content/GameBundleManager.h"
+#include "events/SettingSailManager.h"
 #include "framework/AppSkin.h"
 #include "framework/CloudFlag.h"
 #include "framework/CountDownManager.h"
+#include "framework/CrashReport.h"
 #include "framework/DB.h"
 #include "framework/FireBaseFlag.h"
 #include "framework/GameAudioManager.h"
@@ -21,20 +37,37 @@
 #include "framework/State.h"
 #include "framework/Timer.h"
 #include "framework/TovanestSettingData.h"
+#include "home/GamePopManager.h"
+#include "home/GameState.h"
+#include "home/HudManager.h"
+#include "home/MapPopManager.h"
+#include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/TovanestAudioController.h"
+#include "home/UILogin.h"
+#include "home/UIMainLoading.h"
 #include "home/UIPreGameTips.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/device/Application.h"
 #include "platform/device/Files.h"
 #include "platform/render/Camera.h"
-#include "platform/services/AppServices.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/services/AppServices.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenEngine.h"
+#include "play/TGameFlow.h"
+#include "play/UIStage.h"
+#include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
+#include "player/HeartManager.h"
+#include "player/LocalUser.h"
+#include "shop/BeginnerMoneyGiftManager.h"
+#include "shop/EndlessRewardsManager.h"
+#include "shop/PurchaseManager.h"
+#include "shop/VolatileGiftManager.h"
 #include "ui/AgileDB.h"
 #include "ui/AgileManager.h"
 #include "ui/EffectManager.h"
@@ -44,110 +77,265 @@
 #include "ui/UIMessageBox.h"
 #include "ui/UIWaiting.h"
 #include "ui/UIWindowAnimation.h"
-#include "ui/UIWindowManager.h"
 #include "ui/WebImage.h"
 
 namespace tovanest {
 
 platform::Ref<TovanestSettingData> TovanesteApp::SettingData;
 
+namespace {
+
+constexpr const char* kPlayTimeTag = "QuilloraPlayTime";
+
+void LogFirst(const std::string& event) {
+    if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent(event);
+}
+
+void LogSecond(const std::string& event) {
+    if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) firebase->LogEvent(event);
+}
+
+const char* ReachabilityName(platform::NetworkReachability reachability) {
+    switch (reachability) {
+        case platform::NetworkReachability::NotReachable: return "NotReachable";
+        case platform::NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
+        case platform::NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+    }
+    return "NotReachable";
+}
+
+}  // namespace
+
 TovanesteApp::TovanesteApp() = default;
 
 TovanesteApp::~TovanesteApp() {
-    if (App::Instance == this) SettingData.reset();
-    if (m_errorHandler != 0) GameBundleManager::OnErrorHappen.Remove(m_errorHandler);
+    for (auto& unsubscribe : m_unsubscribe) unsubscribe();
+    if (App::Instance == this) {
+        SettingData.reset();
+        QuilloraPlugin::Reset();
+    }
 }
 
 TovanesteApp* TovanesteApp::RealInstance() { return dynamic_cast<TovanesteApp*>(App::Instance); }
 
+void TovanesteApp::RunStep(const Step& step) {
+    step.run(*this);
+    if (StepTrace) StepTrace(step.name);
+}
+
+// ---- the first start-up step ----
+
+// Called by App::Init once the launch facts are read and the first ping batch is queued. The
+// opens of this build are counted with the launch facts (OnCountOpen), before these steps.
+const TovanesteApp::Step TovanesteApp::kInitSteps[] = {
+    {"frame rate",
+     [](TovanesteApp& app) {
+         App::Instance = &app;
+         platform::Application::setTargetFrameRate(60);
+     }},
+    {"log switch", [](TovanesteApp&) { GameDebug::CloseLog = !App::DevelopMode(); }},
+    {"install data listener", [](TovanesteApp&) { VedidEdadedovAnalytics::AddOnLoadAFInstallDataListener(); }},
+    {"outside services", [](TovanesteApp& app) { app.InitSDK(); }},
+    {"remote flags", [](TovanesteApp& app) { app.InitRemoteFlags(); }},
+    {"edition names",
+     [](TovanesteApp&) {
+         if (const AppSkin* skin = App::Skin()) {
+             App::Name = skin->Pruduct_Name;
+             App::packageName = skin->Package_Name;
+         }
+     }},
+    // The engine keeps its defaults and grows past 200 tweens and 50 sequences as needed.
+    {"tweens", [](TovanesteApp&) { platform::TweenEngine::current(); }},
+    {"language", [](TovanesteApp& app) { app.InitLanguage(); }},
+    {"currency tracking", [](TovanesteApp&) { DB::InitCoreResourcesSyncField({"UserCoin", "UserMoney"}); }},
+    {"ip lookup", [](TovanesteApp& app) { app.InitIpLookup(); }},
+    {"content", [](TovanesteApp& app) { app.InitContent(); }},
+    {"start game", [](TovanesteApp& app) { app.StartGame(); }},
+    {"ab property", [](TovanesteApp&) { VedidEdadedovAnalytics::SetUser_AB(App::ABUser); }},
+};
+
 void TovanesteApp::OnInit() {
-    App::Instance = this;
-    platform::Application::setTargetFrameRate(60);
-    GameDebug::CloseLog = !App::DevelopMode();
+    // A fresh run: nothing of a run before (in the same process) is carried over.
     SettingData.reset();
     Timer::Reset();
+    WebImage::InitFilePath();  // the web-image cache folder in the data folder
+    for (const Step& step : kInitSteps) RunStep(step);
+}
 
-    // Remote flags: the local remote-configuration kit reads the data folder's flag file when
-    // there is one; the flags answer from the stored copy of the last completed fetch.
+void TovanesteApp::OnCountOpen() { GlobalVars::CountVersionOpen(App::installState != InstallState::Normal); }
+
+void TovanesteApp::InitSDK() {
+    GameDebug::Log("QLGame", "InitSDK");
+    const AppSkin* skin = App::Skin();
+
+    CrashReportOptions crash;
+    crash.debugMode = App::DevelopMode();
+    crash.appId = skin ? skin->BuglyAppId : std::string();
+    crash.autoReportErrors = true;
+    crash.exceptionHandler = true;
+    crash.extras = [] {
+        TovanesteApp* app = RealInstance();
+        return app ? app->CrashExtras() : std::map<std::string, std::string>{};
+    };
+    crash.userId = GlobalVars::GetDeviceId();
+    CrashReport::Start(std::move(crash));
+
+    if (SocialNetworkKit::IsInitialized()) {
+        SocialNetworkKit::ActivateApp();
+    } else {
+        SocialNetworkKit::Init([] { SocialNetworkKit::ActivateApp(); });
+    }
+
+    AttributionService::ActivateComponent("AttributionService");
+    QuilloraPlugin::RuntimeInit();
+    AttributionService::Settings attribution;
+    attribution.devKey = skin ? skin->AppsFlyerKey : std::string();
+    attribution.debugLog = App::DevelopMode();
+    attribution.deliverInstallData = true;
+    AttributionService::Start(std::move(attribution), &QuilloraPlugin::OnInstallData);
+}
+
+void TovanesteApp::InitRemoteFlags() {
+    // The local remote-configuration kit reads the data folder's flag file when there is one; the
+    // flags answer from the stored copy of the last completed fetch.
     const std::string dataDir = platform::Runtime::current().options().dataDir;
     const std::string flagFile = dataDir.empty() ? std::string() : dataDir + "/" + kRemoteFlagFile;
     if (!flagFile.empty() && platform::Files::exists(flagFile)) {
         RemoteConfigKit::Install(std::make_unique<LocalRemoteConfigKit>(flagFile));
     }
-    m_firebase = std::make_unique<FireBaseDimension>();
     CloudFlag::SetInstance(std::make_unique<FireBaseFlag>());
-    if (const AppSkin* skin = App::Skin()) {
-        App::Name = skin->Pruduct_Name;
-        App::packageName = skin->Package_Name;
-    }
+}
 
+void TovanesteApp::InitLanguage() {
     LocalizationManager::FixCurLanguage();
     const auto systemLanguage = LocalizationManager::ConvertLanguage(platform::Application::systemLanguage());
     LocalizationManager::SetCurLanguage(
         static_cast<GameLanguage>(DB::GetInt(LocalizationManager::kUserLanguageKey, static_cast<int>(systemLanguage))));
     UIWindowAnimation::DefaultAnimation = "20211130022507960UIStage";
     LocalizationManager::LoadLocal();
+}
 
-    DB::InitCoreResourcesSyncField({"UserCoin", "UserMoney"});
-
+void TovanesteApp::InitIpLookup() {
     GlobalVars::initIp = false;
     m_ipDetector = std::make_unique<IpDetector>();
     m_ipDetector->GetUserIpInformation([](const auto&) { GlobalVars::initIp = true; },
                                        [] { return IpDetector::Instance != nullptr; });
-
-    WebImage::InitFilePath();  // the web-image cache folder in the data folder
-
-    InitContent();
-    StartGame();
 }
-
-void TovanesteApp::OnCountOpen() { GlobalVars::CountVersionOpen(App::installState != InstallState::Normal); }
 
 void TovanesteApp::InitContent() {
     const auto cdn = BundleRequestSettingData::Instance().GetBestCDN(IpDetector::GetCountryCode());
     GameBundleManager::Init(App::BundleServerType(), cdn.bestCdnUrl, cdn.backupCdnUrls);
-    GameBundleManager::OnBundleComplete.Add([this](IBundleRequestState& request) {
-        if (request.GetState() == BundleRequestKind::HotUpgrade &&
-            (request.GetBundleName() == "datas/stage" || request.GetBundleName() == "datas/gamedatas")) {
-            NeedReloadStageBundle = true;
-        }
-    });
-    m_errorHandler = GameBundleManager::OnErrorHappen.Add(
+
+    const auto complete = GameBundleManager::OnBundleComplete.Add([this](IBundleRequestState& r) { OnBundleComplete(r); });
+    const auto error = GameBundleManager::OnErrorHappen.Add(
         [this](const GameBundleManager::RequestList& requests) { OnErrorHappen(requests); });
-    GameBundleManager::OnBeforeDownload.Add([](IBundleRequestState&, std::function<void()> agree) {
-        if (agree) agree();
+    const auto before = GameBundleManager::OnBeforeDownload.Add(
+        [this](IBundleRequestState& r, std::function<void()> agree) { OnBeforeDownload(r, std::move(agree)); });
+    const auto result = GameBundleManager::OnGetUpgradeResult.Add([this](UpgradeResult r) { OnGetUpgradeResult(r); });
+    const auto progress = GameBundleManager::OnBundleProgressChange.Add(
+        [this](IBundleRequestState& r, float p) { OnForceUpgradeDownLoadProgress(r, p); });
+    const auto hot = GameBundleManager::OnHotUpgradeComplete.Add([this] { GameBundleManager_OnHotUpgradeComplete(); });
+    const auto force =
+        GameBundleManager::OnForceUpgradeComplete.Add([this] { GameBundleManager_OnForceUpgradeComplete(); });
+    m_unsubscribe.push_back([=] {
+        GameBundleManager::OnBundleComplete.Remove(complete);
+        GameBundleManager::OnErrorHappen.Remove(error);
+        GameBundleManager::OnBeforeDownload.Remove(before);
+        GameBundleManager::OnGetUpgradeResult.Remove(result);
+        GameBundleManager::OnBundleProgressChange.Remove(progress);
+        GameBundleManager::OnHotUpgradeComplete.Remove(hot);
+        GameBundleManager::OnForceUpgradeComplete.Remove(force);
     });
-    GameBundleManager::OnHotUpgradeComplete.Add([] { GameDebug::Log("GameBundleManager", "HotUpgradeComplete"); });
-    GameBundleManager::OnForceUpgradeComplete.Add([] { GameDebug::Log("GameBundleManager", "ForceUpgradeComplete"); });
 }
 
 void TovanesteApp::StartGame() {
+    QuilloraPlugin::OnceStepTracker("GameStart");
+
+    m_mainLoading = std::make_unique<UIMainLoading>();
+    m_mainLoading->Init();
+    m_mainLoading->SetDuration(0.5f)
+        .SetCondition([this] { return dynamic_cast<StartState*>(CurentState()) && Flow() == AppFlow::StateNormal; })
+        .OnHide([] {
+            // The login window is made by the start screen; until it is, there is no button to show.
+            if (UIWindowManager* windows = UIWindowManager::Instance) {
+                if (UILogin* login = windows->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>())) login->ShowPlayBtn();
+            }
+        })
+        .ShowLoading();
+
     ScreenAdaption::Instance().RefreshScreen();
+
     // A pending forced content upgrade runs first when there is a network; either way the start
     // screen follows.
     if (GameBundleManager::DetectForceUpgrade() &&
         platform::Application::internetReachability() != platform::NetworkReachability::NotReachable) {
         GameBundleManager::StartForceUpgrade([this] { ChangeState(std::make_unique<StartState>()); },
                                              [this](const auto&) { ChangeState(std::make_unique<StartState>()); });
+        LogFirst("Bundle:Upgrade_NoTips");
+        LogSecond("Bundle_Upgrade_NoTips");
         return;
     }
     ChangeState(std::make_unique<StartState>());
 }
 
+// ---- the second start-up step ----
+
+const TovanesteApp::Step TovanesteApp::kInitAppSteps[] = {
+    {"settings",
+     [](TovanesteApp& app) {
+         SettingData = GameBundleManager::GetAsset<TovanestSettingData>("datas/gamedatas", "AppData");
+         if (!SettingData) GameDebug::LogError(app.ClassName(), "The settings data \"AppData\" did not load");
+         if (auto text = GameBundleManager::GetAsset<platform::TextAsset>("datas/gamedatas", "MatchConfig")) {
+             if (auto config = MatchConfig::FromJson(text->text())) MatchConfig::SetInstance(*config);
+         }
+     }},
+    {"animation data",
+     [](TovanesteApp&) {
+         AgileDB::Load();
+         GlobalVars::InitStageToRoomConfig();
+     }},
+    {"windows", [](TovanesteApp& app) { app.InitWindows(); }},
+    {"countdowns",
+     [](TovanesteApp& app) {
+         if (!app.m_countDown) app.m_countDown = std::make_unique<CountDownManager>();
+         app.m_countDown->Load();
+     }},
+    {"cloud",
+     [](TovanesteApp& app) {
+         if (!app.m_cloudStore) app.m_cloudStore = std::make_unique<CloudStore>();
+         if (!app.m_cloudLogin) app.m_cloudLogin = std::make_unique<CloudLoginManager>();
+     }},
+    {"step sequencer",
+     [](TovanesteApp& app) {
+         if (!app.m_flows) app.m_flows = std::make_unique<FlowManager>();
+     }},
+    {"play time",
+     [](TovanesteApp&) {
+         GlobalVars::RefreshCheckPlayTime();
+         GameDebug::Log(kPlayTimeTag, "Set play time success! On App Start");
+     }},
+    {"ads and purchases",
+     [](TovanesteApp&) {
+         QuilloraPlugin::InitAdsAdapter();
+         PurchaseManager::Load(nullptr);
+     }},
+    {"tutorial switch",
+     [](TovanesteApp&) {
+         // connected when FtueManager lands: FtueManager::IsOpen = SettingData->moduleSwitch.Ftue.IsActive()
+     }},
+    {"ab tests",
+     [](TovanesteApp& app) {
+         ABTestManager::Init();
+         if (!VedidEdadedovAnalytics::Instance) app.m_thirdAnalytics = std::make_unique<VedidEdadedovAnalytics>();
+     }},
+};
+
 void TovanesteApp::InitApp() {
-    SettingData = GameBundleManager::GetAsset<TovanestSettingData>("datas/gamedatas", "AppData");
-    if (!SettingData) GameDebug::LogError(ClassName(), "The settings data \"AppData\" did not load");
-    if (auto text = GameBundleManager::GetAsset<platform::TextAsset>("datas/gamedatas", "MatchConfig")) {
-        if (auto config = MatchConfig::FromJson(text->text())) MatchConfig::SetInstance(*config);
-    }
-    AgileDB::Load();
-    InitWindows();
-    m_countDown = std::make_unique<CountDownManager>();
-    m_countDown->Load();
-    m_flows = std::make_unique<FlowManager>();
+    for (const Step& step : kInitAppSteps) RunStep(step);
 }
 
 void TovanesteApp::InitWindows() {
+    if (m_windows) return;
     m_windows = std::make_unique<UIWindowManager>();
     if (platform::SceneObject* root = platform::Scene::find("UI")) {
         m_windows->InitLayer(root->transform());
@@ -157,12 +345,203 @@ void TovanesteApp::InitWindows() {
     if (platform::SceneObject* camera = platform::Scene::find("UICamera")) {
         m_windows->SetCamera(camera->getComponent<platform::Camera>());
     }
+    m_windows->OnWindowStateChange += Delegate<void(UIWindow*)>::Bind(this, &TovanesteApp::OnWindowStageChange);
     m_windows->OnShowWindowBackKey += Delegate<bool()>::Bind(this, &TovanesteApp::OnShowWindowBackKey);
+    m_windows->OnClosePopWindow += Delegate<void(const std::string&)>::Bind(this, &TovanesteApp::OnClosePopWindow);
+    m_windows->OnPopWindow += Delegate<void()>::Bind(this, &TovanesteApp::OnPopWindow);
+    m_windows->OnClickValidate += Delegate<bool(UIWindow*)>::Bind(this, &TovanesteApp::OnClickValidate);
     UIWindowManager::DefaultClickSound = "sound_button1";
 }
 
-// The back key reaches windows only once the screen has loaded, and not while the message box or
-// the waiting overlay is up.
+void TovanesteApp::CreateStartManagers() {
+    if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
+    if (!m_effects) m_effects = std::make_unique<EffectManager>();
+    AgileManager::Init();
+}
+
+// ---- the frame ----
+
+// The game's per-frame work (step 4 of the application's frame), in its fixed order. The first
+// step runs every frame; the others only once the game data has loaded.
+const TovanesteApp::Step TovanesteApp::kFrameSteps[] = {
+    {"first analytics queue",
+     [](TovanesteApp&) {
+         if (GA* ga = QuilloraPlugin::GA()) ga->Update();
+     }},
+    {"windows",
+     [](TovanesteApp&) {
+         if (UIWindowManager::Instance) UIWindowManager::Instance->Update();
+     }},
+    {"tutorial",
+     [](TovanesteApp&) {
+         // connected when FtueManager lands: FtueManager's Update
+     }},
+    {"remote flags", [](TovanesteApp&) { CloudFlag::Instance().Update(); }},
+    {"first loading screen",
+     [](TovanesteApp&) {
+         if (UIMainLoading::instance) UIMainLoading::instance->OnUpdate();
+     }},
+    {"ip lookup",
+     [](TovanesteApp& app) {
+         if (app.m_ipDetector) app.m_ipDetector->Update();
+     }},
+    {"audio", [](TovanesteApp&) { GameAudioManager::Update(); }},
+    {"timers",
+     [](TovanesteApp&) {
+         Timer::AdvanceClocks(platform::Time::deltaTime());
+         Timer::Update();
+     }},
+    {"number counters", [](TovanesteApp&) { NumberEffect::OnUpdate(); }},
+    {"second analytics queue",
+     [](TovanesteApp&) {
+         if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) firebase->Update();
+     }},
+    {"countdowns",
+     [](TovanesteApp&) {
+         if (CountDownManager::Instance) CountDownManager::Instance->Update();
+     }},
+    {"flying icons", [](TovanesteApp&) { AgileManager::Update(); }},
+    {"effects",
+     [](TovanesteApp&) {
+         if (EffectManager::Instance) EffectManager::Instance->Update();
+     }},
+    {"items",
+     [](TovanesteApp&) {
+         if (GameUserItemManager::Instance) GameUserItemManager::Instance->Update();
+     }},
+    {"hearts",
+     [](TovanesteApp&) {
+         if (HeartManager::LoadedHeart) HeartManager::Update();
+     }},
+    {"cloud login",
+     [](TovanesteApp&) {
+         if (CloudLoginManager::Instance) CloudLoginManager::Instance->Update();
+         if (SocialLoginManager::Instance) SocialLoginManager::Instance->Update();
+     }},
+    {"step sequences",
+     [](TovanesteApp&) {
+         if (FlowManager::Instance) FlowManager::Instance->Update();
+     }},
+    {"rewards chain",
+     [](TovanesteApp&) {
+         if (EndlessRewardsManager::Instance) EndlessRewardsManager::Instance->Update();
+         if (BeginnerMoneyGiftManager::Instance) BeginnerMoneyGiftManager::Instance->Update();
+     }},
+    {"home screen", [](TovanesteApp&) { HudManager::Update(); }},
+};
+
+void TovanesteApp::OnUpdate() {
+    RunStep(kFrameSteps[0]);
+    // Nothing more until the game data has loaded: windows, timers and countdowns wait.
+    if (!SettingData) return;
+    for (size_t i = 1; i < std::size(kFrameSteps); ++i) RunStep(kFrameSteps[i]);
+}
+
+// ---- pause, resume and quit ----
+
+void TovanesteApp::OnPause(int) {
+    if (!SettingData) return;
+    GlobalVars::RefreshPlayTime();
+    GameDebug::Log(kPlayTimeTag, "Set play time success! OnPause");
+}
+
+void TovanesteApp::OnResume(int) {
+    GlobalVars::RefreshCheckPlayTime();
+    GameDebug::Log(kPlayTimeTag, "Set play time success! OnResume");
+    State* state = CurentState();
+    if (SettingData && state && state->IsLoadComplete()) GameAudioManager::UnPause(0);
+}
+
+void TovanesteApp::OnQuit() {
+    VedidEdadedovAnalytics* third = VedidEdadedovAnalytics::Instance;
+    if (!third) return;
+    switch (GameLogic::m_gameMode) {
+        case GameMode::Normal: third->Track_logout(); break;
+        case GameMode::League: third->Track_champion_progress(GlobalVars::CurStageNum, "Quit", ""); break;
+    }
+}
+
+// ---- connectivity and login days ----
+
+void TovanesteApp::OnConnectNet(NetState net, bool isFirst) {
+    const std::string netName = ToString(net);
+    const std::string quality = ToString(GetNetQuality());
+    GameDebug::Log("TovanestApp", "NetQuality:" + quality);
+    if (isFirst) {
+        GameDebug::Log("TovanesteApp", "Connect Net! " + netName);
+        LogFirst("Net:" + netName);
+        App::StartCoroutineWork(GameBundleManager::DetectVersion());
+    }
+    LogFirst("Net:Quality:" + netName + ":" + quality);
+}
+
+void TovanesteApp::OnPing(NetState net, const std::string& pingTag, float pingDuration) {
+    if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("Ping:" + std::string(ToString(net)) + ":" + pingTag, pingDuration);
+}
+
+void TovanesteApp::OnLoginDayChange(int sapceDays) {
+    if (sapceDays <= 0) return;
+    QLPlugin::AdsPlaySetting::RefreshPerDay();
+    if (SettingSailManager::instance) SettingSailManager::instance->ClearData();
+    if (VolatileGiftManager::Instance) VolatileGiftManager::Instance->SetUserLeaveDays(sapceDays);
+    DB::SetInt("TotalPlayTime", 0);
+    DB::SetInt("LogPlayTimeTag", 0);
+    LocalUser::Current().RefreshTodayAdsCount();
+}
+
+// ---- deferred unexpected-flow actions ----
+
+void TovanesteApp::AddUnExpectFlow(std::function<void()> action) { m_unExceptFlow.push_back(std::move(action)); }
+
+void TovanesteApp::ExecUpExceptFlow() {
+    if (m_unExceptFlow.empty()) return;
+    const size_t newest = m_unExceptFlow.size() - 1;
+    SafeCall::Call(m_unExceptFlow[newest]);
+    if (newest < m_unExceptFlow.size()) m_unExceptFlow.erase(m_unExceptFlow.begin() + static_cast<long>(newest));
+}
+
+// ---- window-manager hooks ----
+
+void TovanesteApp::OnWindowStageChange(UIWindow* window) {
+    State* state = CurentState();
+    if (!state || !window) return;
+    switch (window->State) {
+        case UIWindowManager::UIWindowState::Showing:
+            // connected when FtueManager lands: the ShowUI request for the window and the player's stage
+            break;
+        case UIWindowManager::UIWindowState::Show:
+            // connected when FtueManager lands: the prepared ShowUI tutorial starts
+            ReportShow(*state, *window);
+            break;
+        case UIWindowManager::UIWindowState::Hiding:
+            // connected when FtueManager lands: the HideUI request for the room, the window and the stage
+            break;
+        case UIWindowManager::UIWindowState::Hide:
+            // connected when FtueManager lands: the prepared HideUI tutorial starts
+            break;
+        default: break;
+    }
+}
+
+// The shows analytics hears of: a retried level start, the out-of-hearts, out-of-moves, shop,
+// give-up and win windows, and the win-streak window once a day.
+void TovanesteApp::ReportShow(State& state, const UIWindow& window) {
+    const std::string& name = window.Name();
+    bool report = false;
+    if (name == "UIStage") {
+        const UIStage* stage = state.UI.Get<UIStage>();
+        report = stage && stage->isRetry;
+    } else if (name == "UIGetMoreHeart" || name == "UIAddStep" || name == "UIShop" || name == "UIGiveUp" ||
+               name == "UIGameWin") {
+        report = true;
+    } else if (name == "UISettingSail") {
+        report = !MapPopManager::LogEventToday(name);
+    }
+    if (!report) return;
+    LogSecond("Show_" + name);
+    LogFirst("Show:" + name);
+}
+
 bool TovanesteApp::OnShowWindowBackKey() {
     State* state = CurentState();
     if (!state || !state->IsLoadComplete()) return false;
@@ -173,20 +552,56 @@ bool TovanesteApp::OnShowWindowBackKey() {
             if (window && window->IsActive()) return false;
         }
     }
+    // connected when FtueManager lands: false while the state's facade reports UIFtue active
     return true;
 }
 
-// Only the first request of a kind that loads content counts; upgrades and downloads have their
-// own handling.
+bool TovanesteApp::OnClickValidate(UIWindow*) {
+    // connected when FtueManager lands: false while a tutorial plays, except for UIFtue's own clicks
+    return true;
+}
+
+void TovanesteApp::OnPopWindow() {
+    State* state = CurentState();
+    if (Flow() != AppFlow::StateNormal || !state || !state->UI.CurrentPop()) return;
+    if (dynamic_cast<MapState*>(state)) HudManager::OnPopWindow();
+}
+
+void TovanesteApp::OnClosePopWindow(const std::string& closeState) {
+    State* state = CurentState();
+    if (!state || state->UI.CurrentPop() || Flow() != AppFlow::StateNormal || closeState != state->ClassName()) return;
+    if (!state->IsLoadComplete()) return;
+    if (dynamic_cast<MapState*>(state)) {
+        HudManager::OnClosePopWindow();
+    } else if (dynamic_cast<GameState*>(state)) {
+        GameLogic* board = GameLogic::Instance;
+        if (board && board->m_gameFlow == TGameFlow::EGameState_UnStart && GamePopManager::NeedPopWindowOnGameEnd()) {
+            GamePopManager::PopWindowOnGameEnd();
+        }
+    }
+}
+
+// ---- content-manager events ----
+
+void TovanesteApp::OnBundleComplete(IBundleRequestState& request) {
+    if (request.GetState() == BundleRequestKind::HotUpgrade &&
+        (request.GetBundleName() == "datas/stage" || request.GetBundleName() == "datas/gamedatas")) {
+        NeedReloadStageBundle = true;
+    }
+}
+
+// The first request that failed to load for the game (upgrades and downloads are passed over)
+// ends the run: the room order is fixed so that the next start opens a valid room, and a box
+// tells the player, whose press quits 0.5 s later.
 void TovanesteApp::OnErrorHappen(const std::vector<std::shared_ptr<BundleRequest>>& requests) {
     for (const auto& request : requests) {
+        if (!request) continue;
         const BundleRequestKind kind = request->GetState();
-        if (kind != BundleRequestKind::CacheLoad && kind != BundleRequestKind::Local &&
-            kind != BundleRequestKind::RemoteLoad) {
-            continue;
-        }
-        // The player's room order is fixed here first (LocalUser::SetFixedRoomOrder) once the
-        // player record exists, so that the next start opens a valid room: not there yet.
+        const bool gameLoad =
+            kind == BundleRequestKind::CacheLoad || kind == BundleRequestKind::Local || kind == BundleRequestKind::RemoteLoad;
+        if (!gameLoad) continue;
+        LocalUser& user = LocalUser::Current();
+        user.SetFixedRoomOrder(user.LastRoomOrder < 0 ? 0 : user.LastRoomOrder);
         ShowConnectionFailure();
         return;
     }
@@ -211,49 +626,61 @@ void TovanesteApp::ShowConnectionFailure() {
     early.SetTitle(title).SetTips(tips).SetCenterButton(quit, ok).ShowMessage();
 }
 
-void TovanesteApp::CreateStartManagers() {
-    AgileManager::Init();
-    if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
-    if (!m_effects) m_effects = std::make_unique<EffectManager>();
+// Every download is agreed to at once: the upgrade consent is never asked for.
+void TovanesteApp::OnBeforeDownload(IBundleRequestState&, std::function<void()> agree) {
+    if (agree) agree();
 }
 
-// The game's per-frame work, in its fixed order. Until the settings data has loaded nothing but
-// the start-up work runs: windows, timers and countdowns do not advance.
-void TovanesteApp::OnUpdate() {
-    if (!SettingData) return;
-    if (UIWindowManager::Instance) UIWindowManager::Instance->Update();
-    CloudFlag::Instance().Update();
-    if (m_ipDetector) m_ipDetector->Update();
-    GameAudioManager::Update();
-    Timer::AdvanceClocks(platform::Time::deltaTime());
-    Timer::Update();
-    NumberEffect::OnUpdate();
-    if (m_firebase) m_firebase->Update();
-    if (CountDownManager::Instance) CountDownManager::Instance->Update();
-    AgileManager::Update();
-    if (EffectManager::Instance) EffectManager::Instance->Update();
-    if (FlowManager::Instance) FlowManager::Instance->Update();
+void TovanesteApp::OnGetUpgradeResult(UpgradeResult result) {
+    if (result != UpgradeResult::HotUpgrade && result != UpgradeResult::ForceUpgrade &&
+        result != UpgradeResult::ForceAndHotUpgrade) {
+        return;
+    }
+    LogFirst("Bundle_NeedUpgrade");
+    LogSecond("Bundle:NeedUpgrade");
+    if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) {
+        firebase->SetUserProperty("BundleVersion", std::to_string(GameBundleManager::LocalBundleVersionNum()));
+    }
 }
 
-void TovanesteApp::OnResume(int) {
+void TovanesteApp::OnForceUpgradeDownLoadProgress(IBundleRequestState& request, float progress) {
+    if (request.GetState() != BundleRequestKind::ForceUpgrade) return;
+    if (UIMainLoading::instance) UIMainLoading::instance->SetProcess(progress);
+}
+
+void TovanesteApp::GameBundleManager_OnHotUpgradeComplete() { GameDebug::Log("GameBundleManager", "HotUpgradeComplete"); }
+
+void TovanesteApp::GameBundleManager_OnForceUpgradeComplete() {
+    GameDebug::Log("GameBundleManager", "ForceUpgradeComplete");
+}
+
+// ---- crash reports ----
+
+std::map<std::string, std::string> TovanesteApp::CrashExtras() const {
+    std::map<std::string, std::string> extras;
+    extras["AppFrame"] = std::to_string(FrameCount);
+    extras["AppFlow"] = ToString(Flow());
+    extras["Net"] = ReachabilityName(platform::Application::internetReachability());
     State* state = CurentState();
-    if (SettingData && state && state->IsLoadComplete()) GameAudioManager::UnPause(0);
-}
-
-void TovanesteApp::OnConnectNet(NetState net, bool isFirst) {
-    GameDebug::Log("TovanestApp", std::string("NetQuality:") + ToString(GetNetQuality()));
-    if (!isFirst) return;
-    GameDebug::Log("TovanesteApp", std::string("Connect Net! ") + ToString(net));
-    App::StartCoroutineWork(GameBundleManager::DetectVersion());
-}
-
-void TovanesteApp::AddUnExpectFlow(std::function<void()> action) { m_unExceptFlow.push_back(std::move(action)); }
-
-void TovanesteApp::ExecUpExceptFlow() {
-    if (m_unExceptFlow.empty()) return;
-    const size_t newest = m_unExceptFlow.size() - 1;
-    SafeCall::Call(m_unExceptFlow[newest]);
-    if (newest < m_unExceptFlow.size()) m_unExceptFlow.erase(m_unExceptFlow.begin() + static_cast<long>(newest));
+    if (!state) {
+        extras["State"] = "Null";
+        return extras;
+    }
+    extras["State"] = state->ClassName();
+    extras["StateFlow"] = State::ToString(state->GetFlow());
+    if (UIWindowManager::Instance) {
+        if (const UIWindow* pop = UIWindowManager::Instance->CurrentPop()) {
+            extras["PopWindow"] = pop->Name() + "-" + (pop->Activite() ? "True" : "False");
+        }
+    }
+    const LocalUser& user = LocalUser::Current();
+    extras["Stage"] = std::to_string(user.AvailabeStage);
+    extras["Room"] = std::to_string(user.AvailableRoomIndex);
+    if (dynamic_cast<GameState*>(state) && GameLogic::Instance && GameLogic::Instance->gameArea) {
+        extras["GameFlow-LeftStep"] = std::string(tovanest::ToString(GameLogic::Instance->m_gameFlow)) + "-" +
+                                      std::to_string(GameLogic::Instance->gameArea->LeftSteps());
+    }
+    return extras;
 }
 
 }  // namespace tovanest

@@ -26,6 +26,16 @@ void UIPreGameTips::Unload() {
     Held().reset();
 }
 
+void UIPreGameTips::Reset() {
+    Unloaded = false;
+    Held().reset();
+}
+
+void UIPreGameTips::ShowMessage() {
+    m_showing = true;
+    ++m_showCount;
+}
+
 UIPreGameTips& UIPreGameTips::SetTitle(const std::string& text) {
     m_title = text.empty() ? LocalizationManager::GetLocalizationStr("UI_Message") : text;
     return *this;

@@ -22,6 +22,8 @@ public:
     static bool Unloaded;
     // Unloaded becomes true and the box is dropped.
     static void Unload();
+    // Back to a fresh, hidden box that is not unloaded (tests).
+    static void Reset();
 
     bool IsShowing() const { return m_showing; }
     // Empty: the localised "UI_Message".
@@ -29,12 +31,14 @@ public:
     UIPreGameTips& SetTips(const std::string& text);
     // Shows only the centre button; empty text: the localised "UI_Btn_OK".
     UIPreGameTips& SetCenterButton(Action action, const std::string& text);
-    void ShowMessage() { m_showing = true; }
+    void ShowMessage();
 
     // ---- the stand-in's record ----
     const std::string& Title() const { return m_title; }
     const std::string& Tips() const { return m_tips; }
     const std::string& CenterText() const { return m_centerText; }
+    // How many times the box was shown.
+    int ShowCount() const { return m_showCount; }
     // The centre button: the box hides and its action runs once.
     void ClickCenter();
 
@@ -46,6 +50,7 @@ private:
     std::string m_centerText;
     Action m_onCenter;
     bool m_showing = false;
+    int m_showCount = 0;
 };
 
 }  // namespace tovanest

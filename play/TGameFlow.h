@@ -19,4 +19,7 @@ enum class TGameFlow : int {
     EGameState_WaittingUserAction = 12,
 };
 
+// The member's name ("EGameState_Playing").
+const char* ToString(TGameFlow flow);
+
 }  // namespace tovanest

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "framework/StageToRoomList.h"
+
 namespace tovanest {
 
 // Run-time globals: the level being prepared or played, and facts of this run.
@@ -15,11 +19,28 @@ public:
     // The IP-country lookup of this run has answered (or given up).
     static bool initIp;
 
+    // The release of stages and rooms in force; 0 stages and 0 rooms until InitStageToRoomConfig.
+    static StageToRoom CurrentStageToRoomConfig;
+
     // Opens of the installed build; the setter stores it under "VersionOpenTimes".
     static int VersionOpenTimes();
     static void SetVersionOpenTimes(int value);
     // Counts an open: 1 for the first open of a new or upgraded build, else one more, up to 10000.
     static void CountVersionOpen(bool newBuild);
+
+    // The device's unique identifier as the platform reports it.
+    static std::string GetDeviceId();
+
+    // The play-time check restarts from now ("LastCheckPlayTimeTime", local ticks).
+    static void RefreshCheckPlayTime();
+    // Adds the whole seconds since the last check to "TotalPlayTime" (nothing when there was no
+    // check, or when the clock was set back), then restarts the check from now.
+    static void RefreshPlayTime();
+
+    // Chooses the release in force from the settings' schedule. Released content never shrinks:
+    // when the stored "LastMaxStageNum" is beyond the schedule's release, the release of that
+    // stage count is kept; otherwise the schedule's stage count is stored there.
+    static void InitStageToRoomConfig();
 };
 
 }  // namespace tovanest

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tovanest {
+
+// The A/B-test registry (a static class). Not there yet: the tests and their recorded events;
+// Init only counts its calls.
+class ABTestManager {
+public:
+    ABTestManager() = delete;
+
+    // Drops the recorded event tests that the A/B settings no longer list.
+    static void Init() { ++InitCount; }
+    static inline int InitCount = 0;
+};
+
+}  // namespace tovanest

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovanest {
+
+// The facade of the first analytics service: design events, with an optional value, queued and
+// sent at most one a second (real time) while the facade is active. Never fails.
+// The service's own kit is not there yet: sending an event only marks it sent in Events().
+class GA {
+public:
+    struct Event {
+        std::string name;
+        std::optional<float> value;
+    };
+    static constexpr float kSendInterval = 1.0f;
+    // Once every logged event is sent and this many are kept, the kept ones are dropped.
+    static constexpr size_t kKeptEvents = 256;
+
+    bool active = true;
+
+    void LogEvent(std::string_view name);
+    void LogEvent(std::string_view name, float value);
+    void Update();
+
+    // The logged events in order: the first SentCount() were sent, the rest wait.
+    const std::vector<Event>& Events() const { return m_events; }
+    size_t SentCount() const { return m_sent; }
+
+private:
+    std::vector<Event> m_events;
+    size_t m_sent = 0;
+    bool m_hasSent = false;
+    float m_lastSendTime = 0;
+};
+
+}  // namespace tovanest

@@ -1,0 +1,40 @@
+#include "ads_analytics/VedidEdadedovAnalytics.h"
+
+#include "ads_analytics/AttributionService.h"
+#include "platform/time/Time.h"
+
+namespace tovanest {
+
+VedidEdadedovAnalytics::VedidEdadedovAnalytics() {
+    if (Instance) throw std::logic_error("重复的单例!");
+    Instance = this;
+}
+
+VedidEdadedovAnalytics::~VedidEdadedovAnalytics() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void VedidEdadedovAnalytics::AddOnLoadAFInstallDataListener() {
+    AttributionService::AddInstallDataListener(
+        [](const AttributionService::InstallData& data) { InstallData.push_back(data); });
+}
+
+void VedidEdadedovAnalytics::SetUser_AB(int abGroup) { UserProperties["AB"] = std::to_string(abGroup); }
+
+void VedidEdadedovAnalytics::Track_logout() {
+    const int seconds = static_cast<int>(platform::Time::realTimeSinceStart());
+    Events.push_back(Event{"logout", {{"#duration", std::to_string(seconds)}}});
+}
+
+void VedidEdadedovAnalytics::Track_champion_progress(int num, const std::string& type, const std::string& item) {
+    Events.push_back(
+        Event{"champion_progress", {{"progress_num", std::to_string(num)}, {"progress_type", type}, {"use_item", item}}});
+}
+
+void VedidEdadedovAnalytics::Reset() {
+    Events.clear();
+    UserProperties.clear();
+    InstallData.clear();
+}
+
+}  // namespace tovanest

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tovanest {
+
+// The facade of the third analytics service: its events and user properties.
+// Not there yet: the service's own kit; events, user properties and the attribution data it
+// listened to are only kept here.
+class VedidEdadedovAnalytics {
+public:
+    struct Event {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> properties;
+    };
+
+    // Starts the service. Throws "重复的单例!" when one exists.
+    VedidEdadedovAnalytics();
+    ~VedidEdadedovAnalytics();
+    VedidEdadedovAnalytics(const VedidEdadedovAnalytics&) = delete;
+    VedidEdadedovAnalytics& operator=(const VedidEdadedovAnalytics&) = delete;
+
+    static inline VedidEdadedovAnalytics* Instance = nullptr;
+
+    // Listens to the attribution service's install data.
+    static void AddOnLoadAFInstallDataListener();
+    // The user property "AB".
+    static void SetUser_AB(int abGroup);
+
+    // "logout" with "#duration", the seconds since the start.
+    void Track_logout();
+    // "champion_progress" with "progress_num", "progress_type" and "use_item".
+    void Track_champion_progress(int num, const std::string& type, const std::string& item);
+
+    static inline std::vector<Event> Events;
+    static inline std::map<std::string, std::string> UserProperties;
+    static inline std::vector<std::map<std::string, std::string>> InstallData;
+    static void Reset();
+};
+
+}  // namespace tovanest

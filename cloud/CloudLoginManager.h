@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace tovanest {
+
+// The cloud login manager, set up as it is made. Not there yet: the account, the login and the
+// delayed upload of the player record that Update sends; Update only counts its calls.
+class CloudLoginManager {
+public:
+    // Throws "重复的单例!" when one exists.
+    CloudLoginManager() {
+        if (Instance) throw std::logic_error("重复的单例!");
+        Instance = this;
+    }
+    ~CloudLoginManager() {
+        if (Instance == this) Instance = nullptr;
+    }
+    CloudLoginManager(const CloudLoginManager&) = delete;
+    CloudLoginManager& operator=(const CloudLoginManager&) = delete;
+
+    static inline CloudLoginManager* Instance = nullptr;
+
+    void Update() { ++UpdateCount; }
+    int UpdateCount = 0;
+};
+
+}  // namespace tovanest

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "framework/State.h"
+
+namespace tovanest {
+
+// The home screen and the house. Not there yet: its bundles and screens; it loads at once.
+class MapState : public State {
+protected:
+    void OnFirstLoadStart() override { LoadSubscribeBundles(); }
+    void OnSecondLoadStart() override { LoadSubscribeBundles(); }
+};
+
+}  // namespace tovanest

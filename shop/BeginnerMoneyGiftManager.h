@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace tovanest {
+
+// The beginner money gift. Not there yet: the feature and the countdown check of Update;
+// Update only counts its calls.
+class BeginnerMoneyGiftManager {
+public:
+    // Throws "重复的单例!" when one exists.
+    BeginnerMoneyGiftManager() {
+        if (Instance) throw std::logic_error("重复的单例!");
+        Instance = this;
+    }
+    ~BeginnerMoneyGiftManager() {
+        if (Instance == this) Instance = nullptr;
+    }
+    BeginnerMoneyGiftManager(const BeginnerMoneyGiftManager&) = delete;
+    BeginnerMoneyGiftManager& operator=(const BeginnerMoneyGiftManager&) = delete;
+
+    static inline BeginnerMoneyGiftManager* Instance = nullptr;
+
+    void Update() { ++UpdateCount; }
+    int UpdateCount = 0;
+};
+
+}  // namespace tovanest

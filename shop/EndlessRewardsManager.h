@@ -1,0 +1,28 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace tovanest {
+
+// The endless-rewards chain. Not there yet: the feature and the countdown check of Update;
+// Update only counts its calls.
+class EndlessRewardsManager {
+public:
+    // Throws "重复的单例!" when one exists.
+    EndlessRewardsManager() {
+        if (Instance) throw std::logic_error("重复的单例!");
+        Instance = this;
+    }
+    ~EndlessRewardsManager() {
+        if (Instance == this) Instance = nullptr;
+    }
+    EndlessRewardsManager(const EndlessRewardsManager&) = delete;
+    EndlessRewardsManager& operator=(const EndlessRewardsManager&) = delete;
+
+    static inline EndlessRewardsManager* Instance = nullptr;
+
+    void Update() { ++UpdateCount; }
+    int UpdateCount = 0;
+};
+
+}  // namespace tovanest
