@@ -6,6 +6,8 @@
 #include "framework/TovanestSettingData.h"
 #include "framework/VideoLoader.h"
 #include "home/DebugSwitch.h"
+#include "ui/FtueData.h"
+#include "ui/FtuePressReceiver.h"
 #include "ui/ImageLocalization.h"
 #include "ui/UIAgileObject.h"
 #include "ui/UILayerCheck.h"
@@ -26,6 +28,8 @@ void registerGameTypes() {
     VideoLoader::registerType();
     FrameUpdate::registerType();
     NotificationTool::registerType();
+    FtueData::registerType();
+    FtuePressReceiver::registerType();
 }
 
 }  // namespace tovanest

@@ -16,6 +16,7 @@
 #include "framework/IpDetector.h"
 #include "framework/LocalRemoteConfigKit.h"
 #include "framework/LocalizationManager.h"
+#include "framework/ModuleSwitch.h"
 #include "framework/SafeCall.h"
 #include "framework/State.h"
 #include "framework/Timer.h"
@@ -32,13 +33,53 @@
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "player/GlobalVars.h"
+#include "player/LocalUser.h"
 #include "ui/AgileDB.h"
 #include "ui/AgileManager.h"
 #include "ui/EffectManager.h"
+#include "ui/FtueManager.h"
+#include "ui/UIFtue.h"
 #include "ui/UIWindowAnimation.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
+
+namespace {
+
+// The window tutorials: a window beginning to show or hide prepares its tutorial, one that has
+// shown or hidden starts it. Nothing while there is no screen state.
+void OnWindowStageChange(UIWindow* window) {
+    if (!window || !App::Instance || !App::Instance->CurentState()) return;
+    const LocalUser& user = LocalUser::Current();
+    switch (window->State) {
+        case UIWindowManager::UIWindowState::Showing:
+            FtueManager::Prepare()->ShowUI(window->Name()).Stage(user.AvailabeStage).Trigger(TriggerType::ShowUI);
+            break;
+        case UIWindowManager::UIWindowState::Show:
+            if (FtueManager::Instance) FtueManager::Instance->Start(TriggerType::ShowUI);
+            break;
+        case UIWindowManager::UIWindowState::Hiding:
+            FtueManager::Prepare()
+                ->Room(user.AvailableRoomIndex)
+                .HideUI(window->Name())
+                .Stage(user.AvailabeStage)
+                .Trigger(TriggerType::HideUI);
+            break;
+        case UIWindowManager::UIWindowState::Hide:
+            if (FtueManager::Instance) FtueManager::Instance->Start(TriggerType::HideUI);
+            break;
+        default: break;
+    }
+}
+
+// While a tutorial plays only its overlay takes clicks.
+bool OnClickValidate(UIWindow* window) {
+    FtueManager* ftue = FtueManager::Instance;
+    if (!ftue || dynamic_cast<UIFtue*>(window)) return true;
+    return ftue->State() != FtueManager::FtueState::Playing;
+}
+
+}  // namespace
 
 platform::Ref<TovanestSettingData> TovanesteApp::SettingData;
 
@@ -129,6 +170,8 @@ void TovanesteApp::InitApp() {
     InitWindows();
     m_countDown = std::make_unique<CountDownManager>();
     m_countDown->Load();
+    const ModuleSwitch* switches = ModuleSwitch::Instance();
+    FtueManager::IsOpen = switches && switches->Ftue.IsActive();
 }
 
 void TovanesteApp::InitWindows() {
@@ -142,6 +185,8 @@ void TovanesteApp::InitWindows() {
         m_windows->SetCamera(camera->getComponent<platform::Camera>());
     }
     m_windows->OnShowWindowBackKey += Delegate<bool()>::Bind(this, &TovanesteApp::OnShowWindowBackKey);
+    m_windows->OnWindowStateChange += &OnWindowStageChange;
+    m_windows->OnClickValidate += &OnClickValidate;
     UIWindowManager::DefaultClickSound = "sound_button1";
 }
 
@@ -154,6 +199,10 @@ bool TovanesteApp::OnShowWindowBackKey() {
 void TovanesteApp::CreateStartManagers() {
     if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
     if (!m_effects) m_effects = std::make_unique<EffectManager>();
+    if (!m_ftue) {
+        m_ftue = std::make_unique<FtueManager>();
+        m_ftue->LoadMapData();
+    }
 }
 
 // The game's per-frame work, in its fixed order. Until the settings data has loaded nothing but
@@ -161,6 +210,7 @@ void TovanesteApp::CreateStartManagers() {
 void TovanesteApp::OnUpdate() {
     if (!SettingData) return;
     if (UIWindowManager::Instance) UIWindowManager::Instance->Update();
+    if (FtueManager::Instance) FtueManager::Instance->Update();
     CloudFlag::Instance().Update();
     if (m_ipDetector) m_ipDetector->Update();
     GameAudioManager::Update();

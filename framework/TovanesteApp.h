@@ -13,6 +13,7 @@ namespace tovanest {
 class CountDownManager;
 class FireBaseDimension;
 class EffectManager;
+class FtueManager;
 class IpDetector;
 class TovanestSettingData;
 class UIWindowManager;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<CountDownManager> m_countDown;
     std::unique_ptr<EffectManager> m_effects;
     std::unique_ptr<UIWindowManager> m_windows;
+    std::unique_ptr<FtueManager> m_ftue;
     std::unique_ptr<FireBaseDimension> m_firebase;
     std::vector<std::function<void()>> m_unExceptFlow;
 };

@@ -1,12 +1,15 @@
 #include "player/GlobalVars.h"
 
 #include "framework/DB.h"
+#include "platform/scene/SceneObject.h"
 
 namespace tovanest {
 
 int GlobalVars::CurStageNum = 0;
 int GlobalVars::CurStageDimension = 1;
 bool GlobalVars::initIp = false;
+platform::Ref<platform::SceneObject> GlobalVars::matchRoot;
+platform::Ref<platform::SceneObject> GlobalVars::sceneRoot;
 
 int GlobalVars::VersionOpenTimes() { return DB::GetInt("VersionOpenTimes", 0); }
 

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class SceneObject;
+}
+
 namespace tovanest {
 
 // Run-time globals: the level being prepared or played, and facts of this run.
@@ -14,6 +20,11 @@ public:
 
     // The IP-country lookup of this run has answered (or given up).
     static bool initIp;
+
+    // The roots of the board scene ("MatchRoot") and of the home scene ("Scene"); none until
+    // the start screen finds them, which it does not do yet (neither scene exists so far).
+    static platform::Ref<platform::SceneObject> matchRoot;
+    static platform::Ref<platform::SceneObject> sceneRoot;
 
     // Opens of the installed build; the setter stores it under "VersionOpenTimes".
     static int VersionOpenTimes();
