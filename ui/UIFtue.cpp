@@ -225,15 +225,13 @@ platform::Camera* UIFtue::GetWorkingCamera(platform::Vector3 position) {
 
 void UIFtue::ShowFtue() {
     ++m_generation;
+    Reset();  // a step shown again over itself (a restart) gives back what it had lifted
     m_uiflow = FtueUIFlow::ShowFtue;
     LockOthers(true);
     m_isDialogShow = true;
     ShowSelf();
 
-    m_lightParents.clear();
     m_lightObjs.clear();
-    m_lightSiblings.clear();
-    m_receivers.clear();
     m_clickObjs.clear();
     m_fingerTos.clear();
     m_dialogIndex = 0;
@@ -540,8 +538,10 @@ void UIFtue::LiftTargets(const Item& step) {
             if (GameLogic* board = GameLogic::Instance) {
                 for (const LightObj& target : targets) {
                     if (!target.HasGameXY()) continue;
-                    if (platform::SceneObject* cell =
-                            board->ShowFtueLight(static_cast<int>(target.gameX), static_cast<int>(target.gameY))) {
+                    const Position at{static_cast<int>(target.gameX), static_cast<int>(target.gameY)};
+                    platform::SceneObject* cell = board->ShowFtueLight(at.x, at.y);
+                    m_liftedCells.push_back(at);
+                    if (cell) {
                         m_lightObjs.emplace_back(cell);
                         m_clickObjs.emplace_back(cell);
                     }
@@ -552,6 +552,7 @@ void UIFtue::LiftTargets(const Item& step) {
             for (const LightObj& target : targets) {
                 if (target.roomLayer == RoomLayer::None) continue;
                 platform::SceneObject* layer = RoomManager::ShowFTUELight(static_cast<int>(target.roomLayer));
+                m_roomLifted = true;
                 m_lightObjs.emplace_back(layer);
                 m_clickObjs.emplace_back(layer);
             }
@@ -706,14 +707,14 @@ void UIFtue::HideFtue(std::function<void()> callback) {
     }
 }
 
+// Puts back what the step lifted (UI objects, cells, a room layer) and drops its tap targets.
 void UIFtue::Reset() {
     m_pointCamera.reset();
     SetActive(finger.get(), false);
     m_fingerPlay = -1;
-    const Item* step = CurrentStep();
-    const LightType mode = step ? step->action.lightMode : LightType::None;
-    if (mode == LightType::Room) RoomManager::HideFTUELight();
-    if (mode == LightType::Full) {
+    if (m_roomLifted) RoomManager::HideFTUELight();
+    m_roomLifted = false;
+    if (!m_lightParents.empty()) {
         for (size_t i = 0; i < m_lightObjs.size(); ++i) {
             platform::SceneObject* lifted = m_lightObjs[i].get();
             if (!lifted) continue;
@@ -734,13 +735,10 @@ void UIFtue::Reset() {
         m_lightParents.clear();
         m_lightSiblings.clear();
     }
-    if (mode == LightType::Game && step) {
-        if (GameLogic* board = GameLogic::Instance) {
-            for (const LightObj& target : step->action.lightObjPaths) {
-                board->HideHightLight(static_cast<int>(target.gameX), static_cast<int>(target.gameY));
-            }
-        }
+    if (GameLogic* board = GameLogic::Instance) {
+        for (const Position& cell : m_liftedCells) board->HideHightLight(cell.x, cell.y);
     }
+    m_liftedCells.clear();
     for (const auto& receiver : m_receivers) FtuePressReceiver::Release(receiver.get());
     m_receivers.clear();
 }

@@ -7,6 +7,7 @@
 #include "platform/scene/Color.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
+#include "board/Position.h"
 #include "platform/tween/Tween.h"
 #include "ui/FtueData.h"
 #include "ui/FtueManager.h"
@@ -161,6 +162,8 @@ private:
     std::vector<platform::Ref<platform::SceneObject>> m_lightObjs;
     std::vector<platform::Ref<platform::Transform>> m_lightParents;
     std::vector<int> m_lightSiblings;
+    std::vector<Position> m_liftedCells;  // board cells lifted by the step
+    bool m_roomLifted = false;            // the step lifted a room layer
     std::vector<platform::Ref<platform::SceneObject>> m_clickObjs;
     std::vector<platform::Ref<FtuePressReceiver>> m_receivers;
     platform::Vector3 m_fingerFrom;

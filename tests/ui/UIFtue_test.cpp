@@ -147,6 +147,22 @@ TEST_F(FtueOverlay, TapsReachTheLiftedTargetOnly) {
     ASSERT_TRUE(host.pumpUntil([&] { return ftue->State == UIWindowManager::UIWindowState::Hide; }, 120));
 }
 
+// The engine may start the prepared tutorial again; what the step had lifted goes back first.
+TEST_F(FtueOverlay, StartingAgainGivesBackWhatTheStepLifted) {
+    Play(Tutorial(12, kShowUI, R"({"contents":[{"key":"P1"}],"action":{"continueType":2,"lightMode":2,
+        "lightObjPaths":[{"uiObjPath":")" + PathOf("ButtonA") + R"("}]}})"));
+    ASSERT_TRUE(WaitFor(Flow::WaitingAction));
+    ASSERT_NE(ftue->transform->find("LightPanel/ButtonA"), nullptr);
+    ASSERT_TRUE(engine->Start(TriggerType::ShowUI));
+    EXPECT_NE(targets->transform->find("ButtonA"), nullptr);
+    EXPECT_EQ(targets->transform->find("ButtonA")->gameObject().getComponent<FtuePressReceiver>(), nullptr);
+    ASSERT_TRUE(WaitFor(Flow::WaitingAction));
+    EXPECT_EQ(ftue->LightObjs().size(), 1u);
+    Click(*ftue, "LightPanel/ButtonA");
+    EXPECT_EQ(targets->clicksA, 1);
+    EXPECT_EQ(engine->State(), State::End);
+}
+
 // The fault this mends: the text phase took no tap, so a step with a second page (or one that
 // hides its dialog) never reached its action, under a mask the skip button could not lift.
 TEST_F(FtueOverlay, AStepWithTwoPagesShowsTheSecondOnATap) {
