@@ -15,6 +15,8 @@
 #include "ui/AdaptationSpriteBG.h"
 #include "ui/FramedImage.h"
 #include "ui/FramedSprite.h"
+#include "ui/FtueData.h"
+#include "ui/FtuePressReceiver.h"
 #include "ui/ImageForCollider.h"
 #include "ui/ImageLocalization.h"
 #include "ui/NumberDrawer.h"
@@ -60,6 +62,8 @@ void registerGameTypes() {
     AdaptationRoom::registerType();
     AdaptationScale::registerType();
     AdaptationSpriteBG::registerType();
+    FtueData::registerType();
+    FtuePressReceiver::registerType();
 }
 
 }  // namespace tovanest

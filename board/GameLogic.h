@@ -113,6 +113,25 @@ public:
     // The in-level top bar of the current state, or none.
     UIGameTop* GameTop() const;
 
+    // --- Tutorial services ---
+    // World size of one board cell.
+    static constexpr float BLOCKWIDTH = 110.0f;
+    static constexpr float BLOCKHEIGHT = 110.0f;
+    // Columns and rows of the level's play area; the whole board until a level sets them.
+    static int BlockAreaWidth;
+    static int BlockAreaHeight;
+    // The view that stands for the cell in a tutorial (its topmost layer view), or none.
+    platform::SceneObject* GetFtueObj(int x, int y) const;
+    // Lifts the cell above the tutorial mask and answers its view (GetFtueObj). A cell the level
+    // does not define logs an error and answers none.
+    // Not there yet: the views' sorting orders, which come with the board presentation; until
+    // then a lift is only recorded in m_ftueLights.
+    platform::SceneObject* ShowFtueLight(int x, int y);
+    // Puts the cell back under the mask (a cell the level does not define logs the same error).
+    void HideHightLight(int x, int y);
+    // The cells lifted now, in lifting order.
+    std::vector<Position> m_ftueLights;
+
     // What the obstacle records ask of the running game (goal credit, views, effects, sounds):
     // the open logic's when one exists, else a neutral set.
     static stage::ObstacleHitServices& ObstacleServices();

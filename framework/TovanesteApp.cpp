@@ -33,6 +33,7 @@
 #include "framework/IpDetector.h"
 #include "framework/LocalRemoteConfigKit.h"
 #include "framework/LocalizationManager.h"
+#include "framework/ModuleSwitch.h"
 #include "framework/SafeCall.h"
 #include "framework/State.h"
 #include "framework/Timer.h"
@@ -72,8 +73,10 @@
 #include "ui/AgileManager.h"
 #include "ui/EffectManager.h"
 #include "ui/FlowManager.h"
+#include "ui/FtueManager.h"
 #include "ui/NumberEffect.h"
 #include "ui/ScreenAdaption.h"
+#include "ui/UIFtue.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIWaiting.h"
 #include "ui/UIWindowAnimation.h"
@@ -321,7 +324,8 @@ const TovanesteApp::Step TovanesteApp::kInitAppSteps[] = {
      }},
     {"tutorial switch",
      [](TovanesteApp&) {
-         // connected when FtueManager lands: FtueManager::IsOpen = SettingData->moduleSwitch.Ftue.IsActive()
+         const ModuleSwitch* switches = ModuleSwitch::Instance();
+         FtueManager::IsOpen = switches && switches->Ftue.IsActive();
      }},
     {"ab tests",
      [](TovanesteApp& app) {
@@ -357,6 +361,10 @@ void TovanesteApp::CreateStartManagers() {
     if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
     if (!m_effects) m_effects = std::make_unique<EffectManager>();
     AgileManager::Init();
+    if (!m_ftue) {
+        m_ftue = std::make_unique<FtueManager>();
+        m_ftue->LoadMapData();
+    }
 }
 
 // ---- the frame ----
@@ -374,7 +382,7 @@ const TovanesteApp::Step TovanesteApp::kFrameSteps[] = {
      }},
     {"tutorial",
      [](TovanesteApp&) {
-         // connected when FtueManager lands: FtueManager's Update
+         if (FtueManager::Instance) FtueManager::Instance->Update();
      }},
     {"remote flags", [](TovanesteApp&) { CloudFlag::Instance().Update(); }},
     {"first loading screen",
@@ -505,19 +513,24 @@ void TovanesteApp::ExecUpExceptFlow() {
 void TovanesteApp::OnWindowStageChange(UIWindow* window) {
     State* state = CurentState();
     if (!state || !window) return;
+    const LocalUser& user = LocalUser::Current();
     switch (window->State) {
         case UIWindowManager::UIWindowState::Showing:
-            // connected when FtueManager lands: the ShowUI request for the window and the player's stage
+            FtueManager::Prepare()->ShowUI(window->Name()).Stage(user.AvailabeStage).Trigger(TriggerType::ShowUI);
             break;
         case UIWindowManager::UIWindowState::Show:
-            // connected when FtueManager lands: the prepared ShowUI tutorial starts
+            if (FtueManager::Instance) FtueManager::Instance->Start(TriggerType::ShowUI);
             ReportShow(*state, *window);
             break;
         case UIWindowManager::UIWindowState::Hiding:
-            // connected when FtueManager lands: the HideUI request for the room, the window and the stage
+            FtueManager::Prepare()
+                ->Room(user.AvailableRoomIndex)
+                .HideUI(window->Name())
+                .Stage(user.AvailabeStage)
+                .Trigger(TriggerType::HideUI);
             break;
         case UIWindowManager::UIWindowState::Hide:
-            // connected when FtueManager lands: the prepared HideUI tutorial starts
+            if (FtueManager::Instance) FtueManager::Instance->Start(TriggerType::HideUI);
             break;
         default: break;
     }
@@ -552,13 +565,15 @@ bool TovanesteApp::OnShowWindowBackKey() {
             if (window && window->IsActive()) return false;
         }
     }
-    // connected when FtueManager lands: false while the state's facade reports UIFtue active
+    if (state->UI.IsActive<UIFtue>()) return false;
     return true;
 }
 
-bool TovanesteApp::OnClickValidate(UIWindow*) {
-    // connected when FtueManager lands: false while a tutorial plays, except for UIFtue's own clicks
-    return true;
+// While a tutorial plays only its overlay takes clicks.
+bool TovanesteApp::OnClickValidate(UIWindow* window) {
+    FtueManager* ftue = FtueManager::Instance;
+    if (!ftue || dynamic_cast<UIFtue*>(window)) return true;
+    return ftue->State() != FtueManager::FtueState::Playing;
 }
 
 void TovanesteApp::OnPopWindow() {

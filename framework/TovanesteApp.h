@@ -20,6 +20,7 @@ class CloudStore;
 class CountDownManager;
 class EffectManager;
 class FlowManager;
+class FtueManager;
 class IBundleRequestState;
 class IpDetector;
 class TovanestSettingData;
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<EffectManager> m_effects;
     std::unique_ptr<UIWindowManager> m_windows;
     std::unique_ptr<FlowManager> m_flows;
+    std::unique_ptr<FtueManager> m_ftue;
     std::unique_ptr<CloudStore> m_cloudStore;
     std::unique_ptr<CloudLoginManager> m_cloudLogin;
     std::unique_ptr<VedidEdadedovAnalytics> m_thirdAnalytics;

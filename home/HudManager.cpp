@@ -9,12 +9,15 @@ platform::Ref<PageView> HudManager::pageView;
 
 void HudManager::UnLockEvent() {
     ++UnLockEventCount;
-    if (!Shown) return;
-    if (TovanesteApp* app = TovanesteApp::RealInstance()) app->ExecUpExceptFlow();
+    if (Shown) {
+        if (TovanesteApp* app = TovanesteApp::RealInstance()) app->ExecUpExceptFlow();
+    }
+    EventLocked = false;
 }
 
 void HudManager::Reset() {
     Shown = false;
+    EventLocked = false;
     LockEventCount = UnLockEventCount = PopWindowCount = ClosePopWindowCount = UpdateCount = 0;
 }
 

@@ -20,9 +20,13 @@ public:
 
     // True while the home screen frame is shown.
     static bool IsAcitve() { return Shown; }
-    static void LockEvent() { ++LockEventCount; }
+    // Marks the home screen's events locked.
+    static void LockEvent() {
+        ++LockEventCount;
+        EventLocked = true;
+    }
     // When the screen is shown, first runs the application's newest deferred unexpected-flow
-    // action.
+    // action; then clears the lock mark.
     static void UnLockEvent();
     // A pop window opened over the home screen.
     static void OnPopWindow() { ++PopWindowCount; }
@@ -31,6 +35,7 @@ public:
     // The home screen's per-frame work.
     static void Update() { ++UpdateCount; }
 
+    static inline bool EventLocked = false;
     static inline int LockEventCount = 0;
     static inline int UnLockEventCount = 0;
     static inline int PopWindowCount = 0;

@@ -6,6 +6,7 @@
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
 #include "platform/device/SystemInfo.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/text/DateTime.h"
 
 namespace tovanest {
@@ -14,6 +15,8 @@ int GlobalVars::CurStageNum = 0;
 int GlobalVars::CurStageDimension = 1;
 bool GlobalVars::initIp = false;
 StageToRoom GlobalVars::CurrentStageToRoomConfig;
+platform::Ref<platform::SceneObject> GlobalVars::matchRoot;
+platform::Ref<platform::SceneObject> GlobalVars::sceneRoot;
 
 namespace {
 constexpr const char* kLastCheckPlayTime = "LastCheckPlayTimeTime";

@@ -3,6 +3,11 @@
 #include <string>
 
 #include "framework/StageToRoomList.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class SceneObject;
+}
 
 namespace tovanest {
 
@@ -21,6 +26,10 @@ public:
 
     // The release of stages and rooms in force; 0 stages and 0 rooms until InitStageToRoomConfig.
     static StageToRoom CurrentStageToRoomConfig;
+    // The roots of the board scene ("MatchRoot") and of the home scene ("Scene"); none until
+    // the start screen finds them, which it does not do yet (neither scene exists so far).
+    static platform::Ref<platform::SceneObject> matchRoot;
+    static platform::Ref<platform::SceneObject> sceneRoot;
 
     // Opens of the installed build; the setter stores it under "VersionOpenTimes".
     static int VersionOpenTimes();

@@ -2,7 +2,8 @@
 // heap allocation, neither in the platform's frame driver, behaviour lists, camera sort and
 // canvas walk nor in the game's own frame loop. The one exception is the placeholder heartbeat,
 // whose log line every 60 frames is new work. This executable counts every global operator new
-// (tests/support/AllocationCounter.cpp).
+// (tests/support/AllocationCounter.cpp). The same start also brings up the tutorial engine in the
+// game's frame loop.
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,23 @@
 #include "app/StartFixture.h"
 #include "app/StartHeartbeat.h"
 #include "platform/device/Log.h"
+#include "platform/input/InputState.h"
+#include "platform/json/Json.h"
+#include "platform/physics2d/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
 #include "platform/time/Time.h"
 #include "platform/web/ScriptedTransport.h"
 #include "platform/web/Web.h"
 #include "tests/support/AllocationCounter.h"
+#include "ui/FtueManager.h"
+#include "ui/FtuePressReceiver.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 namespace {
@@ -85,6 +96,77 @@ TEST_F(StartSceneIdleFrames, AllocateOnlyForTheHeartbeat) {
     }
     EXPECT_EQ(idle, 0) << "idle frames allocated:" << unexpected;
     EXPECT_EQ(heartbeats, 600 / StartHeartbeat::kInterval) << "each heartbeat logs a line";
+}
+
+// A window of the game's templates, as its class will be.
+class UIGameTips : public UIWindow {};
+
+// What the tutorial engine hands its presentation.
+class RecordingPresentation : public FtueManager::IFtueAdapter {
+public:
+    std::vector<std::string> calls;
+    void SetData(const FtueData::FTUE& record) override { calls.push_back("SetData:" + std::to_string(record.id)); }
+    void Start() override { calls.push_back("Start"); }
+    void End() override { calls.push_back("End"); }
+    void OnEventTrigger(const std::vector<platform::SceneObject*>& objects) override {
+        calls.push_back("OnEventTrigger:" + objects.front()->name());
+    }
+    bool IsFtueObj(const std::vector<platform::SceneObject*>&) override { return true; }
+    void ContinuePauseFtue() override {}
+    platform::Camera* GetCamera() override { return nullptr; }
+    bool IsAction(ContinueType) override { return false; }
+};
+
+// The tutorial engine comes up with the start screen, switched by the feature switch, with the
+// home tutorials merged; the application steps it every frame, and windows that show or hide
+// prepare and start their tutorials.
+TEST_F(StartSceneIdleFrames, TheTutorialEngineRunsInTheGameLoop) {
+    host.step(120);
+    FtueManager* engine = FtueManager::Instance;
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(FtueManager::IsOpen) << "the feature switch Ftue is on";
+    EXPECT_TRUE(FtueManager::LoadedMapData);
+    EXPECT_FALSE(engine->Datas().ftues.empty());
+
+    FtueData data;
+    ASSERT_TRUE(platform::json::fromJsonOverwrite(
+        R"({"ftues":[{"id":900,"condition":{"type":1,"showUI":"UIGameTips"},"items":[{"contents":[{"key":"UI_Btn_OK"}]}]},
+                     {"id":901,"condition":{"type":2,"hideUI":"UIGameTips"},"items":[{"contents":[{"key":"UI_Btn_OK"}]}]}]})",
+        data));
+    engine->Merge(data, "test");
+    auto presentation = std::make_shared<RecordingPresentation>();
+    engine->SetFtue(presentation);
+
+    UIWindowManager* windows = UIWindowManager::Instance;
+    ASSERT_NE(windows, nullptr);
+    UIGameTips* tips = windows->Create<UIGameTips>();
+    windows->Show(tips);
+    ASSERT_TRUE(host.pumpUntil([&] { return tips->State == UIWindowManager::UIWindowState::Show; }, 120));
+    EXPECT_EQ(presentation->calls, (std::vector<std::string>{"SetData:900", "Start"}));
+    EXPECT_FALSE(windows->WindowEventValidata(tips)) << "no other window takes clicks while a tutorial plays";
+
+    // Waiting for the player, a tap on a marked object reaches the presentation.
+    engine->WaitingAction();
+    const std::vector<platform::Camera*> cameras = platform::Camera::allCameras();
+    ASSERT_FALSE(cameras.empty());
+    const platform::Vector3 at = cameras.front()->screenToWorldPoint({200.0f, 300.0f, 0.0f});
+    platform::SceneObject& target = host.runtime().scene().createObject("Target");
+    target.transform().setPosition({at.x, at.y, 0.0f});
+    target.addComponent<platform::BoxCollider>().setSize({1.0f, 1.0f});
+    FtuePressReceiver::Add(target);
+    host.runtime().input().touchBegin(0, {200.0f, 300.0f});
+    host.step();
+    host.runtime().input().touchEnd(0, {200.0f, 300.0f});
+    host.step();
+    EXPECT_EQ(presentation->calls.back(), "OnEventTrigger:Target");
+    EXPECT_TRUE(windows->WindowEventValidata(tips));
+
+    engine->End();
+    EXPECT_TRUE(engine->IsFinishedFTUE(900));
+    presentation->calls.clear();
+    windows->Hide(tips);
+    ASSERT_TRUE(host.pumpUntil([&] { return tips->State == UIWindowManager::UIWindowState::Hide; }, 120));
+    EXPECT_EQ(presentation->calls, (std::vector<std::string>{"SetData:901", "Start"}));
 }
 
 }  // namespace

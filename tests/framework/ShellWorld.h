@@ -59,6 +59,7 @@
 #include "player/LocalUser.h"
 #include "shop/PurchaseManager.h"
 #include "ui/AgileDBRuntime.h"
+#include "ui/FtueData.h"
 #include "ui/UIAgileObject.h"
 #include "ui/UIWindowAnimation.h"
 #include "ui/UIWindowManager.h"
@@ -97,6 +98,7 @@ protected:
         platform::registerUiTypes();
         platform::AudioCatalogue::registerType();
         TovanestSettingData::registerType();
+        FtueData::registerType();
         UIAgileObject::registerType();
         UIWindowAnimation::registerType();
         platform::TestHostOptions options;
