@@ -19,7 +19,7 @@ void FireBaseDimension::LogEvent(std::string_view name, Parameters parameters) {
         return;
     }
     const int stage = LocalUser::Current().AvailabeStage;
-    m_events.push_back(Event{std::move(eventName), std::move(parameters), App::ABUser, App::PlayMinutes, stage});
+    m_queue.Push(Event{std::move(eventName), std::move(parameters), App::ABUser, App::PlayMinutes, stage});
 }
 
 void FireBaseDimension::SetUserProperty(std::string_view key, std::string_view value) {
@@ -27,25 +27,12 @@ void FireBaseDimension::SetUserProperty(std::string_view key, std::string_view v
 }
 
 void FireBaseDimension::Update() {
-    SendQueued();
+    m_queue.SendDue(platform::Time::realTimeSinceStart);
     if (m_fetchStarted) return;
     state = RemoteConfigKit::Current().DependencyStatus();
     if (state != 0) return;
     m_fetchStarted = true;
     CloudFlag::Instance().LoadServerFlag("", {});
-}
-
-void FireBaseDimension::SendQueued() {
-    if (m_sent >= m_events.size()) return;
-    const float now = platform::Time::realTimeSinceStart();
-    if (m_hasSent && now - m_lastSendTime < kSendInterval) return;
-    m_hasSent = true;
-    m_lastSendTime = now;
-    ++m_sent;
-    if (m_sent == m_events.size() && m_sent >= kKeptEvents) {
-        m_events.clear();  // keeps its room: later events are queued without a new allocation
-        m_sent = 0;
-    }
 }
 
 }  // namespace tovanest

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads_analytics/PacedEventQueue.h"
 #include "framework/RemoteConfigKit.h"
 
 namespace tovanest {
@@ -31,7 +32,7 @@ public:
     static constexpr size_t kMaxParameters = 8;
     static constexpr float kSendInterval = 0.2f;
     // Once every logged event is sent and this many are kept, the kept ones are dropped.
-    static constexpr size_t kKeptEvents = 256;
+    static constexpr size_t kKeptEvents = PacedEventQueue<Event>::kKeptEvents;
 
     // 7 until the kit has reported; 0 once it is ready; another number when it cannot run.
     int state = RemoteConfigKit::kStatusUnreported;
@@ -41,18 +42,13 @@ public:
     void Update();
 
     // The logged events in order: the first SentCount() were sent, the rest wait.
-    const std::vector<Event>& Events() const { return m_events; }
-    size_t SentCount() const { return m_sent; }
+    const std::vector<Event>& Events() const { return m_queue.Events(); }
+    size_t SentCount() const { return m_queue.SentCount(); }
     const std::map<std::string, std::string, std::less<>>& UserProperties() const { return m_userProperties; }
 
 private:
-    void SendQueued();
-
     bool m_fetchStarted = false;
-    std::vector<Event> m_events;
-    size_t m_sent = 0;
-    bool m_hasSent = false;
-    float m_lastSendTime = 0;
+    PacedEventQueue<Event> m_queue{kSendInterval};
     std::map<std::string, std::string, std::less<>> m_userProperties;
 };
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ads_analytics/PacedEventQueue.h"
+
 namespace tovanest {
 
 // The facade of the first analytics service: design events, with an optional value, queued and
@@ -19,7 +21,7 @@ public:
     };
     static constexpr float kSendInterval = 1.0f;
     // Once every logged event is sent and this many are kept, the kept ones are dropped.
-    static constexpr size_t kKeptEvents = 256;
+    static constexpr size_t kKeptEvents = PacedEventQueue<Event>::kKeptEvents;
 
     bool active = true;
 
@@ -28,14 +30,11 @@ public:
     void Update();
 
     // The logged events in order: the first SentCount() were sent, the rest wait.
-    const std::vector<Event>& Events() const { return m_events; }
-    size_t SentCount() const { return m_sent; }
+    const std::vector<Event>& Events() const { return m_queue.Events(); }
+    size_t SentCount() const { return m_queue.SentCount(); }
 
 private:
-    std::vector<Event> m_events;
-    size_t m_sent = 0;
-    bool m_hasSent = false;
-    float m_lastSendTime = 0;
+    PacedEventQueue<Event> m_queue{kSendInterval};
 };
 
 }  // namespace tovanest
