@@ -164,6 +164,20 @@ float AgileManager::BaseMode::GetDuration() {
 // The play's own length: what a timed action may not exceed (the delay is 0 once it plays).
 float AgileManager::BaseMode::PlayTimeLimit() { return GetDuration() - m_delay; }
 
+void AgileManager::BaseMode::HangUnder(UIAgileObject* own, platform::Transform* host) {
+    if (!own || !host) return;
+    platform::Transform& t = own->transform();
+    t.setParent(host, false);
+    t.setLocalScale(Vector3::one());
+    t.setLocalPosition(Vector3::zero());
+    t.setLocalEulerAngles(Vector3::zero());
+}
+
+Vector3 AgileManager::BaseMode::CarrierScale(platform::Vector2 size, Vector3 unsized) {
+    const bool zero = size.x * size.x + size.y * size.y < 1e-10f;
+    return zero ? unsized : Vector3(size.x, size.y, 0.0f);
+}
+
 void AgileManager::BaseMode::CheckPlayable() {
     const AgileDB* db = AgileDB::Instance();
     if (!db || !db->GetAgile(m_agileName)) throw std::logic_error("AgileObject " + m_agileName + " not found");

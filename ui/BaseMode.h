@@ -169,6 +169,12 @@ protected:
     virtual void TimedRelease() {}
     virtual bool TimedHasNothing() const { return false; }
 
+    // Hangs the object of `own` under `host` at its origin, unscaled and unturned, as the flying
+    // modes attach one carrier to another; nothing when either is gone.
+    static void HangUnder(UIAgileObject* own, platform::Transform* host);
+    // A flying carrier's scale for a sprite of `size`: `unsized` for a zero size.
+    static platform::Vector3 CarrierScale(platform::Vector2 size, platform::Vector3 unsized);
+
     // Throws the developer errors of a play before anything happens.
     void CheckPlayable();
     float PlayTimeLimit();

@@ -26,8 +26,6 @@ constexpr const char* kExclusive = "调用错误!Object和Image为互斥方法!"
 
 State* CurrentState() { return App::Instance ? App::Instance->CurentState() : nullptr; }
 
-bool IsZero(Vector2 v) { return v.x * v.x + v.y * v.y < 1e-10f; }
-
 }  // namespace
 
 AgileManager::Mode1Agile::Mode1Agile() = default;
@@ -270,7 +268,7 @@ void AgileManager::Mode1Agile::ShowSprite(SceneObject& carrier) {
     renderer->gameObject().setActive(true);
     AppExtensions::SetSprite(renderer, m_image);
     AppExtensions::SetAlpha(renderer, m_startAlpha);
-    carrier.transform().setLocalScale(IsZero(m_scale) ? defaultScale : Vector3(m_scale.x, m_scale.y, 0.0f));
+    carrier.transform().setLocalScale(CarrierScale(m_scale, defaultScale));
 }
 
 void AgileManager::Mode1Agile::TakeObject(SceneObject& carrier) {
@@ -294,14 +292,8 @@ void AgileManager::Mode1Agile::StartMerges() {
         m_mergeItems.pop_front();
         for (Mode1Agile* merged : *group) {
             merged->m_onStart = [merged, attachParent](SceneObject*) {
-                UIAgileObject* own = merged->m_agileObj.get();
                 UIAgileObject* host = attachParent->m_agileObj.get();
-                if (!own || !host) return;
-                Transform& t = own->transform();
-                t.setParent(&host->transform(), false);
-                t.setLocalScale(Vector3::one());
-                t.setLocalPosition(Vector3::zero());
-                t.setLocalEulerAngles(Vector3::zero());
+                HangUnder(merged->m_agileObj.get(), host ? &host->transform() : nullptr);
             };
             merged->PlayAgile();
         }

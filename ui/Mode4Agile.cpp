@@ -19,12 +19,6 @@ using platform::Transform;
 using platform::Vector2;
 using platform::Vector3;
 
-namespace {
-
-bool IsZero(Vector2 v) { return v.x * v.x + v.y * v.y < 1e-10f; }
-
-}  // namespace
-
 void AgileManager::Mode4Agile::Prepare(const std::string& mergeAgile) {
     // Without a record the composite plays the agile of its own name, which the data lacks: `Play`
     // then throws the missing agile's developer error.
@@ -68,7 +62,7 @@ void AgileManager::Mode4Agile::PlayAgile() {
             renderer->setSprite(GameBundleManager::GetSprite(main.img));
             renderer->setSortingOrder(main.depth);
         }
-        carrier.transform().setLocalScale(IsZero(m_size) ? Vector3::one() : Vector3(m_size.x, m_size.y, 0.0f));
+        carrier.transform().setLocalScale(CarrierScale(m_size, Vector3::one()));
     }
     agile.OnAllComplete(Completion());
     agile.PlayingDepth(main.depth);
@@ -100,16 +94,7 @@ void AgileManager::Mode4Agile::AttachMembers(SceneObject& mainCarrier) {
                 member->m_rotateTo = m_rotateTo;
             }
         }
-        member->OnStart([member, attach](SceneObject*) {
-            UIAgileObject* own = member->m_agileObj.get();
-            Transform* host = attach.get();
-            if (!own || !host) return;
-            Transform& t = own->transform();
-            t.setParent(host, false);
-            t.setLocalScale(Vector3::one());
-            t.setLocalPosition(Vector3::zero());
-            t.setLocalEulerAngles(Vector3::zero());
-        });
+        member->OnStart([member, attach](SceneObject*) { HangUnder(member->m_agileObj.get(), attach.get()); });
         member->Play();
         if (entry.group != group) {
             SceneObject* carrier = member->GetTrans();
