@@ -10,10 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "app/PlatformTypes.h"
-#include "app/StartFixture.h"
-#include "app/StartHeartbeat.h"
 #include "framework/CountDownManager.h"
 #include "framework/RemoteConfigKit.h"
 #include "framework/Timer.h"
@@ -23,8 +20,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/RichLabel.h"
-#include "platform/web/ScriptedTransport.h"
-#include "platform/web/Web.h"
+#include "tests/app/StartSceneWorld.h"
 #include "ui/NumberEffect.h"
 
 namespace tovanest {
@@ -54,20 +50,14 @@ public:
 class GameFrameOrder : public ::testing::Test {
 protected:
     static platform::TestHostOptions startOptions() {
-        registerPlatformTypes();
-        StartHeartbeat::registerType();
-        StartFixture::registerType();
-        registerGameTypes();
+        platform::TestHostOptions options = testsupport::StartSceneOptions();
         RemoteConfigKit::Install(std::make_unique<NeverReadyKit>());
-        platform::TestHostOptions options;
-        options.readOnlyDir = TOVANEST_CONTENT_DIR;
-        options.startScene = "start";
         return options;
     }
 
     GameFrameOrder() : host(startOptions()) {
         startPlatformServices(host.runtime());
-        platform::Web::scripted().on("GET", "*", platform::ScriptedAnswer::respond(200), platform::RuleUse::Repeat);
+        testsupport::AnswerEveryRequest();
     }
     ~GameFrameOrder() override { RemoteConfigKit::Install(nullptr); }
 

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "app/PlatformTypes.h"
-#include "app/StartFixture.h"
 #include "app/StartHeartbeat.h"
 #include "platform/device/Log.h"
 #include "platform/input/InputState.h"
@@ -27,8 +25,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
 #include "platform/time/Time.h"
-#include "platform/web/ScriptedTransport.h"
-#include "platform/web/Web.h"
+#include "tests/app/StartSceneWorld.h"
 #include "tests/support/AllocationCounter.h"
 #include "ui/FtueManager.h"
 #include "ui/FtuePressReceiver.h"
@@ -44,20 +41,9 @@ using testsupport::AllocationCounter;
 // online and pings again only minutes later.
 class StartSceneIdleFrames : public ::testing::Test {
 protected:
-    static platform::TestHostOptions startOptions() {
-        registerPlatformTypes();
-        StartHeartbeat::registerType();
-        StartFixture::registerType();
-        registerGameTypes();
-        platform::TestHostOptions options;
-        options.readOnlyDir = TOVANEST_CONTENT_DIR;
-        options.startScene = "start";
-        return options;
-    }
-
-    StartSceneIdleFrames() : host(startOptions()) {
+    StartSceneIdleFrames() : host(testsupport::StartSceneOptions()) {
         startPlatformServices(host.runtime());
-        platform::Web::scripted().on("GET", "*", platform::ScriptedAnswer::respond(200), platform::RuleUse::Repeat);
+        testsupport::AnswerEveryRequest();
     }
 
     platform::TestHost host;

@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTypes.h"
 #include "app/PlatformTypes.h"
-#include "app/StartFixture.h"
-#include "app/StartHeartbeat.h"
 #include "content/BundleRequest.h"
 #include "content/GameBundleManager.h"
 #include "home/UIPreGameTips.h"
 #include "platform/device/DeviceProfile.h"
-#include "platform/input/InputState.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
@@ -24,11 +20,12 @@
 #include "platform/services/AppServices.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Text.h"
 #include "platform/web/ScriptedTransport.h"
 #include "platform/web/Web.h"
+#include "tests/app/StartSceneWorld.h"
+#include "tests/support/Tap.h"
 #include "ui/Flow.h"
 #include "ui/FlowManager.h"
 #include "ui/ScreenAdaption.h"
@@ -42,24 +39,13 @@ using Kind = BundleRequestKind;
 
 class StartSceneShell : public ::testing::Test {
 protected:
-    static platform::TestHostOptions startOptions() {
-        registerPlatformTypes();
-        StartHeartbeat::registerType();
-        StartFixture::registerType();
-        registerGameTypes();
-        platform::TestHostOptions options;
-        options.readOnlyDir = TOVANEST_CONTENT_DIR;
-        options.startScene = "start";
-        return options;
-    }
-
-    StartSceneShell() : host(startOptions()) {
+    StartSceneShell() : host(testsupport::StartSceneOptions()) {
         startPlatformServices(host.runtime());
         host.runtime().device().screenWidth = 1080;
         host.runtime().device().screenHeight = 2400;
         platform::Web::scripted().on("GET", "https://fail.test/*", platform::ScriptedAnswer::connectionError("unreachable"),
                                      platform::RuleUse::Repeat);
-        platform::Web::scripted().on("GET", "*", platform::ScriptedAnswer::respond(200), platform::RuleUse::Repeat);
+        testsupport::AnswerEveryRequest();
         m_errors = GameBundleManager::OnErrorHappen.Add([this](const GameBundleManager::RequestList&) { ++failures; });
         host.step(120);  // the game starts: bundles, settings, windows, the login day
     }
@@ -76,17 +62,7 @@ protected:
         ASSERT_TRUE(host.pumpUntil([&] { return failures > before; }, 600)) << ToString(kind);
     }
     // A tap on the centre of the object at `path` below `window`'s root, released a frame later.
-    void Click(UIWindow& window, std::string_view path) {
-        platform::Transform* target = window.transform->find(path);
-        ASSERT_NE(target, nullptr) << path;
-        platform::Canvas::forceUpdateCanvases();
-        const auto corners = target->getWorldCorners();
-        const platform::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        host.runtime().input().touchBegin(0, centre);
-        host.step(1, 0.005f);
-        host.runtime().input().touchEnd(0, centre);
-        host.step(1, 0.005f);
-    }
+    void Click(UIWindow& window, std::string_view path) { testsupport::TapCentre(host, *window.transform, path); }
     size_t Quits() const { return platform::AppServices::quitRequests().size(); }
 
     platform::TestHost host;

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameTypes.h"
 #include "app/PlatformTypes.h"
-#include "app/StartFixture.h"
-#include "app/StartHeartbeat.h"
 #include "framework/App.h"
 #include "framework/CrashReport.h"
 #include "framework/FrameUpdate.h"
@@ -22,29 +19,17 @@
 #include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Text.h"
-#include "platform/web/ScriptedTransport.h"
-#include "platform/web/Web.h"
+#include "tests/app/StartSceneWorld.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
 namespace {
 
-platform::TestHostOptions StartOptions() {
-    registerPlatformTypes();
-    StartHeartbeat::registerType();
-    StartFixture::registerType();
-    registerGameTypes();
-    platform::TestHostOptions options;
-    options.readOnlyDir = TOVANEST_CONTENT_DIR;
-    options.startScene = "start";
-    return options;
-}
-
 TEST(StartScene, GivesTheStartUpItsCameraLabelAndLoadingScreen) {
     CrashReport::Install(std::make_unique<LocalCrashReportKit>());
-    platform::TestHost host(StartOptions());
+    platform::TestHost host(testsupport::StartSceneOptions());
     startPlatformServices(host.runtime());
-    platform::Web::scripted().on("GET", "*", platform::ScriptedAnswer::respond(200), platform::RuleUse::Repeat);
+    testsupport::AnswerEveryRequest();
     host.step(90);
 
     State* state = App::Instance ? App::Instance->CurentState() : nullptr;

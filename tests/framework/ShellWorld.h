@@ -58,6 +58,7 @@
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
 #include "shop/PurchaseManager.h"
+#include "tests/support/Stretch.h"
 #include "ui/AgileDBRuntime.h"
 #include "ui/FtueData.h"
 #include "ui/UIAgileObject.h"
@@ -140,7 +141,7 @@ protected:
         auto& scene = host.runtime().scene();
         platform::SceneObject& ui = scene.createObject("UI");
         ui.addComponent<platform::Canvas>();
-        for (const char* layer : {"Normal", "PopUp"}) Stretch(scene.createObject(layer, &ui.transform()));
+        for (const char* layer : {"Normal", "PopUp"}) testsupport::Stretch(scene.createObject(layer, &ui.transform()));
         uiCamera = &scene.createObject("UICamera").addComponent<platform::Camera>();
         scene.createObject("AgileCamera").addComponent<platform::Camera>();
         scene.createObject("Agile");
@@ -173,15 +174,6 @@ protected:
         platform::Ref<platform::Template> copied = GameBundleManager::GetPrefab(templateName);
         if (!copied) throw std::logic_error("no test window template");
         return *UIWindowManager::Instance->Create<T>(platform::Scene::instantiate(*copied));
-    }
-
-    static void Stretch(platform::SceneObject& o) {
-        platform::Transform& t = o.transform();
-        t.makeRect();
-        t.setAnchorMin({0.0f, 0.0f});
-        t.setAnchorMax({1.0f, 1.0f});
-        t.setAnchoredPosition({0.0f, 0.0f});
-        t.setSizeDelta({0.0f, 0.0f});
     }
 
     // The names of the first analytics service's events, in order.

@@ -8,10 +8,7 @@
 
 #include <string>
 
-#include "app/GameTypes.h"
 #include "app/PlatformTypes.h"
-#include "app/StartFixture.h"
-#include "app/StartHeartbeat.h"
 #include "framework/App.h"
 #include "framework/State.h"
 #include "framework/Timer.h"
@@ -23,8 +20,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
-#include "platform/web/ScriptedTransport.h"
-#include "platform/web/Web.h"
+#include "tests/app/StartSceneWorld.h"
 #include "ui/AgileDB.h"
 #include "ui/UIAgileObject.h"
 
@@ -36,23 +32,12 @@ using platform::Vector3;
 
 class GameStartPresets : public ::testing::Test {
 protected:
-    static platform::TestHostOptions StartOptions() {
-        registerPlatformTypes();
-        StartHeartbeat::registerType();
-        StartFixture::registerType();
-        registerGameTypes();
-        platform::TestHostOptions options;
-        options.readOnlyDir = TOVANEST_CONTENT_DIR;
-        options.startScene = "start";
-        return options;
-    }
-
-    GameStartPresets() : host(StartOptions()) {
+    GameStartPresets() : host(testsupport::StartSceneOptions()) {
         AgileManager::Reset();
         startPlatformServices(host.runtime());
         host.runtime().device().isEditor = true;
         platform::Log::setCapture(true);
-        platform::Web::scripted().on("GET", "*", platform::ScriptedAnswer::respond(200), platform::RuleUse::Repeat);
+        testsupport::AnswerEveryRequest();
         host.step(120);  // the start screen loads: bundles, settings, animation data, managers
     }
     ~GameStartPresets() override { AgileManager::Reset(); }

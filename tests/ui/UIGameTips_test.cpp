@@ -9,7 +9,6 @@
 #include "framework/LocalizationManager.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/UIWindowAnimation.h"
 
 namespace tovanest {
 namespace {
@@ -19,9 +18,7 @@ using State_ = UIWindowManager::UIWindowState;
 class GameTipsTest : public testing::WindowWorld {
 protected:
     GameTipsTest() {
-        UIWindowAnimation::DefaultAnimation = "20211130022507960UIStage";  // shows and hides take 0.25 s
-        tips = manager->Get<UIGameTips>();
-        Step(1, 0.5f);
+        tips = GetOnQuarterSecondShows<UIGameTips>();
     }
     ~GameTipsTest() override { LocalizationManager::m_LocalizationData.clear(); }
     // Half a second of frame time, in two frames.

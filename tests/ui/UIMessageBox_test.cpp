@@ -15,7 +15,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/UIWindowAnimation.h"
 
 namespace tovanest {
 namespace {
@@ -27,9 +26,7 @@ protected:
     MessageBoxTest() {
         LocalizationManager::SetCurLanguage(GameLanguage::English);
         LocalizationManager::LoadLocal();  // the built-in English table
-        UIWindowAnimation::DefaultAnimation = "20211130022507960UIStage";  // shows and hides take 0.25 s
-        box = manager->Get<UIMessageBox>();
-        Step(1, 0.5f);
+        box = GetOnQuarterSecondShows<UIMessageBox>();
     }
     ~MessageBoxTest() override { LocalizationManager::m_LocalizationData.clear(); }
     // Which buttons show, as "L R C" with "-" for a hidden one.

@@ -7,7 +7,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/UIWindowAnimation.h"
 
 namespace tovanest {
 namespace {
@@ -17,9 +16,7 @@ using State_ = UIWindowManager::UIWindowState;
 class WaitingTest : public testing::WindowWorld {
 protected:
     WaitingTest() {
-        UIWindowAnimation::DefaultAnimation = "20211130022507960UIStage";  // shows and hides take 0.25 s
-        waiting = manager->Get<UIWaiting>();
-        Step(1, 0.5f);
+        waiting = GetOnQuarterSecondShows<UIWaiting>();
     }
     bool CloseShown() const { return waiting->m_buttonClose->gameObject().activeSelf(); }
 

@@ -19,7 +19,6 @@
 
 #include "content/GameBundleManager.h"
 #include "framework/GameAudioManager.h"
-#include "tests/framework/RecordingAudio.h"
 #include "framework/GameObjectPool.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
@@ -31,6 +30,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PresentationAssetKinds.h"
 #include "platform/ui/UiTypes.h"
+#include "tests/framework/RecordingAudio.h"
+#include "tests/support/Stretch.h"
+#include "tests/support/Tap.h"
 #include "ui/AgileDBRuntime.h"
 #include "ui/UIAgileObject.h"
 #include "ui/UIWindowAnimation.h"
@@ -98,7 +100,7 @@ protected:
 
         platform::SceneObject& ui = host.runtime().scene().createObject("UI");
         ui.addComponent<platform::Canvas>();
-        for (const char* layer : {"Normal", "PopUp"}) Stretch(host.runtime().scene().createObject(layer, &ui.transform()));
+        for (const char* layer : {"Normal", "PopUp"}) testsupport::Stretch(host.runtime().scene().createObject(layer, &ui.transform()));
         manager = std::make_unique<UIWindowManager>();
         manager->InitLayer(ui.transform());
         platform::SceneObject* mask = GameObjectPool::Instance().CreatePrefab("UIMask", manager->layerPopUp());
@@ -131,30 +133,23 @@ protected:
         return host.pumpUntil([&] { return done; }, 60);
     }
 
-    static void Stretch(platform::SceneObject& o) {
-        platform::Transform& t = o.transform();
-        t.makeRect();
-        t.setAnchorMin({0.0f, 0.0f});
-        t.setAnchorMax({1.0f, 1.0f});
-        t.setAnchoredPosition({0.0f, 0.0f});
-        t.setSizeDelta({0.0f, 0.0f});
-    }
-
     // Frames of `dt` seconds.
     void Step(int frames = 1, float dt = 1.0f / 8.0f) { host.step(frames, dt); }
 
     // A tap on the centre of the object at `path` below `window`'s root: pressed in one frame of
     // `pressDt` seconds, released in the next of `releaseDt` seconds (the click happens then).
     void Click(UIWindow& window, std::string_view path, float pressDt = 0.005f, float releaseDt = 0.005f) {
-        platform::Transform* target = window.transform->find(path);
-        ASSERT_NE(target, nullptr) << path;
-        platform::Canvas::forceUpdateCanvases();
-        const auto corners = target->getWorldCorners();
-        const platform::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-        host.runtime().input().touchBegin(0, centre);
-        host.step(1, pressDt);
-        host.runtime().input().touchEnd(0, centre);
-        host.step(1, releaseDt);
+        testsupport::TapCentre(host, *window.transform, path, pressDt, releaseDt);
+    }
+
+    // The game's window T from the manager, on the default animation whose shows and hides take
+    // 0.25 s, half a second of frame time after it was made.
+    template <class T>
+    T* GetOnQuarterSecondShows() {
+        UIWindowAnimation::DefaultAnimation = "20211130022507960UIStage";
+        T* window = manager->Get<T>();
+        Step(1, 0.5f);
+        return window;
     }
 
     static std::string StateName(UIWindowManager::UIWindowState state) {
