@@ -9,12 +9,16 @@
 #include <set>
 #include <vector>
 
+#include "board/ExchangeReslut.h"
 #include "board/GameElements.h"
 #include "board/GameLayer.h"
 #include "board/GameRandom.h"
+#include "board/HitType.h"
+#include "board/MatchCells.h"
 #include "board/MatchResult.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "board/TDirection.h"
 #include "board/hits/GridCommandContainer.h"
 #include "level/StageData.h"
 #include "platform/scene/Vector3.h"
@@ -135,8 +139,9 @@ public:
     int checkMoleBox = 0;
     bool m_needRefreshLayer = true;
     int lastAddCount = 0;
-    std::array<Position, 13> eatBlockPos{};
-    std::array<Position, 13> allEatBlockPos{};
+    // Scratch cells of the match analysis, valid until the next one (board/GameAreaMatch.cpp).
+    MatchCells eatBlockPos;
+    MatchCells allEatBlockPos;
     // The piece on each cell (not owned: every piece belongs to the class-wide piece store).
     Grid<GameBlock*> m_blocks{};
     bool StopDropping = false;
@@ -228,6 +233,39 @@ public:
     // The board tick.
     void Update();
 
+    // --- Match finding and swap checks (board/GameAreaMatch.cpp) ---
+    // The colour a match sees on the cell: None off the board, without a piece, or when the piece
+    // does not match there.
+    TBlockColor GetBlockColor(int x, int y) const;
+    // The match made at toPos when the piece now on fromPos (of colour fromColor) moves onto it;
+    // with fromColor None, the match on the board as it stands. Fills allEatBlockPos with the
+    // match's cells (entry 0 toPos) and eatBlockPos with the last axis walked.
+    MatchResult ValidateMatch3(const Position& toPos, const Position& fromPos, TBlockColor fromColor);
+    MatchResult ValidateMatch3(const Position& position);
+    // Posts the hits of the match centred on the cell; a special is asked for on the centre.
+    bool Match3(int x, int y);
+    // The cascade scan: Match3 on every resting coloured piece, columns in the shuffled order.
+    bool MatchGameZone();
+    // The match a landed piece makes in its column, once the column around it is at rest.
+    bool BetterMatch3(int x, int y);
+    // Hits on the obstacles beside a removed piece (with weakSideMatch only glass boxes).
+    void SideMatch(int x, int y, const Position& actionPos, HitType hitBy, TBlockColor color, bool weakSideMatch);
+    // The cell's piece already stands in a line of three or a 2 x 2 square of its colour.
+    bool IsHaveLine(int x, int y) const;
+    // Square orientation i (0..3): the diagonal direction, and the two side directions in dir1, dir2.
+    static TDirection GetSquareCheckDir(int i, TDirection& dir1, TDirection& dir2);
+    // Whether swapping the two cells is a legal move, and what it does; with helpCheck the hint's
+    // cells are listed.
+    ExchangeReslut CanExchange(const Position& p1, const Position& p2, bool helpCheck);
+    // The cell may take part in a swap now (the board may still be falling elsewhere).
+    bool CheckGridExchangeAble(int x, int y);
+    // The cell can take a piece swapped in.
+    bool ValidateBlockToExchange(int x, int y) const;
+    // Exchanges the pieces of the two cells; the pieces keep their fields.
+    void TryExchange(const Position& p1, const Position& p2);
+    // The piece on the cell is held by the keep-falling rule of gravity.
+    bool KeepDropDown(int x, int y) const;
+
     // --- Level goals on the board (level/GameAreaGoals.cpp) ---
     // The first goal slot taking the element and colour, or -1 (finished or not).
     int GetCollectTargetIndex(GameElements element, TBlockColor color) const;
@@ -257,6 +295,8 @@ private:
     bool m_hitsAsleep = false;
     unsigned m_hitsAsleepAt = 0;
     float m_hitsWakeAt = 0.0f;
+    // The cells of the match a landing scan keeps, while their own matches are weighed.
+    MatchCells m_keptMatchCells;
 
     // The queue's first hit when something of it is due: its start step or its end step.
     bool StepBlockEat(int x, int y, GridEatingCommand* c);

@@ -346,6 +346,7 @@ stage::ObstacleHitServices& GameLogic::ObstacleServices() {
 // Frame
 
 void GameLogic::Update() {
+    PlayIdleHelpAnimation();
     gameArea->CurTime = Timer::s_currentGameTime;
     gameArea->Update();
     if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) CheckStageFinish();

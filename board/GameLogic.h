@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ExchangeReslut.h"
 #include "board/GameElements.h"
 #include "board/GameMode.h"
 #include "board/Position.h"
@@ -140,8 +141,9 @@ public:
     // swap and the automatic moves join this with the input); with checkFlyCount nothing flies.
     bool IsNothingMoving(bool checkFlyCount) const;
 
-    // Per frame: copies the game clock into the board and runs the board tick; then, when a goal
-    // asked for it, nothing moves (nor flies) and no hit is queued, the finish check.
+    // Per frame: plays the idle hint, copies the game clock into the board and runs the board tick;
+    // then, when a goal asked for it, nothing moves (nor flies) and no hit is queued, the finish
+    // check.
     void Update();
     // The finish check of the level flow; clears needCheckStage. The win and loss decisions come
     // with the level flow; for now it counts the checks it ran.
@@ -162,6 +164,49 @@ public:
     // anchor), or none; and its world position (the cell's centre when there is no view).
     platform::SceneObject* GetLayerView(int x, int y, GameElements element) const;
     platform::Vector3 GetLayerViewPos(int x, int y, GameElements element) const;
+
+    // --- Hints and reshuffle (board/GameLogicHelp.cpp) ---
+    // Deals a reshuffle tries before it gives up.
+    static constexpr int MaxResortDeals = 50;
+    // The stored hint; UnAvailableResult when there is none.
+    ExchangeReslut m_help = ExchangeReslut::UnAvailableResult;
+    // Game time the idle-hint clock counts from; 0 until the level starts.
+    float m_lastHelpTime = 0.0f;
+    // The reshuffled pieces: world positions before and after the deal, and their new cells.
+    std::vector<platform::Vector3> m_beforeRestorePos;
+    std::vector<platform::Vector3> m_restorePos;
+    std::vector<Position> m_restoreLogicPos;
+    // The last reshuffle reached a board with a legal swap.
+    bool m_resortSuccess = false;
+    // How long the running effect state lasts (the reshuffle's flights); the level flow waits it out.
+    float m_effectStateDuration = 0.0f;
+
+    // The hint search over every cell's swap up and swap right. Without showAnim: whether any legal
+    // swap exists. With showAnim: stores the best-scored swap as the hint (the first found on equal
+    // scores) and answers whether one was stored.
+    bool Help(bool showAnim);
+    int GetHelpScore(const ExchangeReslut& er) const;
+    // Slot 0..3 of an unfinished goal for the element (and colour, unless None), or -1.
+    int FindUnFinishedCollectIndex(GameElements element, TBlockColor color) const;
+    bool IsHelping() const { return m_help.result; }
+    // Forgets a stored hint and restarts the idle clock.
+    void ClearHelpPoint();
+    // A swap starts: a hint it touches stops playing; any hint is forgotten.
+    void ClearHelpPointOnSwitch(int p1x, int p1y, int p2x, int p2y);
+    // Per frame: shows the stored hint after the idle time, and again after every further spell.
+    void PlayIdleHelpAnimation();
+    void ShowHelpAnim();
+    // One deal of the free pieces onto their cells in random order; true when a legal swap exists
+    // afterwards.
+    bool AutoResort();
+    // The reshuffle effect: deals until a legal swap exists (at most MaxResortDeals times) and flies
+    // every dealt piece from its old to its new cell.
+    void EffectStateResort();
+
+    // Input is allowed now.
+    bool IsMoveAble() const;
+    // The level's end condition is met.
+    bool IsStageFinish() const;
 
 private:
     // Runs `action` later only while this logic is still the open one.

@@ -45,6 +45,14 @@ public:
     // A piece without hits left that hides an element becomes that element; true when it did.
     bool TryChangeElement();
 
+    // The hint's animations of the piece view: its outline glow, its idle loop, and the reset of
+    // its animated part. Not there yet: the piece view draws nothing, so they do nothing.
+    void PlayOutLineAnimation() {}
+    void PlayIdleAnimation() {}
+    void ResetAnimation() {}
+    // Places the piece view on the cell. Not there yet: there is no piece view to place.
+    void RefreshPosition(int, int) {}
+
     // The id the next freed piece gets.
     static int NextId() { return s_nextId; }
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "board/GameArea.h"
 #include "board/MatchConfig.h"
+#include "board_view/GameBlock.h"
 
 namespace tovanest {
 
@@ -234,6 +236,12 @@ std::string GameUitil::GetEatEffectStr(GameElements element, TBlockColor color, 
         case E::GameAreaSeed: return "Effect_carpet_broken_p" + h;
         default: return "";
     }
+}
+
+bool GameUitil::CanGenBomb(const GameArea& area, int x, int y) {
+    if (area.HasGridElement(x, y, GameElements::Cage) || area.HasGridElement(x, y, GameElements::GrowGrass)) return false;
+    const GameBlock* piece = GameArea::CheckPosAvailable(x, y) ? area.m_blocks[x][y] : nullptr;
+    return piece == nullptr || piece->Element() != GameElements::IceCage;
 }
 
 }  // namespace tovanest

@@ -8,6 +8,8 @@
 
 namespace tovanest {
 
+class GameArea;
+
 // Board helpers shared by the hit steps.
 class GameUitil {
 public:
@@ -25,6 +27,8 @@ public:
     static std::string GetEatAudioStr(GameElements element, int hp);
     // The particle effect of a hit on (or the removal of) the element; empty when it has none.
     static std::string GetEatEffectStr(GameElements element, TBlockColor color, int hp);
+    // A special piece may be made on the cell: no cage or grow grass on it, and no ice-cage piece.
+    static bool CanGenBomb(const GameArea& area, int x, int y);
 };
 
 }  // namespace tovanest

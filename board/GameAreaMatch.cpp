@@ -1,0 +1,394 @@
+// Match finding on the board: the shape analysis around one cell (runs, squares, crossings and the
+// special they make), carrying a match out as hits, the cascade and landing scans, side hits, the
+// ready-made-line test of new pieces and the checks of a swap.
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "board/GameRule.h"
+#include "board/hits/GameUitil.h"
+#include "board/hits/GridEatingCommand.h"
+#include "board_view/GameBlock.h"
+
+namespace tovanest {
+
+namespace {
+
+constexpr TDirection kAxes[2][2] = {
+    {TDirection::EDir_Up, TDirection::EDir_Down},    // vertical, walked first
+    {TDirection::EDir_Right, TDirection::EDir_Left}, // horizontal
+};
+
+Position Step(const Position& from, TDirection dir) { return BoardGeometry::GoTo(from.x, from.y, dir, 1); }
+
+}  // namespace
+
+TBlockColor GameArea::GetBlockColor(int x, int y) const {
+    if (!CheckPosAvailable(x, y)) return TBlockColor::None;
+    const GameBlock* piece = m_blocks[x][y];
+    if (piece == nullptr || !piece->MatchAble(x, y)) return TBlockColor::None;
+    return piece->color;
+}
+
+TDirection GameArea::GetSquareCheckDir(int i, TDirection& dir1, TDirection& dir2) {
+    switch (i) {
+        case 0:
+            dir1 = TDirection::EDir_Up;
+            dir2 = TDirection::EDir_Left;
+            return TDirection::EDir_LeftUp;
+        case 1:
+            dir1 = TDirection::EDir_Down;
+            dir2 = TDirection::EDir_Left;
+            return TDirection::EDir_LeftDown;
+        case 2:
+            dir1 = TDirection::EDir_Up;
+            dir2 = TDirection::EDir_Right;
+            return TDirection::EDir_RightUp;
+        default:
+            dir1 = TDirection::EDir_Down;
+            dir2 = TDirection::EDir_Right;
+            return TDirection::EDir_RightDown;
+    }
+}
+
+MatchResult GameArea::ValidateMatch3(const Position& position) {
+    return ValidateMatch3(position, Position::UnAvailablePos, TBlockColor::None);
+}
+
+MatchResult GameArea::ValidateMatch3(const Position& toPos, const Position& fromPos, TBlockColor fromColor) {
+    eatBlockPos.Clear();
+    allEatBlockPos.Clear();
+    eatBlockPos.Add(toPos);
+    allEatBlockPos.Add(toPos);
+    MatchResult result;
+    result.genPos = Position::UnAvailablePos;
+    result.genElement = GameElements::Block;
+    result.totalSameColorCount = 1;
+    result.reslut = false;
+
+    bool accept = false;
+    TBlockColor color = TBlockColor::None;
+    if (fromColor != TBlockColor::None && fromPos.IsRealAvailable()) {
+        accept = ValidateBlockToExchange(toPos.x, toPos.y);
+        color = accept ? fromColor : GetBlockColor(toPos.x, toPos.y);
+    } else {
+        color = GetBlockColor(toPos.x, toPos.y);
+    }
+    if (color == TBlockColor::None || color == TBlockColor::MaxCount) return result;
+    // Past the effect time (the end of the level, a reshuffle) nothing matches.
+    const GameLogic* logic = GameLogic::Instance;
+    if (logic != nullptr && logic->gameArea.get() == this && logic->m_gameFlow > TGameFlow::EGameState_EffectTime) {
+        return result;
+    }
+
+    // The cell the swapped piece leaves takes the piece now on toPos.
+    const bool swapped = accept && CheckPosAvailable(fromPos);
+    const TBlockColor swappedColor = swapped ? GetBlockColor(toPos.x, toPos.y) : TBlockColor::None;
+    const auto colourAt = [&](const Position& cell) {
+        if (swapped && cell == fromPos) return swappedColor;
+        return GetBlockColor(cell.x, cell.y);
+    };
+
+    // Runs through toPos on the vertical and then the horizontal axis.
+    int run[2] = {1, 1};
+    for (int axis = 0; axis < 2; ++axis) {
+        eatBlockPos.Clear();
+        eatBlockPos.Add(toPos);
+        for (TDirection dir : kAxes[axis]) {
+            for (Position cell = Step(toPos, dir); CheckPosAvailable(cell) && colourAt(cell) == color; cell = Step(cell, dir)) {
+                eatBlockPos.Add(cell);
+            }
+        }
+        run[axis] = static_cast<int>(eatBlockPos.size());
+        if (run[axis] >= 3) {
+            for (std::size_t i = 1; i < eatBlockPos.size(); ++i) allEatBlockPos.Add(eatBlockPos[i]);
+        }
+    }
+    const bool vertical = !(run[1] > run[0]);
+    const int longest = vertical ? run[0] : run[1];
+    if (longest < 2) return result;
+
+    if (longest >= 5) {
+        result.genElement = GameElements::Rainbow;
+    } else if (allEatBlockPos.size() >= 5) {
+        result.genElement = GameElements::Bomb;
+    } else if (longest == 4) {
+        result.genElement = vertical ? GameElements::LineHorizontal : GameElements::LineVertical;
+    } else {
+        bool square = false;
+        for (int i = 0; i < 4 && !square; ++i) {
+            TDirection dir1 = TDirection::None;
+            TDirection dir2 = TDirection::None;
+            const TDirection diagonalDir = GetSquareCheckDir(i, dir1, dir2);
+            const Position side1 = Step(toPos, dir1);
+            const Position side2 = Step(toPos, dir2);
+            const Position diagonal = Step(toPos, diagonalDir);
+            TBlockColor c1 = GetBlockColor(side1.x, side1.y);
+            TBlockColor c2 = GetBlockColor(side2.x, side2.y);
+            TBlockColor cd = GetBlockColor(diagonal.x, diagonal.y);
+            if (accept) {
+                TBlockColor* moved = side1 == fromPos ? &c1 : side2 == fromPos ? &c2 : diagonal == fromPos ? &cd : nullptr;
+                if (moved != nullptr && ValidateBlockToExchange(fromPos.x, fromPos.y)) *moved = GetBlockColor(toPos.x, toPos.y);
+            }
+            if (c1 != color || c2 != color || cd != color) continue;
+            square = true;
+            allEatBlockPos.Add(diagonal);
+            if (longest == 2) {
+                allEatBlockPos.Add(side1);
+                allEatBlockPos.Add(side2);
+            } else {
+                allEatBlockPos.Add(vertical ? side2 : side1);
+            }
+        }
+        if (square) {
+            result.genElement = GameElements::FlyBomb;
+        } else if (longest == 3) {
+            result.reslut = true;
+            result.totalSameColorCount = static_cast<int>(allEatBlockPos.size());
+            return result;
+        } else {
+            return result;
+        }
+    }
+
+    // The special stands on toPos, or on the first cell of the match that can take one.
+    if (GameUitil::CanGenBomb(*this, toPos.x, toPos.y)) {
+        result.genPos = toPos;
+    } else {
+        for (const Position& cell : allEatBlockPos) {
+            if (GameUitil::CanGenBomb(*this, cell.x, cell.y)) {
+                result.genPos = cell;
+                break;
+            }
+        }
+        if (result.genPos == Position::UnAvailablePos) result.genElement = GameElements::Block;
+    }
+    result.reslut = true;
+    result.totalSameColorCount = static_cast<int>(allEatBlockPos.size());
+    return result;
+}
+
+bool GameArea::Match3(int x, int y) {
+    const Position centre(x, y);
+    const MatchResult match = ValidateMatch3(centre);
+    if (!match.reslut) return false;
+    const bool special = match.genElement != GameElements::Block;
+    const HitType hitType = special ? HitType::MergeBomb : HitType::Match;
+    // Posting a hit never runs an analysis, so the cell set stays valid through the loop.
+    for (std::size_t i = 0; i < allEatBlockPos.size(); ++i) {
+        const Position cell = allEatBlockPos[i];
+        GridEatingCommand* hit = CreateEatCommand(cell, centre, GameElements::None)->SetHitBy(hitType);
+        if (special && cell == centre) hit->SetGen(match.genElement);
+        hit->Start();
+    }
+    return true;
+}
+
+bool GameArea::MatchGameZone() {
+    bool matched = false;
+    const auto scanColumn = [&](int x) {
+        if (x < 0 || x >= Width) return;
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            if (!CheckPosAvailable(x, y) || !GridDatas[x][y]) continue;
+            const GameBlock* piece = m_blocks[x][y];
+            if (piece == nullptr || piece->color == TBlockColor::None || piece->curState() != BlockState::Normal) continue;
+            if (Match3(x, y)) matched = true;
+        }
+    };
+    if (m_randomColunms.empty()) {
+        for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) scanColumn(x);
+    } else {
+        for (int x : m_randomColunms) scanColumn(x);
+    }
+    return matched;
+}
+
+bool GameArea::BetterMatch3(int x, int y) {
+    if (!CheckPosAvailable(x, y)) return false;
+    const GameBlock* landed = m_blocks[x][y];
+    if (landed == nullptr) return false;
+    if (y > BoardGeometry::BlockYStart && CheckPosAvailable(x, y - 1)) {
+        const GameBlock* above = m_blocks[x][y - 1];
+        if (above != nullptr && above->color == landed->color) return false;
+    }
+    for (int row = y - 2; row <= y + 2; ++row) {
+        if (!CheckPosAvailable(x, row) || !ValidateGridMoveAbleState(x, row)) continue;
+        const GameBlock* piece = m_blocks[x][row];
+        if (piece == nullptr || piece->IsDroping() || piece->IsChanging()) return false;
+    }
+
+    Position kept = Position::UnAvailablePos;
+    int keptCount = 0;
+    for (int row = BoardGeometry::BlockYEnd; row >= BoardGeometry::BlockYStart; --row) {
+        const MatchResult match = ValidateMatch3(Position(x, row));
+        if (match.reslut && match.totalSameColorCount > keptCount) {
+            kept = Position(x, row);
+            keptCount = match.totalSameColorCount;
+        }
+    }
+    if (keptCount == 0) return false;
+
+    // A member of the kept match may centre a larger one.
+    ValidateMatch3(kept);
+    m_keptMatchCells.Clear();
+    for (const Position& cell : allEatBlockPos) m_keptMatchCells.Add(cell);
+    for (std::size_t i = 1; i < m_keptMatchCells.size(); ++i) {
+        const MatchResult match = ValidateMatch3(m_keptMatchCells[i]);
+        if (match.reslut && match.totalSameColorCount > keptCount) {
+            kept = m_keptMatchCells[i];
+            keptCount = match.totalSameColorCount;
+        }
+    }
+    return Match3(kept.x, kept.y);
+}
+
+void GameArea::SideMatch(int x, int y, const Position& actionPos, HitType hitBy, TBlockColor color, bool weakSideMatch) {
+    const auto pieceLayer = static_cast<GameLayer>(GetElementLayerIndex(GameElements::Block));
+    for (TDirection dir : {TDirection::EDir_Up, TDirection::EDir_Right, TDirection::EDir_Down, TDirection::EDir_Left}) {
+        const Position side = BoardGeometry::GoTo(x, y, dir, 1);
+        if (!side.IsRealAvailable() || !CheckPosAvailable(side)) continue;
+        if (weakSideMatch && !HasGridElement(side.x, side.y, GameElements::GlassBox)) continue;
+        const GameElements element = GetElementPriority(side.x, side.y, GameLayer::Layer10, pieceLayer, true);
+        if (hitBy == HitType::Item || !GameRule::SideMatchAble(element)) continue;
+        CreateEatCommand(side, actionPos, element)
+            ->SetHitDir(dir)
+            ->SetHitBy(HitType::SideMatch)
+            ->SetHitByColor(color)
+            ->Start();
+    }
+}
+
+bool GameArea::IsHaveLine(int x, int y) const {
+    const TBlockColor color = GetBlockColor(x, y);
+    if (color == TBlockColor::None) return false;
+    const auto same = [&](const Position& cell) { return GetBlockColor(cell.x, cell.y) == color; };
+    const Position cell(x, y);
+    for (const auto& axis : kAxes) {
+        const Position a1 = Step(cell, axis[0]);
+        const Position b1 = Step(cell, axis[1]);
+        // The cell in the middle, or at either end.
+        if (same(a1) && same(b1)) return true;
+        if (same(a1) && same(Step(a1, axis[0]))) return true;
+        if (same(b1) && same(Step(b1, axis[1]))) return true;
+    }
+    for (int i = 0; i < 4; ++i) {
+        TDirection dir1 = TDirection::None;
+        TDirection dir2 = TDirection::None;
+        const TDirection diagonal = GetSquareCheckDir(i, dir1, dir2);
+        if (same(Step(cell, diagonal)) && same(Step(cell, dir1)) && same(Step(cell, dir2))) return true;
+    }
+    return false;
+}
+
+ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, bool helpCheck) {
+    ExchangeReslut r;
+    r.p1 = p1;
+    r.p2 = p2;
+    const GameElements e1 = GetElementPriority(p1.x, p1.y, GameLayer::Layer10, GameLayer::Layer1, true);
+    const GameElements e2 = GetElementPriority(p2.x, p2.y, GameLayer::Layer10, GameLayer::Layer1, true);
+    r.p1Element = GameRule::IsGridElement(e1, ElementLayerIndex) ? GameElements::None : e1;
+    r.p2Element = GameRule::IsGridElement(e2, ElementLayerIndex) ? GameElements::None : e2;
+    const bool special1 = GameRule::IsBomb(r.p1Element);
+    const bool special2 = GameRule::IsBomb(r.p2Element);
+
+    if (r.p1Element == GameElements::None && r.p2Element == GameElements::None) return r;
+    if (r.p1Element == GameElements::None && !HasGridDatas(p1.x, p1.y, false) && !special2) return r;
+    if (r.p2Element == GameElements::None && !HasGridDatas(p2.x, p2.y, false) && !special1) return r;
+    if (!special1 && !special2 &&
+        !(GameRule::ExchangeAble(r.p1Element, ElementLayerIndex) && GameRule::ExchangeAble(r.p2Element, ElementLayerIndex))) {
+        return r;
+    }
+
+    if (special1 || special2) {
+        r.result = true;
+        r.gen = GameElements::None;
+        r.action = ExchangeReslut::ExchangeAction::P1_To_P2;
+        if (special1 != special2) {
+            const GameElements special = special1 ? r.p1Element : r.p2Element;
+            const GameElements other = special1 ? r.p2Element : r.p1Element;
+            if (special == GameElements::Rainbow && other != GameElements::Block) {
+                r.action = ExchangeReslut::ExchangeAction::P1_Click;
+            }
+        }
+        if (helpCheck) {
+            r.helplist.push_back(p1);
+            if (r.action != ExchangeReslut::ExchangeAction::P1_Click) r.helplist.push_back(p2);
+        }
+        return r;
+    }
+
+    const TBlockColor c1 = GetBlockColor(p1.x, p1.y);
+    const TBlockColor c2 = GetBlockColor(p2.x, p2.y);
+    const MatchResult m1 = ValidateMatch3(p1, p2, c2);
+    std::vector<Position> list1;
+    if (helpCheck) {
+        list1.reserve(allEatBlockPos.size() + 1);
+        list1.push_back(p2);
+        for (const Position& cell : allEatBlockPos)
+            if (cell != p1) list1.push_back(cell);
+    }
+    const MatchResult m2 = ValidateMatch3(p2, p1, c1);
+    if (!m1.reslut && !m2.reslut) return r;
+    r.result = true;
+    if (m1.totalSameColorCount > m2.totalSameColorCount) {
+        r.action = ExchangeReslut::ExchangeAction::P1_To_P2;
+        r.gen = m1.genElement;
+        r.helplist = std::move(list1);
+    } else {
+        r.action = ExchangeReslut::ExchangeAction::P2_To_P1;
+        r.gen = m2.genElement;
+        if (helpCheck) {
+            r.helplist.reserve(allEatBlockPos.size() + 1);
+            r.helplist.push_back(p1);
+            for (const Position& cell : allEatBlockPos)
+                if (cell != p2) r.helplist.push_back(cell);
+        }
+    }
+    return r;
+}
+
+bool GameArea::CheckGridExchangeAble(int x, int y) {
+    if (!HasGridDatas(x, y, false)) return false;
+    const int pieceLayer = GetElementLayerIndex(GameElements::Block);
+    if (GetElementPriority(x, y, GameLayer::Layer10, static_cast<GameLayer>(pieceLayer + 1), true) != GameElements::None) {
+        return false;
+    }
+    const GameBlock* piece = m_blocks[x][y];
+    if (!(Droping || Eating)) return piece == nullptr || piece->ExchangeAble(x, y);
+    if (piece == nullptr) return y < m_slantDropingLock[static_cast<std::size_t>(x)];
+    if (KeepDropDown(x, y) || !piece->ExchangeAble(x, y)) return false;
+    const GameBlock* belowRight = CheckPosAvailable(x + 1, y + 1) ? m_blocks[x + 1][y + 1] : nullptr;
+    if (belowRight != nullptr && belowRight->curState() != BlockState::Normal) return false;
+    const GameBlock* belowLeft = CheckPosAvailable(x - 1, y + 1) ? m_blocks[x - 1][y + 1] : nullptr;
+    if (belowLeft != nullptr) return belowLeft->curState() == BlockState::Normal;
+    return true;
+}
+
+bool GameArea::ValidateBlockToExchange(int x, int y) const {
+    if (!HasGridDatas(x, y, false)) return false;
+    const GameBlock* piece = m_blocks[x][y];
+    if (piece != nullptr) return piece->ExchangeAble(x, y);
+    const auto& grids = GridDatas[x][y]->Grids;
+    const int pieceLayer = GetElementLayerIndex(GameElements::Block);
+    for (int layer = static_cast<int>(MaxLayer); layer > pieceLayer && layer >= static_cast<int>(MinLayer); --layer) {
+        if (layer >= 0 && static_cast<std::size_t>(layer) < grids.size() &&
+            grids[static_cast<std::size_t>(layer)].element != GameElements::None) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameArea::TryExchange(const Position& p1, const Position& p2) {
+    if (!CheckPosAvailable(p1) || !CheckPosAvailable(p2)) return;
+    std::swap(m_blocks[p1.x][p1.y], m_blocks[p2.x][p2.y]);
+}
+
+// Not there yet: the keep-falling rule comes with gravity; until then it holds no piece.
+bool GameArea::KeepDropDown(int, int) const { return false; }
+
+}  // namespace tovanest
