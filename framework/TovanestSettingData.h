@@ -102,6 +102,9 @@ public:
     std::optional<LevelTreasureManager::LevelTreasureConfig> levelTreasureConfig;
     std::optional<GameWinLittleGameConfig> gameWinLittleGameConfig;
     std::optional<RetryAdsRewardConfig> retryAdsRewardConfig;
+    // Campaign levels the game data holds; level loading loads the last one for any stage beyond.
+    // Not there yet: the game data's own count; 0 (the asset gives none) sets no upper bound.
+    int TotalStageCount = 0;
 
     static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(EditorLanguage),
@@ -158,7 +161,7 @@ public:
         PJ_FIELD(beginnerAdsGiftConfig),
         PJ_FIELD(levelTreasureConfig),
         PJ_FIELD(gameWinLittleGameConfig),
-        PJ_FIELD(retryAdsRewardConfig),
+        PJ_FIELD(retryAdsRewardConfig), PJ_FIELD(TotalStageCount),
     };
 
     // The data type name of the settings asset.
