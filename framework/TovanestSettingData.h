@@ -103,7 +103,7 @@ public:
     std::optional<GameWinLittleGameConfig> gameWinLittleGameConfig;
     std::optional<RetryAdsRewardConfig> retryAdsRewardConfig;
     // Campaign levels the game data holds; level loading loads the last one for any stage beyond.
-    // Not there yet: the game data's own count; 0 (the asset gives none) sets no upper bound.
+    // Not there yet: the game data's count (not stored in the asset yet); 0 sets no upper bound.
     int TotalStageCount = 0;
 
     static constexpr auto jsonFields = platform::json::Fields{
@@ -161,7 +161,7 @@ public:
         PJ_FIELD(beginnerAdsGiftConfig),
         PJ_FIELD(levelTreasureConfig),
         PJ_FIELD(gameWinLittleGameConfig),
-        PJ_FIELD(retryAdsRewardConfig), PJ_FIELD(TotalStageCount),
+        PJ_FIELD(retryAdsRewardConfig),
     };
 
     // The data type name of the settings asset.
