@@ -21,6 +21,8 @@ void VedidEdadedovAnalytics::AddOnLoadAFInstallDataListener() {
 
 void VedidEdadedovAnalytics::SetUser_AB(int abGroup) { UserProperties["AB"] = std::to_string(abGroup); }
 
+void VedidEdadedovAnalytics::SetUser_data_ver(int version) { UserProperties["data_ver"] = std::to_string(version); }
+
 void VedidEdadedovAnalytics::Track_logout() {
     const int seconds = static_cast<int>(platform::Time::realTimeSinceStart());
     Events.push_back(Event{"logout", {{"#duration", std::to_string(seconds)}}});

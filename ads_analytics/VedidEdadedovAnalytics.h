@@ -30,6 +30,8 @@ public:
     static void AddOnLoadAFInstallDataListener();
     // The user property "AB".
     static void SetUser_AB(int abGroup);
+    // The user property "data_ver": the level content's data version.
+    static void SetUser_data_ver(int version);
 
     // "logout" with "#duration", the seconds since the start.
     void Track_logout();

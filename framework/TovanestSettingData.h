@@ -102,6 +102,9 @@ public:
     std::optional<LevelTreasureManager::LevelTreasureConfig> levelTreasureConfig;
     std::optional<GameWinLittleGameConfig> gameWinLittleGameConfig;
     std::optional<RetryAdsRewardConfig> retryAdsRewardConfig;
+    // Campaign levels the game data holds; level loading loads the last one for any stage beyond.
+    // Not there yet: the game data's count (not stored in the asset yet); 0 sets no upper bound.
+    int TotalStageCount = 0;
 
     static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(EditorLanguage),

@@ -1,5 +1,6 @@
 #include "level/LevelFileCheck.h"
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace {
 constexpr int Columns = StageData::GridColumns;
 constexpr int Rows = StageData::GridRows;
 constexpr int CellCount = Columns * Rows;
+// No strip on the board is longer than the board's longer side.
+constexpr int MaxCoverLength = Rows - 1;
 
 bool Fail(std::string* error, const std::string& reason) {
     GameDebug::LogError(StageData::Tag, "关卡文件错误: " + reason);
@@ -38,10 +41,23 @@ bool DirectionInRange(TDirection d) {
     return v >= static_cast<int>(TDirection::None) && v <= static_cast<int>(TDirection::EDir_LeftUp);
 }
 
+// A direction that moves one cell per step (not None, not in place).
+bool DirectionSteps(TDirection d) {
+    const int v = static_cast<int>(d);
+    return v >= static_cast<int>(TDirection::EDir_Up) && v <= static_cast<int>(TDirection::EDir_LeftUp);
+}
+
+bool OnBoard(const Position& p) { return p.x >= 0 && p.x < Columns && p.y >= 0 && p.y < Rows; }
+bool OnBoard(std::int64_t x, std::int64_t y) { return x >= 0 && x < Columns && y >= 0 && y < Rows; }
+
 std::string ElementText(GameElements e) { return std::to_string(static_cast<int>(e)); }
 std::string ColorText(TBlockColor c) { return std::to_string(static_cast<int>(c)); }
 
-// Walks one record and collects the first fault found.
+// Walks one record. A refusal is what the board would read or write out of range, loop on or
+// crash on; each record (a cell, a goal, an obstacle, a map entry) gives at most one. What play
+// ignores or guards against (a reference to a hole, a repeated key, surplus entries) is only
+// warned about. Every coordinate, size and length is bounded to the board before it is looped
+// over or added to, so the walk is short whatever the numbers.
 class Checker {
 public:
     explicit Checker(const StageData& data) : m_data(data) {}
@@ -54,42 +70,111 @@ public:
         CheckDrops();
         CheckMaps();
         CheckObstacles();
-        if (!m_reason.empty()) return Fail(error, m_reason);
-        return true;
+        for (const auto& warning : m_warnings) GameDebug::Log(StageData::Tag, "关卡文件警告: " + warning);
+        if (m_errors.empty()) return true;
+        std::string all;
+        for (const auto& reason : m_errors) {
+            GameDebug::LogError(StageData::Tag, "关卡文件错误: " + reason);
+            if (!all.empty()) all += "; ";
+            all += reason;
+        }
+        if (error != nullptr) *error = all;
+        return false;
     }
 
 private:
+    // Starts the checks of one record: it gives at most one refusal.
+    void Record() { m_recordRefused = false; }
     void Fault(const std::string& reason) {
-        if (m_reason.empty()) m_reason = reason;
+        if (m_recordRefused) return;
+        m_recordRefused = true;
+        m_errors.push_back(reason);
     }
+    void Warn(const std::string& reason) { m_warnings.push_back(reason); }
 
-    bool DefinedCell(const Position& p) const {
-        return p.x >= 0 && p.x < Columns && p.y >= 0 && p.y < Rows && m_data.HasCell(p.x, p.y);
+    bool IsHole(const Position& p) const { return !m_data.HasCell(p.x, p.y); }
+
+    // A cell the board reads or writes: off the board it is refused; a hole is warned about.
+    // False when the cell is off the board.
+    bool Cell(const Position& p, const std::string& what) {
+        if (!OnBoard(p)) {
+            Fault(what + " 的位置 " + p.ToString() + " 不在棋盘上");
+            return false;
+        }
+        if (IsHole(p)) Warn(what + " 的位置 " + p.ToString() + " 是空洞, 已忽略");
+        return true;
     }
-    bool DefinedIndex(int index) const {
-        return index >= 0 && index < CellCount && DefinedCell(Position::FromInt(index));
+    // The same for a cell index (x + 9 * y).
+    bool CellIndex(int index, const std::string& what) {
+        if (index < 0 || index >= CellCount) {
+            Fault(what + " 的格子编号 " + std::to_string(index) + " 不在棋盘上");
+            return false;
+        }
+        if (IsHole(Position::FromInt(index)))
+            Warn(what + " 的格子编号 " + std::to_string(index) + " 是空洞, 已忽略");
+        return true;
     }
-    void Cell(const Position& p, const std::string& what) {
-        if (!DefinedCell(p)) Fault(what + " 的位置 " + p.ToString() + " 不在棋盘上或是空洞");
+    // A cell index pieces are moved into: a hole there would take a piece it has no room for.
+    void TargetIndex(int index, const std::string& what) {
+        if (index < 0 || index >= CellCount) {
+            Fault(what + " 的格子编号 " + std::to_string(index) + " 不在棋盘上");
+        } else if (IsHole(Position::FromInt(index))) {
+            Fault(what + " 的格子编号 " + std::to_string(index) + " 是空洞");
+        }
     }
-    // Every cell of the w x h rectangle whose top-left cell is p.
+    // Every cell of the w x h rectangle whose top-left cell is p; the far corner is checked before
+    // any cell is visited, so hostile numbers cost two comparisons.
     void Square(const Position& p, int w, int h, const std::string& what) {
+        if (!OnBoard(p)) {
+            Fault(what + " 的位置 " + p.ToString() + " 不在棋盘上");
+            return;
+        }
+        const std::int64_t farX = std::int64_t{p.x} + w - 1;
+        const std::int64_t farY = std::int64_t{p.y} + h - 1;
+        if (!OnBoard(farX, farY)) {
+            // The first cell off the board, columns outer and rows inner.
+            const Position first = farX >= Columns ? Position(Columns, p.y) : Position(p.x, Rows);
+            Fault(what + " 的位置 " + first.ToString() + " 不在棋盘上");
+            return;
+        }
+        bool hole = false;
         for (int dx = 0; dx < w; ++dx)
-            for (int dy = 0; dy < h; ++dy) Cell(Position(p.x + dx, p.y + dy), what);
+            for (int dy = 0; dy < h; ++dy) hole |= IsHole(Position(p.x + dx, p.y + dy));
+        if (hole) Warn(what + " 的位置 " + p.ToString() + " 覆盖空洞, 空洞部分已忽略");
     }
-    // A strip of coverLength + 1 cells from p along dir.
+    // A strip of coverLength + 1 cells from p along dir: a walk, so dir must step, and its far end
+    // must be on the board.
     void Strip(const Position& p, TDirection dir, int coverLength, const std::string& what) {
-        Direction(dir, what);
+        if (!DirectionSteps(dir)) {
+            Fault(what + " 的方向 " + std::to_string(static_cast<int>(dir)) + " 不能延伸");
+            return;
+        }
         if (coverLength < 0) {
             Fault(what + " 的长度 " + std::to_string(coverLength) + " 小于 0");
             return;
         }
-        if (!DirectionInRange(dir)) return;
-        for (int i = 0; i <= coverLength && m_reason.empty(); ++i)
-            Cell(BoardGeometry::GoTo(p.x, p.y, dir, i), what);
-    }
-    void CellIndex(int index, const std::string& what) {
-        if (!DefinedIndex(index)) Fault(what + " 的格子编号 " + std::to_string(index) + " 不在棋盘上或是空洞");
+        if (!OnBoard(p)) {
+            Fault(what + " 的位置 " + p.ToString() + " 不在棋盘上");
+            return;
+        }
+        if (coverLength > MaxCoverLength) {
+            Fault(what + " 的长度 " + std::to_string(coverLength) + " 超出棋盘");
+            return;
+        }
+        const Position end = BoardGeometry::GoTo(p.x, p.y, dir, coverLength);
+        if (!OnBoard(end)) {
+            // The first cell of the walk that leaves the board.
+            for (int i = 1; i <= coverLength; ++i) {
+                const Position c = BoardGeometry::GoTo(p.x, p.y, dir, i);
+                if (!OnBoard(c)) {
+                    Fault(what + " 的位置 " + c.ToString() + " 不在棋盘上");
+                    return;
+                }
+            }
+        }
+        bool hole = false;
+        for (int i = 0; i <= coverLength; ++i) hole |= IsHole(BoardGeometry::GoTo(p.x, p.y, dir, i));
+        if (hole) Warn(what + " 的位置 " + p.ToString() + " 经过空洞, 空洞部分已忽略");
     }
     void Element(GameElements e, const std::string& what) {
         if (!ElementInRange(e)) Fault(what + " 的元素编号 " + ElementText(e) + " 超出范围");
@@ -104,24 +189,31 @@ private:
         if (!DirectionInRange(d)) Fault(what + " 的方向 " + std::to_string(static_cast<int>(d)) + " 超出范围");
     }
 
+    // The keys of a keyed map: each entry is a record; a repeated key keeps its first pair.
     template<class Dict>
     void Keys(const Dict& dict, const std::string& what) {
         std::set<int> seen;
         for (int key : dict.keys) {
-            if (!seen.insert(key).second) Fault(what + " 的键 " + std::to_string(key) + " 重复");
+            if (!seen.insert(key).second) Warn(what + " 的键 " + std::to_string(key) + " 重复, 只用第一个");
         }
-        for (const auto& entry : dict.target) CellIndex(entry.first, what);
+        for (const auto& entry : dict.target) {
+            Record();
+            CellIndex(entry.first, what);
+        }
     }
 
     void CheckCounts() {
-        if (m_data.Datas.target.Rows() != Columns || m_data.Datas.target.Cols() != Rows)
-            Fault("格子表不是 9 x 11");
+        Record();
+        if (m_data.Datas.target.Rows() != Columns || m_data.Datas.target.Cols() != Rows) Fault("格子表不是 9 x 11");
+        Record();
         if (m_data.ColorCount < 1 || m_data.ColorCount > static_cast<int>(TBlockColor::Color6))
             Fault("颜色数量 " + std::to_string(m_data.ColorCount) + " 不在 1..6");
         for (std::size_t e = 0; e < m_data.ElementLayerIndex.size(); ++e) {
+            Record();
             if (m_data.ElementLayerIndex[e] > static_cast<int>(GameLayer::Layer10))
                 Fault("元素 " + std::to_string(e) + " 的层 " + std::to_string(m_data.ElementLayerIndex[e]) + " 大于 10");
         }
+        Record();
         for (int c : m_data.ColorWeight.target) Color(static_cast<TBlockColor>(c), "ColorWeight");
     }
 
@@ -132,6 +224,7 @@ private:
                 const auto& cell = m_data.Cell(x, y);
                 if (cell.Grids.empty()) continue;
                 any = true;
+                Record();
                 const std::string where = "格子" + Position(x, y).ToString();
                 if (static_cast<int>(cell.Grids.size()) < StageData::LayerCount)
                     Fault(where + " 只有 " + std::to_string(cell.Grids.size()) + " 层, 需要 11 层");
@@ -140,39 +233,51 @@ private:
                     Color(slot.color, where);
                 }
                 if (cell.Path) {
+                    Record();
                     if (cell.Path->fromGrids.empty()) Fault(where + " 的掉落路径没有来源列表");
                     for (int from : cell.Path->fromGrids) {
                         if (from != -1) CellIndex(from, where + " 的掉落路径");
                     }
-                    if (cell.Path->toGrid != -1) CellIndex(cell.Path->toGrid, where + " 的掉落路径");
+                    if (cell.Path->toGrid != -1) TargetIndex(cell.Path->toGrid, where + " 的掉落路径");
                 }
             }
         }
+        Record();
         if (!any) Fault("关卡没有任何格子");
     }
 
     void CheckFlags() {
         for (std::size_t i = 0; i < m_data.GridSettings.size(); ++i) {
+            Record();
             const auto& flags = m_data.GridSettings[i].target;
             if (!flags.empty() && static_cast<int>(flags.size()) < StageData::GridFlagCount)
                 Fault("格子编号 " + std::to_string(i) + " 的标记少于 5 个");
         }
+        if (m_data.GridSettings.size() > static_cast<std::size_t>(CellCount))
+            Warn("格子标记多于 99 个, 多余的已忽略");
     }
 
     void CheckGoals() {
-        if (static_cast<int>(m_data.CollectTargets.size()) < StageData::CollectTargetCount)
-            Fault("目标少于 4 个");
+        Record();
+        if (static_cast<int>(m_data.CollectTargets.size()) < StageData::CollectTargetCount) Fault("目标少于 4 个");
         for (const auto& goal : m_data.CollectTargets) {
+            Record();
             Element(goal.target, "目标");
             Color(goal.color, "目标");
         }
+        if (static_cast<int>(m_data.CollectTargets.size()) > StageData::CollectTargetCount)
+            Warn("目标多于 4 个, 多余的已忽略");
     }
 
     void CheckDrops() {
         if (static_cast<int>(m_data.dropCount.size()) > StageData::DropCountSlots)
-            Fault("掉落总数多于 7 个");
-        for (const auto& budget : m_data.dropCount) Element(budget.element, "dropCount");
+            Warn("掉落总数多于 7 个, 多余的已忽略");
+        for (const auto& budget : m_data.dropCount) {
+            Record();
+            Element(budget.element, "dropCount");
+        }
         for (const auto& [key, drop] : m_data.dropData.target) {
+            Record();
             for (const auto& config : drop.specialDropConfigs) Element(config.element, "dropData");
             for (int c : drop.colorWeight) Color(static_cast<TBlockColor>(c), "dropData");
         }
@@ -180,77 +285,110 @@ private:
 
     void CheckMaps() {
         Keys(m_data.dropData, "dropData");
-        Keys(m_data.PortalMap, "PortalMap");
-        for (const auto& [key, portal] : m_data.PortalMap.target) Cell(portal.from, "PortalMap");
+        {
+            std::set<int> seen;
+            for (int key : m_data.PortalMap.keys) {
+                if (!seen.insert(key).second) Warn("PortalMap 的键 " + std::to_string(key) + " 重复, 只用第一个");
+            }
+        }
+        for (const auto& [key, portal] : m_data.PortalMap.target) {
+            Record();
+            TargetIndex(key, "PortalMap");
+            Cell(portal.from, "PortalMap");
+        }
         Keys(m_data.SpBoxTargets, "SpBoxTargets");
         Keys(m_data.BlueBaskets, "BlueBaskets");
         Keys(m_data.IceCages, "IceCages");
         for (const auto& [key, cage] : m_data.IceCages.target) {
+            Record();
             Element(cage.elements, "IceCages");
             Color(cage.color, "IceCages");
         }
         Keys(m_data.Crucibles, "Crucibles");
         Keys(m_data.FukubukuroDatas, "FukubukuroDatas");
         Keys(m_data.SeedBox, "SeedBox");
-        for (int index : m_data.FruitExitMap) CellIndex(index, "FruitExitMap");
-        for (int index : m_data.GlassBoxes) CellIndex(index, "GlassBoxes");
+        for (int index : m_data.FruitExitMap) {
+            Record();
+            CellIndex(index, "FruitExitMap");
+        }
+        for (int index : m_data.GlassBoxes) {
+            Record();
+            CellIndex(index, "GlassBoxes");
+        }
     }
 
-    // Every cell an obstacle covers must be a cell of the board.
+    // Every cell an obstacle covers must be on the board; cells over holes are left out by the
+    // board and only warned about.
     void CheckObstacles() {
-        for (const auto& r : m_data.Machines.machines) Square(r.point, 2, 2, "Machines");
-        for (const auto& r : m_data.JuiceBoxs.juiceBoxs) Square(r.point, 2, 2, "JuiceBoxs");
-        for (const auto& r : m_data.Palettes.palettes) Cell(r.point, "Palettes");
-        for (const auto& r : m_data.BandTapes.bandTypes) Strip(r.point, r.growDir, r.coverLength, "BandTapes");
-        for (const auto& r : m_data.HardPipes.hardPipes) Strip(r.point, r.growDir, r.coverLength, "HardPipes");
-        for (const auto& [key, r] : m_data.BlueBaskets.target) Cell(r.point, "BlueBaskets");
-        for (const auto& r : m_data.FourFlowers.fourFlowers) Cell(r.point, "FourFlowers");
+        for (const auto& r : m_data.Machines.machines) Square(Next(r.point), 2, 2, "Machines");
+        for (const auto& r : m_data.JuiceBoxs.juiceBoxs) Square(Next(r.point), 2, 2, "JuiceBoxs");
+        for (const auto& r : m_data.Palettes.palettes) Cell(Next(r.point), "Palettes");
+        for (const auto& r : m_data.BandTapes.bandTypes) Strip(Next(r.point), r.growDir, r.coverLength, "BandTapes");
+        for (const auto& r : m_data.HardPipes.hardPipes) Strip(Next(r.point), r.growDir, r.coverLength, "HardPipes");
+        for (const auto& [key, r] : m_data.BlueBaskets.target) Cell(Next(r.point), "BlueBaskets");
+        for (const auto& r : m_data.FourFlowers.fourFlowers) Cell(Next(r.point), "FourFlowers");
         for (const auto& r : m_data.Curtains.curtains) {
-            if (r.pointEnd.x < r.pointStart.x || r.pointEnd.y < r.pointStart.y) {
-                Fault("Curtains 的范围 " + r.pointStart.ToString() + ".." + r.pointEnd.ToString() + " 是反的");
-            } else {
-                Square(r.pointStart, r.pointEnd.x - r.pointStart.x + 1, r.pointEnd.y - r.pointStart.y + 1, "Curtains");
-            }
+            Record();
             Element(r.collectItem.target, "Curtains");
             Color(r.collectItem.color, "Curtains");
+            const Position& a = r.pointStart;
+            const Position& b = r.pointEnd;
+            if (!OnBoard(a)) {
+                Fault("Curtains 的位置 " + a.ToString() + " 不在棋盘上");
+            } else if (b.x < a.x || b.y < a.y) {
+                Fault("Curtains 的范围 " + a.ToString() + ".." + b.ToString() + " 是反的");
+            } else if (b.x >= Columns) {
+                Fault("Curtains 的位置 " + Position(Columns, a.y).ToString() + " 不在棋盘上");
+            } else if (b.y >= Rows) {
+                Fault("Curtains 的位置 " + Position(a.x, Rows).ToString() + " 不在棋盘上");
+            } else {
+                Square(a, b.x - a.x + 1, b.y - a.y + 1, "Curtains");
+            }
         }
-        for (const auto& r : m_data.GrowGrasses.growGrasses) Strip(r.point, r.growDir, r.coverLength, "GrowGrasses");
+        for (const auto& r : m_data.GrowGrasses.growGrasses) Strip(Next(r.point), r.growDir, r.coverLength, "GrowGrasses");
         for (const auto& r : m_data.ColorMachines.colorMachines) {
-            Square(r.point, 2, 2, "ColorMachines");
+            Square(Next(r.point), 2, 2, "ColorMachines");
             Colors(r.dataColors, "ColorMachines");
         }
-        for (const auto& r : m_data.FruitBoxs.fruitBoxs) Square(r.point, 2, 2, "FruitBoxs");
-        for (const auto& r : m_data.HardMachines.hardMachines) Square(r.point, 2, 2, "HardMachines");
+        for (const auto& r : m_data.FruitBoxs.fruitBoxs) Square(Next(r.point), 2, 2, "FruitBoxs");
+        for (const auto& r : m_data.HardMachines.hardMachines) Square(Next(r.point), 2, 2, "HardMachines");
         for (const auto& r : m_data.NeonBoxes.neonBoxs) {
-            Square(r.point, 3, 3, "NeonBoxes");
+            Square(Next(r.point), 3, 3, "NeonBoxes");
             Colors(r.colorList, "NeonBoxes");
         }
-        for (const auto& r : m_data.IceBoxes.IceBoxs) Square(r.point, 2, 2, "IceBoxes");
-        for (const auto& r : m_data.ExplodeBoxs.explodeBoxs) Square(r.point, 2, 2, "ExplodeBoxs");
+        for (const auto& r : m_data.IceBoxes.IceBoxs) Square(Next(r.point), 2, 2, "IceBoxes");
+        for (const auto& r : m_data.ExplodeBoxs.explodeBoxs) Square(Next(r.point), 2, 2, "ExplodeBoxs");
         for (const auto& group : m_data.CupsGroups.cupsGroups) {
+            Record();
             for (const auto& cup : group.cupsList) Cell(cup.point, "CupsGroups");
         }
         for (const auto& group : m_data.LinkGroups.Links) {
+            Record();
             for (const auto& link : group.links) Cell(link, "LinkGroups");
         }
         for (const auto& r : m_data.Rockets.Rockets) {
+            Record();
             Direction(r.dir, "Rockets");
             Color(r.color, "Rockets");
-            Cell(r.point, "Rockets");
-            if (r.dir == TDirection::EDir_Left || r.dir == TDirection::EDir_Right)
-                Cell(Position(r.point.x + 1, r.point.y), "Rockets");
-            else if (r.dir == TDirection::EDir_Up || r.dir == TDirection::EDir_Down)
-                Cell(Position(r.point.x, r.point.y + 1), "Rockets");
+            // The rocket's footprint is its anchor and the next cell across or down.
+            if (Cell(r.point, "Rockets") && DirectionSteps(r.dir)) Cell(r.SecondCell(), "Rockets");
         }
-        for (const auto& r : m_data.BowlingBoxs.Bowlings) Square(r.boxPosition, 2, 2, "BowlingBoxs");
-        for (const auto& [key, r] : m_data.Crucibles.target) Cell(r.position, "Crucibles");
-        for (const auto& [key, r] : m_data.SeedBox.target) Cell(r.position, "SeedBox");
-        for (const auto& r : m_data.SoftSweetsBoxData.softSweets) Square(r.position, 2, 2, "SoftSweetsBoxData");
-        for (const auto& r : m_data.moleBox.moleBox) Square(r.position, 2, 2, "moleBox");
+        for (const auto& r : m_data.BowlingBoxs.Bowlings) Square(Next(r.boxPosition), 2, 2, "BowlingBoxs");
+        for (const auto& [key, r] : m_data.Crucibles.target) Cell(Next(r.position), "Crucibles");
+        for (const auto& [key, r] : m_data.SeedBox.target) Cell(Next(r.position), "SeedBox");
+        for (const auto& r : m_data.SoftSweetsBoxData.softSweets) Square(Next(r.position), 2, 2, "SoftSweetsBoxData");
+        for (const auto& r : m_data.moleBox.moleBox) Square(Next(r.position), 2, 2, "moleBox");
+    }
+    // Starts the record of an obstacle at p.
+    const Position& Next(const Position& p) {
+        Record();
+        return p;
     }
 
     const StageData& m_data;
-    std::string m_reason;
+    std::vector<std::string> m_errors;
+    std::vector<std::string> m_warnings;
+    bool m_recordRefused = false;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/SerializationArray.h"
 #include "level/CollectItem.h"
 #include "level/DataItem.h"
+#include "level/Dimensions.h"
 #include "level/DropData.h"
 #include "level/FukubukuroData.h"
 #include "level/Floor.h"
@@ -212,6 +213,32 @@ public:
     // object gives nothing and the reason in *error. No check of the content is made here; see
     // LevelFileCheck for the checks a loaded level must pass.
     static std::unique_ptr<StageData> FromJson(std::string_view text, std::string* error = nullptr);
+
+    // ---- loading, variants and migration (StageDataLoad.cpp) ----
+    // The variant table, taken once per run from the remote flag "StageDimension".
+    static Dimensions dimensions;
+    static bool m_dimensionChange;
+    // The variant chosen by the latest load.
+    static int DimensionCode;
+
+    // The level of a stage (clamped to 1 .. the game data's count) in the player's variant, from
+    // the bundle "datas/stage", falling back to variant 1; read, migrated and checked by
+    // LevelFileCheck (a refused file counts as missing). Nothing when no file is found. The second
+    // argument is not read. Sets DimensionCode and GlobalVars::CurStageDimension.
+    static std::unique_ptr<StageData> LoadStage(int stage, int editDimension = 0);
+    static void InitDimensions();
+    // Reads the content's level version ("StageVersion") and stores it as DataVersion.
+    static void LoadStageVersion();
+    // The stored level data version ("GameDataVersion"), 0 when never stored.
+    static int DataVersion();
+    static void SetDataVersion(int value);
+    // Brings a file written with other counts to 62 element kinds, 11 layer slots, 5 cell flags.
+    void CheckDataUpGrade();
+    void Init() { CheckDataUpGrade(); }
+    // The default layers of everything the level puts on the board, each once, in first-use order.
+    std::vector<int> GetUseLayers() const;
+    // The GridSettings entries with at least one value above 0.
+    int GetValidGridCount() const;
 
     static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(useIntervalDrop), PJ_FIELD(dropData), PJ_FIELD(dropCount), PJ_FIELD(Type),

@@ -33,7 +33,6 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"cell with 1 slot", [](Value& l) { CellSlots(l, 0, 0) = Value::array({LevelBuilder::Slot(1, 0, 1)}); }},
         {"3 goals", [](Value& l) { l["CollectTargets"].erase(3); }},
         {"no goals", [](Value& l) { l["CollectTargets"] = Value::array(); }},
-        {"8 budgets", [](Value& l) { l["dropCount"].push_back(Value{{"element", 1}, {"totalCount", 1}}); }},
         {"layer 11", [](Value& l) { l["ElementLayerIndex"] = Value::array({0, 0, 0, 0, 0, 0, 0, 11}); }},
         {"slot element 62", [](Value& l) { CellSlots(l, 2, 2)[6] = LevelBuilder::Slot(62, 0, 1); }},
         {"slot element -1", [](Value& l) { CellSlots(l, 2, 2)[6] = LevelBuilder::Slot(-1, 0, 1); }},
@@ -50,13 +49,6 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"machine off the board", [](Value& l) {
              l["Machines"] = Value{{"machines", Value::array({Value{{"point", Value{{"x", 9}, {"y", 0}}}, {"hp", 1}}})}};
          }},
-        {"machine on a hole", [](Value& l) {
-             l["Machines"] = Value{{"machines", Value::array({Value{{"point", Value{{"x", 0}, {"y", 10}}}, {"hp", 1}}})}};
-         }},
-        {"link on a hole", [](Value& l) {
-             l["LinkGroups"] = Value{{"Links", Value::array({Value{{"links", Value::array({Value{{"x", 1}, {"y", 1}},
-                                                                                          Value{{"x", 1}, {"y", 9}}})}}})}};
-         }},
         {"curtain end off the board", [](Value& l) {
              l["Curtains"] = Value{{"curtains", Value::array({Value{{"pointStart", Value{{"x", 0}, {"y", 0}}},
                                                                     {"pointEnd", Value{{"x", 9}, {"y", 3}}}}})}};
@@ -64,23 +56,11 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"rocket direction 8", [](Value& l) {
              l["Rockets"] = Value{{"Rockets", Value::array({Value{{"point", Value{{"x", 1}, {"y", 1}}}, {"dir", 8}}})}};
          }},
-        {"repeated ice-cage key", [](Value& l) {
-             l["IceCages"] = LevelBuilder::KeyedMap({10, 10}, {Value::object(), Value::object()});
-         }},
-        {"repeated drop key", [](Value& l) {
-             l["dropData"]["keys"][1] = l["dropData"]["keys"][0];
-         }},
-        {"drop rule on a hole", [](Value& l) {
-             l["dropData"] = LevelBuilder::KeyedMap({90}, {Value::object()});
-         }},
         {"portal exit off the board", [](Value& l) {
              l["PortalMap"] = LevelBuilder::KeyedMap({120}, {Value{{"from", Value{{"x", 1}, {"y", 1}}}}});
          }},
         {"portal entry unset", [](Value& l) {
              l["PortalMap"] = LevelBuilder::KeyedMap({10}, {Value::object()});
-         }},
-        {"crucible on a hole", [](Value& l) {
-             l["Crucibles"] = LevelBuilder::KeyedMap({10}, {Value{{"position", Value{{"x", 2}, {"y", 10}}}}});
          }},
         {"fruit exit 99", [](Value& l) { l["FruitExitMap"] = Value::array({99}); }},
         {"glass box -1", [](Value& l) { l["GlassBoxes"] = Value::array({-1}); }},
@@ -96,9 +76,6 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"machine over the right edge", [](Value& l) {
              l["Machines"] = Value{{"machines", Value::array({Value{{"point", Value{{"x", 8}, {"y", 3}}}, {"hp", 1}}})}};
          }},
-        {"neon box over a hole", [](Value& l) {
-             l["NeonBoxes"] = Value{{"neonBoxs", Value::array({Value{{"point", Value{{"x", 0}, {"y", 7}}}}})}};
-         }},
         {"band tape running off the top", [](Value& l) {
              l["BandTapes"] = Value{{"bandTypes", Value::array({Value{{"point", Value{{"x", 4}, {"y", 1}}},
                                                                      {"growDir", 0}, {"coverLength", 2}}})}};
@@ -107,10 +84,6 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
              l["GrowGrasses"] = Value{{"growGrasses", Value::array({Value{{"point", Value{{"x", 4}, {"y", 1}}},
                                                                          {"growDir", 2}, {"coverLength", -1}}})}};
          }},
-        {"curtain over a hole", [](Value& l) {
-             l["Curtains"] = Value{{"curtains", Value::array({Value{{"pointStart", Value{{"x", 0}, {"y", 7}}},
-                                                                    {"pointEnd", Value{{"x", 2}, {"y", 9}}}}})}};
-         }},
         {"reversed curtain", [](Value& l) {
              l["Curtains"] = Value{{"curtains", Value::array({Value{{"pointStart", Value{{"x", 3}, {"y", 3}}},
                                                                     {"pointEnd", Value{{"x", 1}, {"y", 4}}}}})}};
@@ -118,8 +91,20 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"rocket tail off the board", [](Value& l) {
              l["Rockets"] = Value{{"Rockets", Value::array({Value{{"point", Value{{"x", 8}, {"y", 1}}}, {"dir", 1}}})}};
          }},
-        {"mole box over the bottom", [](Value& l) {
-             l["moleBox"] = Value{{"moleBox", Value::array({Value{{"position", Value{{"x", 3}, {"y", 8}}}}})}};
+        {"hard pipe in place", [](Value& l) {
+             l["HardPipes"] = Value{{"hardPipes", Value::array({Value{{"point", Value{{"x", 4}, {"y", 4}}},
+                                                                     {"growDir", -1}, {"coverLength", 2}}})}};
+         }},
+        {"grass without direction", [](Value& l) {
+             l["GrowGrasses"] = Value{{"growGrasses", Value::array({Value{{"point", Value{{"x", 4}, {"y", 4}}},
+                                                                         {"growDir", -2}, {"coverLength", 0}}})}};
+         }},
+        {"portal exit on a hole", [](Value& l) {
+             l["PortalMap"] = LevelBuilder::KeyedMap({90}, {Value{{"from", Value{{"x", 0}, {"y", 8}}}}});
+         }},
+        {"curtain end off the bottom", [](Value& l) {
+             l["Curtains"] = Value{{"curtains", Value::array({Value{{"pointStart", Value{{"x", 2}, {"y", 3}}},
+                                                                    {"pointEnd", Value{{"x", 4}, {"y", 11}}}}})}};
          }},
         {"neon box colour 8", [](Value& l) {
              l["NeonBoxes"] = Value{{"neonBoxs", Value::array({Value{{"point", Value{{"x", 1}, {"y", 1}}},
@@ -132,7 +117,6 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"cell with 1 slot", "格子(0,0) 只有 1 层"},
         {"3 goals", "目标少于 4 个"},
         {"no goals", "目标少于 4 个"},
-        {"8 budgets", "掉落总数多于 7 个"},
         {"layer 11", "元素 7 的层 11"},
         {"slot element 62", "元素编号 62"},
         {"slot element -1", "元素编号 -1"},
@@ -145,30 +129,25 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"3 cell flags", "格子编号 0 的标记"},
         {"no cells", "没有任何格子"},
         {"machine off the board", "Machines 的位置 (9,0)"},
-        {"machine on a hole", "Machines 的位置 (0,10)"},
-        {"link on a hole", "LinkGroups 的位置 (1,9)"},
         {"curtain end off the board", "Curtains 的位置 (9,0)"},
         {"rocket direction 8", "Rockets 的方向 8"},
-        {"repeated ice-cage key", "IceCages 的键 10 重复"},
-        {"repeated drop key", "dropData 的键 0 重复"},
-        {"drop rule on a hole", "dropData 的格子编号 90"},
         {"portal exit off the board", "PortalMap 的格子编号 120"},
         {"portal entry unset", "PortalMap 的位置 (-99999,-99999)"},
-        {"crucible on a hole", "Crucibles 的位置 (2,10)"},
         {"fruit exit 99", "FruitExitMap 的格子编号 99"},
         {"glass box -1", "GlassBoxes 的格子编号 -1"},
         {"path to a hole", "掉落路径 的格子编号 94"},
         {"path without sources", "掉落路径没有来源列表"},
         {"ice cage of element 63", "IceCages 的元素编号 63"},
         {"neon box colour 8", "NeonBoxes 的颜色编号 8"},
+        {"hard pipe in place", "HardPipes 的方向 -1 不能延伸"},
+        {"grass without direction", "GrowGrasses 的方向 -2 不能延伸"},
+        {"portal exit on a hole", "PortalMap 的格子编号 90 是空洞"},
+        {"curtain end off the bottom", "Curtains 的位置 (2,11)"},
         {"machine over the right edge", "Machines 的位置 (9,3)"},
-        {"neon box over a hole", "NeonBoxes 的位置 (0,9)"},
         {"band tape running off the top", "BandTapes 的位置 (4,-1)"},
         {"grass of negative length", "GrowGrasses 的长度 -1"},
-        {"curtain over a hole", "Curtains 的位置 (0,9)"},
         {"reversed curtain", "Curtains 的范围 (3,3)..(1,4) 是反的"},
         {"rocket tail off the board", "Rockets 的位置 (9,1)"},
-        {"mole box over the bottom", "moleBox 的位置 (3,9)"},
     };
     for (const auto& c : cases) {
         Value level = GoodLevel();
