@@ -157,7 +157,9 @@ bool GameArea::ValidateGridMoveAbleState(int x, int y) const {
 }
 
 TBlockColor GameArea::GetRandomColor(const std::vector<int>* customWeight) {
-    const std::vector<int>& list = customWeight != nullptr ? *customWeight : ColorWeight;
+    const GameLogic* logic = GameLogic::Instance;
+    const bool assisted = logic != nullptr && logic->gameArea.get() == this && logic->useSubWeight;
+    const std::vector<int>& list = customWeight != nullptr ? *customWeight : assisted ? SubColorWeight : ColorWeight;
     if (!list.empty()) {
         const int index = m_gameRandom.Range(0, static_cast<int>(list.size()));
         return static_cast<TBlockColor>(list[static_cast<std::size_t>(index)]);

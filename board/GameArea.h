@@ -194,8 +194,9 @@ public:
     // tiles, which let pieces fall through when nothing lies between them and the piece layer.
     bool ValidateGridMoveAbleState(int x, int y) const;
 
-    // One colour draw from the level's bag (or the given one); without entries one of the colours
-    // in play.
+    // One colour draw: an entry of the given bag; without one, of the colour assist's bag while the
+    // running level uses it (GameLogic::useSubWeight), else of the level's bag; a bag without
+    // entries gives one of the colours in play. Exactly one draw of the board's source.
     TBlockColor GetRandomColor(const std::vector<int>* customWeight = nullptr);
 
     void RefreshMaxMinLayer();
@@ -281,6 +282,32 @@ public:
     bool IsUnderFruit(int x, int y);
     void CheckHatClose();
     void OnExchangeSuccess();
+
+    // --- Piece creation and colour choice (board/GameAreaCreate.cpp) ---
+    // Puts a new piece into (x, y), made by the rules of the generator at (birthX, birthY); false
+    // when no piece was made (the cell is then left empty). With avoidLine a piece is made only in
+    // the first fill (init) or once the level's goals are met, and its colour steps on while it
+    // would complete a line. The first fill, and the refill once the goals are met (except on
+    // time-reward levels), make plain pieces; otherwise the generator's configuration decides.
+    // Every random choice is one draw of the board's source, in a fixed order: the interval mode's
+    // percentage, the colour, and in the first fill the colour of a caged piece.
+    bool CreateBlock(int x, int y, int birthX, int birthY, bool avoidLine, bool init);
+    // The colour after `color` in the cycle 1..ColorCount.
+    TBlockColor GetNextColor(TBlockColor color) const;
+    // The level-wide budget of the element is spent: its first slot holds less than 1, or no slot
+    // names it.
+    bool IsDropFinished(GameElements element) const;
+    // Every budget slot naming the element loses one.
+    void ReduceDropCount(GameElements element);
+    // Builds the colour assist at level start; true when it is on. While few free plain pieces are
+    // left (30 or fewer) one of the most frequent colours of the level's bag gets one or two extra
+    // entries in SubColorWeight (two for 20 or fewer, or for a player the rookie protection keeps).
+    bool InitSubWeight();
+    // After a settle: false ends the assist (more than 30 free plain pieces); between 21 and 30 the
+    // second extra entry goes. It never grows back.
+    bool SetSubWeight();
+    // Plain pieces on defined cells that can be swapped.
+    int GetFreeBlockCount() const;
 
     // Prepares the class-wide data (the first board of the process makes the pools).
     void Init();

@@ -225,6 +225,15 @@ void GameLogic::ChangeColor(int x, int y, TBlockColor color) {
     piece->RefreshBlockSprite();
 }
 
+bool GameLogic::IsStageFinish() const {
+    if (gameArea->StageType == StageData::StageType::TimeReward) return TimeStageDuration <= 0.0f;
+    for (int i = 0; i < static_cast<int>(gameArea->CollectTargets.size()); ++i) {
+        const auto& goal = gameArea->CollectTargets[static_cast<std::size_t>(i)];
+        if (goal && goal->target != GameElements::None && !CollectItemIsFinished(i)) return false;
+    }
+    return true;
+}
+
 bool GameLogic::CollectItemIsFinished(int collectIndex) const {
     if (collectIndex < 0 || collectIndex >= static_cast<int>(gameArea->CollectTargets.size())) return false;
     const auto& targets = gameArea->CollectTargets;

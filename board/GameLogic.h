@@ -77,6 +77,21 @@ public:
     // Coins credited so far in a timed level.
     int m_stageRewardCoin = 0;
 
+    // --- Level state read by the piece creation ---
+    // How many times in a row the player has failed the current stage. Not there yet: the level
+    // flow that counts the failures; nothing changes it but the caller.
+    static inline int SameStageFailCount = 0;
+    // The colour draws without a bag of their own use the colour assist's bag
+    // (GameArea::SubColorWeight): set at level start from GameArea::InitSubWeight and after every
+    // settle from GameArea::SetSubWeight.
+    bool useSubWeight = false;
+    // Seconds left on a time-reward level. Not there yet: the stage clock that runs it down; the
+    // level flow sets it.
+    float TimeStageDuration = 0.0f;
+    // The level's end condition: a time-reward level is over when no time is left; a moves level
+    // when every goal slot that names a target element is finished.
+    bool IsStageFinish() const;
+
     // Board views, indexed [x][y]; empty cells have no node.
     std::array<std::array<GridSprites, 11>, 9> m_gridImgs;
     // The node board effects are placed under.

@@ -9,7 +9,17 @@
 
 namespace tovanest {
 
+void ObstacleContainers::ResetSpawnerKinds() {
+    StageData::BlueBasket::ResetClassState();
+    StageData::Crucible::ResetClassState();
+    StageData::SeedBoxData::ResetClassState();
+}
+
 void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
+    // A level without a kind must not see the closed flag or the counters the last level with
+    // that kind left behind.
+    ResetSpawnerKinds();
+
     // Each board container becomes a copy of the level's, in this order, and the copy writes the
     // cells it covers. Kinds whose rules the board does not have yet are copied only: their records
     // count and can be looked up, but write no cells and take no hits.

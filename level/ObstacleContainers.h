@@ -28,8 +28,12 @@ public:
     // Records talk to these services instead (not owned; they must outlive this object).
     explicit ObstacleContainers(stage::ObstacleHitServices* services) : m_services(services) {}
 
-    // Gives the board its own copies of the level's containers and writes their footprints.
+    // Gives the board its own copies of the level's containers and writes their footprints. The
+    // spawner kinds start open and with nothing made (ResetSpawnerKinds).
     static void CopyFromLevel(GameArea& area, const StageData& level);
+    // The class-wide closed flags and counters of blue baskets, crucibles and seed boxes back to
+    // their start values, for every kind, whatever kinds the level has.
+    static void ResetSpawnerKinds();
     // The cell a hit on `cell` is queued at: a multi-cell obstacle's anchor, else the cell itself.
     static Position GetVaildPosition(const GameArea& area, GameElements element, const Position& cell);
 

@@ -10,8 +10,8 @@
 namespace tovanest::stage {
 
 // A crucible: its cell, hits left and its two working lists of cell indices.
-// Only the members the level file stores; the obstacle's rules and run-time state come with
-// the obstacle itself.
+// The members the level file stores and the kind's class-wide state; the obstacle's rules and
+// the rest of its run-time state come with the obstacle itself.
 class Crucible {
 public:
     Position position;
@@ -20,6 +20,21 @@ public:
     std::vector<int> m_tempPos;
 
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(position), PJ_FIELD(hp), PJ_FIELD(m_genPos), PJ_FIELD(m_tempPos)};
+
+    // Shared by every crucible of the running level: the crucibles are closed for the rest of the
+    // level, the pumpkins made so far, and the pumpkin flights that have landed. Pumpkins made per
+    // production.
+    static inline bool IsClose = false;
+    static inline int m_gatherCount = 0;
+    static inline int m_fieldCount = 0;
+    static constexpr int GenBlockLength = 3;
+
+    // Open, nothing made: every board set-up calls it, whether the level has crucibles or not.
+    static void ResetClassState() {
+        IsClose = false;
+        m_gatherCount = 0;
+        m_fieldCount = 0;
+    }
 };
 
 // The level's Crucible records keyed by cell index (x + 9 * y).

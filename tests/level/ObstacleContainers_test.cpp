@@ -130,5 +130,30 @@ TEST_F(ObstacleContainersTest, WithoutABoardNoRecordAnswers) {
     EXPECT_EQ(containers.GetGridElementHp(Position(2, 3), GameElements::HardMachine), 0);
 }
 
+TEST_F(ObstacleContainersTest, EverySetUpOpensTheSpawnerKindsWhetherTheLevelHasThemOrNot) {
+    // What an earlier level with baskets, crucibles and seed boxes left behind.
+    StageData::BlueBasket::IsClose = true;
+    StageData::BlueBasket::m_totalGenCount = 5;
+    StageData::BlueBasket::m_finishedCount = 4;
+    StageData::Crucible::IsClose = true;
+    StageData::Crucible::m_gatherCount = 6;
+    StageData::Crucible::m_fieldCount = 2;
+    StageData::SeedBoxData::IsClose = true;
+    StageData::SeedBoxData::m_TotalGenCount = 3;
+    StageData::SeedBoxData::m_FinishedCound = 1;
+    ASSERT_TRUE(level.BlueBaskets.target.empty() && level.Crucibles.target.empty() && level.SeedBox.target.empty());
+
+    ObstacleContainers::CopyFromLevel(area, level);
+    EXPECT_FALSE(StageData::BlueBasket::IsClose);
+    EXPECT_EQ(StageData::BlueBasket::m_totalGenCount, 0);
+    EXPECT_EQ(StageData::BlueBasket::m_finishedCount, 0);
+    EXPECT_FALSE(StageData::Crucible::IsClose);
+    EXPECT_EQ(StageData::Crucible::m_gatherCount, 0);
+    EXPECT_EQ(StageData::Crucible::m_fieldCount, 0);
+    EXPECT_FALSE(StageData::SeedBoxData::IsClose);
+    EXPECT_EQ(StageData::SeedBoxData::m_TotalGenCount, 0);
+    EXPECT_EQ(StageData::SeedBoxData::m_FinishedCound, 0);
+}
+
 }  // namespace
 }  // namespace tovanest
