@@ -220,8 +220,6 @@ public:
 
     // Input is allowed now.
     bool IsMoveAble() const;
-    // The level's end condition is met.
-    bool IsStageFinish() const;
 
 private:
     // Runs `action` later only while this logic is still the open one.

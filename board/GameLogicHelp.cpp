@@ -252,8 +252,4 @@ bool GameLogic::IsMoveAble() const {
     return gameArea->StageType != StageData::StageType::Normal || gameArea->LeftSteps() > 0;
 }
 
-// Not there yet: the level's end condition comes with the level flow; until then no level is
-// finished.
-bool GameLogic::IsStageFinish() const { return false; }
-
 }  // namespace tovanest

@@ -48,6 +48,7 @@ protected:
         logic->m_gameFlow = TGameFlow::EGameState_Playing;
         area = logic->gameArea.get();
         area->StageType = StageData::StageType::TimeReward;  // no move announcements
+        logic->TimeStageDuration = 60.0f;                   // with time left: not finished
         area->LeftSteps(5);
         SetClock(1.0f);
     }
