@@ -20,31 +20,6 @@ namespace tovanest {
 
 namespace {
 
-// The colour of the piece on the cell as matches see it: None off the board, without a piece or
-// when the piece does not take part in matches there.
-TBlockColor MatchColor(const GameArea& area, int x, int y) {
-    if (!GameArea::CheckPosAvailable(x, y)) return TBlockColor::None;
-    const GameBlock* piece = area.m_blocks[x][y];
-    if (piece == nullptr || !piece->MatchAble(x, y)) return TBlockColor::None;
-    return piece->color;
-}
-
-// The piece on the cell is part of a ready-made match as it stands: a run of three through the
-// cell on one axis, or a 2 x 2 square with it.
-bool CompletesLine(const GameArea& area, int x, int y) {
-    const TBlockColor color = MatchColor(area, x, y);
-    if (color == TBlockColor::None) return false;
-    auto same = [&](int dx, int dy) { return MatchColor(area, x + dx, y + dy) == color; };
-    if ((same(0, -1) && same(0, -2)) || (same(0, 1) && same(0, 2)) || (same(0, -1) && same(0, 1))) return true;
-    if ((same(-1, 0) && same(-2, 0)) || (same(1, 0) && same(2, 0)) || (same(-1, 0) && same(1, 0))) return true;
-    for (const int dx : {-1, 1}) {
-        for (const int dy : {-1, 1}) {
-            if (same(dx, dy) && same(dx, 0) && same(0, dy)) return true;
-        }
-    }
-    return false;
-}
-
 // The colour assist's rookie protection: the switch is on and the player keeps failing the stage.
 bool RookieProtected() {
     const ModuleSwitch* switches = ModuleSwitch::Instance();
@@ -133,7 +108,7 @@ bool GameArea::CreateBlock(int x, int y, int birthX, int birthY, bool avoidLine,
         block->SetIceCageElement(cage);
     }
     if (avoidLine && GameRule::IsMatchElement(element)) {
-        for (int i = 0; i < ColorCount && CompletesLine(*this, x, y); ++i) block->color = GetNextColor(block->color);
+        for (int i = 0; i < ColorCount && IsHaveLine(x, y); ++i) block->color = GetNextColor(block->color);
     }
     block->RefreshBlockSprite();
     if (!init) block->RefreshOrder(y, -1);
