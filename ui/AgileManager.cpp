@@ -282,6 +282,9 @@ void AgileManager::UpdateTimeActions() {
 // refusing the agile) would never complete: it completes now. An object that plays on but left
 // the playing list (a new play started inside the completion of its last one) still plays.
 void AgileManager::UpdateStopped() {
+    // Only modes playing on an agile object can stop half-way; when every running mode is timed
+    // there is none, and the walk over the pooled modes is skipped.
+    if (s_running == s_timedRunning) return;
     const std::vector<Ref<UIAgileObject>>& playing = UIAgileObject::m_playingAgiles;
     for (size_t i = 0; i < s_modes.size(); ++i) {
         BaseMode& mode = *s_modes[i];
