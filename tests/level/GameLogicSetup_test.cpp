@@ -162,6 +162,58 @@ TEST_F(GameLogicSetupTest, ALevelWithoutAnySwapIsPlayedWithItsLastOf501Fills) {
     EXPECT_FALSE(logic->Help(false));
 }
 
+TEST_F(GameLogicSetupTest, PiecesTheDesignerPlacedTakeTheirKindInTheFirstFill) {
+    using Value = platform::json::Value;
+    constexpr int kFukubukuro = 51;
+    constexpr int kIceCage = 25;
+    const int bag = 2 + 9 * 1;  // cell (2, 1)
+    LoadLevel(SmallLevel(1234)
+                  .Layer(2, 1, LevelBuilder::PieceSlot, kFukubukuro, 0, 1)
+                  .Layer(6, 3, LevelBuilder::PieceSlot, kIceCage, 0, 3)  // a cage without cage data
+                  .Set("FukubukuroDatas", LevelBuilder::KeyedMap({bag}, {Value{{"Weight", Value::array({0, 0, 5, 0, 0})}}})));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        Start();
+        const GameArea& area = *logic->gameArea;
+        const GameBlock* lucky = area.m_blocks[2][1];
+        ASSERT_NE(lucky, nullptr);
+        EXPECT_EQ(lucky->Element(), GameElements::Fukubukuro);
+        EXPECT_EQ(lucky->subElement, GameElements::Bomb);  // the only weight
+        EXPECT_EQ(lucky->color, TBlockColor::None);
+        const GameBlock* cage = area.m_blocks[6][3];
+        ASSERT_NE(cage, nullptr);
+        EXPECT_EQ(cage->Element(), GameElements::Block);
+        EXPECT_EQ(cage->hp, 1);
+        EXPECT_NE(cage->color, TBlockColor::None);
+        EXPECT_EQ(area.GridDatas[6][3]->Grids[LevelBuilder::PieceSlot].hp, 1);
+        EXPECT_EQ(logic->gameArea->m_blocks[4][2]->color, TBlockColor::Color3);
+    }
+}
+
+TEST_F(GameLogicSetupTest, TheColourAssistStartsOnUnlessTheLevelOrItsBoostersCloseIt) {
+    struct Case {
+        const char* name;
+        bool closed;
+        std::vector<GameItem> boosters;
+        bool assisted;
+    };
+    const Case cases[] = {
+        {"an empty board is short of pieces", false, {}, true},
+        {"no booster chosen", false, {GameItem{}}, true},
+        {"the level closes it", true, {}, false},
+        {"a booster chosen before the level", false, {static_cast<GameItem>(3)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadLevel(SmallLevel(1234).Set("CloseSubWeight", c.closed));
+        GameLogic::StartStageItemList = c.boosters;
+        Start();
+        EXPECT_EQ(logic->useSubWeight, c.assisted);
+        EXPECT_EQ(logic->gameArea->SubColorWeight.empty(), !c.assisted);
+    }
+    GameLogic::StartStageItemList.clear();
+}
+
 TEST_F(GameLogicSetupTest, ALevelTheBoardCannotTakeIsReportedAndLeavesTheBoardUnavailable) {
     using Value = platform::json::Value;
     const Value threeGoals = Value::array({Value{{"targetNum", 1}, {"color", 1}, {"target", 1}},
