@@ -3,7 +3,7 @@
 namespace tovanest::QLPlugin {
 
 // The ad layer's play settings (a static class). Not there yet: the placements and their per-day
-// play counts; RefreshPerDay only counts its calls.
+// and per-level play counts; RefreshPerDay and RefreshPerStage only count their calls.
 class AdsPlaySetting {
 public:
     AdsPlaySetting() = delete;
@@ -11,6 +11,9 @@ public:
     // Every placement's per-day play count back to 0.
     static void RefreshPerDay() { ++RefreshPerDayCount; }
     static inline int RefreshPerDayCount = 0;
+    // Every placement's per-level play count back to 0; counted like RefreshPerDay.
+    static void RefreshPerStage() { ++RefreshPerStageCount; }
+    static inline int RefreshPerStageCount = 0;
 };
 
 }  // namespace tovanest::QLPlugin

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "board/ExchangeReslut.h"
@@ -308,6 +309,20 @@ public:
     bool SetSubWeight();
     // Plain pieces on defined cells that can be swapped.
     int GetFreeBlockCount() const;
+
+    // --- Level set-up (board/GameAreaSetup.cpp) ---
+    // Turns the level record into this board: the moves (tuned for normal levels), the seed, copies
+    // of every table, cell and obstacle record, whose footprints are then written into the cells.
+    // A seed below 0 stands for the level's own; a seed of 0 gives the random source the whole
+    // seconds since the scene loaded times 1000 (Seed stays 0). The cells share the record's drop
+    // paths, whose run-time cursors start again here. A record the board cannot take (a cell with
+    // fewer than 11 slots, a drop path without from-cells, fewer than 4 goals, more than 7 drop
+    // budgets) leaves the board untouched and answers false with the reason in *error.
+    bool RefreshStageData(const StageData& data, int seed, std::string* error = nullptr);
+    // Seeds the board's random source directly.
+    void SetSeed(int seed) { m_gameRandom.SetSeed(seed); }
+    // The cell (by flag array) is flagged for the first fill.
+    bool HasGenerateFlag(int x, int y) const;
 
     // Prepares the class-wide data (the first board of the process makes the pools).
     void Init();

@@ -45,6 +45,8 @@ GameLogic::GameLogic() {
     Instance = this;
     m_generation = ++s_generation;
     gameArea = std::make_unique<GameArea>();
+    gameArea->Init();
+    BuildBombCoinTables();
     m_hitBoard = std::make_unique<ObstacleContainers>();
     m_obstacleServices = std::make_unique<GameLogicHitServices>(*this);
     GridEatingCommand::Area = gameArea.get();

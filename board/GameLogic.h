@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "board/ExchangeReslut.h"
 #include "board/GameElements.h"
 #include "board/GameMode.h"
+#include "board/MatchConfig.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
 #include "play/TGameFlow.h"
@@ -58,8 +60,61 @@ public:
     GameLogic(const GameLogic&) = delete;
     GameLogic& operator=(const GameLogic&) = delete;
 
-    // The logic board; installed as the board the hit commands act on while this object lives.
+    // The logic board; installed as the board the hit commands act on from construction until
+    // UnloadGame (or destruction).
     std::unique_ptr<GameArea> gameArea;
+
+    // --- Level lifecycle (board/GameLogicSetup.cpp) ---
+    // A level is set up: the per-frame drive may run.
+    bool m_bAvailable = false;
+    // 0 after the set-up; the start effect of the level flow raises it.
+    int m_bReadyToStart = 0;
+    // Game time the current flow state started at.
+    float m_curStateStartTime = 0.0f;
+    // Coins the level pays when won (by its difficulty) and those earned on top.
+    int m_finishRewardCoin = 0;
+    int m_extraRewardCoin = 0;
+    bool m_shownLevelPassEffect = false;
+    bool m_quickEnd = false;
+    bool AutoPassMode = false;
+    float m_lastPathEffectTime = 0.0f;
+    bool bHurryAnimPlayed = false;
+    bool showedBattlePassTip = false;
+    // The colours 1..ColorCount of the level.
+    std::vector<TBlockColor> m_canUseColorList;
+    // The end-of-level move reward: its specials by element, and the bag it draws from (each
+    // element listed `weight` times). Built once, from the board settings or their defaults.
+    std::map<GameElements, BombCoinConfig> bombCoinConfig;
+    std::vector<GameElements> bombCoinWeight;
+    // Boosters chosen before the level; an entry other than item 0 (none) turns the colour assist
+    // off. Not there yet: the level start window that fills it.
+    static inline std::vector<GameItem> StartStageItemList;
+    // Fills of the board made until a legal swap was found; a level without one stops at the last.
+    static constexpr int MaxInitFillAttempts = 501;
+    // Game-area offset of the used rectangle's top-left corner in board units (cells are placed
+    // from it; with no gap the used rectangle is centred on the board object).
+    static inline float gameAreaX = 0.0f;
+    static inline float gameAreaY = 0.0f;
+
+    // Starts a level from GlobalVars::CurStageData: the set-up, then the first fill. The seed -1
+    // stands for the level's own. A level that cannot be set up is logged under "GameLogic" as
+    // "Load stage:N error!" with the reason, and answers false (the board stays unavailable).
+    bool Init(int seed);
+    // Copies the level into the board and computes the used rectangle.
+    bool InitRes(int seed);
+    // Resets the per-level state and fills the board until a legal swap exists, at most
+    // MaxInitFillAttempts fills; the last fill stays when none has one.
+    void InitLogic();
+    // The used rectangle of the defined cells, its size and the board offsets.
+    void CalcRuntimeGameArea();
+    // Frees the piece of every cell of the used rectangle.
+    void FreeAllBlocks();
+    // Resets the board and the per-level state (restartEffectClear keeps the flow's start time).
+    void ClearLogic(bool restartEffectClear);
+    // Ends the level's board: pieces pooled, cells forgotten, unavailable. A retry calls Init again.
+    void ClearGame();
+    // ClearGame, then this object stops being the open logic and the hit commands' board.
+    void UnloadGame();
 
     // The level's flow state: UnStart before the level starts and once the level screens leave it.
     TGameFlow m_gameFlow = TGameFlow::EGameState_UnStart;
@@ -222,6 +277,12 @@ public:
     bool IsMoveAble() const;
 
 private:
+    // The end-of-level reward tables from the board settings (a repeated element is logged and
+    // skipped).
+    void BuildBombCoinTables();
+    // One fill of the board; false when a piece could not be made (every piece is then freed).
+    bool FillOnce(int columnOffset);
+
     // Runs `action` later only while this logic is still the open one.
     std::function<void()> Guarded(std::function<void()> action);
     // The stagger rule: the extra delay grows by 0.05 s (capped at the element's eat duration)

@@ -34,6 +34,27 @@ void MatchConfig::SetInstance(const MatchConfig& config) { Installed() = std::ma
 
 void MatchConfig::ResetInstance() { Installed().reset(); }
 
+const std::vector<BombCoinConfig>& MatchConfig::DefaultBombCoinConfig() {
+    static const std::vector<BombCoinConfig> defaults{{GameElements::LineHorizontal, 1},
+                                                      {GameElements::LineVertical, 1},
+                                                      {GameElements::Bomb, 1},
+                                                      {GameElements::FlyBomb, 1}};
+    return defaults;
+}
+
+const std::vector<AddStepConfig>& MatchConfig::DefaultAddStepConfig() {
+    static const std::vector<AddStepConfig> defaults{AddStepConfig{900, 5, {}}};
+    return defaults;
+}
+
+const std::vector<BombCoinConfig>& MatchConfig::BombCoinConfigOrDefault() const {
+    return bombCoinConfig.empty() ? DefaultBombCoinConfig() : bombCoinConfig;
+}
+
+const std::vector<AddStepConfig>& MatchConfig::AddStepConfigOrDefault() const {
+    return addStepConfig.empty() ? DefaultAddStepConfig() : addStepConfig;
+}
+
 std::optional<MatchConfig> MatchConfig::FromJson(std::string_view text) {
     std::string error;
     auto config = platform::json::fromJson<MatchConfig>(text, &error);

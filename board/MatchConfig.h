@@ -92,6 +92,16 @@ public:
     // Back to the initial values (nothing installed).
     static void ResetInstance();
 
+    // The end-of-level reward table and the out-of-moves offers as the game reads them: the
+    // settings' own, or, when the settings leave them empty (FromJson reports that), the defaults
+    // below, so that neither the board set-up nor the offer meets an empty table.
+    const std::vector<BombCoinConfig>& BombCoinConfigOrDefault() const;
+    const std::vector<AddStepConfig>& AddStepConfigOrDefault() const;
+    // One each of the line pieces, the bomb and the fly bomb.
+    static const std::vector<BombCoinConfig>& DefaultBombCoinConfig();
+    // One offer: 5 moves for 900 diamonds, no extras.
+    static const std::vector<AddStepConfig>& DefaultAddStepConfig();
+
     // Reads a settings text; members the text leaves out keep their initial values. Malformed text
     // is logged and gives nullopt. Settings the board cannot play with are logged as errors and
     // mended: repeated elements of bombCoinConfig keep their first entry.

@@ -16,6 +16,11 @@ public:
     // On during automated test runs: every feature switch then reads as off.
     bool AutoTest = false;
 
+    // The developer's level-edit mode (the board keeps a level's own move count) and auto-pass
+    // switch. Not there yet: the developer panel that turns them on; they stay off.
+    static inline bool EditStageMode = false;
+    static inline bool AutoPass = false;
+
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoTest)};
 
     // The first developer-flags component created; none while there is none.

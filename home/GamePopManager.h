@@ -16,6 +16,9 @@ public:
         ++PoppedCount;
     }
 
+    // Forgets the windows queued for the level's end.
+    static void ClearWindow() { WaitingCount = 0; }
+
     static inline int WaitingCount = 0;
     static inline int PoppedCount = 0;
 };

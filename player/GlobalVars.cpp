@@ -5,6 +5,7 @@
 #include "framework/DB.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
+#include "level/StageData.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/DateTime.h"
@@ -13,6 +14,7 @@ namespace tovanest {
 
 int GlobalVars::CurStageNum = 0;
 int GlobalVars::CurStageDimension = 1;
+std::unique_ptr<StageData> GlobalVars::CurStageData;
 bool GlobalVars::initIp = false;
 StageToRoom GlobalVars::CurrentStageToRoomConfig;
 platform::Ref<platform::SceneObject> GlobalVars::matchRoot;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/StageToRoomList.h"
@@ -11,6 +12,8 @@ class SceneObject;
 
 namespace tovanest {
 
+class StageData;
+
 // Run-time globals: the level being prepared or played, and facts of this run.
 class GlobalVars {
 public:
@@ -20,6 +23,9 @@ public:
     static int CurStageNum;
     // The level variant actually loaded.
     static int CurStageDimension;
+    // The level record of the level being played or prepared, as loaded (StageData::LoadStage);
+    // the running board copies it and never changes it. None until a level is loaded.
+    static std::unique_ptr<StageData> CurStageData;
 
     // The IP-country lookup of this run has answered (or given up).
     static bool initIp;

@@ -140,6 +140,27 @@ TEST_F(MatchConfigTest, RepeatedRewardElementsKeepTheFirstEntry) {
     EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "bombCoinConfig"));
 }
 
+TEST_F(MatchConfigTest, EmptyRewardAndOfferTablesAreReadAsTheirDefaults) {
+    const auto config = MatchConfig::FromJson(R"({"MoveTime": 0.3})");
+    ASSERT_TRUE(config.has_value());
+    ASSERT_EQ(config->AddStepConfigOrDefault().size(), 1u);
+    EXPECT_EQ(config->AddStepConfigOrDefault()[0].price, 900);
+    EXPECT_EQ(config->AddStepConfigOrDefault()[0].step, 5);
+    EXPECT_TRUE(config->AddStepConfigOrDefault()[0].extras.empty());
+    ASSERT_EQ(config->BombCoinConfigOrDefault().size(), 4u);
+    EXPECT_EQ(config->BombCoinConfigOrDefault()[2].element, GameElements::Bomb);
+
+    const auto own = MatchConfig::FromJson(R"({
+        "bombCoinConfig": [{"element": 5, "weight": 2}],
+        "addStepConfig": [{"price": 1900, "step": 10}]
+    })");
+    ASSERT_TRUE(own.has_value());
+    ASSERT_EQ(own->AddStepConfigOrDefault().size(), 1u);
+    EXPECT_EQ(own->AddStepConfigOrDefault()[0].price, 1900);
+    ASSERT_EQ(own->BombCoinConfigOrDefault().size(), 1u);
+    EXPECT_EQ(own->BombCoinConfigOrDefault()[0].element, GameElements::Rainbow);
+}
+
 TEST_F(MatchConfigTest, WritesEveryFieldInDeclarationOrderAndReadsBack) {
     MatchConfig config;
     config.EatTime = 0.45f;

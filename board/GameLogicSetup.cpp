@@ -1,0 +1,263 @@
+// GameLogic: a level's board from its start to its end. The level record is copied onto the board,
+// the board is filled until a legal swap exists, cleared for a retry and released when the level
+// state leaves.
+//
+// Not there yet: the board's views, frame pieces, touch gestures and pooled effects (the board
+// presentation and the input), and the level flow's own per-level state (the tap selection, the
+// rainbow distance, the top bar's move lock, pre-level items, the out-of-moves offer's per-game
+// data, the infinite boosters); the set-up and the first fill do not need them.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "ads_analytics/AdsPlaySetting.h"
+#include "board/BoardGeometry.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "board/GameRule.h"
+#include "board/MatchConfig.h"
+#include "board/hits/GridEatingCommand.h"
+#include "board_view/GameBlock.h"
+#include "events/ChampionLeagueManager.h"
+#include "events/CollectElementManager.h"
+#include "framework/GameDebug.h"
+#include "framework/Timer.h"
+#include "home/DebugSwitch.h"
+#include "home/GamePopManager.h"
+#include "level/ObstacleContainers.h"
+#include "player/GlobalVars.h"
+#include "ui/FtueManager.h"
+#include "ui/FtuePrepare.h"
+
+namespace tovanest {
+
+namespace {
+
+constexpr const char* kTag = "GameLogic";
+
+// The colour assist stays off on a level with a tutorial, with boosters chosen before it, or when
+// the level closes it.
+bool AssistBlocked(const GameArea& area) {
+    const auto& items = GameLogic::StartStageItemList;
+    if (std::any_of(items.begin(), items.end(), [](GameItem item) { return item != GameItem{}; })) return true;
+    const FtueManager* ftue = FtueManager::Instance;
+    if (ftue != nullptr && ftue->HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, true)) return true;
+    return area.CloseSubWeight;
+}
+
+}  // namespace
+
+void GameLogic::BuildBombCoinTables() {
+    bombCoinConfig.clear();
+    bombCoinWeight.clear();
+    for (const BombCoinConfig& entry : MatchConfig::Instance().BombCoinConfigOrDefault()) {
+        if (!bombCoinConfig.emplace(entry.element, entry).second) {
+            GameDebug::LogError(kTag, "bombCoinConfig 元素重复: " + ToString(entry.element) + ",已跳过");
+            continue;
+        }
+        bombCoinWeight.insert(bombCoinWeight.end(), static_cast<std::size_t>(std::max(entry.weight, 0)), entry.element);
+    }
+}
+
+bool GameLogic::Init(int seed) {
+    const ChampionLeagueManager* league = ChampionLeagueManager::instance;
+    m_gameMode = league != nullptr && league->m_isActive ? GameMode::League : GameMode::Normal;
+    GameDebug::Log(kTag, "StartStage:" + std::to_string(GlobalVars::CurStageNum));
+    if (CollectElementManager::instance != nullptr) CollectElementManager::instance->ResetTaskTempTarget();
+    m_bAvailable = true;
+    if (!InitRes(seed)) {
+        m_bAvailable = false;
+        return false;
+    }
+    InitLogic();
+    QLPlugin::AdsPlaySetting::RefreshPerStage();
+    return true;
+}
+
+bool GameLogic::InitRes(int seed) {
+    const StageData* data = GlobalVars::CurStageData.get();
+    std::string error = data == nullptr ? "no level record" : "";
+    if (data != nullptr) gameArea->RefreshStageData(*data, seed, &error);
+    if (!error.empty()) {
+        GameDebug::LogError(kTag, "Load stage:" + std::to_string(GlobalVars::CurStageNum) + " error!" + error);
+        return false;
+    }
+    m_bReadyToStart = 0;
+    CalcRuntimeGameArea();
+    m_gameFlow = TGameFlow::EGameState_UnStart;
+    m_curStateStartTime = Timer::s_currentGameTime;
+    return true;
+}
+
+void GameLogic::CalcRuntimeGameArea() {
+    int xStart = 999, xEnd = -1, yStart = 999, yEnd = -1;
+    for (int x = 0; x < BlockCountX; ++x) {
+        for (int y = 0; y < BlockCountY; ++y) {
+            if (!gameArea->HasGridDatas(x, y, false)) continue;
+            xStart = std::min(xStart, x);
+            xEnd = std::max(xEnd, x);
+            yStart = std::min(yStart, y);
+            yEnd = std::max(yEnd, y);
+        }
+    }
+    BoardGeometry::BlockXStart = xStart;
+    BoardGeometry::BlockXEnd = xEnd;
+    BoardGeometry::BlockYStart = yStart;
+    BoardGeometry::BlockYEnd = yEnd;
+    BlockAreaWidth = xEnd - xStart + 1;
+    BlockAreaHeight = yEnd - yStart + 1;
+    const float gap = MatchConfig::Instance().BLOCKOFFSET;
+    const auto width = static_cast<float>(BlockAreaWidth);
+    const auto height = static_cast<float>(BlockAreaHeight);
+    gameAreaX = -(gap * (width - 1.0f) + BLOCKWIDTH * width) / 2.0f - BLOCKWIDTH * static_cast<float>(xStart);
+    gameAreaY = -(gap * (height - 1.0f) + BLOCKHEIGHT * height) / 2.0f - BLOCKHEIGHT * static_cast<float>(yStart);
+}
+
+void GameLogic::InitLogic() {
+    GameArea& area = *gameArea;
+    if (m_gameMode == GameMode::Normal && FtueManager::Instance != nullptr) {
+        FtueManager::Prepare()->Stage(GlobalVars::CurStageNum).Dimension(GlobalVars::CurStageDimension).Trigger(TriggerType::GameStart);
+    }
+
+    TimeStageDuration = static_cast<float>(area.StageDuration);
+    m_shownLevelPassEffect = false;
+    // The league's own difficulty comes with the league; until then the level's decides.
+    const auto difficulty = GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
+    const MatchConfig& config = MatchConfig::Instance();
+    switch (difficulty) {
+        case StageData::StageDifficuty::Hard: m_finishRewardCoin = config.FinishRewardHard; break;
+        case StageData::StageDifficuty::SuperHard: m_finishRewardCoin = config.FinishRewardSuperHard; break;
+        case StageData::StageDifficuty::Normal: m_finishRewardCoin = config.FinishRewardCoins; break;
+    }
+    m_extraRewardCoin = 0;
+
+    area.ClearArea();
+    needCheckStage = false;
+    m_canUseColorList.clear();
+    for (int c = 1; c <= area.ColorCount; ++c) m_canUseColorList.push_back(static_cast<TBlockColor>(c));
+    useSubWeight = !AssistBlocked(area) && area.InitSubWeight();
+
+    // One column offset for every attempt; each attempt goes on with the board's random sequence.
+    const int draw = area.m_gameRandom.Next();
+    const int columnOffset = BlockAreaWidth > 0 ? draw % BlockAreaWidth : 0;
+    for (int attempt = 0;; ++attempt) {
+        if (FillOnce(columnOffset) && Help(false)) break;
+        if (attempt == MaxInitFillAttempts - 1) {
+            GameDebug::LogError(kTag, "找了500次也没找到可用开局!策划请检查掉落配置!");
+            break;
+        }
+        FreeAllBlocks();
+    }
+
+    area.RefreshCollectBlockColors();
+    m_gameFlow = TGameFlow::EGameState_Playing;
+    m_curStateStartTime = Timer::s_currentGameTime;
+}
+
+bool GameLogic::FillOnce(int columnOffset) {
+    GameArea& area = *gameArea;
+    const int xStart = BoardGeometry::BlockXStart;
+    const int yStart = BoardGeometry::BlockYStart;
+    const int pieceLayer = area.GetElementLayerIndex(GameElements::Block);
+    // A defined cell flagged for the first fill; its piece-layer slot.
+    auto generated = [&](int x, int y) -> StageData::GridData* {
+        if (!area.HasGridDatas(x, y, false) || !area.HasGenerateFlag(x, y)) return nullptr;
+        auto& grids = area.GridDatas[x][y]->Grids;
+        return static_cast<std::size_t>(pieceLayer) < grids.size() ? &grids[static_cast<std::size_t>(pieceLayer)] : nullptr;
+    };
+
+    // Pieces whose colour the level gives.
+    for (int x = xStart; x <= BoardGeometry::BlockXEnd; ++x) {
+        for (int y = yStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            const StageData::GridData* slot = generated(x, y);
+            if (slot == nullptr || !area.HasPreSettingColorBlock(x, y) || !area.CreateBlock(x, y, x, y, false, true)) continue;
+            GameBlock* piece = area.m_blocks[x][y];
+            piece->fixedColor = true;
+            piece->color = slot->color;
+            piece->RefreshOrder(y, 0);
+            piece->RefreshBlockSprite();
+        }
+    }
+
+    // Every column once, in a rotated order, top to bottom.
+    for (int k = xStart; k <= BoardGeometry::BlockXEnd; ++k) {
+        const int x = xStart + (xStart + columnOffset + k) % BlockAreaWidth;
+        for (int y = yStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            StageData::GridData* slot = generated(x, y);
+            if (slot == nullptr) continue;
+            GameBlock* piece = area.m_blocks[x][y];
+            if (piece == nullptr || !piece->fixedColor) {
+                if (!area.CreateBlock(x, y, x, -1, true, true)) {
+                    FreeAllBlocks();
+                    return false;
+                }
+                piece = area.m_blocks[x][y];
+            }
+            GameElements kind = slot->element;
+            if (kind == GameElements::None || kind == GameElements::Block) continue;
+            if (kind == GameElements::Fukubukuro) {
+                if (const auto bag = area.FukubukuroData.find(x + GameArea::Width * y); bag != area.FukubukuroData.end()) {
+                    // Weight index 0..4: LineHorizontal, LineVertical, Bomb, Rainbow, FlyBomb.
+                    piece->subElement = static_cast<GameElements>(area.m_gameRandom.GetWeightRandomIndex(bag->second.Weight) + 2);
+                }
+            } else if (kind == GameElements::IceCage) {
+                if (const auto cage = area.IceCages.find(x + GameArea::Width * y); cage != area.IceCages.end()) {
+                    piece->SetIceCageElement(cage->second);
+                } else {
+                    kind = GameElements::Block;
+                    slot->hp = 1;
+                }
+            }
+            piece->hp = slot->hp;
+            piece->SetElement(kind, true);
+            if (!GameRule::PreSettingColorBlocks(kind)) {
+                piece->color = TBlockColor::None;
+            } else if (slot->color != TBlockColor::None) {
+                piece->fixedColor = true;
+            }
+            piece->RefreshOrder(y, 0);
+            piece->RefreshBlockSprite();
+        }
+    }
+    return true;
+}
+
+void GameLogic::FreeAllBlocks() {
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x)
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) gameArea->MakeBlockFree(x, y);
+}
+
+void GameLogic::ClearLogic(bool restartEffectClear) {
+    FreeAllBlocks();
+    m_finishRewardCoin = 0;
+    m_extraRewardCoin = 0;
+    if (!restartEffectClear) m_curStateStartTime = 0.0f;
+    m_quickEnd = false;
+    AutoPassMode = DebugSwitch::AutoPass;
+    m_canUseColorList.clear();
+    m_lastHelpTime = 0.0f;
+    m_lastPathEffectTime = 0.0f;
+    bHurryAnimPlayed = false;
+    gameArea->ClearArea();
+    gameArea->ClearLogic();
+    showedBattlePassTip = false;
+    m_help = ExchangeReslut::UnAvailableResult;
+    GamePopManager::ClearWindow();
+    Timer::ClearDelayTask();
+    m_stageRewardCoin = 0;
+}
+
+void GameLogic::ClearGame() {
+    ClearLogic(false);
+    m_bAvailable = false;
+}
+
+void GameLogic::UnloadGame() {
+    ClearGame();
+    if (GridEatingCommand::Area == gameArea.get()) GridEatingCommand::Area = nullptr;
+    if (GridEatingCommand::Board == m_hitBoard.get()) GridEatingCommand::Board = nullptr;
+    if (Instance == this) Instance = nullptr;
+}
+
+}  // namespace tovanest

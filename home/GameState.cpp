@@ -1,0 +1,39 @@
+#include "home/GameState.h"
+
+#include "board/GameLogic.h"
+#include "level/StageData.h"
+#include "player/GlobalVars.h"
+
+namespace tovanest {
+
+GameState::GameState() = default;
+
+GameState::~GameState() {
+    if (m_logic) m_logic->UnloadGame();
+}
+
+void GameState::OnLoadComplete() { LoadGame(); }
+
+void GameState::LoadGame() {
+    GlobalVars::CurStageData = StageData::LoadStage(GlobalVars::CurStageNum);
+    if (m_logic) m_logic->UnloadGame();
+    m_logic.reset();
+    m_logic = std::make_unique<GameLogic>();
+    if (m_logic->Init(-1)) return;
+    // A level that cannot be set up (logged by the board) leaves the state without a board.
+    m_logic->UnloadGame();
+    m_logic.reset();
+}
+
+void GameState::OnUpdate() {
+    if (m_logic && m_logic->m_bAvailable) m_logic->Update();
+}
+
+void GameState::OnUnLoad() {
+    if (m_logic) m_logic->UnloadGame();
+    m_logic.reset();
+    UI.Dispose();
+    Pool.Dispose();
+}
+
+}  // namespace tovanest
