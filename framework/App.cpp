@@ -348,6 +348,8 @@ void App::StartCoroutineWork(platform::Routine routine) {
 
 namespace {
 std::string className(const State& state) { return state.ClassName(); }
+// Whether two states are of the same class.
+bool sameClass(const State& a, const State& b) { return typeid(a) == typeid(b); }
 }  // namespace
 
 void App::ChangeState(std::unique_ptr<State> state) {
@@ -356,7 +358,7 @@ void App::ChangeState(std::unique_ptr<State> state) {
         return;
     }
     const std::string requested = className(*state);
-    if (m_state && typeid(*m_state) == typeid(*state)) {
+    if (m_state && sameClass(*m_state, *state)) {
         GameDebug::LogError(ClassName(), "Can't change " + requested +
                                              " twice! if you want to reload state please call <color = green>App.Instance.ReloadState</color>");
         return;
@@ -383,7 +385,7 @@ void App::ReloadState(std::unique_ptr<State> state) {
     }
     const std::string requested = className(*state);
     // Without a current state there is nothing to reload.
-    if (!m_state || typeid(*m_state) != typeid(*state)) {
+    if (!m_state || !sameClass(*m_state, *state)) {
         GameDebug::LogError(ClassName(), "Can't reload " + requested + " because " + requested +
                                              " not the current state! if you want to change state please call <color = green>App.Instance.ChangeState</color>");
         return;
