@@ -141,8 +141,8 @@ TEST_F(StartSceneShell, OnceTheEarlyBoxIsUnloadedTheMessageBoxShowsTheFailureAnd
 
     Click(*box, "Panel/ButtonCenter");
     EXPECT_EQ(Quits(), 0u);
+    EXPECT_FALSE(box->IsActive()) << "the click hides the box";
     host.step(60);
-    EXPECT_FALSE(box->IsActive());
     EXPECT_EQ(Quits(), 1u);
 }
 

@@ -203,14 +203,16 @@ TEST_F(ShellHooks, OnlyAFailedLoadOfTheGameShowsTheFailureBox) {
     box.ClickCenter();
     host.step(20);
     EXPECT_TRUE(platform::AppServices::quitRequests().empty());
-    host.step(20);
-    EXPECT_EQ(platform::AppServices::quitRequests().size(), 1u);
 
-    // Once the window system's box has taken over, the early box stays away.
+    // Once the window system's box has taken over, the early box stays away (asked while the
+    // application still runs: the quit ends it).
     UIPreGameTips::Reset();
     UIPreGameTips::Unloaded = true;
     app.OnErrorHappen({Request(K::Local)});
     EXPECT_EQ(UIPreGameTips::Instance().ShowCount(), 0);
+
+    host.step(20);
+    EXPECT_EQ(platform::AppServices::quitRequests().size(), 1u);
 }
 
 TEST_F(ShellHooks, UpgradeResultsReportTheNeedAndTheContentVersion) {

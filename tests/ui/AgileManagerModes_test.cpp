@@ -106,6 +106,7 @@ TEST_F(AgileModes, TheCloneStandsInForTheHiddenTargetAndIsDestroyedOnceNothingWa
     mode->OnAllComplete([&] { shownAtEnd = target.activeSelf(); })->Play();
     SceneObject* copy = mode->Clone();
     ASSERT_NE(copy, nullptr);
+    const platform::Ref<SceneObject> copyHandle(copy);  // reads none once the copy is destroyed
     EXPECT_EQ(copy->name(), "Agile_Entry(Clone)");
     EXPECT_FALSE(target.activeSelf()) << "hidden during the play";
     EXPECT_TRUE(copy->activeSelf());
@@ -122,9 +123,9 @@ TEST_F(AgileModes, TheCloneStandsInForTheHiddenTargetAndIsDestroyedOnceNothingWa
     RunUntil(0.6f);
     EXPECT_FALSE(shownAtEnd) << "the target comes back after the completion callback";
     EXPECT_TRUE(target.activeSelf());
-    EXPECT_FALSE(copy->isDestroyed()) << "a mode still waits";
+    EXPECT_TRUE(copyHandle) << "a mode still waits";
     RunUntil(0.8f);
-    EXPECT_TRUE(copy->isDestroyed());
+    EXPECT_FALSE(copyHandle);
 }
 
 // ---- composite ---------------------------------------------------------------------------------

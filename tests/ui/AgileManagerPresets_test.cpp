@@ -83,11 +83,12 @@ TEST_F(AgilePresets, CarriersTakeTheirBandOrderAndADestroyedBatchRestartsTheBand
     // A carried object that no pool made is destroyed once nothing waits, and that restarts the
     // bands: the next order within the second is the band's start + 1.
     SceneObject& loose = Make("Loose");
+    const platform::Ref<SceneObject> looseHandle(loose);  // reads none once it is destroyed
     AgileManager::Mode1Agile* carrying = AgileManager::Mode1("Grow");
     carrying->Object(&loose)->Order(AgileManager::Top)->Play();
     EXPECT_EQ(orderOf(carrying), 2001);
     RunUntil(3.1f);
-    EXPECT_TRUE(loose.isDestroyed());
+    EXPECT_FALSE(looseHandle);
     AgileManager::Mode1Agile* after = AgileManager::Mode1("Rise");
     after->Image("agile_star")->Play();
     EXPECT_EQ(orderOf(after), 1);
@@ -384,6 +385,7 @@ TEST_F(AgilePresets, APlayWithNothingToPlayOnCompletesAtOnceLogged) {
     AgileDBRuntime::Load(testing::ReaderOf(testing::PresetTables()));
     platform::Log::clear();
     SceneObject& icon = Make("Icon");
+    const platform::Ref<SceneObject> iconHandle(icon);  // reads none once it is destroyed
     std::vector<std::string> events;
     AgileManager::Mode1("Fly_Half")
         ->Object(&icon)
@@ -394,7 +396,7 @@ TEST_F(AgilePresets, APlayWithNothingToPlayOnCompletesAtOnceLogged) {
     EXPECT_TRUE(platform::Log::contains(LogLevel::Error, "Fly_Half UIAgileObject not found!"));
     EXPECT_TRUE(platform::Log::contains(LogLevel::Error, "AgileObject:Fly_Half not found!"));
     Frame();
-    EXPECT_TRUE(icon.isDestroyed()) << "no pool made it: destroyed once nothing waits";
+    EXPECT_FALSE(iconHandle) << "no pool made it: destroyed once nothing waits";
 }
 
 TEST_F(AgilePresets, APlayWhoseObjectIsDestroyedMidwayCompletesAtTheNextFrame) {
