@@ -327,3 +327,38 @@ TEST_F(GameAreaSpecialTest, DoubleRainbowReachesTheCellsNearestTheMidpointFirst)
 
 }  // namespace
 }  // namespace tovanest
+
+namespace tovanest {
+namespace {
+
+TEST_F(GameAreaSpecialTest, RainbowWithABombCreditsItsTargetsToTheRainbowAndWithoutAColourDoesNothing) {
+    Paint(area, {/*    0 1 2 3 4 5 6 7 8 */
+                 /*0*/ "R G B Y P R G B Y",
+                 /*1*/ "B . . . . . . . B"});
+    BoardGeometry::BlockYEnd = 1;
+    area.RainbowEat(TBlockColor::Color3, {4, 1}, GameElements::Bomb, 0.0f);
+    EXPECT_EQ(testing::Picture(area, 2), Rows({/*    0 1 2 3 4 5 6 7 8 */
+                                               /*0*/ "R G X Y P R G X Y",
+                                               /*1*/ "X . . . . . . . X"}));
+    // All at once, and each bomb's explosion is the rainbow's.
+    EXPECT_EQ(HitSteps(HitType::Rainbow, MatchConfig::Instance().RainbowEatDelayTime, 1.0f, 2),
+              Rows({/*    0 1 2 3 4 5 6 7 8 */
+                    /*0*/ ". . 0 . . . . 0 .",
+                    /*1*/ "0 . . . . . . . 0"}));
+    const GridEatingCommand* hit = HitOn({8, 1}, HitType::Rainbow);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetActionPos(), Position(4, 1));
+    for (int x = 0; x < GameArea::Width; ++x)
+        for (int y = 0; y < 2; ++y) Queue({x, y}).Clear();
+
+    // Only specials on the board: a rainbow destroyed there finds no colour and posts nothing.
+    Paint(area, {/*    0 1 2 3 4 5 6 7 8 */
+                 /*0*/ "X H . * . V . . F",
+                 /*1*/ ". . . . . . . . ."});
+    ASSERT_EQ(area.GetMaxColor(), TBlockColor::None);
+    FireByTap({3, 0});
+    EXPECT_EQ(GridCommandContainer::BoardCommandCount(), 0);
+}
+
+}  // namespace
+}  // namespace tovanest
