@@ -331,6 +331,38 @@ public:
     // Forgets the level's cells.
     void ClearLogic();
 
+    // --- Special piece effects (board/GameAreaSpecial.cpp) ---
+    // Each effect posts timed hits; delays are seconds on the board clock. The action cell of a
+    // hit is the cell its removal is attributed to.
+    // Line hits on the cells from eatPos (itself not hit) to the used rectangle's edge in dir, the
+    // i-th after startDelay + i * intervalTime; a diagonal posts nothing. The obstacle delay timer
+    // becomes at least startDelay + span * intervalTime.
+    void EatDirLine(const Position& eatPos, const Position& actionPos, float startDelay, float intervalTime,
+                    TDirection dir);
+    // The whole row / column through eatPos, outward from it.
+    void EatLineHorizontal(const Position& eatPos, const Position& actionPos, float delay);
+    void EatLineVertical(const Position& eatPos, const Position& actionPos, float delay);
+    // Two line pieces combined: the row and the column, and the start cell itself.
+    void LineCross1(const Position& startPos, float delay);
+    // A bomb and a line combined: three rows and three columns around eatPos.
+    void EatALLDirLine(const Position& eatPos, float delay);
+    // Bomb hits on the square (or, square false, the diamond) of reach eatRange around eatPos in
+    // the used rectangle, ring r after startDelay + BombEffectInterval * r; eatPos itself only with
+    // eatSelf. Answers the latest start delay posted.
+    float BombSquare(const std::string& effect, const Position& eatPos, const Position& actionPos, int eatRange,
+                     int impactRange, float startDelay, float endDelay, bool eatSelf, bool square);
+    // Rainbow hits on every matchable piece of the colour (column by column); with a special each
+    // target turns into it first. Holds the level flow while it works.
+    void RainbowEat(TBlockColor color, const Position& startPos, GameElements special, float startDelay);
+    void RainbowEatBlock(const Position& pos, const Position& startPos, GameElements special, float delay,
+                         float collectDelay);
+    // Two rainbows combined: every defined cell, nearest the wave's centre first.
+    void DoubleRainbowEat(const Position& startPos, const Position& exchangePos, bool doubleCauseSuper);
+    // The colour with the most matchable pieces in the used rectangle (the lower colour on a tie;
+    // Color6, counted apart when at most five colours play, when it has strictly more); None when
+    // no colour has a piece.
+    TBlockColor GetMaxColor() const;
+
 private:
     // The hit pass sleeps while every queued hit waits and nothing they depend on changes: the
     // changes count it fell asleep at and the game clock time it wakes after.

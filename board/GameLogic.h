@@ -13,6 +13,7 @@
 #include "board/MatchConfig.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "board/TSpecialEffect.h"
 #include "play/TGameFlow.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
@@ -118,6 +119,20 @@ public:
 
     // The level's flow state: UnStart before the level starts and once the level screens leave it.
     TGameFlow m_gameFlow = TGameFlow::EGameState_UnStart;
+
+    // --- Special-effect state (board/GameLogicSpecialEffect.cpp) ---
+    // The whole-board effect that holds the flow, its step and its start delay (its duration is
+    // m_effectStateDuration, shared with the reshuffle).
+    TSpecialEffect m_curSpecialEffect = TSpecialEffect::ENone;
+    TSpecialEffectStep m_effectStep = TSpecialEffectStep::UnStart;
+    float m_effectStartDelay = 0.0f;
+    // Unless the flow is ending on its specials, the flow holds in EGameState_EffectTime from now;
+    // a second call restarts the state with the new duration.
+    void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay);
+    TSpecialEffect GetCurSpecialEffect() const { return m_curSpecialEffect; }
+    // The per-frame step of the EEatAColor state, timePast after the state started: once the
+    // duration has passed the pieces lose their hitBy and the step becomes WaittingToEnd.
+    void EffectRainbow(float timePast);
 
     // Raised on every accepted goal credit (after the count rises).
     std::function<void()> OnTargetCollect;

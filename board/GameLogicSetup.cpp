@@ -87,6 +87,8 @@ bool GameLogic::InitRes(int seed) {
     CalcRuntimeGameArea();
     m_gameFlow = TGameFlow::EGameState_UnStart;
     m_curStateStartTime = Timer::s_currentGameTime;
+    m_curSpecialEffect = TSpecialEffect::ENone;
+    m_effectStep = TSpecialEffectStep::UnStart;
     return true;
 }
 

@@ -95,4 +95,27 @@ void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
     HitCommandBoard::EatBlockEnd(element, x, y);
 }
 
+void ObstacleContainers::EatLineHorizontal(const Position& cell, const Position& action, float delay) {
+    if (GameArea* area = GridEatingCommand::Area) area->EatLineHorizontal(cell, action, delay);
+}
+
+void ObstacleContainers::EatLineVertical(const Position& cell, const Position& action, float delay) {
+    if (GameArea* area = GridEatingCommand::Area) area->EatLineVertical(cell, action, delay);
+}
+
+void ObstacleContainers::BombSquare(const Position& cell, const Position& action, int reach, int impactReach,
+                                    float startDelay, float endDelay) {
+    if (GameArea* area = GridEatingCommand::Area) {
+        area->BombSquare("EatEffect_Bomb", cell, action, reach, impactReach, startDelay, endDelay, false, true);
+    }
+}
+
+void ObstacleContainers::RainbowEat(const Position& cell, float delay) {
+    GameArea* area = GridEatingCommand::Area;
+    if (area == nullptr) return;
+    const TBlockColor color = area->GetMaxColor();
+    if (color == TBlockColor::None) return;
+    area->RainbowEat(color, cell, GameElements::None, delay);
+}
+
 }  // namespace tovanest

@@ -42,6 +42,14 @@ public:
     void EatBlockStart(const GridEatingCommand& command, int x, int y) override;
     void EatBlockEnd(GameElements element, int x, int y) override;
 
+    // A special piece destroyed by a hit fires on the board the hit commands run on.
+    void EatLineHorizontal(const Position& cell, const Position& action, float delay) override;
+    void EatLineVertical(const Position& cell, const Position& action, float delay) override;
+    void BombSquare(const Position& cell, const Position& action, int reach, int impactReach, float startDelay,
+                    float endDelay) override;
+    // A rainbow takes the board's most frequent colour; without one it does nothing.
+    void RainbowEat(const Position& cell, float delay) override;
+
 private:
     stage::ObstacleHitServices* m_services = nullptr;
     stage::ObstacleHitServices& Services() const;
