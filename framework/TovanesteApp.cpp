@@ -90,24 +90,15 @@ namespace {
 
 constexpr const char* kPlayTimeTag = "QuilloraPlayTime";
 
-void LogFirst(const std::string& event) {
+}  // namespace
+
+void TovanesteApp::LogFirst(const std::string& event) {
     if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent(event);
 }
 
-void LogSecond(const std::string& event) {
+void TovanesteApp::LogSecond(const std::string& event) {
     if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) firebase->LogEvent(event);
 }
-
-const char* ReachabilityName(platform::NetworkReachability reachability) {
-    switch (reachability) {
-        case platform::NetworkReachability::NotReachable: return "NotReachable";
-        case platform::NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-        case platform::NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
-    }
-    return "NotReachable";
-}
-
-}  // namespace
 
 TovanesteApp::TovanesteApp() = default;
 
@@ -506,196 +497,6 @@ void TovanesteApp::ExecUpExceptFlow() {
     const size_t newest = m_unExceptFlow.size() - 1;
     SafeCall::Call(m_unExceptFlow[newest]);
     if (newest < m_unExceptFlow.size()) m_unExceptFlow.erase(m_unExceptFlow.begin() + static_cast<long>(newest));
-}
-
-// ---- window-manager hooks ----
-
-void TovanesteApp::OnWindowStageChange(UIWindow* window) {
-    State* state = CurentState();
-    if (!state || !window) return;
-    const LocalUser& user = LocalUser::Current();
-    switch (window->State) {
-        case UIWindowManager::UIWindowState::Showing:
-            FtueManager::Prepare()->ShowUI(window->Name()).Stage(user.AvailabeStage).Trigger(TriggerType::ShowUI);
-            break;
-        case UIWindowManager::UIWindowState::Show:
-            if (FtueManager::Instance) FtueManager::Instance->Start(TriggerType::ShowUI);
-            ReportShow(*state, *window);
-            break;
-        case UIWindowManager::UIWindowState::Hiding:
-            FtueManager::Prepare()
-                ->Room(user.AvailableRoomIndex)
-                .HideUI(window->Name())
-                .Stage(user.AvailabeStage)
-                .Trigger(TriggerType::HideUI);
-            break;
-        case UIWindowManager::UIWindowState::Hide:
-            if (FtueManager::Instance) FtueManager::Instance->Start(TriggerType::HideUI);
-            break;
-        default: break;
-    }
-}
-
-// The shows analytics hears of: a retried level start, the out-of-hearts, out-of-moves, shop,
-// give-up and win windows, and the win-streak window once a day.
-void TovanesteApp::ReportShow(State& state, const UIWindow& window) {
-    const std::string& name = window.Name();
-    bool report = false;
-    if (name == "UIStage") {
-        const UIStage* stage = state.UI.Get<UIStage>();
-        report = stage && stage->isRetry;
-    } else if (name == "UIGetMoreHeart" || name == "UIAddStep" || name == "UIShop" || name == "UIGiveUp" ||
-               name == "UIGameWin") {
-        report = true;
-    } else if (name == "UISettingSail") {
-        report = !MapPopManager::LogEventToday(name);
-    }
-    if (!report) return;
-    LogSecond("Show_" + name);
-    LogFirst("Show:" + name);
-}
-
-bool TovanesteApp::OnShowWindowBackKey() {
-    State* state = CurentState();
-    if (!state || !state->IsLoadComplete()) return false;
-    if (const UIWindowManager* windows = UIWindowManager::Instance) {
-        for (const std::string& name :
-             {UIWindowManager::GetWindowName<UIMessageBox>(), UIWindowManager::GetWindowName<UIWaiting>()}) {
-            const UIWindow* window = windows->Get(name);
-            if (window && window->IsActive()) return false;
-        }
-    }
-    if (state->UI.IsActive<UIFtue>()) return false;
-    return true;
-}
-
-// While a tutorial plays only its overlay takes clicks.
-bool TovanesteApp::OnClickValidate(UIWindow* window) {
-    FtueManager* ftue = FtueManager::Instance;
-    if (!ftue || dynamic_cast<UIFtue*>(window)) return true;
-    return ftue->State() != FtueManager::FtueState::Playing;
-}
-
-void TovanesteApp::OnPopWindow() {
-    State* state = CurentState();
-    if (Flow() != AppFlow::StateNormal || !state || !state->UI.CurrentPop()) return;
-    if (dynamic_cast<MapState*>(state)) HudManager::OnPopWindow();
-}
-
-void TovanesteApp::OnClosePopWindow(const std::string& closeState) {
-    State* state = CurentState();
-    if (!state || state->UI.CurrentPop() || Flow() != AppFlow::StateNormal || closeState != state->ClassName()) return;
-    if (!state->IsLoadComplete()) return;
-    if (dynamic_cast<MapState*>(state)) {
-        HudManager::OnClosePopWindow();
-    } else if (dynamic_cast<GameState*>(state)) {
-        GameLogic* board = GameLogic::Instance;
-        if (board && board->m_gameFlow == TGameFlow::EGameState_UnStart && GamePopManager::NeedPopWindowOnGameEnd()) {
-            GamePopManager::PopWindowOnGameEnd();
-        }
-    }
-}
-
-// ---- content-manager events ----
-
-void TovanesteApp::OnBundleComplete(IBundleRequestState& request) {
-    if (request.GetState() == BundleRequestKind::HotUpgrade &&
-        (request.GetBundleName() == "datas/stage" || request.GetBundleName() == "datas/gamedatas")) {
-        NeedReloadStageBundle = true;
-    }
-}
-
-// The first request that failed to load for the game (upgrades and downloads are passed over)
-// ends the run: the room order is fixed so that the next start opens a valid room, and a box
-// tells the player, whose press quits 0.5 s later.
-void TovanesteApp::OnErrorHappen(const std::vector<std::shared_ptr<BundleRequest>>& requests) {
-    for (const auto& request : requests) {
-        if (!request) continue;
-        const BundleRequestKind kind = request->GetState();
-        const bool gameLoad =
-            kind == BundleRequestKind::CacheLoad || kind == BundleRequestKind::Local || kind == BundleRequestKind::RemoteLoad;
-        if (!gameLoad) continue;
-        LocalUser& user = LocalUser::Current();
-        user.SetFixedRoomOrder(user.LastRoomOrder < 0 ? 0 : user.LastRoomOrder);
-        ShowConnectionFailure();
-        return;
-    }
-}
-
-// The window system's message box once the early box has been unloaded, the early box before.
-// Its button quits the game half a second later.
-void TovanesteApp::ShowConnectionFailure() {
-    const std::string title = LocalizationManager::GetLocalizationStr("UIMessageBox_FailConnectServerTitle");
-    const std::string tips = LocalizationManager::GetLocalizationStr("UI_fail_downloading");
-    const std::string ok = LocalizationManager::GetLocalizationStr("UI_Btn_OK");
-    auto quit = [] { Timer::AddDelayFunc(0.5f, [] { platform::AppServices::quit(); }); };
-    if (UIPreGameTips::Unloaded) {
-        State* state = CurentState();
-        UIMessageBox* box = state ? state->UI.Get<UIMessageBox>() : nullptr;
-        if (!box || box->IsActive()) return;
-        box->SetTitle(title).SetTips(tips).SetCenterButton(quit, ok).ShowMessage();
-        return;
-    }
-    UIPreGameTips& early = UIPreGameTips::Instance();
-    if (early.IsShowing()) return;
-    early.SetTitle(title).SetTips(tips).SetCenterButton(quit, ok).ShowMessage();
-}
-
-// Every download is agreed to at once: the upgrade consent is never asked for.
-void TovanesteApp::OnBeforeDownload(IBundleRequestState&, std::function<void()> agree) {
-    if (agree) agree();
-}
-
-void TovanesteApp::OnGetUpgradeResult(UpgradeResult result) {
-    if (result != UpgradeResult::HotUpgrade && result != UpgradeResult::ForceUpgrade &&
-        result != UpgradeResult::ForceAndHotUpgrade) {
-        return;
-    }
-    LogFirst("Bundle_NeedUpgrade");
-    LogSecond("Bundle:NeedUpgrade");
-    if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) {
-        firebase->SetUserProperty("BundleVersion", std::to_string(GameBundleManager::LocalBundleVersionNum()));
-    }
-}
-
-void TovanesteApp::OnForceUpgradeDownLoadProgress(IBundleRequestState& request, float progress) {
-    if (request.GetState() != BundleRequestKind::ForceUpgrade) return;
-    if (UIMainLoading::instance) UIMainLoading::instance->SetProcess(progress);
-}
-
-void TovanesteApp::GameBundleManager_OnHotUpgradeComplete() { GameDebug::Log("GameBundleManager", "HotUpgradeComplete"); }
-
-void TovanesteApp::GameBundleManager_OnForceUpgradeComplete() {
-    GameDebug::Log("GameBundleManager", "ForceUpgradeComplete");
-}
-
-// ---- crash reports ----
-
-std::map<std::string, std::string> TovanesteApp::CrashExtras() const {
-    std::map<std::string, std::string> extras;
-    extras["AppFrame"] = std::to_string(FrameCount);
-    extras["AppFlow"] = ToString(Flow());
-    extras["Net"] = ReachabilityName(platform::Application::internetReachability());
-    State* state = CurentState();
-    if (!state) {
-        extras["State"] = "Null";
-        return extras;
-    }
-    extras["State"] = state->ClassName();
-    extras["StateFlow"] = State::ToString(state->GetFlow());
-    if (UIWindowManager::Instance) {
-        if (const UIWindow* pop = UIWindowManager::Instance->CurrentPop()) {
-            extras["PopWindow"] = pop->Name() + "-" + (pop->Activite() ? "True" : "False");
-        }
-    }
-    const LocalUser& user = LocalUser::Current();
-    extras["Stage"] = std::to_string(user.AvailabeStage);
-    extras["Room"] = std::to_string(user.AvailableRoomIndex);
-    if (dynamic_cast<GameState*>(state) && GameLogic::Instance && GameLogic::Instance->gameArea) {
-        extras["GameFlow-LeftStep"] = std::string(tovanest::ToString(GameLogic::Instance->m_gameFlow)) + "-" +
-                                      std::to_string(GameLogic::Instance->gameArea->LeftSteps());
-    }
-    return extras;
 }
 
 }  // namespace tovanest

@@ -118,6 +118,9 @@ private:
     void InitIpLookup();
     void InitContent();
     void InitWindows();
+    // An event to the first and to the second analytics service.
+    static void LogFirst(const std::string& event);
+    static void LogSecond(const std::string& event);
     void ReportShow(State& state, const UIWindow& window);
     // A content load failed for good: the connection-failure box, whose button quits the game.
     void ShowConnectionFailure();
