@@ -34,6 +34,22 @@ struct Case {
 
 Value Point(int x, int y) { return Value{{"x", x}, {"y", y}}; }
 
+// The check of a level read back from its file text: whether it passes, and the reason when not.
+// The log starts empty, so that what the check logs can be looked at.
+struct Checked {
+    bool read = false;
+    bool passed = false;
+    std::string error;
+};
+Checked ReadAndCheck(const Value& level) {
+    Log::clear();
+    Checked out;
+    auto data = LevelFileCheck::ReadLevel(platform::json::dumpCompact(level));
+    out.read = data != nullptr;
+    if (data) out.passed = LevelFileCheck::CheckLevel(*data, &out.error);
+    return out;
+}
+
 // Rows 9 and 10 of the fixture level are holes: cell index 90 is (0,10).
 TEST_F(LevelFileCheckTest, HarmlessContentPassesWithAWarning) {
     const std::vector<Case> cases{
@@ -86,11 +102,9 @@ TEST_F(LevelFileCheckTest, HarmlessContentPassesWithAWarning) {
     for (const auto& c : cases) {
         Value level = GoodLevel();
         c.change(level);
-        Log::clear();
-        auto data = LevelFileCheck::ReadLevel(platform::json::dumpCompact(level));
-        ASSERT_NE(data, nullptr) << c.name;
-        std::string error;
-        EXPECT_TRUE(LevelFileCheck::CheckLevel(*data, &error)) << c.name << ": " << error;
+        const Checked checked = ReadAndCheck(level);
+        ASSERT_TRUE(checked.read) << c.name;
+        EXPECT_TRUE(checked.passed) << c.name << ": " << checked.error;
         EXPECT_TRUE(Log::contains(LogLevel::Info, std::string("关卡文件警告: ") + c.text)) << c.name;
         EXPECT_FALSE(Log::contains(LogLevel::Error, "关卡文件错误")) << c.name;
     }
@@ -130,12 +144,10 @@ TEST_F(LevelFileCheckTest, HostileNumbersAreRefusedOncePerRecord) {
     for (const auto& c : cases) {
         Value level = GoodLevel();
         c.change(level);
-        Log::clear();
-        auto data = LevelFileCheck::ReadLevel(platform::json::dumpCompact(level));
-        ASSERT_NE(data, nullptr) << c.name;
-        std::string error;
-        EXPECT_FALSE(LevelFileCheck::CheckLevel(*data, &error)) << c.name;
-        EXPECT_EQ(error.find(c.text), 0u) << c.name << ": " << error;
+        const Checked checked = ReadAndCheck(level);
+        ASSERT_TRUE(checked.read) << c.name;
+        EXPECT_FALSE(checked.passed) << c.name;
+        EXPECT_EQ(checked.error.find(c.text), 0u) << c.name << ": " << checked.error;
         EXPECT_EQ(Log::count(LogLevel::Error, "关卡文件错误"), 1u) << c.name;
     }
 
@@ -143,14 +155,12 @@ TEST_F(LevelFileCheckTest, HostileNumbersAreRefusedOncePerRecord) {
     Value level = GoodLevel();
     curtain(0, 2000000000)(level);
     tape(-1, 1000000000)(level);
-    Log::clear();
-    auto data = LevelFileCheck::ReadLevel(platform::json::dumpCompact(level));
-    ASSERT_NE(data, nullptr);
-    std::string error;
-    EXPECT_FALSE(LevelFileCheck::CheckLevel(*data, &error));
+    const Checked checked = ReadAndCheck(level);
+    ASSERT_TRUE(checked.read);
+    EXPECT_FALSE(checked.passed);
     EXPECT_EQ(Log::count(LogLevel::Error, "关卡文件错误"), 2u);
-    EXPECT_NE(error.find("BandTapes"), std::string::npos) << error;
-    EXPECT_NE(error.find("Curtains"), std::string::npos) << error;
+    EXPECT_NE(checked.error.find("BandTapes"), std::string::npos) << checked.error;
+    EXPECT_NE(checked.error.find("Curtains"), std::string::npos) << checked.error;
 }
 
 }  // namespace
