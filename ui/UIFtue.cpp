@@ -29,6 +29,7 @@
 #include "player/GlobalVars.h"
 #include "ui/AgileManager.h"
 #include "ui/FtuePressReceiver.h"
+#include "ui/ScreenAdaption.h"
 
 namespace tovanest {
 
@@ -317,10 +318,8 @@ void UIFtue::SizeArea(platform::Vector2 area) {
 // The board's clear rectangle: its play area, one cell wider and higher on screens narrower
 // than the reference.
 void UIFtue::SizeBoard() {
-    const int screenHeight = platform::Screen::height();
-    const float aspect = screenHeight > 0 ? static_cast<float>(platform::Screen::width()) / static_cast<float>(screenHeight)
-                                          : kDefaultAspect;
-    const int extra = aspect < kDefaultAspect ? 1 : 0;
+    const ScreenAdaption& screen = ScreenAdaption::Instance();
+    const int extra = screen.Aspect < screen.DefaultAspect ? 1 : 0;
     const float w = GameLogic::BLOCKWIDTH * static_cast<float>(GameLogic::BlockAreaWidth + extra);
     const float h = GameLogic::BLOCKHEIGHT * static_cast<float>(GameLogic::BlockAreaHeight + extra);
     SizeArea({w, h});

@@ -53,8 +53,6 @@ public:
 
     // Taps on a target closer than this to the last accepted one are ignored (but in drag steps).
     static constexpr float kTapInterval = 0.3f;
-    // The screen adaptation's reference aspect (1080 x 1920).
-    static constexpr float kDefaultAspect = 0.5625f;
 
     // This window as the engine's adapter (held weakly by the engine).
     std::weak_ptr<FtueManager::IFtueAdapter> Adapter();
