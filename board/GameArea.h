@@ -376,6 +376,12 @@ private:
     bool m_hitsAsleep = false;
     unsigned m_hitsAsleepAt = 0;
     float m_hitsWakeAt = 0.0f;
+    // Some column's slant lock may be below Height (the tick reopens them).
+    bool m_slantLocked = true;
+    // The last lock pass found no piece of this board busy, at that count of state changes.
+    bool m_restSeen = false;
+    unsigned m_restSeenAt = 0;
+    int m_busyPieces = 0;
     // The cells of the match a landing scan keeps, while their own matches are weighed.
     MatchCells m_keptMatchCells;
 

@@ -51,11 +51,16 @@ bool GameArea::InPlay() const {
 // The tick
 
 void GameArea::Update() {
-    for (int x = FirstColumn(); x <= LastColumn(); ++x) m_slantDropingLock[static_cast<std::size_t>(x)] = Height;
+    if (m_slantLocked) {
+        for (int x = FirstColumn(); x <= LastColumn(); ++x) m_slantDropingLock[static_cast<std::size_t>(x)] = Height;
+        m_slantLocked = false;
+    }
 
     const std::vector<int>& columns = m_randomColunms.empty() ? PlainColumns() : m_randomColunms;
-    // Every piece at rest: nothing falls, lands or is eaten, and no column is locked.
-    const bool moving = LogicBlock::UnsettledCount() > 0;
+    // Every piece at rest: nothing falls, lands or is eaten, and no column is locked. So is this
+    // board when the last motion pass found all its pieces at rest and no piece changed its state
+    // since (pieces of other boards may still be busy).
+    const bool moving = LogicBlock::UnsettledCount() > 0 && !(m_restSeen && m_restSeenAt == LogicBlock::StateChanges());
     bool eatingPiece = false;
     if (moving) {
         // Only a piece that is not at rest can fall, land or be eaten: on a board at rest the
@@ -69,8 +74,12 @@ void GameArea::Update() {
     hasEattingCommand = HasEatCommand();
     ProcessEatCommands();
     Eating = Eating || eatingPiece;
-    if (LogicBlock::UnsettledCount() > 0)
+    if (moving) {
+        m_busyPieces = 0;
         for (int x : columns) LockBusyColumn(x);
+        m_restSeen = m_busyPieces == 0;
+        m_restSeenAt = LogicBlock::StateChanges();
+    }
 
     bool refillStarted = false;
     // Only the running level's board refills; a board no level runs only resolves its hits.
@@ -120,6 +129,7 @@ void GameArea::LockBusyColumn(int x) {
         const GameBlock* piece = m_blocks[x][y];
         if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
         const BlockState state = piece->curState();
+        if (state != BlockState::Normal) ++m_busyPieces;
         if (state != BlockState::Normal && state != BlockState::MovingEnd) SetSlantDropingLock(x, y);
     }
 }
@@ -173,7 +183,10 @@ int GameArea::StraightPass(int x, bool* generator) {
             if (HasBirth(x, y) && CheckPosCanDropDown(x, y)) birthY = y;
             continue;
         }
-        if (!piece->DropDownAble(x, y) || !CheckPosCanDropDown(x, y + 1)) continue;
+        // The cheap tests first: most pieces rest on a piece or are busy.
+        const BlockState state = piece->curState();
+        if (state != BlockState::Normal && state != BlockState::MovingEnd) continue;
+        if (!CheckPosCanDropDown(x, y + 1) || !piece->DropDownAble(x, y)) continue;
         int target = y + 1;
         while (CheckPosCanDropDown(x, target + 1)) ++target;
         // A piece already falling in this column goes on with its fall, so its motion stays smooth.
@@ -217,10 +230,13 @@ int GameArea::StraightPass(int x, bool* generator) {
 bool GameArea::DropDownSlant(int x) {
     if (x < 0 || x >= Width) return false;
     for (int y = TopRow(); y <= BottomRow(); ++y) {
-        if (y <= 0 || !CanDropSlant(x, y) || !CheckPosCanDropDown(x, y) || HasEatCommand(x, y - 1)) continue;
+        if (y <= 0 || !CanDropSlant(x, y) || m_blocks[x][y] != nullptr) continue;
+        if (!CheckPosCanDropDown(x, y) || HasEatCommand(x, y - 1)) continue;
         const auto candidate = [&](int cx) -> GameBlock* {
             GameBlock* piece = m_blocks[cx][y - 1];
-            if (piece == nullptr || !piece->DropDownAble(cx, y - 1) || !GameRule::SlantDropAble(piece->Element()))
+            if (piece == nullptr || !GameRule::SlantDropAble(piece->Element())) return nullptr;
+            const BlockState state = piece->curState();
+            if ((state != BlockState::Normal && state != BlockState::MovingEnd) || !piece->DropDownAble(cx, y - 1))
                 return nullptr;
             return piece;
         };
@@ -274,13 +290,14 @@ bool GameArea::DropDownPortal(int x) {
 }
 
 bool GameArea::CheckPosCanDropDown(int x, int y) const {
-    return HasGridDatas(x, y, false) && m_blocks[x][y] == nullptr && ValidateGridMoveAbleState(x, y);
+    return CheckPosAvailable(x, y) && m_blocks[x][y] == nullptr && HasGridDatas(x, y, false) && ValidateGridMoveAbleState(x, y);
 }
 
 void GameArea::SetSlantDropingLock(int x, int value) {
     if (x < 0 || x >= Width) return;
     int& lock = m_slantDropingLock[static_cast<std::size_t>(x)];
     if (value == Height || value < lock) lock = value;
+    if (value < Height) m_slantLocked = true;
 }
 
 bool GameArea::HasBirth(int x, int y) const { return !DropData.empty() && DropData.count(x + Width * y) > 0; }

@@ -38,6 +38,7 @@ protected:
         ~StateField() {
             if (m_value == BlockState::Destory) --s_destroyed;
             if (m_value != BlockState::Normal) --s_unsettled;
+            ++s_stateChanges;
             ++s_lifeChanges;
         }
         StateField& operator=(const StateField& other) { return *this = other.m_value; }
@@ -48,6 +49,7 @@ protected:
                 ++s_lifeChanges;
             }
             s_unsettled += static_cast<int>(value != BlockState::Normal) - static_cast<int>(m_value != BlockState::Normal);
+            if (value != m_value) ++s_stateChanges;
             m_value = value;
             return *this;
         }
@@ -83,6 +85,8 @@ public:
     static int DestroyedCount() { return s_destroyed; }
     // Pieces in any state but Normal, over every piece that exists.
     static int UnsettledCount() { return s_unsettled; }
+    // Changes whenever any piece's state changes.
+    static unsigned StateChanges() { return s_stateChanges; }
     // Changes whenever a piece is marked destroyed or no longer, is freed (and so takes a new id)
     // or is gone: what a queued hit on a piece checks its piece for.
     static unsigned LifeChanges() { return s_lifeChanges; }
@@ -123,6 +127,7 @@ public:
 private:
     static int s_destroyed;
     static int s_unsettled;
+    static unsigned s_stateChanges;
     static unsigned s_lifeChanges;
 };
 
