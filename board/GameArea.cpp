@@ -250,14 +250,15 @@ void GameArea::ClearArea() {
     hasEmitterDelet = false;
     hasHatClosed = false;
 
+    ShuffleColumns();
+}
+
+void GameArea::ShuffleColumns() {
     std::vector<std::pair<int, int>> keyed;  // (key, column)
     keyed.reserve(m_randomColunms.size());
     for (int column : m_randomColunms) keyed.emplace_back(m_gameRandom.Next(), column);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> shuffled;
-    shuffled.reserve(keyed.size());
-    for (const auto& entry : keyed) shuffled.push_back(entry.second);
-    m_randomColunms = std::move(shuffled);
+    for (std::size_t i = 0; i < keyed.size(); ++i) m_randomColunms[i] = keyed[i].second;
 }
 
 void GameArea::ClearLogic() {

@@ -14,6 +14,7 @@
 #include "board/GameElements.h"
 #include "board/GameLayer.h"
 #include "board/GameRandom.h"
+#include "board/GridFlag.h"
 #include "board/HitType.h"
 #include "board/MatchCells.h"
 #include "board/MatchResult.h"
@@ -228,7 +229,7 @@ public:
     bool IsProcessingGrid() const { return false; }
     // The hit pass of the board tick: every defined cell with queued hits advances each of its
     // queues by one step (columns in the shuffled order, rows from the bottom up), and a destroyed
-    // piece is freed at once. Sets Eating when a hit was closed. It looks only at cells with queued
+    // piece is freed at once. Sets Eating when a hit was closed or a piece was freed. It looks only at cells with queued
     // hits (at every defined cell while a destroyed piece waits), and does no work at all while
     // nothing is queued, or while every queued hit waits and nothing it depends on has changed.
     void ProcessEatCommands();
@@ -265,8 +266,46 @@ public:
     bool ValidateBlockToExchange(int x, int y) const;
     // Exchanges the pieces of the two cells; the pieces keep their fields.
     void TryExchange(const Position& p1, const Position& p2);
-    // The piece on the cell is held by the keep-falling rule of gravity.
+
+    // --- Gravity and refill (board/GameAreaDrop.cpp) ---
+    // One refill pass at once (none while StartWithoutDrop or StopDropping is set): the designer
+    // paths on a path level, else gravity. True when anything started to fall or was made.
+    // addTime has no effect on the pass.
+    bool DropDown(float addTime = 0.0f);
+    // Gravity: straight falls and new pieces in every column until none is left, then one portal
+    // transfer or else one diagonal slide, each followed by the straight falls again.
+    bool NormalDropDown();
+    // Straight falls and new pieces in column x; true when a piece moved or a free generator was
+    // found.
+    bool DropDownStraight(int x);
+    // At most one diagonal slide into column x (the side preferred alternates board-wide).
+    bool DropDownSlant(int x);
+    // At most one portal transfer into column x.
+    bool DropDownPortal(int x);
+    // The cell can take a falling piece: a defined cell without a piece whose layers let pieces move.
+    bool CheckPosCanDropDown(int x, int y) const;
+    // Diagonal arrivals may still enter the cell: it lies above its column's slant lock.
+    bool CanDropSlant(int x, int y) const { return y < m_slantDropingLock[static_cast<std::size_t>(x)]; }
+    // Lowers the column's slant lock to value when value is smaller (Height reopens the column).
+    void SetSlantDropingLock(int x, int value);
+    // The cell is a generator.
+    bool HasBirth(int x, int y) const;
+    // The cell carries the flag.
+    bool HasFlag(int x, int y, GridFlag flag) const;
+    // Advances the fall of the piece on the cell from its start time: it waits while that lies
+    // ahead, and rests as MovingEnd once it has arrived.
+    void ProcessBlockOffsetMove(int x, int y);
+    // A piece that has arrived on the cell can fall on at once: straight down, or, for a piece that
+    // slides, diagonally into a free cell below on the left (else the right) whose column is free
+    // to fall.
     bool KeepDropDown(int x, int y) const;
+    // Lands the piece on the cell: it rests, plays its landing clip and may leave through a fruit
+    // exit or make a match.
+    void ProcessBlockMoveEnd(int x, int y);
+    // The settle hook, once a refill has come to rest and no cascade is left.
+    void OnDropEnd();
+    // The piece on the cell forgets what hit it and plays its idle clip.
+    void OnDropEndResetLogicFlag(int x, int y);
 
     // --- Level goals on the board (level/GameAreaGoals.cpp) ---
     // The first goal slot taking the element and colour, or -1 (finished or not).
@@ -369,6 +408,12 @@ private:
     bool m_hitsAsleep = false;
     unsigned m_hitsAsleepAt = 0;
     float m_hitsWakeAt = 0.0f;
+    // Some column's slant lock may be below Height (the tick reopens them).
+    bool m_slantLocked = true;
+    // The last lock pass found no piece of this board busy, at that count of state changes.
+    bool m_restSeen = false;
+    unsigned m_restSeenAt = 0;
+    int m_busyPieces = 0;
     // The cells of the match a landing scan keeps, while their own matches are weighed.
     MatchCells m_keptMatchCells;
 
@@ -394,6 +439,20 @@ private:
         return const_cast<StageData::GridData*>(static_cast<const GameArea&>(*this).Slot(x, y, element));
     }
     void RefreshFlyBombSnapshot(int x, int y);
+    // Sorts the column order by one draw of the board's source per column (equal draws keep
+    // their order).
+    void ShuffleColumns();
+    // The refill along the designer paths.
+    bool PathDropDown();
+    // The straight pass of a column: how many pieces it moved or made; *generator tells whether
+    // a free generator was found.
+    int StraightPass(int x, bool* generator);
+    // The motion pass of the tick over the column, and the slant locks of its busy pieces.
+    void MotionPass(int x);
+    void LockBusyColumn(int x);
+    // This board is the running level's, and its level flow is in play.
+    bool RunByLevel() const;
+    bool InPlay() const;
 };
 
 }  // namespace tovanest

@@ -388,7 +388,4 @@ void GameArea::TryExchange(const Position& p1, const Position& p2) {
     std::swap(m_blocks[p1.x][p1.y], m_blocks[p2.x][p2.y]);
 }
 
-// Not there yet: the keep-falling rule comes with gravity; until then it holds no piece.
-bool GameArea::KeepDropDown(int, int) const { return false; }
-
 }  // namespace tovanest

@@ -226,6 +226,14 @@ public:
     // swap and the automatic moves join this with the input); with checkFlyCount nothing flies.
     bool IsNothingMoving(bool checkFlyCount) const;
 
+    // Run once when the board settles after a spent move while the level is in play (cleared after
+    // the call unless it put a new callback in its place).
+    std::function<void()> OnWaitUserAction;
+    // The level flow's step once the board has settled. Not there yet: the level flow's
+    // drop-finished step; for now it counts the settles.
+    void OnGameDropFinish() { ++m_dropFinishes; }
+    int DropFinishes() const { return m_dropFinishes; }
+
     // Per frame: plays the idle hint, copies the game clock into the board and runs the board tick;
     // then, when a goal asked for it, nothing moves (nor flies) and no hit is queued, the finish
     // check.
@@ -234,6 +242,7 @@ public:
     // with the level flow; for now it counts the checks it ran.
     void CheckStageFinish();
     int StageFinishChecks() const { return m_stageFinishChecks; }
+
 
     // --- Credit flights ---
     // Flies a pooled object (objectName from the state's pool; its child "Ani/GameElem" shows icon
@@ -308,6 +317,7 @@ private:
     static int s_generation;
     int m_generation = 0;
     int m_stageFinishChecks = 0;
+    int m_dropFinishes = 0;
     std::unique_ptr<ObstacleContainers> m_hitBoard;
     std::unique_ptr<stage::ObstacleHitServices> m_obstacleServices;
 };

@@ -6,6 +6,8 @@
 namespace tovanest {
 
 int LogicBlock::s_destroyed = 0;
+int LogicBlock::s_unsettled = 0;
+unsigned LogicBlock::s_stateChanges = 0;
 unsigned LogicBlock::s_lifeChanges = 0;
 
 void LogicBlock::SetElement(GameElements value, bool refresh) {

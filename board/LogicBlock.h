@@ -28,14 +28,17 @@ public:
 
 protected:
     // The life state. It keeps the class-wide count of pieces marked destroyed up to date, so that
-    // the board tick can tell without visiting the cells whether a piece waits to be freed, and
-    // counts the pieces' life changes.
+    // the board tick can tell without visiting the cells whether a piece waits to be freed, the
+    // count of pieces in any state but Normal (a board whose pieces all rest needs no motion
+    // pass), and counts the pieces' life changes.
     class StateField {
     public:
         StateField() = default;
         StateField(const StateField&) = delete;
         ~StateField() {
             if (m_value == BlockState::Destory) --s_destroyed;
+            if (m_value != BlockState::Normal) --s_unsettled;
+            ++s_stateChanges;
             ++s_lifeChanges;
         }
         StateField& operator=(const StateField& other) { return *this = other.m_value; }
@@ -45,6 +48,8 @@ protected:
                 s_destroyed += change;
                 ++s_lifeChanges;
             }
+            s_unsettled += static_cast<int>(value != BlockState::Normal) - static_cast<int>(m_value != BlockState::Normal);
+            if (value != m_value) ++s_stateChanges;
             m_value = value;
             return *this;
         }
@@ -78,6 +83,10 @@ public:
     void curState(BlockState value) { m_state = value; }
     // Pieces in state Destory, over every piece that exists.
     static int DestroyedCount() { return s_destroyed; }
+    // Pieces in any state but Normal, over every piece that exists.
+    static int UnsettledCount() { return s_unsettled; }
+    // Changes whenever any piece's state changes.
+    static unsigned StateChanges() { return s_stateChanges; }
     // Changes whenever a piece is marked destroyed or no longer, is freed (and so takes a new id)
     // or is gone: what a queued hit on a piece checks its piece for.
     static unsigned LifeChanges() { return s_lifeChanges; }
@@ -117,6 +126,8 @@ public:
 
 private:
     static int s_destroyed;
+    static int s_unsettled;
+    static unsigned s_stateChanges;
     static unsigned s_lifeChanges;
 };
 

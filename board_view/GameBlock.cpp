@@ -21,6 +21,7 @@ bool GameBlock::MakeFree() {
     subElement = GameElements::None;
     subElementHp = 0;
     subElementColor = TBlockColor::None;
+    m_lastAnimation.clear();
     id = s_nextId++;
     m_inUse = false;
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "board/GameElements.h"
 #include "board/LogicBlock.h"
 #include "board/TBlockColor.h"
@@ -14,6 +16,8 @@ class GameBlock : public LogicBlock {
 public:
     // The size of one board cell in world units.
     static constexpr float blockSize = 110.0f;
+    // The resting scale of a piece's view.
+    static constexpr platform::Vector3 BLOCK_SCALE{100.0f, 100.0f, 1.0f};
 
     // A new piece starts in use (the board frees it at once, which gives it its first id).
     GameBlock() = default;
@@ -50,6 +54,10 @@ public:
     void PlayOutLineAnimation() {}
     void PlayIdleAnimation() {}
     void ResetAnimation() {}
+    // Not there yet: the piece view's animator; the view keeps the name of the last clip it was
+    // asked to play (empty once the piece is freed).
+    void PlayAnimation(const std::string& animName) override { m_lastAnimation = animName; }
+    const std::string& LastAnimation() const { return m_lastAnimation; }
     // Places the piece view on the cell. Not there yet: there is no piece view to place.
     void RefreshPosition(int, int) {}
 
@@ -59,6 +67,7 @@ public:
 private:
     static int s_nextId;
     bool m_inUse = true;
+    std::string m_lastAnimation;
 };
 
 }  // namespace tovanest

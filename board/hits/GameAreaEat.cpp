@@ -679,7 +679,10 @@ void GameArea::ProcessEatCommands() {
             if (LogicBlock::DestroyedCount() == 0) continue;
             quiet = false;
             const GameBlock* piece = m_blocks[x][y];
-            if (piece != nullptr && piece->curState() == BlockState::Destory) MakeBlockFree(x, y);
+            if (piece != nullptr && piece->curState() == BlockState::Destory) {
+                MakeBlockFree(x, y);
+                Eating = true;
+            }
         }
     }
     if (quiet && HitChanges() == changes && waiting == GridCommandContainer::BoardCommandCount()) {
@@ -687,12 +690,6 @@ void GameArea::ProcessEatCommands() {
         m_hitsAsleepAt = changes;
         m_hitsWakeAt = wakeAt;
     }
-}
-
-void GameArea::Update() {
-    // The hit pass. Gravity, refill and the cascade checks of the tick join it with the falling
-    // pieces.
-    ProcessEatCommands();
 }
 
 }  // namespace tovanest

@@ -267,7 +267,7 @@ TEST_F(GameAreaMatchTest, ReadyMadeLinesAreRunsOfThreeOrSquares) {
 
 TEST_F(GameAreaMatchTest, WhileTheBoardFallsAPieceWithAMovingNeighbourBelowCannotBeSwapped) {
     Paint(area, {/*0*/ ". R . . . . . . .",
-                 /*1*/ "G . G . . . . . ."});
+                 /*1*/ "G B G . . . . . ."});
     EXPECT_TRUE(area.CheckGridExchangeAble(1, 0));
     area.Droping = true;
     EXPECT_TRUE(area.CheckGridExchangeAble(1, 0));
@@ -277,6 +277,9 @@ TEST_F(GameAreaMatchTest, WhileTheBoardFallsAPieceWithAMovingNeighbourBelowCanno
     area.m_blocks[2][1]->curState(BlockState::Moving);
     EXPECT_FALSE(area.CheckGridExchangeAble(1, 0));  // below right
     area.m_blocks[2][1]->curState(BlockState::Normal);
+    // With the cell below free the piece falls on.
+    area.MakeBlockFree(1, 1);
+    EXPECT_FALSE(area.CheckGridExchangeAble(1, 0));
     // An empty cell takes a swap only above its column's slant lock.
     area.m_slantDropingLock[1] = 1;
     EXPECT_FALSE(area.CheckGridExchangeAble(1, 1));

@@ -1,0 +1,408 @@
+// GameArea: the board tick, gravity and refill, landings and the settle hook.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "board/GameRule.h"
+#include "board/MatchConfig.h"
+#include "board/hits/GridEatingCommand.h"
+#include "board/hits/HitCommandBoard.h"
+#include "board_view/GameBlock.h"
+#include "framework/GameAudioManager.h"
+#include "framework/GameDebug.h"
+#include "framework/SafeCall.h"
+
+namespace tovanest {
+
+namespace {
+
+// A board that was never cleared for play has no shuffled order yet: plain column order.
+const std::vector<int>& PlainColumns() {
+    static const std::vector<int> order = [] {
+        std::vector<int> columns;
+        for (int x = 0; x < GameArea::Width; ++x) columns.push_back(x);
+        return columns;
+    }();
+    return order;
+}
+
+int FirstColumn() { return std::max(BoardGeometry::BlockXStart, 0); }
+int LastColumn() { return std::min(BoardGeometry::BlockXEnd, GameArea::Width - 1); }
+int TopRow() { return std::max(BoardGeometry::BlockYStart, 0); }
+int BottomRow() { return std::min(BoardGeometry::BlockYEnd, GameArea::Height - 1); }
+
+}  // namespace
+
+bool GameArea::RunByLevel() const {
+    const GameLogic* logic = GameLogic::Instance;
+    return logic != nullptr && logic->gameArea.get() == this;
+}
+
+bool GameArea::InPlay() const {
+    return RunByLevel() && GameLogic::Instance->m_gameFlow == TGameFlow::EGameState_Playing;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tick
+
+void GameArea::Update() {
+    if (m_slantLocked) {
+        for (int x = FirstColumn(); x <= LastColumn(); ++x) m_slantDropingLock[static_cast<std::size_t>(x)] = Height;
+        m_slantLocked = false;
+    }
+
+    const std::vector<int>& columns = m_randomColunms.empty() ? PlainColumns() : m_randomColunms;
+    // Every piece at rest: nothing falls, lands or is eaten, and no column is locked. So is this
+    // board when the last motion pass found all its pieces at rest and no piece changed its state
+    // since (pieces of other boards may still be busy).
+    const bool moving = LogicBlock::UnsettledCount() > 0 && !(m_restSeen && m_restSeenAt == LogicBlock::StateChanges());
+    bool eatingPiece = false;
+    if (moving) {
+        // Only a piece that is not at rest can fall, land or be eaten: on a board at rest the
+        // flags of the last tick that saw one still hold.
+        LockFrame = false;
+        Droping = false;
+        Eating = false;
+        for (int x : columns) MotionPass(x);
+        eatingPiece = Eating;
+    }
+    hasEattingCommand = HasEatCommand();
+    ProcessEatCommands();
+    Eating = Eating || eatingPiece;
+    if (moving) {
+        m_busyPieces = 0;
+        for (int x : columns) LockBusyColumn(x);
+        m_restSeen = m_busyPieces == 0;
+        m_restSeenAt = LogicBlock::StateChanges();
+    }
+
+    bool refillStarted = false;
+    // Only the running level's board refills; a board no level runs only resolves its hits.
+    if ((Droping || Eating) && !StartWithoutDrop && !StopDropping && RunByLevel()) {
+        refillStarted = UsePathDrop ? PathDropDown() : NormalDropDown();
+        if (refillStarted) m_needProcessDropDownEnd = true;
+    }
+    // Hits queued, or a landing of this tick that made a match, keep the board busy as well.
+    if (m_needProcessDropDownEnd && !refillStarted && !Droping && !Eating && !LockFrame && !hasEattingCommand && InPlay()) {
+        // A cascade keeps the board busy; the check comes back after its refill.
+        if (!MatchGameZone()) {
+            m_needProcessDropDownEnd = false;
+            OnDropEnd();
+        }
+    }
+    if (refillStarted) Droping = true;
+}
+
+void GameArea::MotionPass(int x) {
+    if (x < FirstColumn() || x > LastColumn()) return;
+    for (int y = BottomRow(); y >= TopRow(); --y) {
+        GameBlock* piece = m_blocks[x][y];
+        if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
+        switch (piece->curState()) {
+            case BlockState::Moving:
+                ProcessBlockOffsetMove(x, y);
+                Droping = true;
+                break;
+            case BlockState::MovingEnd:
+                // One that can fall on stays MovingEnd: this frame's refill moves it on.
+                if (KeepDropDown(x, y)) {
+                    Droping = true;
+                } else {
+                    ProcessBlockMoveEnd(x, y);
+                }
+                break;
+            case BlockState::Destorying: Droping = true; break;
+            default: break;
+        }
+        if (m_blocks[x][y] != nullptr && m_blocks[x][y]->curState() == BlockState::Eating) Eating = true;
+    }
+}
+
+void GameArea::LockBusyColumn(int x) {
+    if (x < FirstColumn() || x > LastColumn()) return;
+    for (int y = BottomRow(); y >= TopRow(); --y) {
+        const GameBlock* piece = m_blocks[x][y];
+        if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
+        const BlockState state = piece->curState();
+        if (state != BlockState::Normal) ++m_busyPieces;
+        if (state != BlockState::Normal && state != BlockState::MovingEnd) SetSlantDropingLock(x, y);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Refill
+
+bool GameArea::DropDown(float) {
+    if (StartWithoutDrop || StopDropping) return false;
+    return UsePathDrop ? PathDropDown() : NormalDropDown();
+}
+
+// Not there yet: the designer drop paths; until they come a path level refills nothing.
+bool GameArea::PathDropDown() { return false; }
+
+bool GameArea::NormalDropDown() {
+    bool any = false;
+    for (;;) {
+        // Straight falls and new pieces until a whole pass changes nothing.
+        for (;;) {
+            int changed = 0;
+            bool generator = false;
+            for (int x = FirstColumn(); x <= LastColumn(); ++x) {
+                changed += StraightPass(x, &generator);
+                any = any || generator;
+            }
+            if (changed == 0) break;
+            any = true;
+        }
+        bool moved = false;
+        for (int x = FirstColumn(); x <= LastColumn() && !moved; ++x) moved = DropDownPortal(x);
+        for (int x = FirstColumn(); x <= LastColumn() && !moved; ++x) moved = DropDownSlant(x);
+        if (!moved) return any;
+        any = true;
+    }
+}
+
+bool GameArea::DropDownStraight(int x) {
+    bool generator = false;
+    const int changed = StraightPass(x, &generator);
+    return changed > 0 || generator;
+}
+
+int GameArea::StraightPass(int x, bool* generator) {
+    int changed = 0;
+    int birthY = -1;
+    for (int y = BottomRow(); y >= TopRow(); --y) {
+        if (!HasGridDatas(x, y, false)) continue;
+        GameBlock* piece = m_blocks[x][y];
+        if (piece == nullptr) {
+            if (HasBirth(x, y) && CheckPosCanDropDown(x, y)) birthY = y;
+            continue;
+        }
+        // The cheap tests first: most pieces rest on a piece or are busy.
+        const BlockState state = piece->curState();
+        if (state != BlockState::Normal && state != BlockState::MovingEnd) continue;
+        if (!CheckPosCanDropDown(x, y + 1) || !piece->DropDownAble(x, y)) continue;
+        int target = y + 1;
+        while (CheckPosCanDropDown(x, target + 1)) ++target;
+        // A piece already falling in this column goes on with its fall, so its motion stays smooth.
+        if (!(piece->IsDroping() && piece->droppingFrom.x == x)) {
+            piece->dropingStartTime = CurTime;
+            piece->droppingFrom = Position(x, y);
+        }
+        m_blocks[x][target] = piece;
+        m_blocks[x][y] = nullptr;
+        piece->curState(BlockState::Moving);
+        ProcessBlockOffsetMove(x, target);
+        if (HasBirth(x, y) && CheckPosCanDropDown(x, y)) birthY = y;
+        SetSlantDropingLock(x, target);
+        ++changed;
+    }
+    if (birthY < 0) return changed;
+    *generator = true;
+    // The run of free cells from the generator down; empty when a piece from above took the
+    // generator cell.
+    int last = birthY - 1;
+    while (CheckPosCanDropDown(x, last + 1)) ++last;
+    const float space = MatchConfig::Instance().DropSpace;
+    for (int b = birthY; b <= last; ++b) {
+        if (!CreateBlock(x, b, x, birthY, false, false)) {
+            GameDebug::LogError("GameArea", "坐标(" + std::to_string(x) + "," + std::to_string(b) + ")无法生成块,请检查掉落配置！");
+            continue;
+        }
+        GameBlock* piece = m_blocks[x][b];
+        piece->curState(BlockState::Moving);
+        piece->droppingFrom = Position(x, birthY - 1);
+        // The lowest new piece falls at once, each one above it DropSpace later; out of sight
+        // until then.
+        piece->dropingStartTime = CurTime + space * static_cast<float>(last - b);
+        piece->y_move = -100000;
+        SetSlantDropingLock(x, b);
+        ++changed;
+    }
+    return changed;
+}
+
+bool GameArea::DropDownSlant(int x) {
+    if (x < 0 || x >= Width) return false;
+    for (int y = TopRow(); y <= BottomRow(); ++y) {
+        if (y <= 0 || !CanDropSlant(x, y) || m_blocks[x][y] != nullptr) continue;
+        if (!CheckPosCanDropDown(x, y) || HasEatCommand(x, y - 1)) continue;
+        const auto candidate = [&](int cx) -> GameBlock* {
+            GameBlock* piece = m_blocks[cx][y - 1];
+            if (piece == nullptr || !GameRule::SlantDropAble(piece->Element())) return nullptr;
+            const BlockState state = piece->curState();
+            if ((state != BlockState::Normal && state != BlockState::MovingEnd) || !piece->DropDownAble(cx, y - 1))
+                return nullptr;
+            return piece;
+        };
+        GameBlock* left = x >= 1 ? candidate(x - 1) : nullptr;
+        GameBlock* right = x < BoardGeometry::BlockXEnd && x + 1 < Width ? candidate(x + 1) : nullptr;
+        GameBlock* piece = left != nullptr && right != nullptr ? (m_bDropFromLeft ? left : right)
+                           : left != nullptr                   ? left
+                                                               : right;
+        if (piece == nullptr) continue;
+        const int fromX = piece == left ? x - 1 : x + 1;
+        piece->dropingStartTime = CurTime;
+        piece->droppingFrom = Position(fromX, y - 1);
+        piece->curState(BlockState::Moving);
+        m_blocks[x][y] = piece;
+        m_blocks[fromX][y - 1] = nullptr;
+        ProcessBlockOffsetMove(x, y);
+        SetSlantDropingLock(x, y);
+        m_bDropFromLeft = !m_bDropFromLeft;
+        return true;
+    }
+    return false;
+}
+
+bool GameArea::DropDownPortal(int x) {
+    if (x < 0 || x >= Width) return false;
+    for (int y = TopRow(); y <= BottomRow(); ++y) {
+        if (!CheckPosCanDropDown(x, y) || !HasFlag(x, y, GridFlag::Portal)) continue;
+        const auto portal = PortalMap.find(x + Width * y);
+        if (portal == PortalMap.end()) continue;
+        const Position from = portal->second.from;
+        if (from == Position::UnAvailablePos || !CheckPosAvailable(from)) continue;
+        GameBlock* piece = m_blocks[from.x][from.y];
+        if (piece == nullptr) continue;
+        if (!piece->DropDownAble(from.x, from.y)) {
+            // Busy at the entrance: the exit stays free for it.
+            if (ValidateGridMoveAbleState(from.x, from.y)) SetSlantDropingLock(x, y);
+            continue;
+        }
+        // Not there yet: the exit marker's animation, its effect and the piece's portal mirror,
+        // which come with the board presentation.
+        m_blocks[x][y] = piece;
+        m_blocks[from.x][from.y] = nullptr;
+        piece->curState(BlockState::Moving);
+        piece->droppingFrom = Position(x, y - 1);
+        piece->dropingStartTime = CurTime;
+        ProcessBlockOffsetMove(x, y);
+        SetSlantDropingLock(x, y);
+        return true;
+    }
+    return false;
+}
+
+bool GameArea::CheckPosCanDropDown(int x, int y) const {
+    return CheckPosAvailable(x, y) && m_blocks[x][y] == nullptr && HasGridDatas(x, y, false) && ValidateGridMoveAbleState(x, y);
+}
+
+void GameArea::SetSlantDropingLock(int x, int value) {
+    if (x < 0 || x >= Width) return;
+    int& lock = m_slantDropingLock[static_cast<std::size_t>(x)];
+    if (value == Height || value < lock) lock = value;
+    if (value < Height) m_slantLocked = true;
+}
+
+bool GameArea::HasBirth(int x, int y) const { return !DropData.empty() && DropData.count(x + Width * y) > 0; }
+
+bool GameArea::HasFlag(int x, int y, GridFlag flag) const {
+    const int index = x + Width * y;
+    if (index < 0 || static_cast<std::size_t>(index) >= GridSettings.size()) return false;
+    const auto& flags = GridSettings[static_cast<std::size_t>(index)];
+    const auto f = static_cast<std::size_t>(flag);
+    return flags.has_value() && f < flags->size() && (*flags)[f] > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Motion and landing
+
+void GameArea::ProcessBlockOffsetMove(int x, int y) {
+    GameBlock* piece = GetBlock(Position(x, y));
+    if (piece == nullptr) return;
+    const float t = CurTime - piece->dropingStartTime;
+    if (t < 0.0f) return;
+    const MatchConfig& config = MatchConfig::Instance();
+    constexpr float W = GameLogic::BLOCKWIDTH;
+    constexpr float H = GameLogic::BLOCKHEIGHT;
+    const Position from = piece->droppingFrom;
+    if (from.x == x) {
+        piece->y_move = static_cast<int>(H * (config.DropAcc * t * t + config.DropSpeed * t) -
+                                         H * static_cast<float>(y - from.y));
+    } else {
+        piece->x_move = static_cast<int>((t * config.SlideSpeed * W - W) * static_cast<float>(x - from.x));
+        piece->y_move = static_cast<int>(t * config.SlideSpeed * H - H);
+    }
+    if (piece->y_move < 0) return;
+    piece->x_move = 0;
+    piece->y_move = 0;
+    piece->SetTransScale(GameBlock::BLOCK_SCALE);
+    piece->curState(BlockState::MovingEnd);
+}
+
+bool GameArea::KeepDropDown(int x, int y) const {
+    if (CheckPosCanDropDown(x, y + 1)) return true;
+    const GameBlock* piece = GetBlock(Position(x, y));
+    if (piece == nullptr || !GameRule::SlantDropAble(piece->Element())) return false;
+    // The column a slide would enter must be free to fall everywhere.
+    const auto columnFalls = [&](int c) {
+        for (int row = TopRow(); row <= BottomRow(); ++row) {
+            const GameBlock* other = m_blocks[c][row];
+            if (other != nullptr && !other->DropDownAble(c, row)) return false;
+        }
+        return true;
+    };
+    for (const int side : {x - 1, x + 1}) {
+        if (CheckPosCanDropDown(side, y + 1) && CanDropSlant(side, y + 1)) return columnFalls(side);
+    }
+    return false;
+}
+
+void GameArea::ProcessBlockMoveEnd(int x, int y) {
+    GameBlock* piece = GetBlock(Position(x, y));
+    if (piece == nullptr) return;
+    piece->curState(BlockState::Normal);
+    piece->PlayAnimation("DropDown");
+    if (piece->droppingFrom.x != x) GameAudioManager::PlaySound("sound_drop");
+    GridEatingCommand::Services().TryEatFruit(x, y);
+    const bool left = m_blocks[x][y] != piece;
+    const bool matched = !left && BetterMatch3(x, y);
+    if (matched || left) LockFrame = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settle
+
+void GameArea::OnDropEnd() {
+    RefreshMaxMinLayer();
+    GameLogic* logic = GameLogic::Instance != nullptr && GameLogic::Instance->gameArea.get() == this ? GameLogic::Instance : nullptr;
+    if (m_stepChange) {
+        // Not there yet: the free-cell lists, the grow grass and the chess pieces' jump, which
+        // come with their obstacles.
+        for (int x = 0; x < Width; ++x) {
+            for (int y = 0; y < Height; ++y) {
+                if (!HasGridDatas(x, y, false)) continue;
+                StageData::GridData* slot = Slot(x, y, GameElements::Susliks);
+                if (slot == nullptr || slot->element != GameElements::Susliks || slot->hp != 1) continue;
+                slot->hp = 2;
+                if (logic != nullptr) logic->ProcessGridSprites(x, y);
+            }
+        }
+    }
+    if (logic != nullptr && logic->m_gameFlow == TGameFlow::EGameState_Playing && m_stepChange) {
+        SafeCall::Call(logic->OnWaitUserAction);
+        m_stepChange = false;
+    }
+    for (int x = FirstColumn(); x <= LastColumn(); ++x)
+        for (int y = TopRow(); y <= BottomRow(); ++y) OnDropEndResetLogicFlag(x, y);
+    if (logic != nullptr) {
+        logic->OnGameDropFinish();
+        if (logic->useSubWeight) logic->useSubWeight = SetSubWeight();
+    }
+    ShuffleColumns();
+}
+
+void GameArea::OnDropEndResetLogicFlag(int x, int y) {
+    GameBlock* piece = GetBlock(Position(x, y));
+    if (piece == nullptr) return;
+    piece->hitBy = HitType::None;
+    piece->PlayIdleAnimation();
+}
+
+}  // namespace tovanest
