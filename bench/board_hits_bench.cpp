@@ -1,13 +1,15 @@
 // The board tick and the animation scheduler, each on a full board or a long-running game:
 //  - one explosion over the whole board: every cell holds a plain piece over ice, one action hits
-//    all 99 pieces (and, through them, the ice), and the tick runs until every queue is empty;
-//  - one hit on one piece of that board, run through until the board is at rest again;
+//    all 99 pieces (and, through them, the ice), and the tick runs until the generators have
+//    refilled the board and it rests (cascades included);
+//  - one hit on one piece of that board, run through until the board is at rest again: the
+//    column above falls and the generator on the top row makes the missing piece;
 //  - the tick of that board with nothing queued;
 //  - the scheduler's frame (update and the count of running animations) after many animations
 //    have finished, with a few still running.
-// The game clock starts again at 0 every round, so that every round runs the same frames. Pieces,
-// commands and animation modes come from their pools, so a round allocates nothing once the pools
-// are warm.
+// Every round starts from the same full board at game time 0 and runs until no hit is queued and
+// every piece rests. Pieces, commands and animation modes come from their pools, so a round
+// allocates nothing once the pools are warm.
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +18,11 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
+#include "board/LogicBlock.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
 #include "framework/Timer.h"
+#include "level/DropConfig.h"
 #include "ui/AgileManager.h"
 
 namespace {
@@ -40,9 +44,13 @@ void FillCell(GameArea& area, int x, int y) {
     area.SetLayer(x, y, GameElements::Ice, 1, TBlockColor::None);
 }
 
+// Every cell gets a fresh piece over ice; pieces left from the last round go back to the pool.
 void FillBoard(GameArea& area) {
     for (int x = 0; x < GameArea::Width; ++x)
-        for (int y = 0; y < GameArea::Height; ++y) FillCell(area, x, y);
+        for (int y = 0; y < GameArea::Height; ++y) {
+            if (area.m_blocks[x][y] != nullptr) area.MakeBlockFree(x, y);
+            FillCell(area, x, y);
+        }
 }
 
 // The running level's board with every cell defined and the element layers of the rule book.
@@ -58,6 +66,9 @@ public:
         for (int x = 0; x < GameArea::Width; ++x)
             for (int y = 0; y < GameArea::Height; ++y)
                 board.GridDatas[x][y] = std::make_unique<StageData::DataItem>(StageData::DataItem::CreateOne());
+        // A generator of plain pieces on top of every column.
+        for (int x = 0; x < GameArea::Width; ++x)
+            board.DropData[x].specialDropConfigs = {StageData::DropConfig(0, GameElements::Block, 1)};
     }
     ~Board() { Timer::Reset(); }
 
@@ -71,10 +82,10 @@ public:
 
     GameArea& area() { return *logic.gameArea; }
 
-    // Frames until no hit is queued any more.
+    // Frames until no hit is queued any more and every piece rests.
     int RunToRest() {
         int frames = 0;
-        while (area().HasEatCommand()) {
+        while (area().HasEatCommand() || LogicBlock::UnsettledCount() > 0) {
             Timer::s_currentGameTime += kFrame;
             logic.Update();
             ++frames;
@@ -111,7 +122,7 @@ void boardTickResolvesOneHit(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         board.ResetClock();
-        if (area.m_blocks[kAction.x][kAction.y] == nullptr) FillCell(area, kAction.x, kAction.y);
+        FillBoard(area);
         state.ResumeTiming();
         area.CreateEatCommand(kAction, kAction, GameElements::None)->SetHitBy(HitType::Match)->Start();
         frames += board.RunToRest();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameLogicHitServices.h"
 #include "board/MatchConfig.h"
@@ -46,6 +47,7 @@ GameLogic::GameLogic() {
     m_generation = ++s_generation;
     gameArea = std::make_unique<GameArea>();
     gameArea->Init();
+    FlyBombManager = std::make_unique<tovanest::FlyBombManager>();
     BuildBombCoinTables();
     m_hitBoard = std::make_unique<ObstacleContainers>();
     m_obstacleServices = std::make_unique<GameLogicHitServices>(*this);

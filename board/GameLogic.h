@@ -25,6 +25,7 @@ class Transform;
 
 namespace tovanest {
 
+class FlyBombManager;
 class GameArea;
 class ObstacleContainers;
 class UIGameTop;
@@ -64,6 +65,8 @@ public:
     // The logic board; installed as the board the hit commands act on from construction until
     // UnloadGame (or destruction).
     std::unique_ptr<GameArea> gameArea;
+    // The fly bombs of the level, made with the board.
+    std::unique_ptr<tovanest::FlyBombManager> FlyBombManager;
 
     // --- Level lifecycle (board/GameLogicSetup.cpp) ---
     // A level is set up: the per-frame drive may run.
