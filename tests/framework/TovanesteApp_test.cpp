@@ -208,7 +208,8 @@ TEST_F(Shell, FrameOrder) {
     g_frameLog = &log;
     UITickingWindow& window = MakeWindow<UITickingWindow>();
     UIWindowManager::Instance->ShowWithoutAnim(&window);
-    GameUserItemManager items;
+    ASSERT_NE(GameUserItemManager::Instance, nullptr);  // made by the start screen
+    GameUserItemManager& items = *GameUserItemManager::Instance;
     HeartManager::LoadedHeart = true;
     SocialLoginManager social;
     EndlessRewardsManager endless;
