@@ -310,6 +310,27 @@ TEST_F(Shell, TheStartsOwnPauseIsSwallowedAndPlayTimeCountsOnceTheSettingsAreLoa
     EXPECT_EQ(focus, (std::vector<std::string>{"resume", "pause", "resume", "pause", "resume", "pause"}));
 }
 
+// Item changes wait up to a second for the per-frame save; a pause or a quit may be the last the
+// app hears before it is killed, so both store what waits.
+TEST_F(Shell, ItemChangesAreStoredWhenTheAppPausesOrQuits) {
+    AnswerPings();
+    TovanesteApp& app = Start();
+    ReachStartScreen();
+    GameUserItemManager* items = GameUserItemManager::Instance;
+    ASSERT_NE(items, nullptr) << "the start screen loads the inventory";
+    host.step(90);  // nothing waits
+
+    items->AddItem(GameItem::ItemInGame_Hammer, 2, 0, "Shop");
+    EXPECT_FALSE(DB::HasKey("UserItemData"));
+    host.sendToBackground();
+    EXPECT_NE(DB::GetString("UserItemData").find("{\"Item\":3,\"Count\":2,"), std::string::npos);
+    host.bringToForeground();
+
+    ASSERT_TRUE(items->UseItem(GameItem::ItemInGame_Hammer, 1, "InGame"));
+    app.Quit();
+    EXPECT_NE(DB::GetString("UserItemData").find("{\"Item\":3,\"Count\":1,"), std::string::npos);
+}
+
 // ---- connectivity ----
 
 TEST_F(Shell, TheFirstAnswerReportsTheNetworkAndEveryAnswerItsQuality) {
