@@ -55,7 +55,9 @@ void InfiniteItemManager::StartInfiniteItem(GameItem item, int lastMinute, std::
     if (countDowns->HasCountDown(key, kClock)) {
         seconds += static_cast<int>(countDowns->GetCountDownValue(key, kClock).totalSeconds());
     }
-    countDowns->StartCountDown(key, seconds, kClock);
+    if (!countDowns->StartCountDown(key, seconds, kClock)) {
+        GameDebug::LogError(kTag, "the countdowns are not loaded: the window of " + ToString(item) + " did not start");
+    }
 }
 
 bool InfiniteItemManager::HasInfiniteItem(GameItem item) {

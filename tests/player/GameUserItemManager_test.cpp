@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudLoginManager.h"
@@ -168,6 +169,29 @@ TEST_F(GameUserItemManagerTest, TheSecondPreLevelUseAddsTheHighValueScoreOnce) {
     EXPECT_EQ(scores, (std::vector<int>{0, 4, 4}));
     EXPECT_EQ(DB::GetInt("TotalUsedPreGameItemCount", 0), 3);
     EXPECT_EQ(DB::GetInt("AddedHighValueScoreUseBooster", 0), 1);
+}
+
+// The reports name the kind of the gain and its source; a blank source reads "Empty".
+TEST_F(GameUserItemManagerTest, GainsAreReportedByKindAndSource) {
+    GameUserItemManager& m = Items();
+    m.AddItem(Item::ItemInGame_Hammer, 2, 0, "");
+    m.AddItem(Item::Item_AddStep, 1, 30, "Gift");
+    m.AddBackGround(5, "");
+    std::vector<std::string> reports;
+    for (const auto& e : QuilloraPlugin::GA()->Events()) reports.push_back(e.name + "=" + std::to_string(static_cast<int>(*e.value)));
+    EXPECT_EQ(reports, (Strings{"Resources:Get:TotalItem=2", "Item:Normal:Get:ItemInGame_Hammer=2", "Resources:Get:Item:Empty=2",
+                                "Resources:Get:TotalTimeLimitItem=1", "Item:TimeLimit:Get:Item_AddStep=1",
+                                "Resources:Get:TimeLimitItem:Gift=1", "Resources:Get:BackGround=1",
+                                "Item:Normal:Get:BackGround5=1", "Resources:Get:Item:Empty=1"}));
+    std::vector<std::string> parameters;
+    for (const auto& e : QuilloraPlugin::Firebase()->Events()) {
+        std::string line = e.name;
+        for (const auto& [key, value] : e.parameters) line += " " + key + "=" + value;
+        parameters.push_back(line);
+    }
+    EXPECT_EQ(parameters, (Strings{"earn_virtual_currency virtual_currency_name=Item3 value=2",
+                                   "earn_virtual_currency virtual_currency_name=Item13 value=1",
+                                   "earn_virtual_currency virtual_currency_name=BackGround5"}));
 }
 
 // ---- temporary entries ----
