@@ -27,6 +27,7 @@
 #include "home/GamePopManager.h"
 #include "level/ObstacleContainers.h"
 #include "player/GlobalVars.h"
+#include "player/InfiniteItemManager.h"
 #include "ui/FtueManager.h"
 #include "ui/FtuePrepare.h"
 
@@ -36,11 +37,14 @@ namespace {
 
 constexpr const char* kTag = "GameLogic";
 
-// The colour assist stays off on a level with a tutorial, with boosters chosen before it, or when
-// the level closes it.
+// The colour assist stays off while an unlimited booster is in force, on a level with a tutorial,
+// with boosters chosen before it, or when the level closes it.
 bool AssistBlocked(const GameArea& area) {
+    for (GameItem unlimited : {GameItem::Item_InfiniteRainbow, GameItem::Item_InfiniteBomb, GameItem::Item_InfiniteLine}) {
+        if (InfiniteItemManager::HasInfiniteItem(unlimited)) return true;
+    }
     const auto& items = GameLogic::StartStageItemList;
-    if (std::any_of(items.begin(), items.end(), [](GameItem item) { return item != GameItem{}; })) return true;
+    if (std::any_of(items.begin(), items.end(), [](GameItem item) { return item != GameItem::None; })) return true;
     const FtueManager* ftue = FtueManager::Instance;
     if (ftue != nullptr && ftue->HasStageFtue(GlobalVars::CurStageNum, GlobalVars::CurStageDimension, true)) return true;
     return area.CloseSubWeight;

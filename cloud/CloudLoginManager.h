@@ -5,7 +5,8 @@
 namespace tovanest {
 
 // The cloud login manager, set up as it is made. Not there yet: the account, the login and the
-// delayed upload of the player record that Update sends; Update only counts its calls.
+// delayed upload of the player record that Update sends; Update only counts its calls and
+// UploadUserData only counts the upload requests.
 class CloudLoginManager {
 public:
     // Throws "重复的单例!" when one exists.
@@ -23,6 +24,10 @@ public:
 
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;
+
+    // Asks for an upload of the player record.
+    void UploadUserData() { ++UploadRequestCount; }
+    int UploadRequestCount = 0;
 };
 
 }  // namespace tovanest

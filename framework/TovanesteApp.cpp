@@ -356,6 +356,7 @@ void TovanesteApp::CreateStartManagers() {
         m_ftue = std::make_unique<FtueManager>();
         m_ftue->LoadMapData();
     }
+    if (!m_items && !GameUserItemManager::Instance) m_items = std::make_unique<GameUserItemManager>();
 }
 
 // ---- the frame ----
@@ -442,6 +443,8 @@ void TovanesteApp::OnPause(int) {
     if (!SettingData) return;
     GlobalVars::RefreshPlayTime();
     GameDebug::Log(kPlayTimeTag, "Set play time success! OnPause");
+    // A paused app may be killed without another frame: what waits for the next save goes now.
+    if (GameUserItemManager::Instance) GameUserItemManager::Instance->SavePending();
 }
 
 void TovanesteApp::OnResume(int) {
@@ -452,6 +455,7 @@ void TovanesteApp::OnResume(int) {
 }
 
 void TovanesteApp::OnQuit() {
+    if (GameUserItemManager::Instance) GameUserItemManager::Instance->SavePending();
     VedidEdadedovAnalytics* third = VedidEdadedovAnalytics::Instance;
     if (!third) return;
     switch (GameLogic::m_gameMode) {

@@ -3,10 +3,17 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
 
 namespace tovanest {
+
+const std::array<GameElements, 11> GameUitil::BigGridElement = {
+    GameElements::HardMachine, GameElements::Machine,    GameElements::ExplodeBox, GameElements::IceBox,
+    GameElements::ColorMachine, GameElements::JuiceBox,  GameElements::FruitBox,   GameElements::NeonBox,
+    GameElements::BowlingBox,  GameElements::SoftSweets, GameElements::MoleBox,
+};
 
 float GameUitil::GetEatDuration(GameElements element, int hp) {
     // The configured eat time, read only where it is the answer.
@@ -234,6 +241,227 @@ std::string GameUitil::GetEatEffectStr(GameElements element, TBlockColor color, 
         case E::Fukubukuro: return hp == 1 ? "Effect_LuckbagExplode" : hp == 3 ? "Effect_LuckbagBadge" : "";
         case E::HardTiles: return "Effect_Chocolate_Broken";
         case E::GameAreaSeed: return "Effect_carpet_broken_p" + h;
+        default: return "";
+    }
+}
+
+float GameUitil::GetEatEffectDelay(GameElements element, int hp) {
+    return element == GameElements::UnderCreamCan && hp != 1 ? 0.25f : 0.0f;
+}
+
+std::string GameUitil::GetEatAnimStr(GameElements element, int hp) {
+    using E = GameElements;
+    switch (element) {
+        case E::Egg:
+        case E::Nut:
+        case E::Piggy:
+        case E::Crystal:
+        case E::Lantern:
+        case E::Duckling: return "";
+        case E::Vase: return hp == 2 ? "Ani_Vase2" : "";
+        case E::Cake: return hp >= 2 ? "Ani_Cake" + std::to_string(hp) : "";
+        case E::IceCage: return "IceCage";
+        case E::UnderCreamCan: return hp == 1 ? "CreamCanOil" : "CreamCanOpen";
+        case E::Fukubukuro: return hp == 2 ? "Ani_Luckybag" : "";
+        default: return "EatAnim";
+    }
+}
+
+std::string GameUitil::GetGenSpecialAudioStr(GameElements element) {
+    using E = GameElements;
+    switch (element) {
+        case E::LineHorizontal:
+        case E::LineVertical: return "sound_genrocket";
+        case E::Bomb: return "sound_genbomb";
+        case E::Rainbow: return "sound_genrainbow";
+        case E::FlyBomb: return "sound_genflybomb";
+        default: return "sound_genspecial";
+    }
+}
+
+std::string GameUitil::GetElementImgStr(GameElements element, TBlockColor color, int hp) {
+    using E = GameElements;
+    const std::string h = std::to_string(hp);
+    const std::string colour = std::to_string(static_cast<int>(color));
+    switch (element) {
+        case E::Block: return color == TBlockColor::None ? "" : "item" + colour;
+        case E::Rainbow: return "rainbow";
+        case E::Box:
+            if (hp < 1) return "";
+            return color == TBlockColor::None ? "package" + h : "package" + h + "_color" + colour;
+        case E::Ice:
+        case E::Egg:
+        case E::Vase:
+        case E::Cake:
+        case E::Foam:
+        case E::HardIce:
+        case E::Statue:
+        case E::IceCage:
+        case E::Susliks:
+        case E::GlassBox:
+        case E::Nut:
+        case E::Reward:
+        case E::Crystal:
+        case E::Pumpkin: return hp < 1 ? "" : GetElementStr(element) + h;
+        case E::Fukubukuro:
+        case E::Lantern:
+        case E::GameAreaSeed:
+        case E::SoftSweets:
+        case E::Duckling:
+        case E::MoleBox: return GetElementStr(element) + h;
+        case E::JuiceBox:
+        case E::ColorMachine:
+        case E::IceBox:
+        case E::FourFlower:
+        case E::Link:
+        case E::ExplodeBox:
+        case E::FruitBox:
+        case E::NeonBox:
+        case E::HardPipe:
+        case E::Emitter: return "co_" + GetElementStr(element);
+        case E::Cage: return hp == 1 ? "chainright" : hp == 2 ? "chainleft" : "";
+        case E::UnderCreamCan: return "paintcan_open";
+        case E::Rocket: return "rocket1";
+        case E::BowTieBox: return hp == 1 ? "pearloyster_open" : hp == 2 ? "pearloyster_close" : "";
+        default: return GetElementStr(element);
+    }
+}
+
+std::string GameUitil::GetElementPrefabName(GameElements element, std::span<const int> layers) {
+    using E = GameElements;
+    switch (element) {
+        case E::Block: return "Block";
+        case E::LineHorizontal: return "Bombhorizontal";
+        case E::LineVertical: return "Bombvertical";
+        case E::Bomb: return "Bombbig";
+        case E::Rainbow: return "RainbowPrefab";
+        case E::FlyBomb: return "Bomb_plane";
+        case E::JuiceBox: return "JuiceBoxPrefab";
+        case E::Hat: return "HatPrefab";
+        case E::Vase: return "VasePrefab";
+        case E::Cake: return "CakePrefab";
+        case E::ColorMachine: return "ColorMachinePrefab";
+        case E::IceBox: return "IceBoxPrefab";
+        case E::Foam: return "FoamPrefab";
+        case E::HardMachine: return "HardMachinePrefab";
+        case E::Machine: return "MachinePrefab";
+        case E::Palette: return "PalettePrefab";
+        case E::FourFlower: return "FourFlowerPrefab";
+        case E::Curtain: return "CurtainPrefab";
+        case E::IceCage: return "IceCagePrefab";
+        case E::Susliks: return "SusliksPrefab";
+        case E::GrowGrass: return "GrowGrassPrefab";
+        case E::GlassBox: return "GlassBoxPrefab";
+        case E::Reward: return "Reward";
+        case E::Link: return "LinkPrefab";
+        case E::Cage: return "ChainPrefab";
+        case E::BlueBasket: return "BlueBasketPrefab";
+        case E::BandTape: return "BandTapePrefab";
+        case E::UnderCreamCan: return "UnderCreamCanPrefab";
+        case E::ExplodeBox: return "ExplodeBoxPrefab";
+        case E::CupsGroup: return "CupsGroupPrefab";
+        case E::FruitBox: return "FruitBoxPrefab";
+        case E::Rocket: return "RocketPrefab";
+        case E::NeonBox: return "NeonBoxPrefab";
+        case E::HardPipe: return "HardPipePrefab";
+        case E::DogFood: return "DogFoodPrefab";
+        case E::BowlingBox: return "WardrobePrefab";
+        case E::BowTieBox: return "BowTieBoxPrefab";
+        case E::Crucible: return "CruciblePrefab";
+        case E::Pumpkin: return "PumpkinPrefab";
+        case E::Fukubukuro: return "LuckbagPrefab";
+        case E::HardTiles: return "ChocolatePrefab";
+        case E::SeedBox: return "CarpetPrefab";
+        case E::GameAreaSeed: return "CarpetopenPrefab";
+        case E::SoftSweets: return "SoftSweetsPrefab";
+        case E::Emitter: return "MagichatPrefab";
+        case E::MoleBox: return "GridPrefab";
+        default: return GameRule::IsGridElement(element, layers) ? "GridPrefab" : "Block";
+    }
+}
+
+std::string GameUitil::GetIdleAnima(GameElements element, int) {
+    using E = GameElements;
+    switch (element) {
+        case E::LineHorizontal: return "BombhorizontalIdle";
+        case E::LineVertical: return "BombverticalIdle";
+        case E::Bomb: return "BombbigIdle";
+        case E::Rainbow: return "RainbowIdle";
+        case E::FlyBomb: return "Bomb_flyIdel";
+        default: return "";
+    }
+}
+
+std::string GameUitil::GetElementLayerAtlasStr(int layer) {
+    return layer >= 1 && layer <= 6 ? "layer1_6_atlas" : "layer7_10atlas";
+}
+
+bool GameUitil::NeedPlayMoveBlock(GameElements from, GameElements to) {
+    const auto directional = [](GameElements e) {
+        return e == GameElements::LineHorizontal || e == GameElements::LineVertical || e == GameElements::Bomb ||
+               e == GameElements::FlyBomb;
+    };
+    return !(directional(from) && directional(to));
+}
+
+bool GameUitil::IsAbandonElement(GameElements element) {
+    using E = GameElements;
+    switch (element) {
+        case E::Machine:
+        case E::Palette:
+        case E::FourFlower:
+        case E::Susliks:
+        case E::GrowGrass:
+        case E::GlassBox: return true;
+        default: return false;
+    }
+}
+
+bool GameUitil::CanBeCollectTarget(GameElements element) {
+    using E = GameElements;
+    if (IsAbandonElement(element)) return false;
+    switch (element) {
+        case E::LineHorizontal:
+        case E::LineVertical:
+        case E::Bomb:
+        case E::Rainbow:
+        case E::FlyBomb:
+        case E::Curtain:
+        case E::BlueBasket:
+        case E::Rocket:
+        case E::Crucible:
+        case E::Fukubukuro:
+        case E::SeedBox: return false;
+        default: return true;
+    }
+}
+
+platform::Vector3 GameUitil::GetFlyBombTargetScale(GameElements element) {
+    using E = GameElements;
+    switch (element) {
+        case E::JuiceBox:
+        case E::ColorMachine:
+        case E::IceBox:
+        case E::HardMachine:
+        case E::Machine:
+        case E::ExplodeBox:
+        case E::FruitBox:
+        case E::BowlingBox:
+        case E::SoftSweets:
+        case E::MoleBox: return {200.0f, 200.0f, 0.0f};
+        case E::NeonBox: return {300.0f, 300.0f, 0.0f};
+        default: return {0.0f, 0.0f, 0.0f};
+    }
+}
+
+std::string GameUitil::GetTBlockColorStr(TBlockColor color) {
+    switch (color) {
+        case TBlockColor::Color1: return "purple";
+        case TBlockColor::Color2: return "green";
+        case TBlockColor::Color3: return "pink";
+        case TBlockColor::Color4: return "yellow";
+        case TBlockColor::Color5: return "red";
+        case TBlockColor::Color6: return "blue";
         default: return "";
     }
 }

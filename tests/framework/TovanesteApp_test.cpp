@@ -208,7 +208,8 @@ TEST_F(Shell, FrameOrder) {
     g_frameLog = &log;
     UITickingWindow& window = MakeWindow<UITickingWindow>();
     UIWindowManager::Instance->ShowWithoutAnim(&window);
-    GameUserItemManager items;
+    ASSERT_NE(GameUserItemManager::Instance, nullptr);  // made by the start screen
+    GameUserItemManager& items = *GameUserItemManager::Instance;
     HeartManager::LoadedHeart = true;
     SocialLoginManager social;
     EndlessRewardsManager endless;
@@ -307,6 +308,27 @@ TEST_F(Shell, TheStartsOwnPauseIsSwallowedAndPlayTimeCountsOnceTheSettingsAreLoa
     EXPECT_EQ(DB::GetInt("TotalPlayTime", 0), 100);
     EXPECT_EQ(App::m_pauseCount, 3);
     EXPECT_EQ(focus, (std::vector<std::string>{"resume", "pause", "resume", "pause", "resume", "pause"}));
+}
+
+// Item changes wait up to a second for the per-frame save; a pause or a quit may be the last the
+// app hears before it is killed, so both store what waits.
+TEST_F(Shell, ItemChangesAreStoredWhenTheAppPausesOrQuits) {
+    AnswerPings();
+    TovanesteApp& app = Start();
+    ReachStartScreen();
+    GameUserItemManager* items = GameUserItemManager::Instance;
+    ASSERT_NE(items, nullptr) << "the start screen loads the inventory";
+    host.step(90);  // nothing waits
+
+    items->AddItem(GameItem::ItemInGame_Hammer, 2, 0, "Shop");
+    EXPECT_FALSE(DB::HasKey("UserItemData"));
+    host.sendToBackground();
+    EXPECT_NE(DB::GetString("UserItemData").find("{\"Item\":3,\"Count\":2,"), std::string::npos);
+    host.bringToForeground();
+
+    ASSERT_TRUE(items->UseItem(GameItem::ItemInGame_Hammer, 1, "InGame"));
+    app.Quit();
+    EXPECT_NE(DB::GetString("UserItemData").find("{\"Item\":3,\"Count\":1,"), std::string::npos);
 }
 
 // ---- connectivity ----

@@ -15,12 +15,15 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
+#include "framework/CountDownManager.h"
 #include "framework/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/device/Log.h"
 #include "platform/json/Value.h"
+#include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"
+#include "player/InfiniteItemManager.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/level/LevelBuilder.h"
@@ -199,9 +202,10 @@ TEST_F(GameLogicSetupTest, TheColourAssistStartsOnUnlessTheLevelOrItsBoostersClo
     };
     const Case cases[] = {
         {"an empty board is short of pieces", false, {}, true},
-        {"no booster chosen", false, {GameItem{}}, true},
+        {"no booster chosen", false, {GameItem::None}, true},
         {"the level closes it", true, {}, false},
         {"a booster chosen before the level", false, {static_cast<GameItem>(3)}, false},
+        {"the rainbow chosen before the level", false, {GameItem::ItemPreGame_Rainbow}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +216,24 @@ TEST_F(GameLogicSetupTest, TheColourAssistStartsOnUnlessTheLevelOrItsBoostersClo
         EXPECT_EQ(logic->gameArea->SubColorWeight.empty(), !c.assisted);
     }
     GameLogic::StartStageItemList.clear();
+}
+
+TEST_F(GameLogicSetupTest, AnUnlimitedBoosterInForceKeepsTheColourAssistOff) {
+    platform::TestHost host;
+    CountDownManager countDowns;
+    countDowns.Load();
+    LoadLevel(SmallLevel(1234));
+    for (GameItem unlimited : {GameItem::Item_InfiniteRainbow, GameItem::Item_InfiniteBomb, GameItem::Item_InfiniteLine}) {
+        SCOPED_TRACE(ToString(unlimited));
+        InfiniteItemManager::StartInfiniteItem(unlimited, 30, "Reward");
+        Start();
+        EXPECT_FALSE(logic->useSubWeight);
+        countDowns.RemoveCountDown(InfiniteItemManager::GetKey(unlimited));
+        countDowns.Update();
+    }
+    InfiniteItemManager::StartInfiniteItem(GameItem::Item_InfiniteHeart, 30, "Reward");  // not a booster
+    Start();
+    EXPECT_TRUE(logic->useSubWeight);
 }
 
 TEST_F(GameLogicSetupTest, ALevelTheBoardCannotTakeIsReportedAndLeavesTheBoardUnavailable) {
