@@ -396,10 +396,13 @@ void GameLogic::PlayCantExchangeAnim(int blockX, int blockY, int toX, int toY) {
     if (blockX < 0 || blockY < 0) return;
     const Position block(blockX, blockY);
     TDirection dir = TDirection::None;
-    if (std::abs(toX - blockX) <= 1 && std::abs(toY - blockY) <= 1) {
+    // (-1, -1) stands for off the board, even beside the corner cell (0, 0), of which it would
+    // otherwise read as the diagonal neighbour.
+    const bool offBoard = toX == -1 && toY == -1;
+    if (!offBoard && std::abs(toX - blockX) <= 1 && std::abs(toY - blockY) <= 1) {
         dir = BoardGeometry::GetDirFromPos(block, Position(toX, toY));
-    } else if (toX == -1 && toY == -1) {
-        // Off the board: towards the edge of the used rectangle the piece stands on.
+    } else if (offBoard) {
+        // Towards the edge of the used rectangle the piece stands on.
         if (blockX == BoardGeometry::BlockXStart) dir = TDirection::EDir_Left;
         else if (blockY == BoardGeometry::BlockYStart) dir = TDirection::EDir_Up;
         else if (blockX == BoardGeometry::BlockXEnd) dir = TDirection::EDir_Right;
