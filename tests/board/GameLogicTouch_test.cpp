@@ -24,8 +24,15 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitPicture.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "play/UIGameTop.h"
 #include "tests/framework/RecordingAudio.h"
 #include "ui/AgileManager.h"
+#include "ui/FtueManager.h"
+#include "ui/UIWindowAnimation.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 namespace {
@@ -520,6 +527,108 @@ TEST_F(GameLogicTouchTest, TheFrameRunsTheHintThenTheSwapThenTheBoardTick) {
     ASSERT_FALSE(Swapping());
     EXPECT_EQ(Piece(8, 0)->LastAnimation(), "") << "no hint in the frame the swap ended";
     EXPECT_TRUE(area->hasEattingCommand) << "the board tick of that frame saw the match's hits";
+}
+
+// With the top bar up and a booster in use, a tap goes to the bar, which applies the booster; until
+// then the horizontal line booster frames the touched cell, the others frame nothing; no drag swaps.
+TEST_F(GameLogicTouchTest, WithABoosterInUseATapGoesToTheTopBar) {
+    platform::TestHost host;
+    UIWindowManager windows;
+    platform::SceneObject& root = platform::Scene::createObject("UIGameTop");
+    root.addComponent<UIWindowAnimation>();
+    UIGameTop* top = windows.Create<UIGameTop>(root);
+    ASSERT_NE(top, nullptr);
+    platform::SceneObject& frame = platform::Scene::createObject("SelectFrame");
+    logic->m_selectFrame = &frame.transform();
+
+    struct Case {
+        const char* name;
+        int item;
+        bool framed;
+    };
+    const std::vector<Case> cases = {
+        {"hammer", 3, false},
+        {"vertical line", 4, false},
+        {"horizontal line", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic->UsingItem = static_cast<GameItem>(c.item);
+        logic->OnTouchBegin(At({2, 3}));
+        logic->OnTouchEnd(At({2, 3}));
+        EXPECT_EQ(frame.activeSelf(), c.framed);
+        EXPECT_EQ(GameArea::CheckPosAvailable(logic->m_clickMoveSelectPos), c.framed);
+        logic->OnTap(At({2, 3}));
+        EXPECT_EQ(top->SelectedTargets().back(), Position(2, 3));
+        EXPECT_FALSE(frame.activeSelf()) << "the tap hands the cell over and clears the frame";
+        Drag({6, 6}, {{7, 6}});
+        EXPECT_FALSE(Swapping());
+    }
+    EXPECT_EQ(top->SelectedTargets().size(), 3u);
+    EXPECT_EQ(area->LeftSteps(), 20);
+
+    // Without a booster the frame follows the two-tap selection, on the cell's centre.
+    logic->UsingItem = GameLogic::ItemNone;
+    Tap({5, 1});
+    EXPECT_TRUE(frame.activeSelf());
+    EXPECT_FLOAT_EQ(frame.transform().localPosition().x, GameLogic::GetXPos(Position(5, 1)));
+    EXPECT_FLOAT_EQ(frame.transform().localPosition().y, -GameLogic::GetYPos(Position(5, 1)));
+    EXPECT_EQ(top->SelectedTargets().size(), 3u);
+}
+
+// A tutorial presentation that answers whether touched objects are the ones it points at.
+class PointingTutorial : public FtueManager::IFtueAdapter {
+public:
+    bool pointsAtThem = true;
+    int triggers = 0;
+
+    void SetData(const FtueData::FTUE&) override {}
+    void Start() override {}
+    void End() override {}
+    void OnEventTrigger(const std::vector<platform::SceneObject*>&) override { ++triggers; }
+    bool IsFtueObj(const std::vector<platform::SceneObject*>&) override { return pointsAtThem; }
+    void ContinuePauseFtue() override {}
+    platform::Camera* GetCamera() override { return nullptr; }
+    bool IsAction(ContinueType) override { return true; }
+};
+
+// While a tutorial works, only the swap it points at starts, and it is told of it; a playing or
+// paused step takes no taps and no selection.
+TEST_F(GameLogicTouchTest, ATutorialLetsOnlyTheSwapItPointsAt) {
+    platform::TestHost host;
+    FtueManager ftue;
+    auto tutorial = std::make_shared<PointingTutorial>();
+    ftue.SetFtue(tutorial);
+
+    struct Case {
+        const char* name;
+        FtueManager::FtueState state;
+        bool pointsAtThem;
+        bool swaps;
+    };
+    const std::vector<Case> cases = {
+        {"waiting for this swap", FtueManager::FtueState::WaitingAction, true, true},
+        {"waiting for another swap", FtueManager::FtueState::WaitingAction, false, false},
+        {"paused", FtueManager::FtueState::Pause, true, false},
+        {"preparing", FtueManager::FtueState::Prepare, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ftue.ChangeState(c.state);
+        tutorial->pointsAtThem = c.pointsAtThem;
+        tutorial->triggers = 0;
+        logic->MoveSelected(0, 0, 1, 0);
+        EXPECT_EQ(Swapping(), c.swaps);
+        EXPECT_EQ(tutorial->triggers, c.swaps ? 1 : 0);
+        Idle();
+    }
+
+    ftue.ChangeState(FtueManager::FtueState::Playing);
+    EXPECT_FALSE(logic->IsMoveAble()) << "a playing step holds the board";
+    ftue.ChangeState(FtueManager::FtueState::Pause);
+    logic->SetClickMoveSelectedPos(2, 2);
+    EXPECT_FALSE(GameArea::CheckPosAvailable(logic->m_clickMoveSelectPos)) << "a paused step keeps the selection";
+    ftue.ChangeState(FtueManager::FtueState::None);
 }
 
 }  // namespace
