@@ -362,5 +362,20 @@ TEST_F(GameAreaExchangeTest, TheMoveIsSpentOnceAndTheFirstStartsAFreshRecord) {
     }
 }
 
+// The running board's hits reach the board's own side matches: a box beside a matched piece takes
+// a hit from the match.
+TEST_F(GameAreaExchangeTest, AMatchBesideABoxHitsTheBox) {
+    Board({/*    0 1 2 3 4 5 6 7 8 */
+           /*0*/ "R G B Y P R G B Y",
+           /*1*/ "G B Y . R G B Y P",
+           /*2*/ "B Y G R G B Y P R",
+           /*3*/ "Y P R G B Y P R G"});
+    area->SetLayer(3, 1, E::Box, 1, TBlockColor::None);
+    area->RefreshMaxMinLayer();
+    Swap({3, 3}, {3, 2});  // G up: G G G in row 2, under the box
+    for (int i = 0; i < 20 && testing::HitOn({3, 1}, HitType::SideMatch) == nullptr; ++i) Frame();
+    EXPECT_NE(testing::HitOn({3, 1}, HitType::SideMatch), nullptr);
+}
+
 }  // namespace
 }  // namespace tovanest
