@@ -229,8 +229,9 @@ public:
     // the open logic's when one exists, else a neutral set.
     static stage::ObstacleHitServices& ObstacleServices();
 
-    // The board is at rest: the level is in play and nothing is locked, eaten or dropping (the
-    // swap and the automatic moves join this with the input); with checkFlyCount nothing flies.
+    // The board is at rest: the level is in play, no swap is animated and nothing is locked, eaten
+    // or dropping (the automatic moves join this with the level flow); with checkFlyCount nothing
+    // flies.
     bool IsNothingMoving(bool checkFlyCount) const;
 
     // Run once when the board settles after a spent move while the level is in play (cleared after

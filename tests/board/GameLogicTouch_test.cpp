@@ -631,5 +631,44 @@ TEST_F(GameLogicTouchTest, ATutorialLetsOnlyTheSwapItPointsAt) {
     ftue.ChangeState(FtueManager::FtueState::None);
 }
 
+TEST_F(GameLogicTouchTest, InputIsAllowedOnlyWhileTheLevelRunsAndHasMovesOrTime) {
+    struct Case {
+        const char* name;
+        TGameFlow flow;
+        bool booster;
+        bool swapping;
+        StageData::StageType type;
+        int moves;
+        float time;
+        float speed;
+        bool allowed;
+    };
+    using F = TGameFlow;
+    using T = StageData::StageType;
+    const std::vector<Case> cases = {
+        {"in play", F::EGameState_Playing, false, false, T::Normal, 5, 0.0f, 1.0f, true},
+        {"not started", F::EGameState_UnStart, false, false, T::Normal, 5, 0.0f, 1.0f, false},
+        {"reward time over", F::EGameState_RewardTimeEnd, false, false, T::Normal, 5, 0.0f, 1.0f, false},
+        {"reward time over, booster in use", F::EGameState_RewardTimeEnd, true, false, T::Normal, 5, 0.0f, 1.0f, true},
+        {"a swap is animated", F::EGameState_Playing, false, true, T::Normal, 5, 0.0f, 1.0f, false},
+        {"no moves left", F::EGameState_Playing, false, false, T::Normal, 0, 0.0f, 1.0f, false},
+        {"a timed level with time left", F::EGameState_Playing, false, false, T::TimeReward, 0, 3.0f, 1.0f, true},
+        {"a timed level out of time", F::EGameState_Playing, false, false, T::TimeReward, 5, 0.0f, 1.0f, false},
+        {"the game stopped", F::EGameState_Playing, false, false, T::Normal, 5, 0.0f, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic->m_gameFlow = c.flow;
+        logic->UsingItem = c.booster ? static_cast<GameItem>(3) : GameLogic::ItemNone;
+        if (c.swapping) logic->timerMoveBlock.Play();
+        else logic->timerMoveBlock.Stop();
+        area->StageType = c.type;
+        area->LeftSteps(c.moves);
+        logic->TimeStageDuration = c.time;
+        logic->GameSpeed = c.speed;
+        EXPECT_EQ(logic->IsMoveAble(), c.allowed);
+    }
+}
+
 }  // namespace
 }  // namespace tovanest
