@@ -114,12 +114,16 @@ Position GameLogic::GetBlockByTouch(float screenX, float screenY) const {
 
 void GameLogic::BindTouchGestures() {
     UnbindTouchGestures();
+    using platform::GestureEvent;
     using platform::GestureKind;
-    m_gestureIds[0] = platform::Gestures::on(GestureKind::Tap, [this](const platform::GestureEvent& g) { OnTap(g); });
-    m_gestureIds[1] = platform::Gestures::on(GestureKind::Swipe, [this](const platform::GestureEvent& g) { OnTouchMove(g); });
-    m_gestureIds[2] =
-        platform::Gestures::on(GestureKind::TouchStart, [this](const platform::GestureEvent& g) { OnTouchBegin(g); });
-    m_gestureIds[3] = platform::Gestures::on(GestureKind::TouchEnd, [this](const platform::GestureEvent& g) { OnTouchEnd(g); });
+    using Handler = void (GameLogic::*)(const GestureEvent&);
+    const auto bind = [this](GestureKind kind, Handler handler) {
+        return platform::Gestures::on(kind, [this, handler](const GestureEvent& g) { (this->*handler)(g); });
+    };
+    m_gestureIds[0] = bind(GestureKind::Tap, &GameLogic::OnTap);
+    m_gestureIds[1] = bind(GestureKind::Swipe, &GameLogic::OnTouchMove);
+    m_gestureIds[2] = bind(GestureKind::TouchStart, &GameLogic::OnTouchBegin);
+    m_gestureIds[3] = bind(GestureKind::TouchEnd, &GameLogic::OnTouchEnd);
 }
 
 void GameLogic::UnbindTouchGestures() {
