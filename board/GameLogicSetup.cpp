@@ -247,6 +247,10 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
     gameArea->ClearArea();
     gameArea->ClearLogic();
     SetClickMoveSelectedPos(Position::UnAvailablePos);
+    // A swap still animated belongs to the board that goes: it must not land on the next one.
+    timerMoveBlock.Stop();
+    m_changeBack = false;
+    ClearSelected();
     showedBattlePassTip = false;
     m_help = ExchangeReslut::UnAvailableResult;
     GamePopManager::ClearWindow();

@@ -670,5 +670,18 @@ TEST_F(GameLogicTouchTest, InputIsAllowedOnlyWhileTheLevelRunsAndHasMovesOrTime)
     }
 }
 
+TEST_F(GameLogicTouchTest, ASwapStillAnimatedWhenTheBoardGoesNeverLandsOnTheNextBoard) {
+    Board(kOneMatch);
+    Drag({3, 3}, {{3, 2}});
+    ASSERT_TRUE(Swapping());
+    logic->ClearGame();
+    Board(kOneMatch);
+    logic->m_gameFlow = TGameFlow::EGameState_Playing;
+    EXPECT_FALSE(Swapping());
+    RunFor(0.3f);
+    EXPECT_EQ(Picture(*area, 4), Rows(kOneMatch));
+    EXPECT_EQ(area->LeftSteps(), 20);
+}
+
 }  // namespace
 }  // namespace tovanest
