@@ -267,6 +267,12 @@ public:
     // Exchanges the pieces of the two cells; the pieces keep their fields.
     void TryExchange(const Position& p1, const Position& p2);
 
+    // --- Swap resolution (board/GameAreaExchange.cpp) ---
+    // Carries out an accepted swap (nothing when er.result is false): exchanges the two pieces,
+    // fires their combination (a rainbow, or two specials) or the one special and the matches,
+    // spends the move and runs the move's goal bookkeeping.
+    void ProcessExchange(const ExchangeReslut& er);
+
     // --- Gravity and refill (board/GameAreaDrop.cpp) ---
     // One refill pass at once (none while StartWithoutDrop or StopDropping is set): the designer
     // paths on a path level, else gravity. True when anything started to fall or was made.
@@ -416,6 +422,10 @@ private:
     int m_busyPieces = 0;
     // The cells of the match a landing scan keeps, while their own matches are weighed.
     MatchCells m_keptMatchCells;
+
+    // The two halves of ProcessExchange, after the pieces were exchanged.
+    void ProcessCombination(const ExchangeReslut& er);
+    void ProcessSingleSwap(const ExchangeReslut& er);
 
     // The queue's first hit when something of it is due: its start step or its end step.
     bool StepBlockEat(int x, int y, GridEatingCommand* c);

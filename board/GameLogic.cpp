@@ -56,6 +56,7 @@ GameLogic::GameLogic() {
 }
 
 GameLogic::~GameLogic() {
+    UnbindTouchGestures();
     if (GridEatingCommand::Area == gameArea.get()) GridEatingCommand::Area = nullptr;
     if (GridEatingCommand::Board == m_hitBoard.get()) GridEatingCommand::Board = nullptr;
     if (Instance == this) Instance = nullptr;
@@ -361,12 +362,14 @@ stage::ObstacleHitServices& GameLogic::ObstacleServices() {
 void GameLogic::Update() {
     PlayIdleHelpAnimation();
     gameArea->CurTime = Timer::s_currentGameTime;
+    ProcessMoveBlock();
     gameArea->Update();
     if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) CheckStageFinish();
 }
 
 bool GameLogic::IsNothingMoving(bool checkFlyCount) const {
     if (m_gameFlow != TGameFlow::EGameState_Playing) return false;
+    if (timerMoveBlock.GetState() == Timer::TimerEnum::ERunning) return false;
     const GameArea& area = *gameArea;
     if (area.LockFrame || area.Eating || area.Droping || area.hasEattingCommand || area.IsProcessingGrid()) return false;
     return !checkFlyCount || AgileManager::PlayingCount() == 0;

@@ -12,15 +12,19 @@
 #include "board/GameMode.h"
 #include "board/MatchConfig.h"
 #include "board/Position.h"
+#include "board/StageStandard.h"
 #include "board/TBlockColor.h"
 #include "board/TSpecialEffect.h"
+#include "framework/Timer.h"
 #include "play/TGameFlow.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
 
 namespace platform {
+class Camera;
 class SceneObject;
 class Transform;
+struct GestureEvent;
 }  // namespace platform
 
 namespace tovanest {
@@ -225,8 +229,9 @@ public:
     // the open logic's when one exists, else a neutral set.
     static stage::ObstacleHitServices& ObstacleServices();
 
-    // The board is at rest: the level is in play and nothing is locked, eaten or dropping (the
-    // swap and the automatic moves join this with the input); with checkFlyCount nothing flies.
+    // The board is at rest: the level is in play, no swap is animated and nothing is locked, eaten
+    // or dropping (the automatic moves join this with the level flow); with checkFlyCount nothing
+    // flies.
     bool IsNothingMoving(bool checkFlyCount) const;
 
     // Run once when the board settles after a spent move while the level is in play (cleared after
@@ -237,7 +242,8 @@ public:
     void OnGameDropFinish() { ++m_dropFinishes; }
     int DropFinishes() const { return m_dropFinishes; }
 
-    // Per frame: plays the idle hint, copies the game clock into the board and runs the board tick;
+    // Per frame: plays the idle hint, copies the game clock into the board, runs the swap animation
+    // and the board tick;
     // then, when a goal asked for it, nothing moves (nor flies) and no hit is queued, the finish
     // check.
     void Update();
@@ -300,8 +306,86 @@ public:
     // every dealt piece from its old to its new cell.
     void EffectStateResort();
 
-    // Input is allowed now.
+    // Input is allowed now: the level runs (or, with a booster in use, its reward time has ended),
+    // no swap is being animated, moves or time are left and no tutorial step is playing.
     bool IsMoveAble() const;
+
+    // --- Touch input and swap selection (board/GameLogicTouch.cpp) ---
+    // Board-local centre of a cell, the y as a distance downwards (views stand at (x, -y, 0)).
+    static constexpr float BLOCKWIDTHHALF = BLOCKWIDTH / 2.0f;
+    static constexpr float BLOCKHEIGHTHALF = BLOCKHEIGHT / 2.0f;
+    static float GetXPos(float x);
+    static float GetYPos(float y);
+    static float GetXPos(const Position& pos) { return GetXPos(static_cast<float>(pos.x)); }
+    static float GetYPos(const Position& pos) { return GetYPos(static_cast<float>(pos.y)); }
+    // World offset of the board, subtracted from a touch's world point.
+    static constexpr platform::Vector3 GameAreaOffetset{100000.0f, 99900.0f, 0.0f};
+    // The camera the board is seen through; without one a screen point is taken as a world point.
+    // Not there yet: the board presentation, which sets it when it builds the board.
+    platform::Ref<platform::Camera> m_gameCamera;
+    // The in-level booster in use (ItemNone when none).
+    static constexpr GameItem ItemNone = static_cast<GameItem>(22);
+    static constexpr GameItem ItemInGame_EatLineHor = static_cast<GameItem>(5);
+    GameItem UsingItem = ItemNone;
+    // The level flow's speed; 0 stops all input.
+    float GameSpeed = 1.0f;
+    // Play statistics of the level; the first swap of a level starts a fresh record.
+    StageStandard Standard;
+
+    // The drag: where the touch began (when that cell could swap), a copy of it, and the cell the
+    // drag swaps from; (-1, -1) for none.
+    Position touchBeginPos{-1, -1};
+    Position touchBeginGrid{-1, -1};
+    Position m_touchMoveSelectPos{-1, -1};
+    // The cell a first tap selected (shown by m_selectFrame); UnAvailablePos for none.
+    Position m_clickMoveSelectPos = Position::UnAvailablePos;
+    // The two cells of the swap being animated: from, to (x -1: none).
+    std::array<Position, 2> m_selectedPos{};
+    bool m_isValidUserAction = false;
+    // Runs while a swap or a swap back is animated, for m_exchangeMoveTime seconds.
+    Timer timerMoveBlock;
+    float m_exchangeMoveTime = 0.0f;
+    bool m_changeBack = false;
+    platform::Ref<platform::Transform> m_selectFrame;
+
+    // The gesture handlers (bound by InitRes, unbound when the board goes away).
+    void OnTouchBegin(const platform::GestureEvent& gesture);
+    void OnTouchMove(const platform::GestureEvent& gesture);
+    void OnTouchEnd(const platform::GestureEvent& gesture);
+    void OnTap(const platform::GestureEvent& gesture);
+    void BindTouchGestures();
+    void UnbindTouchGestures();
+    // The board cell under a screen point (the nearest cell centre around it), or (-1, -1).
+    Position GetBlockByTouch(float screenX, float screenY) const;
+    // Sets (or, with a point off the board, clears) the two-tap selection and its frame.
+    void SetClickMoveSelectedPos(int x, int y);
+    void SetClickMoveSelectedPos(const Position& pos) { SetClickMoveSelectedPos(pos.x, pos.y); }
+    // Starts animating a swap of the two cells, unless the level, its moves or the tutorial refuse.
+    void MoveSelected(int p1x, int p1y, int p2x, int p2y);
+    void ClearSelected();
+    // Per frame: the swap animation; when it ends, the swap takes effect or is animated back.
+    void ProcessMoveBlock();
+    // One frame of the swap motion, moveTime seconds into it.
+    void ProcessMoveBlock(int fromX, int fromY, int toX, int toY, float moveTime);
+    // The bump of a refused drag on the piece of the first cell, towards the second.
+    void PlayCantExchangeAnim(int blockX, int blockY, int toX, int toY);
+    void PlayExchangeSpeedLine(int fromX, int fromY, int toX, int toY);
+
+    // --- Board effects ---
+    // One effect started on the board's particle node: its template name, position (board-local,
+    // or a world position), rotation in degrees and sound.
+    struct BoardEffect {
+        std::string name;
+        platform::Vector3 position;
+        bool local = true;
+        platform::Vector3 rotation;
+        std::string sound;
+        bool animation = false;  // an animation effect, else a particle effect
+    };
+    // Plays the effect (when the board has a particle node and effects run) and its sound.
+    void PlayBoardEffect(const BoardEffect& effect);
+    // Told of every effect started through PlayBoardEffect.
+    std::function<void(const BoardEffect&)> OnBoardEffect;
 
 private:
     // The end-of-level reward tables from the board settings (a repeated element is logged and
@@ -323,6 +407,8 @@ private:
     int m_dropFinishes = 0;
     std::unique_ptr<ObstacleContainers> m_hitBoard;
     std::unique_ptr<stage::ObstacleHitServices> m_obstacleServices;
+    // The gesture handlers bound by BindTouchGestures (0: none).
+    std::array<int, 4> m_gestureIds{};
 };
 
 }  // namespace tovanest

@@ -17,6 +17,7 @@
 #include "framework/GameDebug.h"
 #include "framework/Timer.h"
 #include "ui/AgileManager.h"
+#include "ui/FtueManager.h"
 
 namespace tovanest {
 
@@ -244,12 +245,17 @@ void GameLogic::EffectStateResort() {
 // ---------------------------------------------------------------------------------------------
 // What the level flow answers
 
-// Not there yet: the swap stopwatch, the game speed, boosters, a timed level's clock and the
-// tutorial come with the touch input and the level flow; until then input is allowed while the
-// level is in play and a normal level has moves left.
 bool GameLogic::IsMoveAble() const {
-    if (m_gameFlow != TGameFlow::EGameState_Playing) return false;
-    return gameArea->StageType != StageData::StageType::Normal || gameArea->LeftSteps() > 0;
+    if (GameSpeed == 0.0f) return false;
+    const bool booster = UsingItem != ItemNone;
+    if (m_gameFlow != TGameFlow::EGameState_Playing && !(m_gameFlow == TGameFlow::EGameState_RewardTimeEnd && booster)) {
+        return false;
+    }
+    if (timerMoveBlock.GetState() == Timer::TimerEnum::ERunning) return false;
+    if (gameArea->StageType == StageData::StageType::Normal && gameArea->LeftSteps() < 1) return false;
+    if (gameArea->StageType == StageData::StageType::TimeReward && TimeStageDuration <= 0.0f) return false;
+    const FtueManager* ftue = FtueManager::Instance;
+    return ftue == nullptr || ftue->State() != FtueManager::FtueState::Playing;
 }
 
 }  // namespace tovanest

@@ -2,10 +2,10 @@
 // the board is filled until a legal swap exists, cleared for a retry and released when the level
 // state leaves.
 //
-// Not there yet: the board's views, frame pieces, touch gestures and pooled effects (the board
-// presentation and the input), and the level flow's own per-level state (the tap selection, the
-// rainbow distance, the top bar's move lock, pre-level items, the out-of-moves offer's per-game
-// data, the infinite boosters); the set-up and the first fill do not need them.
+// Not there yet: the board's views, frame pieces and pooled effects (the board presentation), and
+// the level flow's own per-level state (the rainbow distance, the top bar's move lock, pre-level
+// items, the out-of-moves offer's per-game data, the infinite boosters); the set-up and the first
+// fill do not need them.
 
 #include <algorithm>
 #include <cstddef>
@@ -89,6 +89,7 @@ bool GameLogic::InitRes(int seed) {
     }
     m_bReadyToStart = 0;
     CalcRuntimeGameArea();
+    BindTouchGestures();
     m_gameFlow = TGameFlow::EGameState_UnStart;
     m_curStateStartTime = Timer::s_currentGameTime;
     m_curSpecialEffect = TSpecialEffect::ENone;
@@ -139,6 +140,8 @@ void GameLogic::InitLogic() {
     m_extraRewardCoin = 0;
 
     area.ClearArea();
+    SetClickMoveSelectedPos(Position::UnAvailablePos);
+    m_touchMoveSelectPos.MakeItUnAvailable();
     needCheckStage = false;
     m_canUseColorList.clear();
     for (int c = 1; c <= area.ColorCount; ++c) m_canUseColorList.push_back(static_cast<TBlockColor>(c));
@@ -247,6 +250,11 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
     bHurryAnimPlayed = false;
     gameArea->ClearArea();
     gameArea->ClearLogic();
+    SetClickMoveSelectedPos(Position::UnAvailablePos);
+    // A swap still animated belongs to the board that goes: it must not land on the next one.
+    timerMoveBlock.Stop();
+    m_changeBack = false;
+    ClearSelected();
     showedBattlePassTip = false;
     m_help = ExchangeReslut::UnAvailableResult;
     GamePopManager::ClearWindow();
@@ -255,6 +263,7 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
 }
 
 void GameLogic::ClearGame() {
+    UnbindTouchGestures();
     ClearLogic(false);
     m_bAvailable = false;
 }

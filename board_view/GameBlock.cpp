@@ -34,6 +34,7 @@ void GameBlock::MakeActive() {
     }
     m_inUse = true;
     SetVisible(true);
+    ResetScale();
     m_state = BlockState::Normal;
     element = GameElements::None;
 }

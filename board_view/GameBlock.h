@@ -4,8 +4,10 @@
 
 #include "board/GameElements.h"
 #include "board/LogicBlock.h"
+#include "board/Position.h"
 #include "board/TBlockColor.h"
 #include "level/StageData.h"
+#include "platform/scene/Vector3.h"
 
 namespace tovanest {
 
@@ -58,8 +60,17 @@ public:
     // asked to play (empty once the piece is freed).
     void PlayAnimation(const std::string& animName) override { m_lastAnimation = animName; }
     const std::string& LastAnimation() const { return m_lastAnimation; }
-    // Places the piece view on the cell. Not there yet: there is no piece view to place.
-    void RefreshPosition(int, int) {}
+    // Not there yet: the drawn piece view. Until it comes, the view keeps what it was last told:
+    // whether it is shown, its scale, and the cell it was placed on (RefreshPosition places it
+    // there, shifted by x_move and y_move when it draws).
+    void SetVisible(bool val) override { m_visible = val; }
+    bool Visible() const { return m_visible; }
+    void SetTransScale(const platform::Vector3& scale) override { m_scale = scale; }
+    const platform::Vector3& Scale() const { return m_scale; }
+    // Back to the resting scale.
+    void ResetScale() { SetTransScale(BLOCK_SCALE); }
+    void RefreshPosition(int x, int y) { m_viewCell = Position(x, y); }
+    const Position& ViewCell() const { return m_viewCell; }
 
     // The id the next freed piece gets.
     static int NextId() { return s_nextId; }
@@ -68,6 +79,9 @@ private:
     static int s_nextId;
     bool m_inUse = true;
     std::string m_lastAnimation;
+    bool m_visible = true;
+    platform::Vector3 m_scale = BLOCK_SCALE;
+    Position m_viewCell = Position::UnAvailablePos;
 };
 
 }  // namespace tovanest

@@ -118,4 +118,13 @@ void ObstacleContainers::RainbowEat(const Position& cell, float delay) {
     area->RainbowEat(color, cell, GameElements::None, delay);
 }
 
+void ObstacleContainers::SideMatch(int x, int y, const Position& actionCell, HitType hitType, TBlockColor color,
+                                   bool weak) {
+    if (GameArea* area = GridEatingCommand::Area) area->SideMatch(x, y, actionCell, hitType, color, weak);
+}
+
+void ObstacleContainers::MatchGameZone() {
+    if (GameArea* area = GridEatingCommand::Area) area->MatchGameZone();
+}
+
 }  // namespace tovanest

@@ -50,6 +50,10 @@ public:
     // A rainbow takes the board's most frequent colour; without one it does nothing.
     void RainbowEat(const Position& cell, float delay) override;
 
+    // A removed piece's side hits and the cascade scan, on the board the hit commands run on.
+    void SideMatch(int x, int y, const Position& actionCell, HitType hitType, TBlockColor color, bool weak) override;
+    void MatchGameZone() override;
+
 private:
     stage::ObstacleHitServices* m_services = nullptr;
     stage::ObstacleHitServices& Services() const;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "board/Position.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/Vector3.h"
@@ -37,6 +39,10 @@ public:
     void RefreshCollectTarget(int index, bool isAddCollect);
     // A hook for the move counter's effect; does nothing.
     void PlayStepEffect() {}
+    // Not there yet: the in-level boosters (hammer, line boosters) that the bar applies to the cell
+    // the player tapped while one is in use; for now the bar keeps the cells it was handed.
+    void SelectTarget(int x, int y) { m_selectedTargets.emplace_back(x, y); }
+    const std::vector<Position>& SelectedTargets() const { return m_selectedTargets; }
 
     // What the bar shows.
     struct CollectSlotView {
@@ -59,6 +65,7 @@ private:
     platform::Vector3 m_rewardPosition{};
     std::array<CollectSlotView, SlotCount> m_slots{};
     int m_shownRewardCoin = 0;
+    std::vector<Position> m_selectedTargets;
 };
 
 }  // namespace tovanest
