@@ -26,6 +26,7 @@
 #include "play/UIGameTop.h"
 #include "ui/AgileManager.h"
 #include "ui/EffectManager.h"
+#include "ui/FtueManager.h"
 #include "ui/ParticleEffect.h"
 #include "ui/UIWindowManager.h"
 
@@ -360,11 +361,16 @@ stage::ObstacleHitServices& GameLogic::ObstacleServices() {
 // Frame
 
 void GameLogic::Update() {
+    ProcessState();
     PlayIdleHelpAnimation();
     gameArea->CurTime = Timer::s_currentGameTime;
     ProcessMoveBlock();
     gameArea->Update();
     if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) CheckStageFinish();
+    // A board at rest without any legal swap pauses, then reshuffles.
+    if (!IsHelping() && IsMoveAble() && IsNothingMoving(true) && !(FtueManager::Instance != nullptr && FtueManager::Instance->Working()) && !Help(true)) {
+        EnterFlow(TGameFlow::EGameState_ResortAnim);
+    }
 }
 
 bool GameLogic::IsNothingMoving(bool checkFlyCount) const {

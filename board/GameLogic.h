@@ -15,7 +15,9 @@
 #include "board/StageStandard.h"
 #include "board/TBlockColor.h"
 #include "board/TSpecialEffect.h"
+#include "player/GameItem.h"
 #include "framework/Timer.h"
+#include "play/TGameFailReason.h"
 #include "play/TGameFlow.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
@@ -126,6 +128,12 @@ public:
 
     // The level's flow state: UnStart before the level starts and once the level screens leave it.
     TGameFlow m_gameFlow = TGameFlow::EGameState_UnStart;
+    // Why the level is being lost (None while it is not).
+    TGameFailReason m_failReason = TGameFailReason::None;
+    // One step of the flow state per frame (play/GameLogicFlow.cpp).
+    void ProcessState();
+    // The flow takes the state, which starts now.
+    void EnterFlow(TGameFlow flow);
 
     // --- Special-effect state (board/GameLogicSpecialEffect.cpp) ---
     // The whole-board effect that holds the flow, its step and its start delay (its duration is
@@ -323,10 +331,8 @@ public:
     // The camera the board is seen through; without one a screen point is taken as a world point.
     // Not there yet: the board presentation, which sets it when it builds the board.
     platform::Ref<platform::Camera> m_gameCamera;
-    // The in-level booster in use (ItemNone when none).
-    static constexpr GameItem ItemNone = static_cast<GameItem>(22);
-    static constexpr GameItem ItemInGame_EatLineHor = static_cast<GameItem>(5);
-    GameItem UsingItem = ItemNone;
+    // The in-level booster in use (None when none).
+    GameItem UsingItem = GameItem::None;
     // The level flow's speed; 0 stops all input.
     float GameSpeed = 1.0f;
     // Play statistics of the level; the first swap of a level starts a fresh record.

@@ -240,6 +240,7 @@ void GameLogic::EffectStateResort() {
         flight->Play();
         m_effectStateDuration = std::max(m_effectStateDuration, AgileManager::GetPresetDuration("ResortEffect"));
     }
+    m_effectStep = TSpecialEffectStep::WaittingToEnd;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -247,7 +248,7 @@ void GameLogic::EffectStateResort() {
 
 bool GameLogic::IsMoveAble() const {
     if (GameSpeed == 0.0f) return false;
-    const bool booster = UsingItem != ItemNone;
+    const bool booster = UsingItem != GameItem::None;
     if (m_gameFlow != TGameFlow::EGameState_Playing && !(m_gameFlow == TGameFlow::EGameState_RewardTimeEnd && booster)) {
         return false;
     }

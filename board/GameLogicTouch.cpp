@@ -153,7 +153,7 @@ void GameLogic::OnTouchBegin(const platform::GestureEvent& gesture) {
 }
 
 void GameLogic::OnTouchMove(const platform::GestureEvent& gesture) {
-    if (gesture.overUI || gesture.fingerIndex != 0 || IsStageFinish() || !IsMoveAble() || UsingItem != ItemNone) return;
+    if (gesture.overUI || gesture.fingerIndex != 0 || IsStageFinish() || !IsMoveAble() || UsingItem != GameItem::None) return;
     const Position cell = GetBlockByTouch(gesture.screenPosition.x, gesture.screenPosition.y);
     if (!IsCell(cell)) {
         // The finger left the board.
@@ -212,9 +212,9 @@ void GameLogic::OnTouchEnd(const platform::GestureEvent& gesture) {
         SetClickMoveSelectedPos(Position::UnAvailablePos);
         return;
     }
-    if (UsingItem != ItemNone) {
+    if (UsingItem != GameItem::None) {
         // The booster itself is applied by the tap.
-        SetClickMoveSelectedPos(UsingItem == ItemInGame_EatLineHor ? cell : Position::UnAvailablePos);
+        SetClickMoveSelectedPos(UsingItem == GameItem::ItemInGame_EatLineHor ? cell : Position::UnAvailablePos);
         return;
     }
 
@@ -268,7 +268,7 @@ void GameLogic::OnTap(const platform::GestureEvent& gesture) {
     if (gesture.overUI || gesture.fingerIndex != 0 || IsStageFinish() || !IsMoveAble()) return;
     const Position cell = GetBlockByTouch(gesture.screenPosition.x, gesture.screenPosition.y);
     if (!IsCell(cell) || TutorialHoldsSelection()) return;
-    if (UsingItem != ItemNone) {
+    if (UsingItem != GameItem::None) {
         SetClickMoveSelectedPos(Position::UnAvailablePos);
         if (UIGameTop* top = GameTop()) top->SelectTarget(cell.x, cell.y);
     }

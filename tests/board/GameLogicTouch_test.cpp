@@ -543,17 +543,17 @@ TEST_F(GameLogicTouchTest, WithABoosterInUseATapGoesToTheTopBar) {
 
     struct Case {
         const char* name;
-        int item;
+        GameItem item;
         bool framed;
     };
     const std::vector<Case> cases = {
-        {"hammer", 3, false},
-        {"vertical line", 4, false},
-        {"horizontal line", 5, true},
+        {"hammer", GameItem::ItemInGame_Hammer, false},
+        {"vertical line", GameItem::ItemInGame_EatLineVer, false},
+        {"horizontal line", GameItem::ItemInGame_EatLineHor, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logic->UsingItem = static_cast<GameItem>(c.item);
+        logic->UsingItem = c.item;
         logic->OnTouchBegin(At({2, 3}));
         logic->OnTouchEnd(At({2, 3}));
         EXPECT_EQ(frame.activeSelf(), c.framed);
@@ -568,7 +568,7 @@ TEST_F(GameLogicTouchTest, WithABoosterInUseATapGoesToTheTopBar) {
     EXPECT_EQ(area->LeftSteps(), 20);
 
     // Without a booster the frame follows the two-tap selection, on the cell's centre.
-    logic->UsingItem = GameLogic::ItemNone;
+    logic->UsingItem = GameItem::None;
     Tap({5, 1});
     EXPECT_TRUE(frame.activeSelf());
     EXPECT_FLOAT_EQ(frame.transform().localPosition().x, GameLogic::GetXPos(Position(5, 1)));
@@ -659,7 +659,7 @@ TEST_F(GameLogicTouchTest, InputIsAllowedOnlyWhileTheLevelRunsAndHasMovesOrTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logic->m_gameFlow = c.flow;
-        logic->UsingItem = c.booster ? static_cast<GameItem>(3) : GameLogic::ItemNone;
+        logic->UsingItem = c.booster ? GameItem::ItemInGame_Hammer : GameItem::None;
         if (c.swapping) logic->timerMoveBlock.Play();
         else logic->timerMoveBlock.Stop();
         area->StageType = c.type;

@@ -204,7 +204,7 @@ TEST_F(GameLogicSetupTest, TheColourAssistStartsOnUnlessTheLevelOrItsBoostersClo
         {"an empty board is short of pieces", false, {}, true},
         {"no booster chosen", false, {GameItem::None}, true},
         {"the level closes it", true, {}, false},
-        {"a booster chosen before the level", false, {static_cast<GameItem>(3)}, false},
+        {"a booster chosen before the level", false, {GameItem::ItemInGame_Hammer}, false},
         {"the rainbow chosen before the level", false, {GameItem::ItemPreGame_Rainbow}, false},
     };
     for (const Case& c : cases) {
