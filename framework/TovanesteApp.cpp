@@ -363,6 +363,7 @@ void TovanesteApp::CreateStartManagers() {
     if (!m_playerLoaded) {
         m_playerLoaded = true;
         LocalUser::Current().LoadUserDatas();
+        LocalUser::Current().LogStageSection();
         HeartManager::LoadHeart();
     }
 }

@@ -325,6 +325,13 @@ void LocalUser::SetBefore100HappenedPurchase(bool value) { DB::SetInt("Before100
 bool LocalUser::IsOldPurchaseUser() const { return DB::GetInt("IsOldPurchaseUser", 0) == 1; }
 void LocalUser::SetIsOldPurchaseUser(bool value) { DB::SetInt("IsOldPurchaseUser", value ? 1 : 0); }
 
+void LocalUser::OnBuyAnalytics(int orderState) {
+    constexpr int kComplete = 2;
+    if (orderState != kComplete || AvailabeStage > 79) return;
+    SetBefore100HappenedPurchase(true);
+    VedidEdadedovAnalytics::SetUser_AD_Add_Steps(Before100HappenedPurchase());
+}
+
 void LocalUser::RefreshTodayAdsCount() {
     SetAdsCountToday(0);
     const bool limited = App::LT < 3 || HasPurchased;

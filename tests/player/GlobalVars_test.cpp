@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/QuilloraPlugin.h"
 #include "framework/App.h"
+#include "framework/CloudFlag.h"
 #include "framework/DB.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
@@ -11,15 +18,8 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
 #include "platform/time/Clocks.h"
-#include "ads_analytics/FireBaseDimension.h"
-#include "ads_analytics/QuilloraPlugin.h"
-#include "framework/CloudFlag.h"
 #include "player/LocalUser.h"
 #include "tests/player/PlayerTestSupport.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace tovanest {
 namespace {

@@ -385,6 +385,25 @@ TEST_F(LocalUserTest, StoredOnlyValuesReadTheirDefaultsAndWriteThrough) {
     EXPECT_FALSE(user.IsOldPurchaseUser());
 }
 
+TEST_F(LocalUserTest, OnlyACompletedPurchaseBeforeStageEightyMarksAnEarlyBuyer) {
+    struct Case {
+        int stage;
+        int orderState;
+        int marked;  // -1: untouched
+    };
+    const Case cases[] = {{79, 2, 1}, {80, 2, -1}, {12, 1, -1}, {12, 4, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        DB::DeleteKey("Before100HappenedPurchase");
+        VedidEdadedovAnalytics::Reset();
+        LocalUser user;
+        user.AvailabeStage = c.stage;
+        user.OnBuyAnalytics(c.orderState);
+        EXPECT_EQ(DB::GetInt("Before100HappenedPurchase", -1), c.marked);
+        EXPECT_EQ(VedidEdadedovAnalytics::UserProperties.count("AD_Add_Steps"), c.marked == 1 ? 1u : 0u);
+    }
+}
+
 TEST_F(LocalUserTest, TheStageBandIsTenWideBelowStageOneHundredThenFifty) {
     struct Case {
         int stage;
