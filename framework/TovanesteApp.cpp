@@ -363,7 +363,6 @@ void TovanesteApp::CreateStartManagers() {
     if (!m_playerLoaded) {
         m_playerLoaded = true;
         LocalUser::Current().LoadUserDatas();
-        LocalUser::Current().LogStageSection();
         HeartManager::LoadHeart();
     }
 }

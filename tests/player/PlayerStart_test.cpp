@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "ads_analytics/GA.h"
+#include "ads_analytics/QuilloraPlugin.h"
+
 #include "framework/CountDownManager.h"
 #include "framework/DB.h"
 #include "platform/text/TimeSpan.h"
@@ -29,6 +34,19 @@ TEST_F(PlayerStart, TheStartScreenLoadsThePlayerRecordAndTheHearts) {
     EXPECT_FALSE(user.entryDate.empty());
     // The released stages and rooms come from the shipped schedule.
     EXPECT_GT(GlobalVars::CurrentStageToRoomConfig.MaxStageCount, 0);
+
+    // The daily stage-band event of a new player on stage 1, once per login day.
+    auto sent = [](const std::string& name) {
+        int n = 0;
+        for (const GA::Event& e : QuilloraPlugin::GA()->Events()) n += e.name == name ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(sent("StageSection:New:0000-10"), 1);
+    LocalUser::Current().LogStageSection();
+    EXPECT_EQ(sent("StageSection:New:0000-10"), 1);
+    LocalUser::Current().SetTeamId("team-7");
+    LocalUser::Current().SetTeamId("team-8");
+    EXPECT_EQ(sent("Team_DAU"), 1);
 
     EXPECT_TRUE(HeartManager::LoadedHeart);
     EXPECT_EQ(HeartManager::GetHeartCount(), 5);
