@@ -15,6 +15,8 @@
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
 #include "platform/text/TimeSpan.h"
+#include "player/GameItem.h"
+#include "player/InfiniteItemManager.h"
 
 namespace tovanest {
 
@@ -31,6 +33,8 @@ int CeilMinutes(long long seconds) { return static_cast<int>((seconds + 59) / 60
 bool HeartManager::Running(const char* key) {
     return CountDownManager::Instance && CountDownManager::Instance->HasCountDown(key, kLocal);
 }
+
+bool HeartManager::UnlimitedHearts() { return InfiniteItemManager::HasInfiniteItem(GameItem::Item_InfiniteHeart); }
 
 void HeartManager::OnNextHeart() { AddHeart(1, "Auto", true); }
 
@@ -112,7 +116,7 @@ void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
     DB::SetInt(HEART_COUNT_KEY, heartCount);
 }
 
-bool HeartManager::CanUseHeart() { return Running(FREE_HEART_KEY) || heartCount > 0; }
+bool HeartManager::CanUseHeart() { return UnlimitedHearts() || heartCount > 0; }
 
 std::string HeartManager::GetHeartTimeStr() {
     if (!CountDownManager::Instance) return "00:00:00";
@@ -122,12 +126,12 @@ std::string HeartManager::GetHeartTimeStr() {
 void HeartManager::Update() {
     ++UpdateCount;
     if (!LoadedHeart) return;
-    if (heartCount >= MaxHeartCount || Running(FREE_HEART_KEY) || Running(GET_HEART_TIME_KEY)) return;
+    if (heartCount >= MaxHeartCount || UnlimitedHearts() || Running(GET_HEART_TIME_KEY)) return;
     StartNextHeart(m_heartInterval);
 }
 
 void HeartManager::EnterStageUseHeart() {
-    if (Running(FREE_HEART_KEY)) return;
+    if (UnlimitedHearts()) return;
     useHeart = true;
     AddHeart(-1, "Use", true);
 }

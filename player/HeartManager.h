@@ -19,7 +19,6 @@ public:
     static constexpr const char* GET_HEART_TIME_KEY = "GetHeartTime";
     static constexpr const char* GET_FULL_HEART_TIME_KEY = "GetFullHeartTime";
     static constexpr const char* GET_HEART_COUNT_KEY = "GetHeartCount";  // unused
-    static constexpr const char* FREE_HEART_KEY = "FreeHeartStart";
     // The count after the last change; read only to report what a start-up added.
     static constexpr const char* HEART_COUNT_KEY = "HeartCount";
 
@@ -66,6 +65,8 @@ private:
     static void OnNextHeart();
     static void StartNextHeart(int seconds);
     static bool Running(const char* key);
+    // The unlimited-hearts window ("FreeHeartStart") runs.
+    static bool UnlimitedHearts();
 
     static inline int m_heartInterval = 0;
     static inline int heartCount = 5;

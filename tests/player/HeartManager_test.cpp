@@ -16,6 +16,8 @@
 #include "platform/testing/TestHost.h"
 #include "platform/text/TimeSpan.h"
 #include "platform/time/Clocks.h"
+#include "player/GameItem.h"
+#include "player/InfiniteItemManager.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace tovanest {
@@ -194,7 +196,8 @@ TEST_F(HeartManagerTest, UnlimitedHeartsTakeNoHeartAndPauseTheRefill) {
     HeartManager::UseHeart();  // taking at 0 leaves 0
     EXPECT_EQ(HeartManager::GetHeartCount(), 0);
 
-    ASSERT_TRUE(countDown->StartCountDown("FreeHeartStart", 3600));
+    InfiniteItemManager::StartInfiniteItem(GameItem::Item_InfiniteHeart, 60, "Shop");  // an hour
+    ASSERT_TRUE(countDown->HasCountDown("FreeHeartStart"));
     EXPECT_TRUE(HeartManager::CanUseHeart());
     HeartManager::EnterStageUseHeart();
     EXPECT_EQ(HeartManager::GetHeartCount(), 0);
