@@ -8,6 +8,11 @@ void GA::LogEvent(std::string_view name) { m_queue.Push(Event{std::string(name),
 
 void GA::LogEvent(std::string_view name, float value) { m_queue.Push(Event{std::string(name), value}); }
 
+void GA::LogResource(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
+                     std::string_view itemId) {
+    m_resources.push_back(Resource{flow, std::string(currency), amount, std::string(itemType), std::string(itemId)});
+}
+
 void GA::Update() {
     if (!active) return;
     m_queue.SendDue(platform::Time::realTimeSinceStart);

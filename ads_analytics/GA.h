@@ -19,6 +19,15 @@ public:
         std::string name;
         std::optional<float> value;
     };
+    // Gain (Source) or spend (Sink) of a resource.
+    enum class ResourceFlow { Undefined = 0, Source = 1, Sink = 2 };
+    struct Resource {
+        ResourceFlow flow;
+        std::string currency;
+        float amount;
+        std::string itemType;
+        std::string itemId;
+    };
     static constexpr float kSendInterval = 1.0f;
     // Once every logged event is sent and this many are kept, the kept ones are dropped.
     static constexpr size_t kKeptEvents = PacedEventQueue<Event>::kKeptEvents;
@@ -27,13 +36,18 @@ public:
 
     void LogEvent(std::string_view name);
     void LogEvent(std::string_view name, float value);
+    // A resource event; kept in Resources() (not paced).
+    void LogResource(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
+                     std::string_view itemId);
     void Update();
 
     // The logged events in order: the first SentCount() were sent, the rest wait.
     const std::vector<Event>& Events() const { return m_queue.Events(); }
     size_t SentCount() const { return m_queue.SentCount(); }
+    const std::vector<Resource>& Resources() const { return m_resources; }
 
 private:
+    std::vector<Resource> m_resources;
     PacedEventQueue<Event> m_queue{kSendInterval};
 };
 

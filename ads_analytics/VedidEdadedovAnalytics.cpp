@@ -23,6 +23,16 @@ void VedidEdadedovAnalytics::SetUser_AB(int abGroup) { UserProperties["AB"] = st
 
 void VedidEdadedovAnalytics::SetUser_data_ver(int version) { UserProperties["data_ver"] = std::to_string(version); }
 
+void VedidEdadedovAnalytics::SetUser_total_get_coins(int total) { UserProperties["total_get_coins"] = std::to_string(total); }
+
+void VedidEdadedovAnalytics::SetUser_total_get_diamond(int total) {
+    UserProperties["total_get_diamond"] = std::to_string(total);
+}
+
+void VedidEdadedovAnalytics::SetUser_player_name(const std::string& name) { UserProperties["player_name"] = name; }
+
+void VedidEdadedovAnalytics::SetUser_AD_Add_Steps(bool value) { UserProperties["AD_Add_Steps"] = value ? "True" : "False"; }
+
 void VedidEdadedovAnalytics::Track_logout() {
     const int seconds = static_cast<int>(platform::Time::realTimeSinceStart());
     Events.push_back(Event{"logout", {{"#duration", std::to_string(seconds)}}});

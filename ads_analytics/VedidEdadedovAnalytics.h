@@ -32,6 +32,12 @@ public:
     static void SetUser_AB(int abGroup);
     // The user property "data_ver": the level content's data version.
     static void SetUser_data_ver(int version);
+    // The user properties "total_get_coins", "total_get_diamond", "player_name" and
+    // "AD_Add_Steps" ("True" / "False").
+    static void SetUser_total_get_coins(int total);
+    static void SetUser_total_get_diamond(int total);
+    static void SetUser_player_name(const std::string& name);
+    static void SetUser_AD_Add_Steps(bool value);
 
     // "logout" with "#duration", the seconds since the start.
     void Track_logout();

@@ -60,6 +60,9 @@ bool CountDownManager::StartCountDown(std::string_view key, int intervalSecond, 
     if (key.find('_') != std::string_view::npos) throw std::invalid_argument("key can not use '_' !");
     if (needInit) return false;
     const std::string& id = IdOf(key, type);
+    // Between updates a start wins over a removal asked for before: the countdown runs on. Inside
+    // an update the removals stand (a completion that restarts its own countdown does not keep it).
+    if (!m_updating) std::erase(m_removeKeys, id);
     CountDownItem* item = nullptr;
     if (auto it = m_coundDownMaps.find(id); it != m_coundDownMaps.end()) {
         item = it->second;
@@ -150,11 +153,20 @@ void CountDownManager::Load() {
 
 void CountDownManager::Update() {
     if (needInit) return;
-    // By index: a callback may start countdowns, which appends to the list.
-    for (size_t i = 0; i < m_countDownDatas.size(); ++i) {
-        CountDownItem& item = *m_countDownDatas[i];
-        item.timeSpan = platform::TimeSpan(item.endTime - Now(item.type).ticks());
-        if (item.timeSpan < platform::TimeSpan::Zero) {
+    struct Walk {  // cleared also when a completion throws
+        bool& updating;
+        explicit Walk(bool& flag) : updating(flag) { updating = true; }
+        ~Walk() { updating = false; }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    };
+    {
+        const Walk walk(m_updating);
+        // By index: a callback may start countdowns, which appends to the list.
+        for (size_t i = 0; i < m_countDownDatas.size(); ++i) {
+            CountDownItem& item = *m_countDownDatas[i];
+            item.timeSpan = platform::TimeSpan(item.endTime - Now(item.type).ticks());
+            if (item.timeSpan >= platform::TimeSpan::Zero) continue;
             const std::string id = IdOf(item.key, item.type);
             m_removeKeys.push_back(id);
             auto callback = m_onCountDownCompleteMap.find(id);

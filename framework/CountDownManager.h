@@ -55,7 +55,8 @@ public:
     CountDownManager& operator=(const CountDownManager&) = delete;
 
     // Starts (or restarts, keeping its place and its callback) the countdown of that id for
-    // `intervalSecond` seconds from now. False before Load. A key holding "_" throws
+    // `intervalSecond` seconds from now; between updates it cancels a removal asked for before.
+    // False before Load. A key holding "_" throws
     // std::invalid_argument("key can not use '_' !").
     bool StartCountDown(std::string_view key, int intervalSecond, CountDownType type = CountDownType::Local);
     // The completion callback of the id, replacing an earlier one; kept after the countdown ends.
@@ -92,6 +93,7 @@ public:
     std::map<std::string, std::function<void()>, std::less<>> m_onCountDownCompleteMap;
     std::vector<std::string> m_removeKeys;
     int m_saveRequestCount = 0;
+    bool m_updating = false;  // inside Update's run of the completions
     float m_saveTime = 0.0f;
 };
 

@@ -102,9 +102,6 @@ public:
     std::optional<LevelTreasureManager::LevelTreasureConfig> levelTreasureConfig;
     std::optional<GameWinLittleGameConfig> gameWinLittleGameConfig;
     std::optional<RetryAdsRewardConfig> retryAdsRewardConfig;
-    // Campaign levels the game data holds; level loading loads the last one for any stage beyond.
-    // Not there yet: the game data's count (not stored in the asset yet); 0 sets no upper bound.
-    int TotalStageCount = 0;
 
     static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(EditorLanguage),
@@ -163,6 +160,12 @@ public:
         PJ_FIELD(gameWinLittleGameConfig),
         PJ_FIELD(retryAdsRewardConfig),
     };
+
+    // The stages and the rooms released so far: the counts of the release in force
+    // (GlobalVars::CurrentStageToRoomConfig); 0 until it has been chosen. Level loading loads the
+    // last released stage for any stage beyond (0 sets no upper bound).
+    int TotalStageCount() const;
+    int maxRoomCount() const;
 
     // The data type name of the settings asset.
     static constexpr const char* TypeName = "TovanestSettingData";

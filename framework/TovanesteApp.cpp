@@ -152,6 +152,7 @@ void TovanesteApp::OnInit() {
     // A fresh run: nothing of a run before (in the same process) is carried over.
     SettingData.reset();
     Timer::Reset();
+    HeartManager::Reset();
     WebImage::InitFilePath();  // the web-image cache folder in the data folder
     for (const Step& step : kInitSteps) RunStep(step);
 }
@@ -357,6 +358,13 @@ void TovanesteApp::CreateStartManagers() {
         m_ftue->LoadMapData();
     }
     if (!m_items && !GameUserItemManager::Instance) m_items = std::make_unique<GameUserItemManager>();
+    // The player record, then the hearts: once per run, after the settings, the release in force,
+    // the countdowns and the inventory.
+    if (!m_playerLoaded) {
+        m_playerLoaded = true;
+        LocalUser::Current().LoadUserDatas();
+        HeartManager::LoadHeart();
+    }
 }
 
 // ---- the frame ----

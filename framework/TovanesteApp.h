@@ -55,7 +55,8 @@ public:
 
     // The second start-up step, once the game-data bundle has loaded.
     void InitApp();
-    // The managers the start screen creates once it has loaded.
+    // The managers the start screen creates once it has loaded; the first call also loads the
+    // player record and the hearts.
     void CreateStartManagers();
 
     // Deferred unexpected-flow actions: pushed by late events, run one at a time (newest first)
@@ -142,6 +143,7 @@ private:
     // A deque: an action may push another while it runs without moving the one running.
     std::deque<std::function<void()>> m_unExceptFlow;
     std::vector<std::function<void()>> m_unsubscribe;  // the content-manager subscriptions
+    bool m_playerLoaded = false;
 };
 
 }  // namespace tovanest

@@ -6,6 +6,7 @@
 #include "framework/LocalizationManager.h"
 #include "framework/Timer.h"
 #include "framework/TovanesteApp.h"
+#include "player/LocalUser.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -40,6 +41,8 @@ void StartState::OnLoadComplete() {
     }
     if (TovanesteApp* app = TovanesteApp::RealInstance()) app->CreateStartManagers();
     if (App::Instance) App::Instance->RefreshAppLanuchInfo();
+    // Once the login day is known: the daily stage-band event.
+    LocalUser::Current().LogStageSection();
     GameAudioManager::AutoPlayMusic();
     Timer::AddDelayFunc(0.01f, [this] { UnLoadAfterChangeState(); });
 }

@@ -96,7 +96,7 @@ std::unique_ptr<StageData> StageData::LoadStage(int stage, int /*editDimension*/
         GameDebug::LogError(Tag, "关卡数小于1");
     }
     if (TovanesteApp::SettingData != nullptr) {
-        const int total = TovanesteApp::SettingData->TotalStageCount;
+        const int total = TovanesteApp::SettingData->TotalStageCount();
         if (total >= 1 && stage > total) stage = total;
     }
     DimensionCode = ChooseDimension();

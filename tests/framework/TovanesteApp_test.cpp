@@ -202,7 +202,7 @@ TEST_F(Shell, FrameOrder) {
     AnswerPings();
     TovanesteApp& app = Start();
     ReachStartScreen();
-    host.step(300);  // the first loading screen has hidden and the analytics queues are empty
+    host.step(600);  // the first loading screen has hidden and the analytics queues are empty
 
     std::vector<std::string> log;
     g_frameLog = &log;
