@@ -253,3 +253,59 @@ TEST_F(GameLogicHelpTest, WhenNoSwapCanExistTheReshuffleGivesUpAfterItsDeals) {
 
 }  // namespace
 }  // namespace tovanest
+
+namespace tovanest {
+namespace {
+
+// A board at rest without a legal swap: the frame's hint search pauses the flow, the pause ends in
+// the reshuffle effect, and once its flights are over the level plays on, or is lost when no deal
+// made a swap.
+TEST_F(GameLogicHelpTest, ABoardWithoutASwapPausesThenReshufflesAndPlaysOnOrIsLost) {
+    AgileManager::SetPresetDuration("ResortEffect", 0.4f);
+    struct Case {
+        const char* name;
+        std::string_view row;
+        TGameFlow after;
+        TGameFailReason reason;
+    };
+    const std::vector<Case> cases = {
+        {"a deal finds a swap", "R G R G R G . . #", TGameFlow::EGameState_Playing, TGameFailReason::None},
+        {"no deal can find one", "R # G . . . . . .", TGameFlow::EGameState_GameFaile, TGameFailReason::CanNotRestore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paint(*area, {c.row});
+        area->m_gameRandom.m_seed = 1234;
+        logic->m_gameFlow = TGameFlow::EGameState_Playing;
+        logic->m_failReason = TGameFailReason::None;
+        sounds.clear();
+        float t = 1.0f;
+        const auto frame = [&](float dt) {
+            t += dt;
+            SetClock(t);
+            logic->Update();
+        };
+
+        frame(0.0f);
+        ASSERT_EQ(logic->m_gameFlow, TGameFlow::EGameState_ResortAnim);
+        frame(1.0f);  // not more than the pause yet
+        EXPECT_EQ(logic->m_gameFlow, TGameFlow::EGameState_ResortAnim);
+        frame(0.05f);
+        ASSERT_EQ(logic->m_gameFlow, TGameFlow::EGameState_EffectTime);
+        EXPECT_EQ(logic->GetCurSpecialEffect(), TSpecialEffect::EResortEffect);
+        frame(0.0f);  // the deals, once
+        EXPECT_EQ(sounds, std::vector<std::string>{"sound_restore"});
+        EXPECT_EQ(logic->m_effectStep, TSpecialEffectStep::WaittingToEnd);
+        frame(0.35f);  // the flights still fly
+        EXPECT_EQ(logic->m_gameFlow, TGameFlow::EGameState_EffectTime);
+        frame(0.1f);
+        EXPECT_EQ(logic->m_gameFlow, c.after);
+        EXPECT_EQ(logic->m_failReason, c.reason);
+        EXPECT_EQ(logic->GetCurSpecialEffect(), TSpecialEffect::ENone);
+        EXPECT_EQ(sounds, std::vector<std::string>{"sound_restore"}) << "one reshuffle only";
+        AgileManager::Clear();
+    }
+}
+
+}  // namespace
+}  // namespace tovanest
