@@ -22,6 +22,7 @@ bool GameBlock::MakeFree() {
     subElementHp = 0;
     subElementColor = TBlockColor::None;
     m_lastAnimation.clear();
+    m_mirrors = 0;
     id = s_nextId++;
     m_inUse = false;
     return true;

@@ -58,6 +58,11 @@ public:
     // asked to play (empty once the piece is freed).
     void PlayAnimation(const std::string& animName) override { m_lastAnimation = animName; }
     const std::string& LastAnimation() const { return m_lastAnimation; }
+    // The copy of the piece drawn at a portal's exit while the piece leaves its entrance. Not there
+    // yet: the piece view draws nothing; it counts the mirrors it was asked to make (none once the
+    // piece is freed).
+    void CreateMirror() { ++m_mirrors; }
+    int MirrorCount() const { return m_mirrors; }
     // Places the piece view on the cell. Not there yet: there is no piece view to place.
     void RefreshPosition(int, int) {}
 
@@ -68,6 +73,7 @@ private:
     static int s_nextId;
     bool m_inUse = true;
     std::string m_lastAnimation;
+    int m_mirrors = 0;
 };
 
 }  // namespace tovanest
