@@ -259,7 +259,16 @@ private:
             for (int y = 0; y < Rows; ++y) {
                 const StageData::PathData* path = PathOf(Position::ToInt(x, y));
                 if (path == nullptr || path->toGrid == -1 || !OnBoard(Position::FromInt(path->toGrid))) continue;
-                if (IsHole(Position::FromInt(path->toGrid)) || PathOf(path->toGrid) != nullptr) continue;
+                if (IsHole(Position::FromInt(path->toGrid))) continue;
+                if (const StageData::PathData* next = PathOf(path->toGrid)) {
+                    // The refill climbs to a cell only from the cells it feeds: a piece arriving here
+                    // would wait for ever to flow on.
+                    const auto& feeders = next->fromGrids;
+                    if (std::find(feeders.begin(), feeders.end(), Position::ToInt(x, y)) == feeders.end())
+                        Warn("格子" + Position(x, y).ToString() + " 的掉落路径指向的格子" +
+                             Position::FromInt(path->toGrid).ToString() + " 的来源里没有它, 这里的块不会再流动");
+                    continue;
+                }
                 Record();
                 Fault("格子" + Position(x, y).ToString() + " 的掉落路径指向的格子编号 " + std::to_string(path->toGrid) +
                       " 没有掉落路径");

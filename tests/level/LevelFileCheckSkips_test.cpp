@@ -104,6 +104,11 @@ TEST_F(LevelFileCheckTest, HarmlessContentPassesWithAWarning) {
              l["Datas"]["values"][4 * 11 + 8]["Path"] = Value{{"fromGrids", Value::array({4 + 9 * 9, -1, -1, -1})}, {"toGrid", -1}};
          },
          "格子(4,8) 的掉落路径 的格子编号 85 是空洞"},
+        {"drop path into a cell that does not list it",
+         [](Value& l) {
+             l["Datas"]["values"][4 * 11 + 7]["Path"] = Value{{"fromGrids", Value::array({-1, -1, -1, -1})}, {"toGrid", 4 + 9 * 8}};
+         },
+         "格子(4,7) 的掉落路径指向的格子(4,8) 的来源里没有它"},
     };
     for (const auto& c : cases) {
         Value level = GoodLevel();
