@@ -72,7 +72,9 @@ Position GameArea::NextPathCell(const Position& cell) const {
 }
 
 bool GameArea::PathCanReceive(const Position& cell) const {
-    return PathAt(cell) != nullptr && CheckPosCanDropDown(cell.x, cell.y);
+    // Most path cells hold a piece: that test first.
+    return CheckPosAvailable(cell) && m_blocks[cell.x][cell.y] == nullptr && PathAt(cell) != nullptr &&
+           CheckPosCanDropDown(cell.x, cell.y);
 }
 
 Position GameArea::WalkPath(const Position& cell, int& stepsLeft) {
@@ -146,7 +148,7 @@ bool GameArea::DropDownByPath(int x, int y, int& visitsLeft) {
 
     // The piece here flows on to the last of the free cells ahead.
     GameBlock* piece = m_blocks[x][y];
-    if (piece != nullptr && piece->DropDownAble(x, y) && PathCanReceive(next)) {
+    if (piece != nullptr && PathCanReceive(next) && piece->DropDownAble(x, y)) {
         int steps = MaxPathSteps - 1;
         Position target = next;
         for (Position ahead = WalkPath(target, steps); PathCanReceive(ahead); ahead = WalkPath(target, steps)) target = ahead;
