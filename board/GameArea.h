@@ -313,7 +313,7 @@ public:
     // through portals into path starts. A falling piece's progress is kept on the path record of
     // the cell it falls into. Every walk along a path or up through its feeders stops after
     // MaxPathSteps steps (more than any path of the board can have), so that paths that loop,
-    // which the level check refuses, cannot hang the board.
+    // which the level check refuses, cannot keep a walk going for ever.
     static constexpr int MaxPathSteps = Width * Height;
     // The path refill: falls and new pieces climbing from every path end until none is left, then
     // one portal transfer into a path start, or else (only when no portal transfer happened in this

@@ -75,8 +75,8 @@ TEST(LevelFilesTest, EveryLevelFileLoadsAndIsPlayable) {
                 // Pieces enter at the top cell of every run of cells in a column, or, on a level
                 // that fills along drop paths, at every path start.
                 const auto& path = data->Cell(x, y).Path;
-                const bool entry = data->UsePathDrop ? path && !path->fromGrids.empty() && path->fromGrids.front() == -1 && path->toGrid != -1
-                                                     : y == 0 || !data->HasCell(x, y - 1);
+                const bool pathStart = path && !path->fromGrids.empty() && path->fromGrids.front() == -1 && path->toGrid != -1;
+                const bool entry = data->UsePathDrop ? pathStart : y == 0 || !data->HasCell(x, y - 1);
                 if (entry) {
                     ASSERT_EQ(data->dropData.target.count(index), 1u) << "no refill rule at " << x << "," << y;
                 }
