@@ -338,6 +338,36 @@ TEST_F(GameAreaPathDropTest, ADiagonalShortcutIsTakenOnlyByAPieceWhosePathLeadsB
     EXPECT_EQ(Picture(area, 4), Rows({"# # # B # . # . #", "# # # Y # G # . #", "# # # G . P # . #", "O # # # B # # # #"}));
 }
 
+TEST_F(GameAreaPathDropTest, ShortcutCandidatesForOneCellAreServedInTurn) {
+    // Both feeders of (4, 2) are caged; the pieces above them both lead between.
+    Paint({/*    0 1 2 3 4 5 6 7 8 */
+           /*0*/ "# # # Y # G # # #",
+           /*1*/ "# # # R # B # # #",
+           /*2*/ "# # # P . P # # #",
+           /*3*/ "# # # # O # # # #"});
+    Paths({/*    0 1 2 3 4 5 6 7 8 */
+           /*0*/ "# # # v # v # # #",
+           /*1*/ "# # # v # v # # #",
+           /*2*/ "# # # > v < # # #",
+           /*3*/ "# # # # o # # # #"});
+    area.SetLayer(3, 2, E::Cage, 2, C::None);
+    area.SetLayer(5, 2, E::Cage, 2, C::None);
+    const std::vector<std::string> rounds = {
+        // The upper left first; Y follows R down.
+        Rows({"# # # . # G # # #", "# # # Y # B # # #", "# # # P R P # # #", "# # # # O # # # #"}),
+        // Then the upper right, although Y at the upper left could go again.
+        Rows({"# # # . # . # # #", "# # # Y # G # # #", "# # # P B P # # #", "# # # # O # # # #"}),
+    };
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) area.MakeBlockFree(4, 2);
+        ASSERT_TRUE(Refill());
+        EXPECT_EQ(Picture(area, 4), rounds[round]);
+        EXPECT_EQ(PathOf(4, 2).CurSlantIndex(), static_cast<int>(round) + 1);
+        Settle();
+    }
+}
+
 TEST_F(GameAreaPathDropTest, APassWithAPortalTransferMakesNoShortcut) {
     Paint(kShortcutBoard);
     Paths(kShortcutPaths);
