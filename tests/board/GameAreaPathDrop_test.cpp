@@ -523,6 +523,29 @@ TEST_F(GameAreaPathDropTest, WalksOverPathsThatLoopStopAfter99Steps) {
     EXPECT_EQ(red->y_move, 0);
 }
 
+TEST_F(GameAreaPathDropTest, AFallWithNoPathMoveToFollowEndsWhereItIs) {
+    // A piece set moving on a cell whose record no path move filled in (it was reset under it),
+    // and one on a cell without a path: both rest at the next tick instead of keeping the board
+    // busy for ever.
+    Paint({/*    0 1 2 3 4 5 6 7 8 */
+           /*0*/ "# # R # G # # # #",
+           /*1*/ "# # B # . # # # #"});
+    Paths({/*    0 1 2 3 4 5 6 7 8 */
+           /*0*/ "# # v # # # # # #",
+           /*1*/ "# # o # # # # # #"});
+    for (GameBlock* piece : {At(2, 0), At(4, 0)}) {
+        piece->curState(S::Moving);
+        piece->droppingFrom = Position(2, -1);
+        piece->y_move = -30;
+    }
+    Tick(1.02f);
+    for (const GameBlock* piece : {At(2, 0), At(4, 0)}) {
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->curState(), S::MovingEnd);
+        EXPECT_EQ(piece->y_move, 0);
+    }
+}
+
 // A level from its file: one path from the generator at (2, 2) down, right, up ... to (6, 7).
 class PathLevelTest : public ::testing::Test {
 protected:
