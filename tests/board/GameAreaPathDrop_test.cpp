@@ -443,7 +443,9 @@ TEST_F(GameAreaPathDropTest, ALevelWithoutPathsFallsByGravityWhateverItsCellsSay
     EXPECT_EQ(At(4, 1)->LastAnimation(), "DropDown");
 
     // A board without path records has no starts, ends or effect data.
-    Paint({"# # # # R . # # #", "# # # # . . # # #"});
+    Paint({/*    0 1 2 3 4 5 6 7 8 */
+           /*0*/ "# # # # R . # # #",
+           /*1*/ "# # # # . . # # #"});
     area.RefreshDropPath();
     area.InitPathDropEffectData();
     EXPECT_TRUE(area.m_dropPathStarts.empty());
