@@ -313,6 +313,35 @@ public:
     // The piece on the cell forgets what hit it and plays its idle clip.
     void OnDropEndResetLogicFlag(int x, int y);
 
+    // --- Designer drop paths (board/GameAreaPathDrop.cpp) ---
+    // On a path level pieces flow along the cells' drop paths (toGrid the next cell, fromGrids the
+    // feeders) instead of falling: sideways, upward, round corners, merging where paths join and
+    // through portals into path starts. A falling piece's progress is kept on the path record of
+    // the cell it falls into. Every walk along a path or up through its feeders stops after
+    // MaxPathSteps steps (more than any path of the board can have), so that paths that loop,
+    // which the level check refuses, cannot keep a walk going for ever.
+    static constexpr int MaxPathSteps = Width * Height;
+    // The path refill: falls and new pieces climbing from every path end until none is left, then
+    // one portal transfer into a path start, or else (only when no portal transfer happened in this
+    // call) one diagonal shortcut, each followed by the falls again. True when anything moved or
+    // was made.
+    bool PathDropDown();
+    // Falls and new pieces reached from the cell: its piece flows on along the path as far as the
+    // cells are free; a free generator fills the free run of its path, the piece furthest along
+    // first; otherwise the feeders are asked in turn. At most one chain of movement per call.
+    bool DropDownByPath(int x, int y);
+    // At most one portal transfer into the path start (x, y).
+    bool DropDownPortalByPath(int x, int y);
+    // At most one diagonal shortcut into a free cell along the path from the start (x, y), taken by
+    // a piece whose own next path cell lies between it and that cell.
+    bool DropDownSlantByPath(int x, int y);
+    // Rebuilds m_dropPathStarts (cells with a next cell and no feeder) and m_dropPathEnds (cells
+    // with a feeder and no next cell), column by column.
+    void RefreshDropPath();
+    // Rebuilds m_pathEffectData (per path start, the positions of its cells' views from start to
+    // end) and maxPathLength (the most cells of one path).
+    void InitPathDropEffectData();
+
     // --- Level goals on the board (level/GameAreaGoals.cpp) ---
     // The first goal slot taking the element and colour, or -1 (finished or not).
     int GetCollectTargetIndex(GameElements element, TBlockColor color) const;
@@ -452,14 +481,32 @@ private:
     // Sorts the column order by one draw of the board's source per column (equal draws keep
     // their order).
     void ShuffleColumns();
-    // The refill along the designer paths.
-    bool PathDropDown();
     // The straight pass of a column: how many pieces it moved or made; *generator tells whether
     // a free generator was found.
     int StraightPass(int x, bool* generator);
     // The motion pass of the tick over the column, and the slant locks of its busy pieces.
     void MotionPass(int x);
     void LockBusyColumn(int x);
+    // --- Designer drop paths (board/GameAreaPathDrop.cpp) ---
+    // The cell's path record, or none (off the board, a hole, a cell without a path).
+    StageData::PathData* PathAt(const Position& cell) const;
+    // The cell after `cell` along its path, or UnAvailablePos.
+    Position NextPathCell(const Position& cell) const;
+    // The cell can take a piece flowing along a path: a free cell with a path record.
+    bool PathCanReceive(const Position& cell) const;
+    // DropDownByPath with the visits left to this climb through the feeders.
+    bool DropDownByPath(int x, int y, int& visitsLeft);
+    // The next cell of a walk along the path, UnAvailablePos at the path's end and once the walk
+    // has spent its steps (logged).
+    Position WalkPath(const Position& cell, int& stepsLeft);
+    // Logs, once per path set-up, that a walk was cut short.
+    void PathWalkCut(const Position& from);
+    // The path versions of the motion, the falling on and the landing clip.
+    void PathBlockOffsetMove(int x, int y);
+    bool PathKeepDropDown(int x, int y) const;
+    const char* PathLandingClip(int x, int y) const;
+    bool m_pathWalkCutLogged = false;
+
     // This board is the running level's, and its level flow is in play.
     bool RunByLevel() const;
     bool InPlay() const;

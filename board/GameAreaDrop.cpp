@@ -142,9 +142,6 @@ bool GameArea::DropDown(float) {
     return UsePathDrop ? PathDropDown() : NormalDropDown();
 }
 
-// Not there yet: the designer drop paths; until they come a path level refills nothing.
-bool GameArea::PathDropDown() { return false; }
-
 bool GameArea::NormalDropDown() {
     bool any = false;
     for (;;) {
@@ -314,6 +311,7 @@ bool GameArea::HasFlag(int x, int y, GridFlag flag) const {
 // Motion and landing
 
 void GameArea::ProcessBlockOffsetMove(int x, int y) {
+    if (UsePathDrop) return PathBlockOffsetMove(x, y);
     GameBlock* piece = GetBlock(Position(x, y));
     if (piece == nullptr) return;
     const float t = CurTime - piece->dropingStartTime;
@@ -337,6 +335,7 @@ void GameArea::ProcessBlockOffsetMove(int x, int y) {
 }
 
 bool GameArea::KeepDropDown(int x, int y) const {
+    if (UsePathDrop) return PathKeepDropDown(x, y);
     if (CheckPosCanDropDown(x, y + 1)) return true;
     const GameBlock* piece = GetBlock(Position(x, y));
     if (piece == nullptr || !GameRule::SlantDropAble(piece->Element())) return false;
@@ -358,7 +357,7 @@ void GameArea::ProcessBlockMoveEnd(int x, int y) {
     GameBlock* piece = GetBlock(Position(x, y));
     if (piece == nullptr) return;
     piece->curState(BlockState::Normal);
-    piece->PlayAnimation("DropDown");
+    piece->PlayAnimation(UsePathDrop ? PathLandingClip(x, y) : "DropDown");
     if (piece->droppingFrom.x != x) GameAudioManager::PlaySound("sound_drop");
     GridEatingCommand::Services().TryEatFruit(x, y);
     const bool left = m_blocks[x][y] != piece;

@@ -118,8 +118,6 @@ bool GameArea::RefreshStageData(const StageData& data, int seed, std::string* er
     ElementLayerIndex = ElementTable(data.ElementLayerIndex, &GameRule::GetElementLayer);
     ElementFlyBombScore = ElementTable(data.ElementFlyBombScore, &GameRule::FlyBombScroe);
 
-    m_dropPathStarts.clear();
-    m_dropPathEnds.clear();
     for (int x = 0; x < Width; ++x) {
         for (int y = 0; y < Height; ++y) {
             auto& cell = GridDatas[x][y];
@@ -138,11 +136,9 @@ bool GameArea::RefreshStageData(const StageData& data, int seed, std::string* er
             path.ResetDropData();
             path.CurFromIndex(0);
             path.CurSlantIndex(0);
-            const int from = path.fromGrids.front();
-            if (from == -1 && path.toGrid != -1) m_dropPathStarts.emplace_back(x, y);
-            if (path.toGrid == -1 && from != -1) m_dropPathEnds.emplace_back(x, y);
         }
     }
+    RefreshDropPath();
 
     GridSettings.clear();
     GridSettings.reserve(data.GridSettings.size());

@@ -159,6 +159,7 @@ void GameLogic::InitLogic() {
         FreeAllBlocks();
     }
 
+    area.InitPathDropEffectData();
     area.RefreshCollectBlockColors();
     m_gameFlow = TGameFlow::EGameState_Playing;
     m_curStateStartTime = Timer::s_currentGameTime;

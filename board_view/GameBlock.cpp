@@ -22,6 +22,10 @@ bool GameBlock::MakeFree() {
     subElementHp = 0;
     subElementColor = TBlockColor::None;
     m_lastAnimation.clear();
+    m_mirrors = 0;
+    m_visible = true;
+    m_scale = BLOCK_SCALE;
+    m_viewCell = Position::UnAvailablePos;
     id = s_nextId++;
     m_inUse = false;
     return true;

@@ -71,6 +71,10 @@ public:
     void ResetScale() { SetTransScale(BLOCK_SCALE); }
     void RefreshPosition(int x, int y) { m_viewCell = Position(x, y); }
     const Position& ViewCell() const { return m_viewCell; }
+    // The copy of the piece drawn at a portal's exit while the piece leaves its entrance; counted
+    // (none once the piece is freed).
+    void CreateMirror() { ++m_mirrors; }
+    int MirrorCount() const { return m_mirrors; }
 
     // The id the next freed piece gets.
     static int NextId() { return s_nextId; }
@@ -82,6 +86,7 @@ private:
     bool m_visible = true;
     platform::Vector3 m_scale = BLOCK_SCALE;
     Position m_viewCell = Position::UnAvailablePos;
+    int m_mirrors = 0;
 };
 
 }  // namespace tovanest

@@ -1,7 +1,10 @@
 #include "level/LevelFileCheck.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "board/BoardGeometry.h"
@@ -65,6 +68,7 @@ public:
     bool Run(std::string* error) {
         CheckCounts();
         CheckCells();
+        CheckPaths();
         CheckFlags();
         CheckGoals();
         CheckDrops();
@@ -244,6 +248,116 @@ private:
         }
         Record();
         if (!any) Fault("关卡没有任何格子");
+    }
+
+    // The refill walks the drop paths along toGrid and climbs them through fromGrids: neither walk
+    // may come back to a cell it has left, and the cell a path leads to must have a path of its own
+    // (pieces flow into it and on). Entries off the board or on holes are refused or warned about
+    // by CheckCells; they end the walks here.
+    void CheckPaths() {
+        for (int x = 0; x < Columns; ++x) {
+            for (int y = 0; y < Rows; ++y) {
+                const StageData::PathData* path = PathOf(Position::ToInt(x, y));
+                if (path == nullptr || path->toGrid == -1 || !OnBoard(Position::FromInt(path->toGrid))) continue;
+                if (IsHole(Position::FromInt(path->toGrid))) continue;
+                if (const StageData::PathData* next = PathOf(path->toGrid)) {
+                    // The refill climbs to a cell only from the cells it feeds: a piece arriving here
+                    // would wait for ever to flow on.
+                    const auto& feeders = next->fromGrids;
+                    if (std::find(feeders.begin(), feeders.end(), Position::ToInt(x, y)) == feeders.end())
+                        Warn("格子" + Position(x, y).ToString() + " 的掉落路径指向的格子" +
+                             Position::FromInt(path->toGrid).ToString() + " 的来源里没有它, 这里的块不会再流动");
+                    continue;
+                }
+                Record();
+                Fault("格子" + Position(x, y).ToString() + " 的掉落路径指向的格子编号 " + std::to_string(path->toGrid) +
+                      " 没有掉落路径");
+            }
+        }
+        CheckToGridCycles();
+        CheckFromGridCycles();
+    }
+    // The path of a defined cell by index, or none.
+    const StageData::PathData* PathOf(int index) const {
+        if (index < 0 || index >= CellCount) return nullptr;
+        const Position p = Position::FromInt(index);
+        if (IsHole(p)) return nullptr;
+        return m_data.Cell(p.x, p.y).Path.get();
+    }
+    // The next cell's index along toGrid when it has a path, else -1.
+    int NextOf(int index) const {
+        const StageData::PathData* path = PathOf(index);
+        return path != nullptr && PathOf(path->toGrid) != nullptr ? path->toGrid : -1;
+    }
+    // " (a) → (b) → (a)" for the cells of a cycle.
+    static std::string CycleText(const std::vector<int>& cells) {
+        std::string text;
+        for (int index : cells) text += Position::FromInt(index).ToString() + " → ";
+        return text + Position::FromInt(cells.front()).ToString();
+    }
+    // Every cell has one next cell: a walk from each cell either ends or meets a cell of its own
+    // walk (a cycle) or of an earlier one (checked already).
+    void CheckToGridCycles() {
+        std::array<std::uint8_t, CellCount> seen{};  // 0 new, 1 on this walk, 2 done
+        std::vector<int> walk;
+        for (int x = 0; x < Columns; ++x) {
+            for (int y = 0; y < Rows; ++y) {
+                walk.clear();
+                int cell = PathOf(Position::ToInt(x, y)) != nullptr ? Position::ToInt(x, y) : -1;
+                for (; cell != -1 && seen[static_cast<std::size_t>(cell)] == 0; cell = NextOf(cell)) {
+                    seen[static_cast<std::size_t>(cell)] = 1;
+                    walk.push_back(cell);
+                }
+                if (cell != -1 && seen[static_cast<std::size_t>(cell)] == 1) {
+                    const std::vector<int> cycle(std::find(walk.begin(), walk.end(), cell), walk.end());
+                    Record();
+                    Fault("格子" + Position::FromInt(cell).ToString() + " 的掉落路径沿 toGrid 成环: " + CycleText(cycle));
+                }
+                for (int done : walk) seen[static_cast<std::size_t>(done)] = 2;
+            }
+        }
+    }
+    // A cell has up to four feeders: a depth-first climb from each cell, refusing every feeder that
+    // leads back into the climb.
+    void CheckFromGridCycles() {
+        std::array<std::uint8_t, CellCount> seen{};  // 0 new, 1 on the climb, 2 done
+        struct Step {
+            int cell;
+            std::size_t slot;
+        };
+        std::vector<Step> climb;
+        for (int x = 0; x < Columns; ++x) {
+            for (int y = 0; y < Rows; ++y) {
+                const int root = Position::ToInt(x, y);
+                if (PathOf(root) == nullptr || seen[static_cast<std::size_t>(root)] != 0) continue;
+                seen[static_cast<std::size_t>(root)] = 1;
+                climb.push_back({root, 0});
+                while (!climb.empty()) {
+                    Step& top = climb.back();
+                    const std::vector<int>& feeders = PathOf(top.cell)->fromGrids;
+                    if (top.slot >= feeders.size()) {
+                        seen[static_cast<std::size_t>(top.cell)] = 2;
+                        climb.pop_back();
+                        continue;
+                    }
+                    const int feeder = feeders[top.slot++];
+                    if (PathOf(feeder) == nullptr) continue;
+                    if (seen[static_cast<std::size_t>(feeder)] == 1) {
+                        std::vector<int> cycle;
+                        bool in = false;
+                        for (const Step& s : climb) {
+                            in = in || s.cell == feeder;
+                            if (in) cycle.push_back(s.cell);
+                        }
+                        Record();
+                        Fault("格子" + Position::FromInt(feeder).ToString() + " 的掉落路径沿 fromGrids 成环: " + CycleText(cycle));
+                    } else if (seen[static_cast<std::size_t>(feeder)] == 0) {
+                        seen[static_cast<std::size_t>(feeder)] = 1;
+                        climb.push_back({feeder, 0});
+                    }
+                }
+            }
+        }
     }
 
     void CheckFlags() {

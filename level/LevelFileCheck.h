@@ -17,7 +17,8 @@ namespace tovanest {
 //  - CheckLevel: the content of a record that has been brought up to the current counts: cells
 //    with 11 slots, 4 goals, at most 7 drop budgets, element, colour and layer numbers in range,
 //    every cell reference (and every cell an obstacle covers) on a cell of the board, no repeated
-//    key in a keyed map.
+//    key in a keyed map, drop paths that lead to cells with paths and never come back to a cell
+//    they have left (along toGrid or up through fromGrids).
 //
 // Both log the reason under StageData's tag and answer a neutral value (nothing / false).
 class LevelFileCheck {

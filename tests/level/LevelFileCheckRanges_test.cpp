@@ -23,6 +23,13 @@ using testing::LevelBuilder;
 using testing::LevelFileCheckTest;
 using Value = platform::json::Value;
 
+// Gives the cell (x, y) of a level file the drop path from -> to (cell indices, -1 for none).
+void Route(Value& level, int x, int y, std::vector<int> from, int to) {
+    Value feeders = Value::array();
+    for (int f : from) feeders.push_back(f);
+    level["Datas"]["values"][x * 11 + y]["Path"] = Value{{"fromGrids", feeders}, {"toGrid", to}};
+}
+
 TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
     struct Case {
         const char* name;
@@ -69,6 +76,21 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
          }},
         {"path without sources", [](Value& l) {
              l["Datas"]["values"][4 * 11 + 4]["Path"] = Value{{"fromGrids", Value::array()}, {"toGrid", -1}};
+         }},
+        {"path in a loop", [](Value& l) {
+             Route(l, 4, 4, {4 + 9 * 3}, 4 + 9 * 5);
+             Route(l, 4, 5, {4 + 9 * 4}, 4 + 9 * 4);
+         }},
+        {"path to itself", [](Value& l) { Route(l, 4, 4, {-1}, 4 + 9 * 4); }},
+        {"feeders in a loop", [](Value& l) {
+             Route(l, 4, 4, {4 + 9 * 5}, -1);
+             Route(l, 4, 5, {-1, 4 + 9 * 4}, -1);
+         }},
+        {"path off the board", [](Value& l) { Route(l, 8, 8, {-1}, 99); }},
+        {"feeder off the board", [](Value& l) { Route(l, 0, 0, {120}, -1); }},
+        {"path to a cell without a path", [](Value& l) {
+             Route(l, 2, 2, {-1}, 2 + 9 * 3);
+             l["Datas"]["values"][2 * 11 + 3].erase("Path");
          }},
         {"ice cage of element 63", [](Value& l) {
              l["IceCages"] = LevelBuilder::KeyedMap({10}, {Value{{"elements", 63}}});
@@ -137,6 +159,12 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"glass box -1", "GlassBoxes 的格子编号 -1"},
         {"path to a hole", "掉落路径 的格子编号 94"},
         {"path without sources", "掉落路径没有来源列表"},
+        {"path in a loop", "格子(4,4) 的掉落路径沿 toGrid 成环: (4,4) → (4,5) → (4,4)"},
+        {"path to itself", "格子(4,4) 的掉落路径沿 toGrid 成环: (4,4) → (4,4)"},
+        {"feeders in a loop", "格子(4,4) 的掉落路径沿 fromGrids 成环: (4,4) → (4,5) → (4,4)"},
+        {"path off the board", "格子(8,8) 的掉落路径 的格子编号 99 不在棋盘上"},
+        {"feeder off the board", "格子(0,0) 的掉落路径 的格子编号 120 不在棋盘上"},
+        {"path to a cell without a path", "格子(2,2) 的掉落路径指向的格子编号 29 没有掉落路径"},
         {"ice cage of element 63", "IceCages 的元素编号 63"},
         {"neon box colour 8", "NeonBoxes 的颜色编号 8"},
         {"hard pipe in place", "HardPipes 的方向 -1 不能延伸"},

@@ -98,6 +98,17 @@ TEST_F(LevelFileCheckTest, HarmlessContentPassesWithAWarning) {
         {"rocket tail on a hole",
          [](Value& l) { l["Rockets"] = Value{{"Rockets", Value::array({Value{{"point", Point(2, 8)}, {"dir", 2}}})}}; },
          "Rockets 的位置 (2,9) 是空洞"},
+        // The refill's climb finds nothing to take there.
+        {"drop path fed from a hole",
+         [](Value& l) {
+             l["Datas"]["values"][4 * 11 + 8]["Path"] = Value{{"fromGrids", Value::array({4 + 9 * 9, -1, -1, -1})}, {"toGrid", -1}};
+         },
+         "格子(4,8) 的掉落路径 的格子编号 85 是空洞"},
+        {"drop path into a cell that does not list it",
+         [](Value& l) {
+             l["Datas"]["values"][4 * 11 + 7]["Path"] = Value{{"fromGrids", Value::array({-1, -1, -1, -1})}, {"toGrid", 4 + 9 * 8}};
+         },
+         "格子(4,7) 的掉落路径指向的格子(4,8) 的来源里没有它"},
     };
     for (const auto& c : cases) {
         Value level = GoodLevel();

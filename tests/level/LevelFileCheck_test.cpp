@@ -84,5 +84,29 @@ TEST_F(LevelFileCheckTest, ReferencesOnPlayableCellsPass) {
     EXPECT_TRUE(LevelFileCheck::CheckLevel(*data, &error)) << error;
 }
 
+// Paths that merge and turn corners come back to no cell: the loop checks let them through.
+TEST_F(LevelFileCheckTest, DropPathsThatMergeAndTurnPass) {
+    Value level = GoodLevel();
+    const auto route = [&](int x, int y, std::vector<int> from, int to) {
+        Value feeders = Value::array();
+        for (int f : from) feeders.push_back(f);
+        level["Datas"]["values"][x * 11 + y]["Path"] = Value{{"fromGrids", feeders}, {"toGrid", to}};
+    };
+    // (3,0) and (5,0) run down and in to (4,1), which runs down to (4,3) and right to (5,3).
+    route(3, 0, {-1, -1, -1, -1}, 3 + 9 * 1);
+    route(3, 1, {3, -1, -1, -1}, 4 + 9 * 1);
+    route(5, 0, {-1, -1, -1, -1}, 5 + 9 * 1);
+    route(5, 1, {5, -1, -1, -1}, 4 + 9 * 1);
+    route(4, 1, {3 + 9 * 1, 5 + 9 * 1, -1, -1}, 4 + 9 * 2);
+    route(4, 2, {4 + 9 * 1, -1, -1, -1}, 4 + 9 * 3);
+    route(4, 3, {4 + 9 * 2, -1, -1, -1}, 5 + 9 * 3);
+    route(5, 3, {4 + 9 * 3, -1, -1, -1}, -1);
+    level["UsePathDrop"] = true;
+    auto data = LevelFileCheck::ReadLevel(platform::json::dumpCompact(level));
+    ASSERT_NE(data, nullptr);
+    std::string error;
+    EXPECT_TRUE(LevelFileCheck::CheckLevel(*data, &error)) << error;
+}
+
 }  // namespace
 }  // namespace tovanest

@@ -1,7 +1,8 @@
 // Every level file shipped under assets/ must load, pass the level-file checks and be playable by
 // the authoring rules: every playable cell has 11 slots with a plain piece entry in the piece
 // layer, the Generate flag on every cell that starts with a piece, a refill rule on every cell
-// pieces enter at, and exactly four goal slots with at least one goal.
+// pieces enter at (the top of a column, or the start of a drop path), and exactly four goal slots
+// with at least one goal.
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,11 @@ TEST(LevelFilesTest, EveryLevelFileLoadsAndIsPlayable) {
                 }
                 EXPECT_TRUE(data->HasGridFlag(index, 0)) << "no Generate flag at " << x << "," << y;
 
-                // Pieces enter at the top cell of every run of cells in a column.
-                const bool entry = y == 0 || !data->HasCell(x, y - 1);
+                // Pieces enter at the top cell of every run of cells in a column, or, on a level
+                // that fills along drop paths, at every path start.
+                const auto& path = data->Cell(x, y).Path;
+                const bool pathStart = path && !path->fromGrids.empty() && path->fromGrids.front() == -1 && path->toGrid != -1;
+                const bool entry = data->UsePathDrop ? pathStart : y == 0 || !data->HasCell(x, y - 1);
                 if (entry) {
                     ASSERT_EQ(data->dropData.target.count(index), 1u) << "no refill rule at " << x << "," << y;
                 }

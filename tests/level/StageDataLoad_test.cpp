@@ -242,6 +242,26 @@ TEST_F(StageDataLoadTest, AnOlderFileIsMigratedAndARefusedFileCountsAsMissing) {
     EXPECT_TRUE(Log::contains(LogLevel::Info, "关卡文件警告: dropData 的格子编号 0 是空洞"));
 }
 
+TEST_F(StageDataLoadTest, APathLevelLoadsAndItsLoopingVariantCountsAsMissing) {
+    // Stage 6 fills along one drop path from its generator at (2,2): down, right, up, ... to (6,7).
+    auto data = StageData::LoadStage(6);
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->UsePathDrop);
+    EXPECT_EQ(data->Cell(2, 2).Path->toGrid, 2 + 9 * 3);
+    EXPECT_EQ(data->Cell(3, 7).Path->toGrid, 3 + 9 * 6) << "the second leg runs up";
+    EXPECT_EQ(data->Cell(6, 7).Path->toGrid, -1);
+    EXPECT_EQ(data->dropData.target.count(2 + 9 * 2), 1u);
+
+    // Variant 2 leads the path's end back to (6,2): refused, variant 1 instead.
+    App::ABUser = 1;
+    Log::clear();
+    data = StageData::LoadStage(6);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(GlobalVars::CurStageDimension, 1);
+    EXPECT_EQ(data->Cell(6, 7).Path->toGrid, -1);
+    EXPECT_TRUE(Log::contains(LogLevel::Error, "关卡文件错误: 格子(6,2) 的掉落路径沿 toGrid 成环: (6,2) → (6,3)"));
+}
+
 TEST_F(StageDataLoadTest, TheLevelVersionIsStoredAndReported) {
     EXPECT_EQ(StageData::DataVersion(), 0);
     StageData::LoadStageVersion();
