@@ -186,6 +186,12 @@ public:
     }
     TBlockColor GetGridElementColor(int x, int y, GameElements element) const;
     bool HasPreSettingColorBlock(int x, int y) const;
+    // --- Fly bomb look-ups over the running level's tables ---
+    // The level's fly-bomb score of the element; 0 for a kind outside its table.
+    int GetElementFlyBombScore(GameElements element) const;
+    // The big obstacle kind the cell holds (of GameUitil::BigGridElement, the one on the highest
+    // layer; the earlier kind of the list on equal layers); None when it holds none.
+    GameElements GetBigElement(int x, int y) const;
     // Require a defined cell (callers test the cell first).
     void SetLayer(int x, int y, GameElements element, int hp, TBlockColor color);
     void ClearLayer(int x, int y, GameElements element);

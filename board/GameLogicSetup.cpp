@@ -13,6 +13,7 @@
 
 #include "ads_analytics/AdsPlaySetting.h"
 #include "board/BoardGeometry.h"
+#include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
@@ -153,6 +154,7 @@ void GameLogic::InitLogic() {
     }
 
     area.RefreshCollectBlockColors();
+    FlyBombManager->SnapShot.TakeAllGridSnapshot();
     m_gameFlow = TGameFlow::EGameState_Playing;
     m_curStateStartTime = Timer::s_currentGameTime;
 }
@@ -243,6 +245,7 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
     bHurryAnimPlayed = false;
     gameArea->ClearArea();
     gameArea->ClearLogic();
+    FlyBombManager->ClearFlyBombData();
     showedBattlePassTip = false;
     m_help = ExchangeReslut::UnAvailableResult;
     GamePopManager::ClearWindow();

@@ -8,6 +8,11 @@
 
 namespace tovanest {
 
+const std::array<GameElements, 11> GameUitil::BigGridElement = {
+    GameElements::HardMachine,  GameElements::Machine,   GameElements::ExplodeBox, GameElements::IceBox,
+    GameElements::ColorMachine, GameElements::JuiceBox,  GameElements::FruitBox,   GameElements::NeonBox,
+    GameElements::BowlingBox,   GameElements::SoftSweets, GameElements::MoleBox};
+
 float GameUitil::GetEatDuration(GameElements element, int hp) {
     // The configured eat time, read only where it is the answer.
     const auto eatTime = [] { return MatchConfig::Instance().EatTime; };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "board/CollectEffectType.h"
@@ -13,6 +14,9 @@ class GameArea;
 // Board helpers shared by the hit steps.
 class GameUitil {
 public:
+    // The kinds of obstacle that cover several cells, as the fly bombs aim at them.
+    static const std::array<GameElements, 11> BigGridElement;
+
     // Seconds a hit on the element with that many hits left takes.
     static float GetEatDuration(GameElements element, int hp);
     // Elements whose hit animation plays even when their goal credit flies.

@@ -7,6 +7,7 @@
 //   #            a hole
 // Rows count from y = 0 (the top); rows not given are holes.
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -15,7 +16,10 @@
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
+#include "board/HitType.h"
 #include "board/TBlockColor.h"
+#include "board/hits/GridCommandContainer.h"
+#include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
 #include "tests/board/BoardTestSupport.h"
 
@@ -78,6 +82,37 @@ inline std::string Rows(const std::vector<std::string_view>& rows) {
     std::string out;
     for (std::string_view row : rows) {
         out += row;
+        out += '\n';
+    }
+    return out;
+}
+
+// The queued hit of that type on the cell (its piece queue or its obstacle queue), or null.
+inline const GridEatingCommand* QueuedHit(Position cell, HitType type) {
+    const GridCommandContainer& queue = GameArea::m_gridCommand[cell.x][cell.y];
+    for (const auto* list : {&queue.m_blockCmds, &queue.m_gridCmds}) {
+        for (const GridEatingCommand* c : *list) {
+            if (c != nullptr && c->GetHitBy() == type) return c;
+        }
+    }
+    return nullptr;
+}
+
+// The first `rows` rows with every cell's queued hit of that type as its start delay in steps of
+// `interval` after `base` ('0'..'9'), '.' for none, '#' for a hole.
+inline std::string HitSteps(const GameArea& area, HitType type, float base, float interval, int rows) {
+    std::string out;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < GameArea::Width; ++x) {
+            char c = '.';
+            if (!area.GridDatas[x][y]) {
+                c = '#';
+            } else if (const GridEatingCommand* hit = QueuedHit({x, y}, type)) {
+                c = static_cast<char>('0' + std::lround((hit->m_startDelay - base) / interval));
+            }
+            out += c;
+            if (x + 1 < GameArea::Width) out += ' ';
+        }
         out += '\n';
     }
     return out;

@@ -40,34 +40,11 @@ protected:
     }
 
     // The queued hit of that type on the cell, or null.
-    static const GridEatingCommand* HitOn(Position cell, HitType type) {
-        const GridCommandContainer& queue = Queue(cell);
-        for (const auto* list : {&queue.m_blockCmds, &queue.m_gridCmds}) {
-            for (const GridEatingCommand* c : *list) {
-                if (c != nullptr && c->GetHitBy() == type) return c;
-            }
-        }
-        return nullptr;
-    }
+    static const GridEatingCommand* HitOn(Position cell, HitType type) { return testing::QueuedHit(cell, type); }
 
-    // Every cell's queued hit of that type as its start delay in steps of `interval` after `base`
-    // ('0'..'9'), '.' for none, '#' for a hole.
+    // Every cell's queued hit of that type as its start delay in steps of `interval` after `base`.
     std::string HitSteps(HitType type, float base, float interval, int rows) const {
-        std::string out;
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < GameArea::Width; ++x) {
-                char c = '.';
-                if (!area.GridDatas[x][y]) {
-                    c = '#';
-                } else if (const GridEatingCommand* hit = HitOn({x, y}, type)) {
-                    c = static_cast<char>('0' + std::lround((hit->m_startDelay - base) / interval));
-                }
-                out += c;
-                if (x + 1 < GameArea::Width) out += ' ';
-            }
-            out += '\n';
-        }
-        return out;
+        return testing::HitSteps(area, type, base, interval, rows);
     }
 
     // Taps the special on the cell: a hit of its own type on its own cell, stepped until the piece
