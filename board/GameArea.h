@@ -164,7 +164,8 @@ public:
     bool m_needProcessDropDownEnd = false;
 
     // Called with a cell whose layers changed after set-up, so that the fly bombs' target snapshot
-    // of the cell can be refreshed; installed by whoever keeps that snapshot.
+    // of the cell can be refreshed. Without one, the running level's board refreshes its level's
+    // fly bombs (GameLogic::FlyBombManager); a hook installed here takes their place.
     std::function<void(int x, int y)> m_refreshFlyBombSnapshot;
 
     // Moves left. Setting them on a normal level announces "ON_STEPS_CHANGE" with the new count and,

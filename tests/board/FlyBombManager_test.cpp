@@ -26,12 +26,17 @@
 #include "board_view/GameBlock.h"
 #include "framework/App.h"
 #include "framework/GameAudioManager.h"
+#include "framework/State.h"
 #include "framework/Timer.h"
 #include "level/StageData.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
+#include "tests/ui/EffectTestSupport.h"
 #include "ui/AgileManager.h"
+#include "ui/EffectManager.h"
 
 namespace tovanest {
 namespace {
@@ -202,8 +207,11 @@ TEST_F(FlyBombTest, ALaunchPostsItsCrossHitThenItsPlanesAndPlaysOneSound) {
     }
 }
 
-TEST_F(FlyBombTest, TheThreePlanesOfTwoFlyBombsTakeOffATenthOfASecondApart) {
+TEST_F(FlyBombTest, TheThreePlanesOfTwoFlyBombsTakeOffATenthOfASecondApartForThreeDifferentTargets) {
     Board(kGreenBoard);
+    Score(E::Egg, 1);
+    const std::set<Position> eggs = {{0, 0}, {8, 0}, {0, 4}};
+    for (Position egg : eggs) Put(egg, E::Egg);
     const float launch = Timer::s_currentGameTime;
     flyBombs->StartFlyBombs({4, 2}, 0.0f, true, E::FlyBomb);
     std::vector<float> takeOff(3, -1.0f);
@@ -219,6 +227,11 @@ TEST_F(FlyBombTest, TheThreePlanesOfTwoFlyBombsTakeOffATenthOfASecondApart) {
         EXPECT_GE(takeOff[i], due - 1e-4f);
         EXPECT_LE(takeOff[i], due + kDt + 1e-4f);
     }
+    // Each aim takes its egg's only entry from the next plane's choice.
+    std::set<Position> targets;
+    for (std::size_t i = 0; i < 3; ++i) targets.insert(Plane(i).m_targetPos);
+    EXPECT_EQ(targets, eggs);
+    for (Position egg : eggs) EXPECT_EQ(Aims(egg), 1) << egg.ToString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -698,6 +711,103 @@ TEST_F(FlyBombTest, ABigObstacleIsAimedAtAndStruckAtTheCentreOfItsFootprint) {
     EXPECT_EQ(snapshot->gridSnapshot[5][2].canHitCount, 3);
     EXPECT_EQ(snapshot->gridSnapshot[6][3].canHitCount, 0);
     EXPECT_EQ(plane.GetBigTarget({4, 2}).element, E::None);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views and effects
+
+// With a current state whose pool holds the templates of tests/fixtures/effects (the plain plane,
+// the plane carrying a bomb and the strike effect; the planes carrying lines are missing) and the
+// effect manager; the sounds of the effects go to the effect host's recorder.
+class FlyBombViewTest : public FlyBombTest {
+protected:
+    FlyBombViewTest() {
+        platform::SceneObject& particles = effects.CreateNode("Particle");
+        logic->m_particleNode = &particles.transform();
+    }
+    // The strike effects played so far.
+    std::vector<platform::SceneObject*> Strikes() const {
+        std::vector<platform::SceneObject*> found;
+        for (const auto& [id, effect] : effects.manager->CurrentEffects()) {
+            platform::SceneObject* obj = effect->EffectObj();
+            if (obj != nullptr && obj->name().find("EatEffect_FlyBomb_Item") != std::string::npos) found.push_back(obj);
+        }
+        return found;
+    }
+    int EffectSounds(const std::string& sound) const {
+        return static_cast<int>(std::count(effects.sounds.begin(), effects.sounds.end(), sound));
+    }
+
+    testing::EffectHost effects;
+};
+
+TEST_F(FlyBombViewTest, APlaneFliesItsPooledViewAndItsStrikePlaysTheEffectAndSoundOnTheTarget) {
+    ASSERT_TRUE(effects.bundleLoaded);
+    Board(kGreenBoard);
+    Score(E::Egg, 1);
+    Put({6, 3}, E::Egg);
+    flyBombs->StartFlyBombs({1, 1}, 0.0f, false, E::None);
+    FlyBomb* plane = &Plane(0);
+    platform::SceneObject* view = plane->m_flyObject.get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->name().find("Effect_Bombflyattack"), std::string::npos);
+    EXPECT_EQ(view->transform().localScale(), (platform::Vector3{1.0f, 1.0f, 1.0f}));
+    EXPECT_TRUE(effects.CurrentState().Pool.IsCacheObject(*view));
+    Frame();
+    EXPECT_TRUE(view->activeSelf()) << "taking off";
+
+    ASSERT_TRUE(RunUntil([&] { return plane->IsFinish(); }));
+    EXPECT_FALSE(view->activeSelf()) << "back in the pool";
+    EXPECT_EQ(plane->m_flyObject.get(), nullptr);
+    const std::vector<platform::SceneObject*> strikes = Strikes();
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(strikes[0]->transform().parent(), logic->m_particleNode.get());
+    EXPECT_EQ(strikes[0]->transform().localScale(), (platform::Vector3{100.0f, 100.0f, 1.0f}));
+    EXPECT_EQ(EffectSounds("sound_planeattack"), 1);
+}
+
+TEST_F(FlyBombViewTest, AStrikeOnABigObstacleShowsAtTheCentreOfItsFootprint) {
+    ASSERT_TRUE(effects.bundleLoaded);
+    Board(kGreenBoard);
+    Score(E::HardMachine, 1);
+    StageData::HardMachine machine;
+    machine.point = Position(5, 2);
+    machine.hp = 3;
+    area->HardMachines.hardMachines.push_back(machine);
+    area->HardMachines.InitData(*area);
+    snapshot->TakeAllGridSnapshot();
+    flyBombs->StartFlyBombs({1, 1}, 0.0f, false, E::None);
+    ASSERT_TRUE(RunUntil([&] { return Plane(0).IsFinish(); }));
+    EXPECT_EQ(Plane(0).m_targetPos, Position(5, 2)) << "the machine's anchor is its target";
+    EXPECT_NE(testing::QueuedHit({5, 2}, HitType::FlyBomb), nullptr);
+
+    const std::vector<platform::SceneObject*> strikes = Strikes();
+    ASSERT_EQ(strikes.size(), 1u);
+    const FlyBomb::BigTarget big{E::HardMachine, {5, 2}, {2, 2, 0.0f}};
+    EXPECT_EQ(strikes[0]->transform().localPosition(), FlyBomb::BigEffectPosition(big));
+    EXPECT_EQ(strikes[0]->transform().localScale(), (platform::Vector3{200.0f, 200.0f, 0.0f}));
+}
+
+TEST_F(FlyBombViewTest, AViewThatIsMissingIsLoggedAndThePlaneFliesWithoutOneAndAStoppedPlaneGivesItsViewBack) {
+    ASSERT_TRUE(effects.bundleLoaded);
+    Board(kGreenBoard);
+    Put({2, 2}, E::Egg);
+    platform::Log::clear();
+    flyBombs->StartFlyBombs({6, 4}, 0.0f, false, E::LineHorizontal);
+    EXPECT_EQ(Plane(0).m_flyObject.get(), nullptr);
+    EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "Effect_attack_BombflyAndBombLineH"));
+    ASSERT_TRUE(RunUntil([&] { return Plane(0).IsFinish(); }));
+    EXPECT_NE(testing::QueuedHit({3, 2}, HitType::LineBomb), nullptr);
+
+    // A plane carrying a bomb has its view from its start; stopped before its first flight, the
+    // view still goes back to the pool.
+    flyBombs->StartFlyBombs({6, 4}, 0.0f, false, E::Bomb);
+    platform::SceneObject* view = flyBombs->m_flyBombs.back()->m_flyObject.get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->name().find("Effect_attack_BombflyAndBomb"), std::string::npos);
+    flyBombs->ClearFlyBombData();
+    EXPECT_FALSE(view->activeSelf());
+    EXPECT_EQ(effects.CurrentState().Pool.CreatePrefab("Effect_attack_BombflyAndBomb"), view) << "the pool hands it out again";
 }
 
 }  // namespace
