@@ -59,7 +59,11 @@ void FlyBomb::Start() {
     State* state = CurrentState();
     platform::SceneObject* view = state != nullptr ? state->Pool.CreatePrefab(ViewName(m_special), GameObjectPool::CacheLevel::NoRelease) : nullptr;
     m_flyObject = view;
-    if (view != nullptr) view->transform().setLocalScale({1.0f, 1.0f, 1.0f});
+    if (view != nullptr) {
+        view->transform().setLocalScale({1.0f, 1.0f, 1.0f});
+        // Out of sight until its first motion places and shows it.
+        view->setActive(false);
+    }
     if (m_special != GameElements::None) {
         ChangeState(FlyBombState::Flying);
         return;

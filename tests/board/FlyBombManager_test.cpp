@@ -323,7 +323,7 @@ TEST_F(FlyBombTest, TheObstacleDrawWeighsCellsByScoreAndSkipsCellsTheirAimsUseUp
     EXPECT_EQ(snapshot->GetGridListRandomAvaliablePos(), -1);
     snapshot->ClearAimingPos();
 
-    // A second cell: entered twice per score point of ice, the draw over four entries.
+    // A second cell: each cell entered as often as its score (2), one draw over the four entries.
     Ice({6, 0}, 1);
     GameRandom twin = Twin();
     const std::vector<Position> entries = {{1, 1}, {1, 1}, {6, 0}, {6, 0}};
@@ -753,6 +753,7 @@ TEST_F(FlyBombViewTest, APlaneFliesItsPooledViewAndItsStrikePlaysTheEffectAndSou
     EXPECT_NE(view->name().find("Effect_Bombflyattack"), std::string::npos);
     EXPECT_EQ(view->transform().localScale(), (platform::Vector3{1.0f, 1.0f, 1.0f}));
     EXPECT_TRUE(effects.CurrentState().Pool.IsCacheObject(*view));
+    EXPECT_FALSE(view->activeSelf()) << "out of sight until it takes off";
     Frame();
     EXPECT_TRUE(view->activeSelf()) << "taking off";
 
