@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@
 #include "ui/EffectManager.h"
 
 namespace tovanest {
+
+// Plane states by name in failure messages.
+void PrintTo(FlyBombState state, std::ostream* os) { *os << ToString(state); }
+
 namespace {
 
 using E = GameElements;
