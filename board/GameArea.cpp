@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "board/BoardGeometry.h"
+#include "board/FlyBombManager.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
+#include "board/hits/GameUitil.h"
 #include "board_view/GameBlock.h"
 #include "framework/GameDebug.h"
 #include "framework/MessageCenter.h"
@@ -113,7 +115,31 @@ void GameArea::ClearLayer(int x, int y, GameElements element) {
 }
 
 void GameArea::RefreshFlyBombSnapshot(int x, int y) {
-    if (m_refreshFlyBombSnapshot) m_refreshFlyBombSnapshot(x, y);
+    if (m_refreshFlyBombSnapshot) {
+        m_refreshFlyBombSnapshot(x, y);
+        return;
+    }
+    // Without a hook of its own, the running level's board keeps its fly bombs' targets.
+    if (RunByLevel() && GameLogic::Instance->FlyBombManager) GameLogic::Instance->FlyBombManager->SnapShot.RefreshGridSnapshot(x, y);
+}
+
+int GameArea::GetElementFlyBombScore(GameElements element) const {
+    const auto e = static_cast<std::size_t>(element);
+    return e < ElementFlyBombScore.size() ? ElementFlyBombScore[e] : 0;
+}
+
+GameElements GameArea::GetBigElement(int x, int y) const {
+    GameElements found = GameElements::None;
+    int foundLayer = -1;
+    for (GameElements kind : GameUitil::BigGridElement) {
+        if (!HasGridElement(x, y, kind)) continue;
+        const int layer = GetElementLayerIndex(kind);
+        if (layer > foundLayer) {
+            found = kind;
+            foundLayer = layer;
+        }
+    }
+    return found;
 }
 
 GameBlock* GameArea::GetBlock(const Position& pos) const {

@@ -164,7 +164,8 @@ public:
     bool m_needProcessDropDownEnd = false;
 
     // Called with a cell whose layers changed after set-up, so that the fly bombs' target snapshot
-    // of the cell can be refreshed; installed by whoever keeps that snapshot.
+    // of the cell can be refreshed. Without one, the running level's board refreshes its level's
+    // fly bombs (GameLogic::FlyBombManager); a hook installed here takes their place.
     std::function<void(int x, int y)> m_refreshFlyBombSnapshot;
 
     // Moves left. Setting them on a normal level announces "ON_STEPS_CHANGE" with the new count and,
@@ -186,6 +187,12 @@ public:
     }
     TBlockColor GetGridElementColor(int x, int y, GameElements element) const;
     bool HasPreSettingColorBlock(int x, int y) const;
+    // --- Fly bomb look-ups over the running level's tables ---
+    // The level's fly-bomb score of the element; 0 for a kind outside its table.
+    int GetElementFlyBombScore(GameElements element) const;
+    // The big obstacle kind the cell holds (of GameUitil::BigGridElement, the one on the highest
+    // layer; the earlier kind of the list on equal layers); None when it holds none.
+    GameElements GetBigElement(int x, int y) const;
     // Require a defined cell (callers test the cell first).
     void SetLayer(int x, int y, GameElements element, int hp, TBlockColor color);
     void ClearLayer(int x, int y, GameElements element);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
@@ -95,6 +96,8 @@ void GameArea::Update() {
             OnDropEnd();
         }
     }
+    // The running level's fly bombs take their step.
+    if (RunByLevel() && GameLogic::Instance->FlyBombManager) GameLogic::Instance->FlyBombManager->ProcessState();
     if (refillStarted) Droping = true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "ads_analytics/AdsPlaySetting.h"
 #include "board/BoardGeometry.h"
+#include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
@@ -161,6 +162,7 @@ void GameLogic::InitLogic() {
 
     area.InitPathDropEffectData();
     area.RefreshCollectBlockColors();
+    FlyBombManager->SnapShot.TakeAllGridSnapshot();
     m_gameFlow = TGameFlow::EGameState_Playing;
     m_curStateStartTime = Timer::s_currentGameTime;
 }
@@ -256,6 +258,7 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
     timerMoveBlock.Stop();
     m_changeBack = false;
     ClearSelected();
+    FlyBombManager->ClearFlyBombData();
     showedBattlePassTip = false;
     m_help = ExchangeReslut::UnAvailableResult;
     GamePopManager::ClearWindow();

@@ -206,10 +206,13 @@ bool GameArea::HasUnEliminateElement(int x, int y) const {
 }
 
 bool GameArea::IsUnderFruit(int x, int y) {
-    const auto pieceLayer = static_cast<GameLayer>(GetElementLayerIndex(GameElements::Block));
+    const auto abovePieces = static_cast<GameLayer>(GetElementLayerIndex(GameElements::Block) + 1);
     for (int row = y - 1;; --row) {
         if (!CheckPosAvailable(x, row) || !HasGridDatas(x, row, false)) return false;
-        const GameElements top = GetElementPriority(x, row, GameLayer::Layer10, pieceLayer, true);
+        GameElements top = GetElementPriority(x, row, GameLayer::Layer10, abovePieces, true);
+        // The scan of the piece layer passes over fruits and chess pieces (no hit takes them), so
+        // with nothing above it the piece itself is the cell's top.
+        if (top == GameElements::None && m_blocks[x][row] != nullptr) top = m_blocks[x][row]->Element();
         if (top == GameElements::Fruit || top == GameElements::Chess) return true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
@@ -125,6 +126,29 @@ void ObstacleContainers::SideMatch(int x, int y, const Position& actionCell, Hit
 
 void ObstacleContainers::MatchGameZone() {
     if (GameArea* area = GridEatingCommand::Area) area->MatchGameZone();
+}
+
+namespace {
+
+// The fly bombs of the level that runs the board the hit commands act on.
+FlyBombManager* RunningFlyBombs() {
+    GameLogic* logic = GameLogic::Instance;
+    if (logic == nullptr || logic->gameArea.get() != GridEatingCommand::Area) return nullptr;
+    return logic->FlyBombManager.get();
+}
+
+}  // namespace
+
+void ObstacleContainers::StartFlyBombs(const Position& cell, float delay, bool crossHit) {
+    if (FlyBombManager* flyBombs = RunningFlyBombs()) flyBombs->StartFlyBombs(cell, delay, crossHit, GameElements::None);
+}
+
+void ObstacleContainers::ReduceGridSnapshot(int x, int y, GameElements element) {
+    if (FlyBombManager* flyBombs = RunningFlyBombs()) flyBombs->SnapShot.ReduceGridSnapshot(x, y, element);
+}
+
+void ObstacleContainers::ClearGridSnapshot(int x, int y) {
+    if (FlyBombManager* flyBombs = RunningFlyBombs()) flyBombs->SnapShot.ClearGridSnapshot(x, y);
 }
 
 }  // namespace tovanest

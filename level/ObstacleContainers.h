@@ -49,6 +49,11 @@ public:
                     float endDelay) override;
     // A rainbow takes the board's most frequent colour; without one it does nothing.
     void RainbowEat(const Position& cell, float delay) override;
+    // A fly bomb launches one plane through the running level's fly bombs (nothing on a board no
+    // level runs); their target snapshot follows the obstacle hits.
+    void StartFlyBombs(const Position& cell, float delay, bool crossHit) override;
+    void ReduceGridSnapshot(int x, int y, GameElements element) override;
+    void ClearGridSnapshot(int x, int y) override;
 
     // A removed piece's side hits and the cascade scan, on the board the hit commands run on.
     void SideMatch(int x, int y, const Position& actionCell, HitType hitType, TBlockColor color, bool weak) override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/FlyBomb.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameLayer.h"
@@ -274,13 +275,13 @@ TEST_F(GameAreaExchangeTest, FlyBombPairsLaunchFromTheTargetCell) {
     struct Case {
         const char* name;
         char moved, target;
-        GameElements carried;
-        std::string_view hits;  // each piece is hit by the other's kind
+        std::vector<GameElements> carried;  // one entry per plane
+        std::vector<float> delays;
     };
     const std::vector<Case> cases = {
-        {"two fly bombs: three planes", 'F', 'F', E::FlyBomb, ". . F F . . . . ."},
-        {"a fly bomb onto a bomb: one plane carrying the bomb", 'F', 'X', E::Bomb, ". . B F . . . . ."},
-        {"a line onto a fly bomb: one plane carrying the line", 'V', 'F', E::LineVertical, ". . F L . . . . ."},
+        {"two fly bombs: three planes", 'F', 'F', {E::None, E::None, E::None}, {0.0f, 0.1f, 0.2f}},
+        {"a fly bomb onto a bomb: one plane carrying the bomb", 'F', 'X', {E::Bomb}, {0.0f}},
+        {"a line onto a fly bomb: one plane carrying the line", 'V', 'F', {E::LineVertical}, {0.0f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,13 +290,16 @@ TEST_F(GameAreaExchangeTest, FlyBombPairsLaunchFromTheTargetCell) {
         row[6] = c.target;
         Board({row, "G B Y P R G B Y P"});
         Swap({2, 0}, {3, 0});
-        const auto& launches = logic->FlyBombManager->Launches();
-        ASSERT_EQ(launches.size(), 1u);
-        EXPECT_EQ(launches[0].start, Position(3, 0));
-        EXPECT_FLOAT_EQ(launches[0].delay, 0.0f);
-        EXPECT_TRUE(launches[0].cross);
-        EXPECT_EQ(launches[0].special, c.carried);
-        EXPECT_EQ(testing::HitKinds(*area, 1), Rows({c.hits}));
+        const auto& planes = logic->FlyBombManager->m_flyBombs;
+        ASSERT_EQ(planes.size(), c.carried.size());
+        for (std::size_t i = 0; i < planes.size(); ++i) {
+            EXPECT_EQ(planes[i]->m_startPos, Position(3, 0));
+            EXPECT_EQ(planes[i]->m_special, c.carried[i]);
+            EXPECT_FLOAT_EQ(planes[i]->m_delay, c.delays[i]);
+        }
+        // Each piece is hit by the other's kind, and the launch's cross hits the target cell and
+        // its neighbours at once.
+        EXPECT_EQ(testing::HitKinds(*area, 2), Rows({". . + + B . . . .", ". . . B . . . . ."}));
         TearDown();
         SetUp();
     }

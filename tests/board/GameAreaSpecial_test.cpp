@@ -43,8 +43,7 @@ protected:
     // The queued hit of that type on the cell, or null.
     static const GridEatingCommand* HitOn(Position cell, HitType type) { return testing::HitOn(cell, type); }
 
-    // Every cell's queued hit of that type as its start delay in steps of `interval` after `base`
-    // ('0'..'9'), '.' for none, '#' for a hole.
+    // Every cell's queued hit of that type as its start delay in steps of `interval` after `base`.
     std::string HitSteps(HitType type, float base, float interval, int rows) const {
         return testing::HitSteps(area, type, base, interval, rows);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
@@ -163,6 +164,30 @@ TEST_F(GameLogicSetupTest, ALevelWithoutAnySwapIsPlayedWithItsLastOf501Fills) {
     for (int y = 0; y < 3; ++y) EXPECT_NE(logic->gameArea->m_blocks[4][y], nullptr) << y;
     EXPECT_EQ(logic->m_gameFlow, TGameFlow::EGameState_Playing);
     EXPECT_FALSE(logic->Help(false));
+}
+
+TEST_F(GameLogicSetupTest, TheFirstFillTakesTheFlyBombTargetsAndClearingTheBoardForgetsThem) {
+    constexpr int kIce = 8;
+    constexpr int kIceSlot = 4;
+    LoadLevel(SmallLevel(1234).Layer(2, 2, kIceSlot, kIce, 0, 2).Layer(6, 1, kIceSlot, kIce, 0, 1));
+    Start();
+    FlyBombManager& flyBombs = *logic->FlyBombManager;
+    // The level's cells are copied without layer writes: the targets come from the snapshot of the
+    // filled board (ice scores 4 by default).
+    EXPECT_EQ(flyBombs.SnapShot.gridSnapshot[2][2], (FlyBombGridSnapShot{2, 4}));
+    EXPECT_EQ(flyBombs.SnapShot.gridSnapshot[6][1], (FlyBombGridSnapShot{1, 4}));
+    EXPECT_EQ(flyBombs.SnapShot.GetGridListAvaliableCount(), 2);
+
+    flyBombs.StartFlyBombs({4, 2}, 0.0f, false, GameElements::Bomb);
+    flyBombs.SnapShot.AddAimingPos(Position(2, 2).ToInt());
+    logic->ClearGame();
+    EXPECT_EQ(flyBombs.GetFlyBombCount(), 0);
+    EXPECT_EQ(flyBombs.SnapShot.gridSnapshot[2][2].canHitCount, 0);
+    EXPECT_EQ(flyBombs.SnapShot.AimingCount({2, 2}), 0);
+
+    // A retry takes them again.
+    ASSERT_TRUE(logic->Init(-1));
+    EXPECT_EQ(flyBombs.SnapShot.GetGridListAvaliableCount(), 2);
 }
 
 TEST_F(GameLogicSetupTest, PiecesTheDesignerPlacedTakeTheirKindInTheFirstFill) {

@@ -4,12 +4,19 @@
 #include <vector>
 #include <set>
 
+#include "board/FlyBomb.h"
+#include "board/FlyBombManager.h"
 #include "board/GameArea.h"
+#include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"
+#include "framework/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "tests/board/BoardPicture.h"
+#include "tests/board/HitPicture.h"
 #include "tests/board/BoardTestSupport.h"
+#include "ui/AgileManager.h"
 
 namespace tovanest {
 namespace {
@@ -153,6 +160,99 @@ TEST_F(ObstacleContainersTest, EverySetUpOpensTheSpawnerKindsWhetherTheLevelHasT
     EXPECT_FALSE(StageData::SeedBoxData::IsClose);
     EXPECT_EQ(StageData::SeedBoxData::m_TotalGenCount, 0);
     EXPECT_EQ(StageData::SeedBoxData::m_FinishedCound, 0);
+}
+
+// On a running level, whose board the hit commands act on: the fly bombs' launcher and target
+// snapshot are the level's.
+class ObstacleContainersLevelTest : public ::testing::Test {
+protected:
+    ObstacleContainersLevelTest() {
+        Timer::Reset();
+        AgileManager::Clear();
+        GameArea::MinLayer = GameLayer::Max;
+        GameArea::MaxLayer = GameLayer::None;
+        logic.m_gameFlow = TGameFlow::EGameState_Playing;
+        testing::InitFullBoard(area);
+        Timer::AdvanceClocks(1.0f);
+    }
+    ~ObstacleContainersLevelTest() override {
+        logic.FlyBombManager->ClearFlyBombData();
+        area.Init();
+        for (int x = 0; x < GameArea::Width; ++x)
+            for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
+        AgileManager::Clear();
+        Timer::Reset();
+        GameArea::MinLayer = GameLayer::Max;
+        GameArea::MaxLayer = GameLayer::None;
+    }
+    // Board ticks until no hit is queued.
+    void Settle() {
+        for (int i = 0; i < 200 && area.HasEatCommand(); ++i) {
+            Timer::AdvanceClocks(0.02f);
+            area.CurTime = Timer::s_currentGameTime;
+            area.Update();
+        }
+    }
+
+    testing::EditorLogCapture capture;
+    GameLogic logic;
+    GameArea& area = *logic.gameArea;
+    FlyBombManager& flyBombs = *logic.FlyBombManager;
+};
+
+TEST_F(ObstacleContainersLevelTest, ADestroyedFlyBombLaunchesAPlaneWithItsCrossUnlessARainbowTookIt) {
+    struct Case {
+        const char* name;
+        HitType hit;
+        bool cross;
+    };
+    const Case cases[] = {{"by a match", HitType::Match, true}, {"by a rainbow", HitType::Rainbow, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::PlacePiece(area, {4, 4}, GameElements::FlyBomb, 1, TBlockColor::None);
+        for (Position cell : {Position(3, 4), Position(5, 4), Position(4, 3), Position(4, 5)}) testing::PlacePiece(area, cell);
+        area.CreateEatCommand({4, 4}, {4, 4}, GameElements::None)->SetHitBy(c.hit)->Start();
+        for (int i = 0; i < 100 && flyBombs.GetFlyBombCount() == 0; ++i) {
+            Timer::AdvanceClocks(0.02f);
+            area.CurTime = Timer::s_currentGameTime;
+            area.Update();
+        }
+        ASSERT_EQ(flyBombs.GetFlyBombCount(), 1);
+        EXPECT_EQ(flyBombs.m_flyBombs[0]->m_startPos, Position(4, 4));
+        EXPECT_EQ(flyBombs.m_flyBombs[0]->m_special, GameElements::None);
+        for (Position cell : {Position(3, 4), Position(5, 4), Position(4, 3), Position(4, 5)}) {
+            EXPECT_EQ(testing::HitOn(cell, HitType::Bomb) != nullptr, c.cross) << cell.ToString();
+        }
+        flyBombs.ClearFlyBombData();
+        area.Init();
+        for (int x = 0; x < GameArea::Width; ++x)
+            for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
+    }
+}
+
+TEST_F(ObstacleContainersLevelTest, ObstacleHitsKeepTheFlyBombTargets) {
+    area.ElementFlyBombScore.assign(GameArea::ElementCount, 1);
+    FlyBombSnapshot& snapshot = flyBombs.SnapShot;
+    area.SetLayer(6, 6, GameElements::Ice, 2, TBlockColor::None);
+    area.SetLayer(1, 1, GameElements::Hat, 1, TBlockColor::None);
+    snapshot.TakeAllGridSnapshot();
+    EXPECT_EQ(snapshot.gridSnapshot[6][6].canHitCount, 2);
+    EXPECT_EQ(snapshot.gridSnapshot[1][1].canHitCount, GameRule::MAX_HP);
+
+    // One hit on the ice: one hit less to offer.
+    area.CreateEatCommand({6, 6}, {6, 6}, GameElements::Ice)->SetHitBy(HitType::Bomb)->Start();
+    Settle();
+    EXPECT_EQ(area.GridDatas[6][6]->Grids[static_cast<std::size_t>(area.GetElementLayerIndex(GameElements::Ice))].hp, 1);
+    EXPECT_EQ(snapshot.gridSnapshot[6][6].canHitCount, 1);
+    // A hat with no hat goal to serve is no target any more once hit.
+    area.CreateEatCommand({1, 1}, {1, 1}, GameElements::Hat)->SetHitBy(HitType::Bomb)->Start();
+    Settle();
+    EXPECT_EQ(snapshot.gridSnapshot[1][1].canHitCount, 0);
+    // The last hit on the ice clears its slot, and with it the target.
+    area.CreateEatCommand({6, 6}, {6, 6}, GameElements::Ice)->SetHitBy(HitType::Bomb)->Start();
+    Settle();
+    EXPECT_EQ(snapshot.gridSnapshot[6][6].canHitCount, 0);
+    EXPECT_EQ(snapshot.GetGridListAvaliableCount(), 0);
 }
 
 }  // namespace

@@ -54,13 +54,16 @@ TEST_F(GameStartPresets, TheStartScreenSetsThePresetsUpAndTheGamesFlightsPlayFro
     EXPECT_EQ(AgileManager::agileCamera.get(), platform::Scene::find("AgileCamera")->getComponent<platform::Camera>());
     ASSERT_NE(AgileDB::Instance(), nullptr);
 
-    // The presets of the board's goal flights, the susliks and the collection event's fly-up.
+    // The presets of the board's goal flights, the susliks, the collection event's fly-up and the
+    // fly bombs' take-off, flights and hover.
     struct Flight {
         const char* preset;
         bool path;  // flown along a path (else from a start position, by the agile's own move)
     };
     const Flight flights[] = {{"CollectElement", true},   {"RocketCollectElement", true}, {"UIEffect_DiamondFly", true},
-                              {"HatBird_Fly", true},      {"Susliks_Hide", false},        {"QuickCollectItem", false}};
+                              {"HatBird_Fly", true},      {"Susliks_Hide", false},        {"QuickCollectItem", false},
+                              {"FlyBomb_PreFly", false},  {"FlyBomb_StartFly", true},     {"FlyBomb_AndBomb", true},
+                              {"FlyBomb_Hover", false}};
     State& state = *App::Instance->CurentState();
     for (const Flight& f : flights) {
         SCOPED_TRACE(f.preset);
