@@ -205,9 +205,9 @@ TEST_F(MapPopQueue, AnItemWithoutConditionIsLoggedAndNeverQueued) {
     EXPECT_EQ(MapPopManager::RegisteredNames(), Names({"Bare"})) << "not queued, still registered";
 
     // Queued while it had one, then losing it: at its turn it counts as false and is dropped.
-    Item("Lost");
+    MapPopManager::PopItem& lost = Item("Lost");
     MapPopManager::CheckPopWindow();
-    const_cast<MapPopManager::PopItem*>(MapPopManager::Find("Lost"))->SetCondition({});
+    lost.SetCondition({});
     MapPopManager::PopWindow();
     EXPECT_TRUE(popped.empty());
     EXPECT_EQ(MapPopManager::Find("Lost"), nullptr);
