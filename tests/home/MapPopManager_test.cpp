@@ -163,7 +163,10 @@ TEST_F(MapPopQueue, AnItemFailingAtARebuildStaysRegisteredAndJoinsALaterOne) {
 }
 
 TEST_F(MapPopQueue, OnePopCallDropsEveryFailingHeadButOpensOnlyOne) {
-    for (const char* name : {"A", "B", "C", "D"}) Item(name, Priority::Normal, name[0] == 'A' ? 4 : 'E' - name[0]);
+    Item("A", Priority::Normal, 4);
+    Item("B", Priority::Normal, 3);
+    Item("C", Priority::Normal, 2);
+    Item("D", Priority::Normal, 1);
     MapPopManager::CheckPopWindow();
     EXPECT_EQ(MapPopManager::QueuedNames(), Names({"A", "B", "C", "D"}));
     holds["A"] = holds["B"] = false;
