@@ -7,7 +7,7 @@
 #include "framework/GameDebug.h"
 #include "home/UILoading.h"
 #include "home/UIMainLoading.h"
-#include "platform/text/DateTime.h"
+#include "player/GlobalVars.h"
 #include "player/UINewItem.h"
 #include "ui/FtueManager.h"
 #include "ui/UIWindowManager.h"
@@ -141,7 +141,7 @@ void MapPopManager::Reset() {
 
 bool MapPopManager::LogEventToday(std::string_view windowName) {
     const std::string key = std::string(windowName) + "LogEventToday";
-    const int today = platform::DateTime::now().dayOfYear();
+    const int today = GlobalVars::TimeNow().dayOfYear();
     if (DB::GetInt(key, 0) == today) return true;
     DB::SetInt(key, today);
     return false;

@@ -17,10 +17,11 @@
 #include "framework/State.h"
 #include "home/DebugSwitch.h"
 #include "home/MapPopManager.h"
-#include "home/MapPopPlayerFacts.h"
+#include "home/MapPopRoomFacts.h"
 #include "home/UIFinishAllStage.h"
 #include "home/UIRateUs.h"
 #include "player/GameRewardManager.h"
+#include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/PiggyBankManager.h"
@@ -46,8 +47,8 @@ bool AutoTest() { return DebugSwitch::Instance && DebugSwitch::Instance->AutoTes
 
 bool DailyAdsReady() {
     const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
-    // The player record's IsNeedWatchAds always holds.
-    return MapPopPlayerFacts::NeedPopUIDailyReward() && ads && ads->IsActive("DailyAds", false);
+    return GlobalVars::NeedPopUIDailyReward() && ads && ads->IsActive("DailyAds", false) &&
+           LocalUser::Current().IsNeedWatchAds();
 }
 
 bool CollectElementIntroDue() {
@@ -66,8 +67,8 @@ void SendSubscribeDailyReward() {
 
 bool BuildHintDue() {
     const LocalUser& user = LocalUser::Current();
-    return user.AvailabeStage >= 3 && user.AvailabeStage <= 10 &&
-           MapPopPlayerFacts::ViewRoomIndex() == user.AvailableRoomIndex && MapPopPlayerFacts::CanBuildCount > 0;
+    return user.AvailabeStage >= 3 && user.AvailabeStage <= 10 && user.CurrentViewRoomIndex == user.AvailableRoomIndex &&
+           MapPopRoomFacts::GetCanBuildCount(user.AvailableRoomIndex) > 0;
 }
 
 }  // namespace
@@ -103,14 +104,14 @@ void MapPopManager::AddPopInMapState() {
     Add("UIChampionTips")
         .SetCondition([] { return ChampionLeagueManager::instance && ChampionLeagueManager::instance->NeedPopChampionTips(); })
         .SetPop(Pop<UIChampionTips>);
-    Add("UIFinishAllStage").SetOrder(-9).SetCondition(MapPopPlayerFacts::NeedPopUIFinishAllStage).SetPop(Pop<UIFinishAllStage>);
+    Add("UIFinishAllStage").SetOrder(-9).SetCondition(GlobalVars::NeedPopUIFinishAllStage).SetPop(Pop<UIFinishAllStage>);
 }
 
 void MapPopManager::AddPopAfterGameState() {
     if (AutoTest()) return;
-    Add("PopUIBuild").SetPriority(Priority::High).SetCondition(BuildHintDue).SetPop([] { ++MapPopPlayerFacts::BuildScreenPops; });
+    Add("PopUIBuild").SetPriority(Priority::High).SetCondition(BuildHintDue).SetPop(MapPopRoomFacts::PopBuildScreen);
     Add("PopUIRateUs")
-        .SetCondition([] { return MapPopPlayerFacts::NeedPopRateUsFirst || MapPopPlayerFacts::NeedPopRateUsSecond; })
+        .SetCondition([] { return GlobalVars::NeedPopRateUsFirst() || GlobalVars::NeedPopRateUsSecond(); })
         .SetPop(Pop<UIRateUs>);
     Add("UIBeginnerMoneyGift")
         .SetPriority(Priority::High)

@@ -19,10 +19,11 @@
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
 #include "home/MapPopManager.h"
-#include "home/MapPopPlayerFacts.h"
+#include "home/MapPopRoomFacts.h"
 #include "home/MapState.h"
 #include "home/UIMainLoading.h"
 #include "player/GameRewardManager.h"
+#include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/PiggyBankManager.h"
@@ -77,7 +78,7 @@ class HomePops : public testing::ShellWorld {
 protected:
     HomePops() {
         MapPopManager::Reset();
-        MapPopPlayerFacts::Reset();
+        MapPopRoomFacts::Reset();
         AnswerPings();
         app = &Start();
         ReachStartScreen();
@@ -86,7 +87,8 @@ protected:
     }
     ~HomePops() override {
         MapPopManager::Reset();
-        MapPopPlayerFacts::Reset();
+        MapPopRoomFacts::Reset();
+        GlobalVars::m_needPopRateUsFirst = GlobalVars::m_needPopRateUsSecond = false;
     }
 
     void Enter(std::unique_ptr<State> state) {
@@ -139,11 +141,11 @@ TEST_F(HomePops, TheHomeScreenRegistersItsItemsOnEachLoadAndAfterALevel) {
     // A build hint after the second level pops; a third return from a level registers it again,
     // the others being still registered.
     LocalUser::Current().AvailabeStage = 4;
-    MapPopPlayerFacts::CanBuildCount = 2;
+    MapPopRoomFacts::CanBuildCount = 2;
     MapPopManager::CheckPopWindow();
     ASSERT_EQ(MapPopManager::QueuedNames(), std::vector<std::string>{"PopUIBuild"});
     MapPopManager::PopWindow();
-    EXPECT_EQ(MapPopPlayerFacts::BuildScreenPops, 1);
+    EXPECT_EQ(MapPopRoomFacts::BuildScreenPops, 1);
     EXPECT_EQ(MapPopManager::Find("PopUIBuild"), nullptr);
     Enter(std::make_unique<GameState>());
     Enter(std::make_unique<MapState>());
@@ -196,14 +198,14 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
          },
          "UISevenDayReward"},
         {"UIChampionTips", [&] { league.m_isActive = true; }, "UIChampionTips"},
-        {"UIFinishAllStage", [] { MapPopPlayerFacts::FinishAllStage = true; }, "UIFinishAllStage"},
+        {"UIFinishAllStage", [] { LocalUser::Current().FinishAllStage = true; }, "UIFinishAllStage"},
         {"PopUIBuild",
          [] {
              LocalUser::Current().AvailabeStage = 10;
-             MapPopPlayerFacts::CanBuildCount = 1;
+             MapPopRoomFacts::CanBuildCount = 1;
          },
          ""},
-        {"PopUIRateUs", [] { MapPopPlayerFacts::NeedPopRateUsSecond = true; }, "UIRateUs"},
+        {"PopUIRateUs", [] { GlobalVars::m_needPopRateUsSecond = true; }, "UIRateUs"},
         {"UIBeginnerMoneyGift", [&] { beginner.m_needPop = true; }, "UIBeginnerMoneyGift"},
     };
     for (const Row& row : rows) {
@@ -227,7 +229,7 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
         }
     }
     EXPECT_EQ(subscribe.SentDailyRewards, 1);
-    EXPECT_EQ(MapPopPlayerFacts::BuildScreenPops, 1);
+    EXPECT_EQ(MapPopRoomFacts::BuildScreenPops, 1);
     EXPECT_TRUE(MapPopManager::RegisteredNames().empty());
     ChampionLeagueManager::instance = nullptr;
 }
@@ -236,28 +238,27 @@ TEST(HomePopRules, TheBuildHintWantsAStageFrom3To10TheRoomBeingBuiltOnViewAndAPi
     platform::TestHost host;
     struct Case {
         int stage;
-        int viewedRoom;  // below 0: the room being built
+        int viewedRoom;
         int canBuild;
         bool due;
     };
     const Case cases[] = {
-        {2, -1, 1, false}, {3, -1, 1, true}, {10, -1, 1, true}, {11, -1, 1, false},
-        {5, 1, 1, false},  {5, 0, 1, true},  {5, -1, 0, false},
+        {2, 0, 1, false}, {3, 0, 1, true}, {10, 0, 1, true}, {11, 0, 1, false}, {5, 1, 1, false}, {5, 0, 0, false},
     };
     for (const Case& c : cases) {
         MapPopManager::Reset();
-        MapPopPlayerFacts::Reset();
+        MapPopRoomFacts::Reset();
         LocalUser::Current() = LocalUser{};
         LocalUser::Current().AvailabeStage = c.stage;
-        MapPopPlayerFacts::CurrentViewRoomIndex = c.viewedRoom;
-        MapPopPlayerFacts::CanBuildCount = c.canBuild;
+        LocalUser::Current().CurrentViewRoomIndex = c.viewedRoom;
+        MapPopRoomFacts::CanBuildCount = c.canBuild;
         MapPopManager::AddPopAfterGameState();
         MapPopManager::CheckPopWindow();
         EXPECT_EQ(MapPopManager::QueuedNames() == std::vector<std::string>{"PopUIBuild"}, c.due)
             << "stage " << c.stage << ", viewed room " << c.viewedRoom << ", can build " << c.canBuild;
     }
     MapPopManager::Reset();
-    MapPopPlayerFacts::Reset();
+    MapPopRoomFacts::Reset();
     LocalUser::Current() = LocalUser{};
 }
 
