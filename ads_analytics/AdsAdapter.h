@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tovanest::QLPlugin {
 
@@ -15,6 +18,14 @@ public:
 
     const std::string InterstitialId;
     const std::string RewardedId;
+
+    // Whether the placement could show an ad now (with `track`, the ask is also reported). Not
+    // there yet: the placements' rules and the network; a placement is ready when ReadyPlacements
+    // names it, and nothing is reported.
+    bool IsActive(std::string_view logicPoint, bool /*track*/) const {
+        return std::find(ReadyPlacements.begin(), ReadyPlacements.end(), logicPoint) != ReadyPlacements.end();
+    }
+    std::vector<std::string> ReadyPlacements;
 };
 
 }  // namespace tovanest::QLPlugin

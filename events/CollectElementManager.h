@@ -42,6 +42,11 @@ public:
     // Keyed by cell index (x + 9 * y).
     std::map<int, CountItem> m_displayCollectMap;
 
+    // The intro of the running record was shown. Not there yet: the event's stored record; the
+    // answer is m_hasFirstShow as it is set.
+    bool HasFirstShow() const { return m_hasFirstShow; }
+    bool m_hasFirstShow = false;
+
     GameElements GetElement() const { return m_element; }
     // The icon of the event's element: "element_" and the element's image name.
     std::string GetElementStr() const;

@@ -10,4 +10,12 @@ void SettingSailManager::ClearData() {
     for (int rank = 1; rank <= 3; ++rank) DB::SetInt("boat_rank" + std::to_string(rank), 0);
 }
 
+bool SettingSailManager::NeedPopTipWindow() const {
+    if (!m_isActive) {
+        DB::SetInt("SettingSail_PopTip", 0);
+        return false;
+    }
+    return DB::GetInt("SettingSail_PopTip", 0) != 1;
+}
+
 }  // namespace tovanest

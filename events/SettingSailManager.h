@@ -4,7 +4,8 @@
 
 namespace tovanest {
 
-// The win-streak event. Not there yet: the event itself; only the reset of its stored ranks.
+// The win-streak event. Not there yet: the event itself (its activity, ranks and rewards); only the
+// reset of its stored ranks and the test of its intro pop-up, with m_isActive as it is set.
 class SettingSailManager {
 public:
     // Throws "重复的单例!" when one exists.
@@ -22,6 +23,11 @@ public:
 
     // The three stored ranks ("boat_rank1" to "boat_rank3") back to 0.
     void ClearData();
+    // While active: true until its intro pop-up has been shown once ("SettingSail_PopTip" holds
+    // 1). While inactive: the shown mark is cleared and the answer is false.
+    bool NeedPopTipWindow() const;
+
+    bool m_isActive = false;
 };
 
 }  // namespace tovanest

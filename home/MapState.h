@@ -9,6 +9,8 @@ class MapState : public State {
 protected:
     void OnFirstLoadStart() override { LoadSubscribeBundles(); }
     void OnSecondLoadStart() override { LoadSubscribeBundles(); }
+    // Registers the home pop-ups and rebuilds their queue; nothing pops yet.
+    void OnLoadComplete() override;
 };
 
 }  // namespace tovanest

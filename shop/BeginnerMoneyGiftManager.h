@@ -23,6 +23,11 @@ public:
 
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;
+
+    // The offer wants its window: opened for the first time, its pop time come, or just timed
+    // out. Not there yet: the offer's timing; the answer is m_needPop as it is set.
+    bool NeedPop() const { return m_needPop; }
+    bool m_needPop = false;
 };
 
 }  // namespace tovanest

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "framework/DB.h"
+
+namespace tovanest {
+
+// The battle pass, as far as the home screen asks it. Not there yet: the pass itself (its
+// seasons, levels and rewards); nothing makes the object yet, and m_isActive stays as it is set.
+class BattlePassManager {
+public:
+    // Throws "重复的单例!" when one exists.
+    BattlePassManager() {
+        if (instance) throw std::logic_error("重复的单例!");
+        instance = this;
+    }
+    ~BattlePassManager() {
+        if (instance == this) instance = nullptr;
+    }
+    BattlePassManager(const BattlePassManager&) = delete;
+    BattlePassManager& operator=(const BattlePassManager&) = delete;
+
+    static inline BattlePassManager* instance = nullptr;
+
+    // While active: true until its intro pop-up has been shown once ("BattlePass_PopTip" holds 1).
+    // While inactive: the shown mark is cleared and the answer is false.
+    bool NeedPopTipWindow() const {
+        if (!m_isActive) {
+            DB::SetInt("BattlePass_PopTip", 0);
+            return false;
+        }
+        return DB::GetInt("BattlePass_PopTip", 0) != 1;
+    }
+    // Grants the rewards left over from an ended pass. Not there yet: the ended passes; nothing is
+    // ever left over, so the home pop-up "PopBattlePassEnd" is never registered.
+    void TryGetLosedReward() { ++LosedRewardChecks; }
+
+    bool m_isActive = false;
+    int LosedRewardChecks = 0;
+};
+
+}  // namespace tovanest

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "framework/DB.h"
+
+namespace tovanest {
+
+// The piggy bank, as far as the home screen's pop-ups ask it. Not there yet: the bank itself (its
+// activity, its savings and when it is full); nothing makes the object yet, and m_isActive and
+// m_isFull stay as they are set.
+class PiggyBankManager {
+public:
+    // Throws "重复的单例!" when one exists.
+    PiggyBankManager() {
+        if (Instance) throw std::logic_error("重复的单例!");
+        Instance = this;
+    }
+    ~PiggyBankManager() {
+        if (Instance == this) Instance = nullptr;
+    }
+    PiggyBankManager(const PiggyBankManager&) = delete;
+    PiggyBankManager& operator=(const PiggyBankManager&) = delete;
+
+    static inline PiggyBankManager* Instance = nullptr;
+
+    // While active: true until its pop-up has been shown once ("PiggyBank_PopTip" holds 1).
+    // While inactive: the shown mark is cleared and the answer is false.
+    bool NeedPopTipWindow() const { return ShownOnceWhile(m_isActive, "PiggyBank_PopTip"); }
+    // The same for the full bank ("PiggyBank_PopFullTip"), while active and full.
+    bool NeedPopFullTipWindow() const { return ShownOnceWhile(m_isActive && m_isFull, "PiggyBank_PopFullTip"); }
+
+    bool m_isActive = false;
+    bool m_isFull = false;
+
+private:
+    static bool ShownOnceWhile(bool open, const char* shownKey) {
+        if (!open) {
+            DB::SetInt(shownKey, 0);
+            return false;
+        }
+        return DB::GetInt(shownKey, 0) != 1;
+    }
+};
+
+}  // namespace tovanest

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "framework/DB.h"
+
+namespace tovanest {
+
+// The VIP subscription, as far as the home screen's pop-ups ask it. Not there yet: the
+// subscription itself (its purchase, its activity and the daily gift's record); nothing makes the
+// object yet, and m_isActive and m_dailyRewardDue stay as they are set.
+class SubscribeManager {
+public:
+    // Throws "重复的单例!" when one exists.
+    SubscribeManager() {
+        if (Instance) throw std::logic_error("重复的单例!");
+        Instance = this;
+    }
+    ~SubscribeManager() {
+        if (Instance == this) Instance = nullptr;
+    }
+    SubscribeManager(const SubscribeManager&) = delete;
+    SubscribeManager& operator=(const SubscribeManager&) = delete;
+
+    static inline SubscribeManager* Instance = nullptr;
+
+    // While the offer is active: true until its pop-up has been shown once ("Subscribe_PopTip"
+    // holds 1). While inactive: the shown mark is cleared and the answer is false.
+    bool NeedPopTipWindow() const {
+        if (!m_isActive) {
+            DB::SetInt("Subscribe_PopTip", 0);
+            return false;
+        }
+        return DB::GetInt("Subscribe_PopTip", 0) != 1;
+    }
+    // The subscriber's daily gift is due.
+    bool NeedSendDailyReward() const { return m_dailyRewardDue; }
+    // Grants the daily gift. Not there yet: the gift's rewards; the grant is only counted.
+    void SendDailyReward() {
+        m_dailyRewardDue = false;
+        ++SentDailyRewards;
+    }
+
+    bool m_isActive = false;
+    bool m_dailyRewardDue = false;
+    int SentDailyRewards = 0;
+};
+
+}  // namespace tovanest

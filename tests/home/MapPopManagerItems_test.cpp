@@ -1,0 +1,290 @@
+// The home screen's standing pop-ups: what the home screen registers when it loads and when it is
+// entered from a level, what makes each one due and which window it opens.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads_analytics/AdsAdapter.h"
+#include "ads_analytics/QuilloraPlugin.h"
+#include "events/BattlePassManager.h"
+#include "events/ChampionLeagueManager.h"
+#include "events/CollectElementManager.h"
+#include "events/SettingSailManager.h"
+#include "events/SevenDayRewardManager.h"
+#include "framework/DB.h"
+#include "home/DebugSwitch.h"
+#include "home/GameState.h"
+#include "home/MapPopManager.h"
+#include "home/MapPopRoomFacts.h"
+#include "home/MapState.h"
+#include "home/UIMainLoading.h"
+#include "player/GameRewardManager.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
+#include "shop/BeginnerMoneyGiftManager.h"
+#include "shop/PiggyBankManager.h"
+#include "shop/SubscribeManager.h"
+#include "tests/framework/ShellWorld.h"
+
+namespace tovanest {
+namespace {
+
+using Priority = MapPopManager::PopPriority;
+
+struct Registration {
+    const char* name;
+    Priority priority;
+    int order;
+};
+
+// The home screen's own items, in the order it registers them.
+const std::vector<Registration> kOnLoad = {
+    {"PopDailyAdsReward", Priority::Normal, -10}, {"PopCollectElement", Priority::Normal, 0},
+    {"PopSubscribe", Priority::Normal, 0},        {"PopSubscribeDailyReward", Priority::High, 0},
+    {"PopSettingSail", Priority::Normal, 0},      {"PopBattlePass", Priority::Normal, 0},
+    {"PopPiggyBank", Priority::Normal, 0},        {"PopPiggyBankFull", Priority::Normal, 0},
+    {"PopSevenDayReward", Priority::Normal, 0},   {"UIChampionTips", Priority::Normal, 0},
+    {"UIFinishAllStage", Priority::Normal, -9},
+};
+const std::vector<Registration> kAfterLevel = {
+    {"PopUIBuild", Priority::High, 0},
+    {"PopUIRateUs", Priority::Normal, 0},
+    {"UIBeginnerMoneyGift", Priority::High, 0},
+};
+
+std::vector<std::string> Names(const std::vector<Registration>& rows) {
+    std::vector<std::string> names;
+    for (const Registration& row : rows) names.push_back(row.name);
+    return names;
+}
+
+void ExpectRegistered(const std::vector<Registration>& rows) {
+    for (const Registration& row : rows) {
+        const MapPopManager::PopItem* item = MapPopManager::Find(row.name);
+        ASSERT_NE(item, nullptr) << row.name;
+        EXPECT_EQ(item->GetPriority(), row.priority) << row.name;
+        EXPECT_EQ(item->GetOrder(), row.order) << row.name;
+        EXPECT_TRUE(item->HasCondition()) << row.name;
+    }
+}
+
+// The game running up to its start screen with the first loading screen gone, the queue fresh, and every feature behind the items
+// off (none of their objects made).
+class HomePops : public testing::ShellWorld {
+protected:
+    HomePops() {
+        MapPopManager::Reset();
+        MapPopRoomFacts::Reset();
+        AnswerPings();
+        app = &Start();
+        ReachStartScreen();
+        EXPECT_TRUE(host.pumpUntil([] { return !UIMainLoading::instance->IsShowing(); }, 240))
+            << "the first loading screen is in the way until it hides";
+    }
+    ~HomePops() override {
+        MapPopManager::Reset();
+        MapPopRoomFacts::Reset();
+        GlobalVars::m_needPopRateUsFirst = GlobalVars::m_needPopRateUsSecond = false;
+    }
+
+    void Enter(std::unique_ptr<State> state) {
+        app->ChangeState(std::move(state));
+        host.step(3);
+    }
+
+    // The name of the popped window, "" when none is open.
+    static std::string OpenPop() {
+        const UIWindow* pop = UIWindowManager::Instance ? UIWindowManager::Instance->CurrentPop() : nullptr;
+        return pop ? pop->Name() : "";
+    }
+
+    void ClosePop() {
+        UIWindowManager::Instance->ClosePop();
+        host.step(10);
+    }
+
+    TovanesteApp* app = nullptr;
+};
+
+TEST_F(HomePops, TheHomeScreenRegistersItsItemsOnEachLoadAndAfterALevel) {
+    Enter(std::make_unique<MapState>());
+    EXPECT_EQ(MapPopManager::RegisteredNames(), Names(kOnLoad)) << "entered from the start screen: no level items";
+    ExpectRegistered(kOnLoad);
+    EXPECT_TRUE(MapPopManager::QueuedNames().empty()) << "nothing is due";
+
+    // The daily reward pops and the win-streak intro is dropped at its turn.
+    LocalUser::Current().AvailabeStage = 5;
+    QuilloraPlugin::Ads()->ReadyPlacements = {"DailyAds"};
+    SettingSailManager sail;
+    sail.m_isActive = true;
+    MapPopManager::CheckPopWindow();
+    EXPECT_EQ(MapPopManager::QueuedNames(), (std::vector<std::string>{"PopSettingSail", "PopDailyAdsReward"}));
+    sail.m_isActive = false;
+    MapPopManager::PopWindow();
+    EXPECT_EQ(OpenPop(), "UIDailyReward");
+    ClosePop();
+
+    Enter(std::make_unique<GameState>());
+    Enter(std::make_unique<MapState>());
+    std::vector<Registration> expected(kOnLoad.begin() + 1, kOnLoad.end());
+    std::erase_if(expected, [](const Registration& r) { return std::string(r.name) == "PopSettingSail"; });
+    expected.push_back(kOnLoad.front());
+    expected.insert(expected.end(), kAfterLevel.begin(), kAfterLevel.end());
+    EXPECT_EQ(MapPopManager::RegisteredNames(), Names(expected))
+        << "the daily reward comes back, the dropped intro does not, and the level adds its three";
+    ExpectRegistered(expected);
+
+    // A build hint after the second level pops; a third return from a level registers it again,
+    // the others being still registered.
+    LocalUser::Current().AvailabeStage = 4;
+    MapPopRoomFacts::CanBuildCount = 2;
+    MapPopManager::CheckPopWindow();
+    ASSERT_EQ(MapPopManager::QueuedNames(), std::vector<std::string>{"PopUIBuild"});
+    MapPopManager::PopWindow();
+    EXPECT_EQ(MapPopRoomFacts::BuildScreenPops, 1);
+    EXPECT_EQ(MapPopManager::Find("PopUIBuild"), nullptr);
+    Enter(std::make_unique<GameState>());
+    Enter(std::make_unique<MapState>());
+    EXPECT_NE(MapPopManager::Find("PopUIBuild"), nullptr);
+    EXPECT_EQ(MapPopManager::RegisteredNames().size(), expected.size());
+    EXPECT_EQ(MapPopManager::QueuedNames(), std::vector<std::string>{"PopUIBuild"}) << "the load rebuilt the queue";
+}
+
+// Each item becomes due when its feature asks for it and opens its window; the one after it waits
+// until that window has closed.
+TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
+    Enter(std::make_unique<GameState>());
+    Enter(std::make_unique<MapState>());
+    ASSERT_EQ(MapPopManager::RegisteredNames().size(), kOnLoad.size() + kAfterLevel.size());
+
+    CollectElementManager collect;
+    SubscribeManager subscribe;
+    GameRewardManager rewards;
+    SettingSailManager sail;
+    BattlePassManager pass;
+    PiggyBankManager piggy;
+    SevenDayRewardManager sevenDays;
+    ChampionLeagueManager league;
+    ChampionLeagueManager::instance = &league;
+    BeginnerMoneyGiftManager beginner;
+
+    struct Row {
+        const char* item;
+        std::function<void()> makeDue;
+        const char* window;  // "" when the item opens no window of this screen
+    };
+    const Row rows[] = {
+        {"PopDailyAdsReward",
+         [] {
+             LocalUser::Current().AvailabeStage = 11;
+             QuilloraPlugin::Ads()->ReadyPlacements = {"DailyAds"};
+         },
+         "UIDailyReward"},
+        {"PopCollectElement", [&] { collect.m_isActive = true; }, "UICollectElementHelp"},
+        {"PopSubscribe", [&] { subscribe.m_isActive = true; }, "UISubscription"},
+        {"PopSubscribeDailyReward", [&] { subscribe.m_dailyRewardDue = true; }, "UINewItem"},
+        {"PopSettingSail", [&] { sail.m_isActive = true; }, "UISettingSail"},
+        {"PopBattlePass", [&] { pass.m_isActive = true; }, "UIBattlePass"},
+        {"PopPiggyBank", [&] { piggy.m_isActive = true; }, "UIPiggyBank"},
+        {"PopPiggyBankFull", [&] { piggy.m_isFull = true; }, "UIPiggyBank"},
+        {"PopSevenDayReward",
+         [&] {
+             sevenDays.m_isActive = true;
+             DB::SetInt("7DayRewardCanCollect", 1);
+         },
+         "UISevenDayReward"},
+        {"UIChampionTips", [&] { league.m_isActive = true; }, "UIChampionTips"},
+        {"UIFinishAllStage", [] { LocalUser::Current().FinishAllStage = true; }, "UIFinishAllStage"},
+        {"PopUIBuild",
+         [] {
+             LocalUser::Current().AvailabeStage = 10;
+             MapPopRoomFacts::CanBuildCount = 1;
+         },
+         ""},
+        {"PopUIRateUs", [] { GlobalVars::m_needPopRateUsSecond = true; }, "UIRateUs"},
+        {"UIBeginnerMoneyGift", [&] { beginner.m_needPop = true; }, "UIBeginnerMoneyGift"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        MapPopManager::CheckPopWindow();
+        EXPECT_TRUE(MapPopManager::QueuedNames().empty()) << "not due before its feature asks";
+        row.makeDue();
+        MapPopManager::CheckPopWindow();
+        EXPECT_EQ(MapPopManager::QueuedNames(), std::vector<std::string>{row.item});
+        ASSERT_TRUE(MapPopManager::NeedPopWindow());
+        MapPopManager::PopWindow();
+        EXPECT_EQ(OpenPop(), row.window);
+        EXPECT_EQ(MapPopManager::Find(row.item), nullptr);
+        if (*row.window) {
+            MapPopManager::Add("Next").SetCondition([] { return true; }).SetPop([] {});
+            MapPopManager::CheckPopWindow();
+            EXPECT_FALSE(MapPopManager::NeedPopWindow()) << "the next waits while the window is open";
+            ClosePop();
+            EXPECT_TRUE(MapPopManager::NeedPopWindow());
+            MapPopManager::PopWindow();
+        }
+    }
+    EXPECT_EQ(subscribe.SentDailyRewards, 1);
+    EXPECT_EQ(MapPopRoomFacts::BuildScreenPops, 1);
+    EXPECT_TRUE(MapPopManager::RegisteredNames().empty());
+    ChampionLeagueManager::instance = nullptr;
+}
+
+TEST(HomePopRules, TheBuildHintWantsAStageFrom3To10TheRoomBeingBuiltOnViewAndAPieceToBuild) {
+    platform::TestHost host;
+    struct Case {
+        int stage;
+        int viewedRoom;
+        int canBuild;
+        bool due;
+    };
+    const Case cases[] = {
+        {2, 0, 1, false}, {3, 0, 1, true}, {10, 0, 1, true}, {11, 0, 1, false}, {5, 1, 1, false}, {5, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        MapPopManager::Reset();
+        MapPopRoomFacts::Reset();
+        LocalUser::Current() = LocalUser{};
+        LocalUser::Current().AvailabeStage = c.stage;
+        LocalUser::Current().CurrentViewRoomIndex = c.viewedRoom;
+        MapPopRoomFacts::CanBuildCount = c.canBuild;
+        MapPopManager::AddPopAfterGameState();
+        MapPopManager::CheckPopWindow();
+        EXPECT_EQ(MapPopManager::QueuedNames() == std::vector<std::string>{"PopUIBuild"}, c.due)
+            << "stage " << c.stage << ", viewed room " << c.viewedRoom << ", can build " << c.canBuild;
+    }
+    MapPopManager::Reset();
+    MapPopRoomFacts::Reset();
+    LocalUser::Current() = LocalUser{};
+}
+
+TEST(HomePopRules, AutomatedTestRunsRegisterNoStandingItems) {
+    platform::TestHost host;
+    MapPopManager::Reset();
+    DebugSwitch& debug = host.runtime().scene().createObject("Debug").addComponent<DebugSwitch>();
+    ASSERT_EQ(DebugSwitch::Instance.get(), &debug);
+    debug.AutoTest = true;
+    MapPopManager::AddPopInMapState();
+    MapPopManager::AddPopAfterGameState();
+    EXPECT_TRUE(MapPopManager::RegisteredNames().empty());
+
+    bool popped = false;
+    MapPopManager::Add("UIRankingRising").SetPriority(Priority::High).SetOrder(-12).SetCondition([] { return true; }).SetPop([&] {
+        popped = true;
+    });
+    MapPopManager::CheckPopWindow();
+    MapPopManager::PopWindow();
+    EXPECT_TRUE(popped) << "a feature's own item still pops";
+
+    debug.AutoTest = false;
+    MapPopManager::AddPopInMapState();
+    EXPECT_EQ(MapPopManager::RegisteredNames(), Names(kOnLoad)) << "the skipped run did not count as the first";
+    MapPopManager::Reset();
+}
+
+}  // namespace
+}  // namespace tovanest
