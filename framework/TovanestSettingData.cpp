@@ -1,6 +1,7 @@
 #include "framework/TovanestSettingData.h"
 
 #include "platform/bundles/Bundles.h"
+#include "player/GlobalVars.h"
 
 namespace tovanest {
 
@@ -12,6 +13,8 @@ TovanestSettingData::TovanestSettingData()
     StageToRoomConfig.SetDefaultRelease(&DefaultStageToRoom);
     StageToRoomConfig_IOS.SetDefaultRelease(&DefaultStageToRoom_IOS);
 }
+
+int TovanestSettingData::maxRoomCount() { return GlobalVars::CurrentStageToRoomConfig.MaxRoomCount; }
 
 void TovanestSettingData::registerType() { platform::Bundles::registerDataType<TovanestSettingData>(TypeName); }
 

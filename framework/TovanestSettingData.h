@@ -106,6 +106,10 @@ public:
     // Not there yet: the game data's count (not stored in the asset yet); 0 sets no upper bound.
     int TotalStageCount = 0;
 
+    // The rooms released so far: the room count of the release in force
+    // (GlobalVars::CurrentStageToRoomConfig), read on every use.
+    static int maxRoomCount();
+
     static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(EditorLanguage),
         PJ_FIELD(DefaultMoney),
