@@ -460,6 +460,12 @@ std::string UserRoomManager::GetRoomGroupSyncText(int groupId) {
 }
 
 void UserRoomManager::SyncCloudDataToRoom(int groupId, std::string_view serverValue) {
+    MergeGroup(groupId, serverValue);
+    const int lastGroup = (TovanestSettingData::maxRoomCount() + kGroupSlots - 1) / kGroupSlots;
+    if (groupId >= lastGroup) CompleteCloudMerge();
+}
+
+void UserRoomManager::MergeGroup(int groupId, std::string_view serverValue) {
     if (IsBlank(serverValue)) return;
     std::string error;
     const std::optional<G> group = platform::json::fromJson<G>(serverValue, &error);
@@ -496,8 +502,6 @@ void UserRoomManager::SyncCloudDataToRoom(int groupId, std::string_view serverVa
         }
         CheckUserRoom(index, *record);
     }
-    const int lastGroup = (released + kGroupSlots - 1) / kGroupSlots;
-    if (groupId >= lastGroup) CompleteCloudMerge();
 }
 
 void UserRoomManager::ReloadUserRoomIndex() {

@@ -158,6 +158,8 @@ private:
     // Walks the entries from the last: removes pieces the room lacks, resets unknown styles.
     static bool DropUnknown(const RoomData& room, UserRoom& userRoom);
     void AddCanBuild(int furnitureId);
+    // One downloaded group into the records (SyncCloudDataToRoom without the closing repair).
+    void MergeGroup(int groupId, std::string_view serverValue);
     // The offer rule against a given record (none: nothing built).
     void RefreshCanBuildList(int roomIndex, const UserRoom* record);
 
