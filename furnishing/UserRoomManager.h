@@ -106,8 +106,8 @@ public:
     // unbuilt ones of the lowest priority, the lowest order of each group 1..10.
     void RefreshCanBuildList(int roomIndex);
     std::vector<int> GetCanBuildFurnituresId(int roomIndex);
-    // How many offered pieces the coins pay for, cheapest-first not assumed: in list order, a
-    // piece dearer than the coins left (or without a price) is skipped.
+    // How many offered pieces the coins pay for, taken in list order: a piece dearer than the
+    // coins left (or without a price) is skipped, and the count ends when no coin is left.
     int GetCanBuildCount(int roomIndex);
     // The room's total price and the price of its built pieces, at the level of the room being
     // built.
