@@ -5,6 +5,7 @@
 #include "framework/TovanestLoader.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/VideoLoader.h"
+#include "furnishing/RoomSetting.h"
 #include "home/DebugSwitch.h"
 #include "ui/AdaptationCamera.h"
 #include "ui/AdaptationCanvas.h"
@@ -36,6 +37,7 @@ namespace tovanest {
 void registerGameTypes() {
     TovanestLoader::registerType();
     TovanestSettingData::registerType();
+    RoomSetting::registerType();
     DebugSwitch::registerType();
     UILocalization::registerType();
     ImageLocalization::registerType();

@@ -16,7 +16,7 @@ TovanestSettingData::TovanestSettingData()
 
 int TovanestSettingData::TotalStageCount() const { return GlobalVars::CurrentStageToRoomConfig.MaxStageCount; }
 
-int TovanestSettingData::maxRoomCount() const { return GlobalVars::CurrentStageToRoomConfig.MaxRoomCount; }
+int TovanestSettingData::maxRoomCount() { return GlobalVars::CurrentStageToRoomConfig.MaxRoomCount; }
 
 void TovanestSettingData::registerType() { platform::Bundles::registerDataType<TovanestSettingData>(TypeName); }
 

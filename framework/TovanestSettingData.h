@@ -103,6 +103,10 @@ public:
     std::optional<GameWinLittleGameConfig> gameWinLittleGameConfig;
     std::optional<RetryAdsRewardConfig> retryAdsRewardConfig;
 
+    // The rooms released so far: the room count of the release in force
+    // (GlobalVars::CurrentStageToRoomConfig), read on every use.
+    static int maxRoomCount();
+
     static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(EditorLanguage),
         PJ_FIELD(DefaultMoney),
@@ -161,11 +165,10 @@ public:
         PJ_FIELD(retryAdsRewardConfig),
     };
 
-    // The stages and the rooms released so far: the counts of the release in force
+    // The stages released so far: the count of the release in force
     // (GlobalVars::CurrentStageToRoomConfig); 0 until it has been chosen. Level loading loads the
     // last released stage for any stage beyond (0 sets no upper bound).
     int TotalStageCount() const;
-    int maxRoomCount() const;
 
     // The data type name of the settings asset.
     static constexpr const char* TypeName = "TovanestSettingData";

@@ -38,6 +38,9 @@
 #include "framework/State.h"
 #include "framework/Timer.h"
 #include "framework/TovanestSettingData.h"
+#include "furnishing/RoomManager.h"
+#include "furnishing/RoomOrderConfig.h"
+#include "furnishing/UserRoomManager.h"
 #include "home/GamePopManager.h"
 #include "home/GameState.h"
 #include "home/HudManager.h"
@@ -151,6 +154,7 @@ const TovanesteApp::Step TovanesteApp::kInitSteps[] = {
 void TovanesteApp::OnInit() {
     // A fresh run: nothing of a run before (in the same process) is carried over.
     SettingData.reset();
+    RoomOrderConfig::ResetInstance();
     Timer::Reset();
     HeartManager::Reset();
     WebImage::InitFilePath();  // the web-image cache folder in the data folder
@@ -350,6 +354,9 @@ void TovanesteApp::InitWindows() {
 }
 
 void TovanesteApp::CreateStartManagers() {
+    // The room catalogue, then the player's room order, before any room is read.
+    RoomManager::LoadRoomSettingData();
+    RoomOrderConfig::Instance().Init();
     if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
     if (!m_effects) m_effects = std::make_unique<EffectManager>();
     AgileManager::Init();
@@ -365,6 +372,9 @@ void TovanesteApp::CreateStartManagers() {
         LocalUser::Current().LoadUserDatas();
         HeartManager::LoadHeart();
     }
+    if (!m_userRooms && !UserRoomManager::Instance) m_userRooms = std::make_unique<UserRoomManager>();
+    // The player's rooms, once the player record is read.
+    UserRoomManager::Instance->LoadUserRoomData();
 }
 
 // ---- the frame ----

@@ -26,6 +26,7 @@ class IBundleRequestState;
 class IpDetector;
 class TovanestSettingData;
 class UIMainLoading;
+class UserRoomManager;
 class VedidEdadedovAnalytics;
 enum class UpgradeResult;
 
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<CloudStore> m_cloudStore;
     std::unique_ptr<CloudLoginManager> m_cloudLogin;
     std::unique_ptr<GameUserItemManager> m_items;
+    std::unique_ptr<UserRoomManager> m_userRooms;
     std::unique_ptr<VedidEdadedovAnalytics> m_thirdAnalytics;
     // A deque: an action may push another while it runs without moving the one running.
     std::deque<std::function<void()>> m_unExceptFlow;

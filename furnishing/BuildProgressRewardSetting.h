@@ -1,15 +1,31 @@
 #pragma once
 
+#include <vector>
 
 #include "platform/json/Record.h"
+#include "player/CommonRewards.h"
 
 namespace tovanest {
 
-// The rewards paid along a room's build progress.
-// The settings object holds one; its fields arrive with the feature that reads them, so for now
-// the record reads and writes as an empty object.
+// The rewards for finishing a room, part of the settings object: one entry per room id, and the
+// default entry for every room without one.
 struct BuildProgressRewardSetting {
-    static constexpr auto jsonFields = platform::json::Fields{};
+    struct BuildProgressData {
+        int roomId = 0;
+        CommonRewards targets;
+
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(roomId), PJ_FIELD(targets)};
+    };
+
+    BuildProgressData DefaultData;
+    std::vector<BuildProgressData> Datas;
+
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(DefaultData), PJ_FIELD(Datas)};
+
+    // The settings object's table, read on every use; none while the settings are not loaded.
+    static const BuildProgressRewardSetting* Instance();
+    // The rewards of a room id: the last entry of that id, else the default entry.
+    const CommonRewards& GetRewards(int roomId) const;
 };
 
 }  // namespace tovanest

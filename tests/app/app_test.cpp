@@ -115,6 +115,17 @@ TEST_F(AppRun, EveryRunStoresItsLaunchFacts) {
     EXPECT_EQ(readPref(db, "VersionNewUser"), "1");
 }
 
+// The start screen loads the room catalogue and gives the player a room order, the designer
+// rooms first; the next start reads the same order back.
+TEST_F(AppRun, TheStartScreenStoresThePlayersRoomOrder) {
+    const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
+    ASSERT_EQ(run("--headless --frames 30 --data-dir '" + dataDir() + "'").exitCode, 0);
+    const std::string order = readPref(db, "UserLocalRoomOrder");
+    EXPECT_EQ(order.rfind(R"({"orders":[1,2,3)", 0), 0u) << order;
+    ASSERT_EQ(run("--headless --frames 30 --data-dir '" + dataDir() + "'").exitCode, 0);
+    EXPECT_EQ(readPref(db, "UserLocalRoomOrder"), order);
+}
+
 // A flag file in the data folder stands in for the remote-configuration service: its flags are
 // fetched once the game data has loaded and stored for the next start.
 TEST_F(AppRun, RemoteFlagsComeFromTheDataFolderFile) {

@@ -34,6 +34,7 @@
 #include "framework/RemoteConfigKit.h"
 #include "framework/TovanestLoader.h"
 #include "framework/TovanestSettingData.h"
+#include "furnishing/RoomSetting.h"
 #include "framework/TovanesteApp.h"
 #include "home/GamePopManager.h"
 #include "home/HudManager.h"
@@ -99,6 +100,7 @@ protected:
         platform::registerUiTypes();
         platform::AudioCatalogue::registerType();
         TovanestSettingData::registerType();
+        RoomSetting::registerType();
         FtueData::registerType();
         UIAgileObject::registerType();
         UIWindowAnimation::registerType();

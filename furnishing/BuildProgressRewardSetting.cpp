@@ -1,0 +1,20 @@
+#include "furnishing/BuildProgressRewardSetting.h"
+
+#include "framework/TovanestSettingData.h"
+#include "framework/TovanesteApp.h"
+
+namespace tovanest {
+
+const BuildProgressRewardSetting* BuildProgressRewardSetting::Instance() {
+    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    return settings ? &settings->buildProgressRewardSetting : nullptr;
+}
+
+const CommonRewards& BuildProgressRewardSetting::GetRewards(int roomId) const {
+    for (auto entry = Datas.rbegin(); entry != Datas.rend(); ++entry) {
+        if (entry->roomId == roomId) return entry->targets;
+    }
+    return DefaultData.targets;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,30 @@
+#include "furnishing/RoomPlayerRecord.h"
+
+#include "player/LocalUser.h"
+
+namespace tovanest {
+
+int RoomPlayerRecord::Coins() { return LocalUser::Current().Coins; }
+
+void RoomPlayerRecord::SetAvailableRoomIndex(int roomIndex, bool sync) {
+    LocalUser::Current().SetAvailableRoomIndex(roomIndex, sync);
+}
+
+void RoomPlayerRecord::CompleteAllRoom() {
+    ++CompleteAllRoomCount;
+    LocalUser::Current().CompleteAllRoom();
+}
+
+void RoomPlayerRecord::AcceptRewards(const CommonRewards&, std::string_view source) {
+    AcceptedRewardSources.emplace_back(source);
+}
+
+void RoomPlayerRecord::TrackUnlockRoom(int roomIndex) { UnlockRoomReports.push_back(roomIndex); }
+
+void RoomPlayerRecord::Reset() {
+    CompleteAllRoomCount = 0;
+    AcceptedRewardSources.clear();
+    UnlockRoomReports.clear();
+}
+
+}  // namespace tovanest
