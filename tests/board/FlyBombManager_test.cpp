@@ -34,6 +34,7 @@
 #include "platform/scene/Transform.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/HitPicture.h"
+#include "tests/board/RunningLogicTest.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/ui/EffectTestSupport.h"
@@ -72,38 +73,18 @@ const std::vector<std::string_view> kGreenBoard = {
 // back end. Frames advance the clocks by kDt and run the delayed actions, the animation schedule
 // and the logic's frame, in the order of the game's loop. The level has an open goal (so it is not
 // finished) and no fly-bomb scores until a test gives them.
-class FlyBombTest : public ::testing::Test {
+class FlyBombTest : public testing::RunningLogicTest {
 protected:
-    FlyBombTest() {
-        Timer::Reset();
-        AgileManager::Clear();
-        MatchConfig::ResetInstance();
-        BoardGeometry::ResetUsedRect();
-        GameArea::MinLayer = GameLayer::Max;
-        GameArea::MaxLayer = GameLayer::None;
-        App::m_useSFX = true;
-        GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
-        logic = std::make_unique<GameLogic>();
-        logic->m_gameFlow = TGameFlow::EGameState_Playing;
-        area = logic->gameArea.get();
+    void SetUp() override {
+        RunningLogicTest::SetUp();
         flyBombs = logic->FlyBombManager.get();
         snapshot = &flyBombs->SnapShot;
         Timer::AdvanceClocks(1.0f);
         area->CurTime = Timer::s_currentGameTime;
     }
-    ~FlyBombTest() override {
+    void TearDown() override {
         flyBombs->ClearFlyBombData();
-        area->Init();  // empties every queue into the pool
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y) area->MakeBlockFree(x, y);
-        logic.reset();
-        AgileManager::Clear();
-        Timer::Reset();
-        BoardGeometry::ResetUsedRect();
-        GameAudioManager::Init(nullptr);
-        App::m_useSFX = false;
-        GameArea::MinLayer = GameLayer::Max;
-        GameArea::MaxLayer = GameLayer::None;
+        RunningLogicTest::TearDown();
     }
 
     // Paints the board; `collect` is a colour still to collect (None: the open goal is boxes).
@@ -152,9 +133,6 @@ protected:
     }
 
     testing::EditorLogCapture capture;
-    std::vector<std::string> sounds;
-    std::unique_ptr<GameLogic> logic;
-    GameArea* area = nullptr;
     FlyBombManager* flyBombs = nullptr;
     FlyBombSnapshot* snapshot = nullptr;
 };
@@ -727,7 +705,10 @@ TEST_F(FlyBombTest, ABigObstacleIsAimedAtAndStruckAtTheCentreOfItsFootprint) {
 // effect manager; the sounds of the effects go to the effect host's recorder.
 class FlyBombViewTest : public FlyBombTest {
 protected:
-    FlyBombViewTest() {
+    void SetUp() override {
+        FlyBombTest::SetUp();
+        // The effects' sounds go to the effect host's recorder.
+        GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(effects.sounds));
         platform::SceneObject& particles = effects.CreateNode("Particle");
         logic->m_particleNode = &particles.transform();
     }

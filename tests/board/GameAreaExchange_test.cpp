@@ -19,6 +19,7 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitPicture.h"
+#include "tests/board/RunningLogicTest.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest {
@@ -30,31 +31,13 @@ using testing::Picture;
 using testing::Rows;
 
 // A running logic whose board is painted by each test; the effects it plays are recorded.
-class GameAreaExchangeTest : public ::testing::Test {
+class GameAreaExchangeTest : public testing::RunningLogicTest {
 protected:
     static constexpr float kFrame = 0.02f;
 
     void SetUp() override {
-        Timer::Reset();
-        AgileManager::Clear();
-        MatchConfig::ResetInstance();
-        GameArea::MinLayer = GameLayer::Max;
-        GameArea::MaxLayer = GameLayer::None;
-        logic = std::make_unique<GameLogic>();
-        logic->m_gameFlow = TGameFlow::EGameState_Playing;
+        RunningLogicTest::SetUp();
         logic->OnBoardEffect = [this](const GameLogic::BoardEffect& e) { effects.push_back(e); };
-        area = logic->gameArea.get();
-    }
-    void TearDown() override {
-        area->Init();  // empties every queue into the pool
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y) area->MakeBlockFree(x, y);
-        logic.reset();
-        BoardGeometry::ResetUsedRect();
-        AgileManager::Clear();
-        Timer::Reset();
-        GameArea::MinLayer = GameLayer::Max;
-        GameArea::MaxLayer = GameLayer::None;
     }
 
     void Board(const std::vector<std::string_view>& rows, int moves = 20) {
@@ -77,8 +60,6 @@ protected:
     GameBlock* At(int x, int y) const { return area->m_blocks[x][y]; }
 
     testing::EditorLogCapture m_capture;
-    std::unique_ptr<GameLogic> logic;
-    GameArea* area = nullptr;
     std::vector<GameLogic::BoardEffect> effects;
 };
 

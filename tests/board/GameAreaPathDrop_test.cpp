@@ -33,6 +33,7 @@
 #include "player/GlobalVars.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/level/LevelFileTest.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest {
@@ -549,42 +550,16 @@ TEST_F(GameAreaPathDropTest, AFallWithNoPathMoveToFollowEndsWhereItIs) {
 }
 
 // A level from its file: one path from the generator at (2, 2) down, right, up ... to (6, 7).
-class PathLevelTest : public ::testing::Test {
-protected:
-    PathLevelTest() {
-        Timer::Reset();
-        AgileManager::Clear();
-        MatchConfig::ResetInstance();
-    }
-    ~PathLevelTest() override {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        GlobalVars::CurStageData.reset();
-        BoardGeometry::ResetUsedRect();
-        GameLogic::BlockAreaWidth = GameLogic::BlockCountX;
-        GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
-        GameLogic::gameAreaX = 0.0f;
-        GameLogic::gameAreaY = 0.0f;
-        Timer::Reset();
-        AgileManager::Clear();
-    }
-
-    testing::EditorLogCapture m_capture;
-    std::unique_ptr<GameLogic> logic;
-};
+using PathLevelTest = testing::LevelFileTest;
 
 TEST_F(PathLevelTest, ALevelThatFillsAlongItsPathStartsAndRefillsAlongIt) {
     std::ifstream in(std::string(TOVANEST_FIXTURES_DIR) + "/stages/datas/stage/Stage6_1.txt", std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
+    LoadLevel(text.str());
     std::string error;
-    GlobalVars::CurStageData = LevelFileCheck::ReadLevel(text.str(), &error);
-    ASSERT_NE(GlobalVars::CurStageData, nullptr) << error;
-    GlobalVars::CurStageData->CheckDataUpGrade();
     ASSERT_TRUE(LevelFileCheck::CheckLevel(*GlobalVars::CurStageData, &error)) << error;
-    GlobalVars::CurStageNum = GlobalVars::CurStageData->StageNum;
-    logic = std::make_unique<GameLogic>();
-    ASSERT_TRUE(logic->Init(-1));
+    Start();
     GameArea& area = *logic->gameArea;
 
     EXPECT_TRUE(area.UsePathDrop);

@@ -28,6 +28,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "play/UIGameTop.h"
+#include "tests/board/RunningLogicTest.h"
 #include "tests/framework/RecordingAudio.h"
 #include "ui/AgileManager.h"
 #include "ui/FtueManager.h"
@@ -71,37 +72,14 @@ const std::vector<std::string_view> kOneMatch = {
 // A running logic on a painted board, with recorded sounds and effects; the game clock is stepped
 // by the tests. Gestures are built as the recogniser raises them, at a cell's centre on screen
 // (the board has no camera, so a screen point is a world point).
-class GameLogicTouchTest : public ::testing::Test {
+class GameLogicTouchTest : public testing::RunningLogicTest {
 protected:
     static constexpr float kFrame = 0.02f;
 
     void SetUp() override {
-        Timer::Reset();
-        AgileManager::Clear();
-        MatchConfig::ResetInstance();
-        GameArea::MinLayer = GameLayer::Max;
-        GameArea::MaxLayer = GameLayer::None;
-        App::m_useSFX = true;
-        GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
-        logic = std::make_unique<GameLogic>();
-        logic->m_gameFlow = TGameFlow::EGameState_Playing;
+        RunningLogicTest::SetUp();
         logic->OnBoardEffect = [this](const GameLogic::BoardEffect& e) { effects.push_back(e); };
-        area = logic->gameArea.get();
         Board(kFullBoard);
-    }
-    void TearDown() override {
-        area->Init();
-        for (int x = 0; x < GameArea::Width; ++x)
-            for (int y = 0; y < GameArea::Height; ++y) area->MakeBlockFree(x, y);
-        logic.reset();
-        BoardGeometry::ResetUsedRect();
-        GameAudioManager::Init(nullptr);
-        App::m_useSFX = false;
-        AgileManager::Clear();
-        Timer::Reset();
-        MatchConfig::ResetInstance();
-        GameArea::MinLayer = GameLayer::Max;
-        GameArea::MaxLayer = GameLayer::None;
     }
 
     void Board(const std::vector<std::string_view>& rows, int moves = 20) {
@@ -155,9 +133,6 @@ protected:
     }
 
     testing::EditorLogCapture m_capture;
-    std::vector<std::string> sounds;
-    std::unique_ptr<GameLogic> logic;
-    GameArea* area = nullptr;
     std::vector<GameLogic::BoardEffect> effects;
 };
 

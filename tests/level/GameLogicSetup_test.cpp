@@ -28,6 +28,7 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/level/LevelBuilder.h"
+#include "tests/level/LevelFileTest.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest {
@@ -47,43 +48,10 @@ LevelBuilder SmallLevel(int seed) {
         4, 2, LevelBuilder::PieceSlot, LevelBuilder::Block, 3, 1);
 }
 
-class GameLogicSetupTest : public ::testing::Test {
+class GameLogicSetupTest : public testing::LevelFileTest {
 protected:
-    GameLogicSetupTest() {
-        Timer::Reset();
-        AgileManager::Clear();
-        MatchConfig::ResetInstance();
-    }
-    ~GameLogicSetupTest() override {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        GlobalVars::CurStageData.reset();
-        BoardGeometry::ResetUsedRect();
-        GameLogic::BlockAreaWidth = GameLogic::BlockCountX;
-        GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
-        Timer::Reset();
-        AgileManager::Clear();
-    }
-
-    // The level file as the loader reads it, made the current level.
-    static void LoadLevel(const LevelBuilder& level) {
-        std::string error;
-        GlobalVars::CurStageData = LevelFileCheck::ReadLevel(level.Json(), &error);
-        ASSERT_NE(GlobalVars::CurStageData, nullptr) << error;
-        GlobalVars::CurStageData->CheckDataUpGrade();
-        GlobalVars::CurStageNum = GlobalVars::CurStageData->StageNum;
-    }
-    // A new board object for the current level, started with the level's own seed.
-    void Start() {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        logic = std::make_unique<GameLogic>();
-        ASSERT_TRUE(logic->Init(-1));
-    }
+    static void LoadLevel(const LevelBuilder& level) { LevelFileTest::LoadLevel(level.Json()); }
     std::string Board() const { return Picture(*logic->gameArea, 6); }
-
-    testing::EditorLogCapture m_capture;
-    std::unique_ptr<GameLogic> logic;
 };
 
 // No line of three and no 2 x 2 square anywhere; the designer's blue piece at (4, 2). Blue is

@@ -19,6 +19,7 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/level/LevelBuilder.h"
+#include "tests/level/LevelFileTest.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest {
@@ -55,31 +56,12 @@ LevelBuilder PresetLevel() {
     return level;
 }
 
-class LevelPlayTest : public ::testing::Test {
+class LevelPlayTest : public testing::LevelFileTest {
 protected:
     LevelPlayTest() {
-        Timer::Reset();
-        AgileManager::Clear();
-        MatchConfig::ResetInstance();
-        std::string error;
-        GlobalVars::CurStageData = LevelFileCheck::ReadLevel(PresetLevel().Json(), &error);
-        EXPECT_NE(GlobalVars::CurStageData, nullptr) << error;
-        if (GlobalVars::CurStageData == nullptr) return;
-        GlobalVars::CurStageData->CheckDataUpGrade();
-        GlobalVars::CurStageNum = GlobalVars::CurStageData->StageNum;
-        logic = std::make_unique<GameLogic>();
-        EXPECT_TRUE(logic->Init(-1));
-        logic->m_gameFlow = TGameFlow::EGameState_Playing;
-    }
-    ~LevelPlayTest() override {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        GlobalVars::CurStageData.reset();
-        BoardGeometry::ResetUsedRect();
-        GameLogic::BlockAreaWidth = GameLogic::BlockCountX;
-        GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
-        AgileManager::Clear();
-        Timer::Reset();
+        LoadLevel(PresetLevel().Json());
+        Start();
+        if (logic) logic->m_gameFlow = TGameFlow::EGameState_Playing;
     }
 
     // A gesture at the centre of the cell (the board has no camera: screen and world agree).
@@ -114,9 +96,6 @@ protected:
         }
         return out;
     }
-
-    testing::EditorLogCapture m_capture;
-    std::unique_ptr<GameLogic> logic;
 };
 
 TEST_F(LevelPlayTest, ADragSwapsMatchesRefillsAndSettlesAsTheSeedReplaysIt) {

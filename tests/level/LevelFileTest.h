@@ -1,0 +1,65 @@
+#pragma once
+
+// A test fixture for the board of a level read from its file: the clocks and the animation
+// scheduler start from zero, the level becomes the current level (GlobalVars::CurStageData) and a
+// new board object starts it; afterwards the board is unloaded and the board's class-wide
+// geometry goes back to the whole board.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "board/BoardGeometry.h"
+#include "board/GameLogic.h"
+#include "board/MatchConfig.h"
+#include "framework/Timer.h"
+#include "level/LevelFileCheck.h"
+#include "level/StageData.h"
+#include "player/GlobalVars.h"
+#include "tests/board/BoardTestSupport.h"
+#include "ui/AgileManager.h"
+
+namespace tovanest::testing {
+
+class LevelFileTest : public ::testing::Test {
+protected:
+    LevelFileTest() {
+        Timer::Reset();
+        AgileManager::Clear();
+        MatchConfig::ResetInstance();
+    }
+    ~LevelFileTest() override {
+        if (logic) logic->UnloadGame();
+        logic.reset();
+        GlobalVars::CurStageData.reset();
+        BoardGeometry::ResetUsedRect();
+        GameLogic::BlockAreaWidth = GameLogic::BlockCountX;
+        GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
+        GameLogic::gameAreaX = 0.0f;
+        GameLogic::gameAreaY = 0.0f;
+        Timer::Reset();
+        AgileManager::Clear();
+    }
+
+    // The level file as the loader reads it, made the current level.
+    static void LoadLevel(const std::string& json) {
+        std::string error;
+        GlobalVars::CurStageData = LevelFileCheck::ReadLevel(json, &error);
+        ASSERT_NE(GlobalVars::CurStageData, nullptr) << error;
+        GlobalVars::CurStageData->CheckDataUpGrade();
+        GlobalVars::CurStageNum = GlobalVars::CurStageData->StageNum;
+    }
+    // A new board object for the current level, started with the level's own seed.
+    void Start() {
+        if (logic) logic->UnloadGame();
+        logic.reset();
+        logic = std::make_unique<GameLogic>();
+        ASSERT_TRUE(logic->Init(-1));
+    }
+
+    EditorLogCapture m_capture;
+    std::unique_ptr<GameLogic> logic;
+};
+
+}  // namespace tovanest::testing
