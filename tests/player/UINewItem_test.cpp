@@ -14,6 +14,8 @@
 #include "framework/MessageName.h"
 #include "framework/State.h"
 #include "home/UIMainLoading.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
 #include "player/GameUserItemManager.h"
@@ -113,6 +115,22 @@ TEST_F(RewardReveal, NothingToShowClosesThePopUpInTheWayAndNamesIt) {
     host.step(10);
     EXPECT_TRUE(Reported("Empty reward! CurrentPop UIDailyReward PopFrom Empty"));
     EXPECT_EQ(OpenPop(), "UIDailyReward");
+}
+
+TEST_F(RewardReveal, TheIdleAnimationPlaysOnACopyOfTheRewardAndEndsTheReveal) {
+    GameRewardManager* rewards = GameRewardManager::Instance;
+    ASSERT_NE(rewards, nullptr);
+    platform::SceneObject& icon = host.runtime().scene().createObject("RewardIcon", &platform::Scene::find("UI")->transform());
+    int completions = 0;
+    rewards->AppendCoins(10, "Test").OnAllComplete([&] { ++completions; });
+    rewards->ShowByIdleAnim(icon, false);
+    EXPECT_EQ(rewards->GetFlow(), Flow::PlayAnimation);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(host.pumpUntil([&] { return rewards->GetFlow() == Flow::Success; }, 240)) << "the preset plays to its end";
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(rewards->HasReward());
+    EXPECT_FALSE(Reported("cannot play")) << "the preset is in the shipped animation data";
+    EXPECT_TRUE(icon.activeSelf()) << "the copy played, not the original";
 }
 
 // The subscriber's daily gift of the shipped settings: 20 diamonds and a hammer, granted at once
