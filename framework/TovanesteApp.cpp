@@ -64,6 +64,7 @@
 #include "platform/tween/TweenEngine.h"
 #include "play/TGameFlow.h"
 #include "play/UIStage.h"
+#include "player/GameRewardManager.h"
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
@@ -365,6 +366,7 @@ void TovanesteApp::CreateStartManagers() {
         m_ftue->LoadMapData();
     }
     if (!m_items && !GameUserItemManager::Instance) m_items = std::make_unique<GameUserItemManager>();
+    if (!m_rewards && !GameRewardManager::Instance) m_rewards = std::make_unique<GameRewardManager>();
     // The player record, then the hearts: once per run, after the settings, the release in force,
     // the countdowns and the inventory.
     if (!m_playerLoaded) {

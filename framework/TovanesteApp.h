@@ -21,6 +21,7 @@ class CountDownManager;
 class EffectManager;
 class FlowManager;
 class FtueManager;
+class GameRewardManager;
 class GameUserItemManager;
 class IBundleRequestState;
 class IpDetector;
@@ -141,6 +142,7 @@ private:
     std::unique_ptr<CloudLoginManager> m_cloudLogin;
     std::unique_ptr<GameUserItemManager> m_items;
     std::unique_ptr<UserRoomManager> m_userRooms;
+    std::unique_ptr<GameRewardManager> m_rewards;
     std::unique_ptr<VedidEdadedovAnalytics> m_thirdAnalytics;
     // A deque: an action may push another while it runs without moving the one running.
     std::deque<std::function<void()>> m_unExceptFlow;

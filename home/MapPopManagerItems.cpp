@@ -15,6 +15,8 @@
 #include "events/UISevenDayReward.h"
 #include "framework/App.h"
 #include "framework/State.h"
+#include "framework/TovanestSettingData.h"
+#include "framework/TovanesteApp.h"
 #include "home/DebugSwitch.h"
 #include "home/MapPopManager.h"
 #include "home/MapPopRoomFacts.h"
@@ -56,12 +58,14 @@ bool CollectElementIntroDue() {
     return collect && collect->m_isActive && !collect->HasFirstShow();
 }
 
-// Gives the subscriber's daily gift and reveals it. Not there yet: the gift box of the reveal
-// (the daily gift's icon id is not in its record yet), so the reveal shows the default box.
+// Gives the subscriber's daily gift and reveals it in the gift's box.
 void SendSubscribeDailyReward() {
     if (SubscribeManager* subscribe = SubscribeManager::Instance) subscribe->SendDailyReward();
     if (GameRewardManager* rewards = GameRewardManager::Instance) {
-        rewards->SetTitle(GameRewardManager::ETitle::VipPrivilege).Show(GameRewardManager::ShowMode::Pop);
+        const int boxId = TovanesteApp::SettingData ? TovanesteApp::SettingData->subscriptionConfig.DailyRewards.iconId : 0;
+        rewards->BoxId(boxId)
+            .SetTitle(GameRewardManager::ETitle::VipPrivilege)
+            .Show(GameRewardManager::WindowMode::Pop);
     }
 }
 

@@ -7,7 +7,7 @@
 namespace tovanest {
 
 // The VIP subscription, as far as the home screen's pop-ups ask it. Not there yet: the
-// subscription itself (its purchase, its activity and the daily gift's record); nothing makes the
+// subscription itself (its purchase, its activity and the daily gift's last date); nothing makes the
 // object yet, and m_isActive and m_dailyRewardDue stay as they are set.
 class SubscribeManager {
 public:
@@ -35,11 +35,9 @@ public:
     }
     // The subscriber's daily gift is due.
     bool NeedSendDailyReward() const { return m_dailyRewardDue; }
-    // Grants the daily gift. Not there yet: the gift's rewards; the grant is only counted.
-    void SendDailyReward() {
-        m_dailyRewardDue = false;
-        ++SentDailyRewards;
-    }
+    // Grants the daily gift (the settings' subscriptionConfig.DailyRewards, source
+    // "Subscribe_Daily") and counts the grant.
+    void SendDailyReward();
 
     bool m_isActive = false;
     bool m_dailyRewardDue = false;

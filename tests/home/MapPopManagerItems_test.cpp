@@ -163,7 +163,9 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
 
     CollectElementManager collect;
     SubscribeManager subscribe;
-    GameRewardManager rewards;
+    // The start screen made the reward manager; a world without one gets its own.
+    std::unique_ptr<GameRewardManager> rewards;
+    if (GameRewardManager::Instance == nullptr) rewards = std::make_unique<GameRewardManager>();
     SettingSailManager sail;
     BattlePassManager pass;
     PiggyBankManager piggy;
