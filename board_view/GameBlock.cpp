@@ -11,9 +11,11 @@
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/BoardViewPool.h"
+#include "framework/AnimationExtensions.h"
 #include "framework/AppExtensions.h"
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
+#include "framework/Timer.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/render/SortingGroup.h"
@@ -23,6 +25,7 @@
 #include "platform/scene/Transform.h"
 #include "ui/EffectManager.h"
 #include "ui/ParticleEffect.h"
+#include "ui/UIAgileObject.h"
 
 namespace tovanest {
 
@@ -67,7 +70,11 @@ bool GameBlock::MakeFree() {
         return false;
     }
     m_inUse = false;
-    if (m_animation) StopAnim();
+    if (m_animation) {
+        if (UIAgileObject* agile = m_animAgile.get()) agile->Stop(false);
+        StopAnim();
+    }
+    if (UIAgileObject* agile = m_agileBlock.get()) agile->Stop(false);
     if (platform::SpriteRenderer* icon = mainIcon.get()) {
         icon->setColor(platform::Color::white());
         icon->setSize({1.1f, 1.1f});
@@ -205,6 +212,8 @@ void GameBlock::LookUpParts() {
     mainIcon = ChildSprite(root, "Icon");
     outLine = ChildSprite(root, "OutLine");
     if (outLine) m_outLineAnimation = outLine->gameObject().getComponent<platform::Animation>();
+    if (m_animation) m_animAgile = m_animation->gameObject().getComponent<UIAgileObject>();
+    m_agileBlock = view->getComponent<UIAgileObject>();
     picNode = AppExtensions::FindTransform(root, "Ani/G-PIC");
     effectNode = AppExtensions::FindTransform(root, "Ani/G-VFX");
     root->setLocalScale(m_scale);
@@ -214,6 +223,8 @@ void GameBlock::LookUpParts() {
 void GameBlock::ForgetParts() {
     sort.reset();
     m_animation.reset();
+    m_animAgile.reset();
+    m_agileBlock.reset();
     mainIcon.reset();
     outLine.reset();
     m_outLineAnimation.reset();
@@ -347,11 +358,21 @@ void GameBlock::SetIcon(const std::string& icon) {
             ShowChild(root, "luckybag3", hp == 3);
             break;
         }
-        case E::Cake:
-            // Not there yet: the cake's door effect and its three-layer pose, which come with the
-            // cake's own view; until then it only hides the plain icon.
+        case E::Cake: {
             if (main != nullptr) AppExtensions::SetAlpha(main, 0.0f);
+            const GameLogic* logic = GameLogic::Instance;
+            if (hp == 1 && logic != nullptr && logic->m_particleNode && EffectManager::Instance != nullptr) {
+                auto door = EffectManager::Instance->CreateEffect<ParticleEffect>("Effect_CakeDoor");
+                door->SetTarget(*logic->m_particleNode).SetPosition(view->transform().position()).SetScale(BLOCK_SCALE);
+                door->Play();
+            } else if (hp == 3) {
+                if (platform::Animation* player = m_animation.get(); player != nullptr && HeldClip(*player, "Ani_Cake3") != nullptr) {
+                    AnimationExtensions::ResetAnimation(player, "Ani_Cake3");
+                }
+                if (platform::SpriteRenderer* layer = ChildSprite(root, "cake2_1")) AppExtensions::SetAlpha(layer, 1.0f);
+            }
             break;
+        }
         case E::GameAreaSeed: break;
         default:
             if (main != nullptr) AppExtensions::SetSprite(main, icon);
@@ -413,6 +434,39 @@ void GameBlock::PlayEatAnimation(int x, int y) {
     // Not there yet: the cream can's opening effect and its flying lid, which come with the board
     // effects.
     if (element == GameElements::Cake) GameAudioManager::PlaySound("sound_fourflowerhpdown");
+}
+
+float GameBlock::PlayGenerateEffect(GameElements special, std::function<void()> callBack) {
+    std::string effect;
+    float wait = 0.0f;
+    if (special == GameElements::Bomb) {
+        effect = "Effect_SpecialBomb";
+        wait = 1.3f;
+    } else if (special == GameElements::FlyBomb) {
+        effect = "Effect_SpecialBombFly";
+        wait = 2.0f;
+    }
+    if (platform::Transform* pic = picNode.get()) pic->gameObject().setActive(false);
+    // The picture is held weakly: the piece may have another view by then.
+    auto done = [pic = picNode, callBack = std::move(callBack)] {
+        if (platform::Transform* node = pic.get()) node->gameObject().setActive(true);
+        if (callBack) callBack();
+    };
+    if (!effect.empty() && effectNode && EffectManager::Instance != nullptr) {
+        auto played = EffectManager::Instance->CreateEffect<ParticleEffect>(effect);
+        played->SetTarget(*effectNode).SetScale(BLOCK_SCALE).SetCallBack(std::move(done), wait);
+        played->Play();
+    } else {
+        // A special without a creation effect (or no effect layer) still calls back after its wait.
+        Timer::AddDelayFunc(wait, std::move(done));
+    }
+    return wait;
+}
+
+void GameBlock::Print(const std::string& tag) const {
+    if (const platform::SceneObject* view = m_blockTransform.get()) {
+        GameDebug::Log("Block", "Tag = " + tag + " InstanceId = " + std::to_string(view->instanceId()));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,6 +23,8 @@ class Transform;
 
 namespace tovanest {
 
+class UIAgileObject;
+
 // A movable piece as the player sees it: the logic piece plus its view, a pooled copy of the
 // element's view template under the board's "CapsPool". A piece keeps one plain view and one view
 // of any other template, so a change between plain pieces reuses the view and a repeated element
@@ -122,6 +124,12 @@ public:
     // Draws the picture only inside the board's mask (one order lower) or everywhere again.
     void SetMaskAble(bool enable);
 
+    // The creation effect of a special on the piece (Bomb and FlyBomb have one): the picture hides
+    // while it plays, shows again after the wait, then callBack runs once. Answers the wait.
+    float PlayGenerateEffect(GameElements special, std::function<void()> callBack);
+    // Logs the tag with the view's instance id (nothing without a view).
+    void Print(const std::string& tag) const;
+
     // A nearby explosion shoves the picture away with `bombSpeed` (board units per second) from
     // `delay` seconds on; it springs back in 0.8 / power seconds of board time. Ignored while a
     // shove runs.
@@ -164,6 +172,8 @@ private:
     platform::Ref<platform::SpriteRenderer> subIcon;
     platform::Ref<platform::SortingGroup> sort;
     platform::Ref<platform::Animation> m_animation;
+    platform::Ref<UIAgileObject> m_animAgile;
+    platform::Ref<UIAgileObject> m_agileBlock;
     platform::Ref<platform::Transform> picNode;
     platform::Ref<platform::Transform> effectNode;
     GameElements lastPrefabElement = GameElements::None;

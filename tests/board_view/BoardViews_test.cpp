@@ -15,6 +15,7 @@
 #include "board_view/GameBlock.h"
 #include "board_view/GridSprites.h"
 #include "board_view/LayerItem.h"
+#include "level/StageData.h"
 #include "platform/device/Log.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/Sprite.h"
@@ -170,6 +171,30 @@ TEST_F(BoardViewsTest, SpentIceIsHiddenAndAnotherKindOnItsLayerReplacesIt) {
     logic->ProcessGridSprites(2, 3);
     EXPECT_EQ(IceView(), nullptr);
     EXPECT_FALSE(Holder(2, 3).layers[static_cast<std::size_t>(kIceLayer)].item);
+}
+
+TEST_F(BoardViewsTest, EveryCellOfATwoByTwoObstacleRefreshesTheOneViewAtItsAnchor) {
+    Start(IceLevel());
+    const int layer = Area().GetElementLayerIndex(GameElements::HardMachine);
+    ASSERT_GT(layer, 0);
+    StageData::HardMachine machine;
+    machine.point = Position(5, 1);
+    machine.hp = 3;
+    Area().HardMachines.hardMachines.push_back(machine);
+    Area().HardMachines.hardMachines.back().InitBlock(Area());
+
+    logic->ProcessGridSprites(6, 2);
+    LayerItem* view = Holder(5, 1).View(layer);
+    ASSERT_NE(view, nullptr) << "kept at the anchor";
+    EXPECT_EQ(view->GetLayerType(), UseLayerType::HardMachine);
+    EXPECT_EQ(view->CellPosition(), Position(5, 1));
+    for (const Position p : {Position(5, 1), Position(6, 1), Position(5, 2), Position(6, 2)}) {
+        logic->ProcessGridSprites(p.x, p.y);
+        EXPECT_EQ(Holder(5, 1).View(layer), view) << p.x << "," << p.y;
+        if (!(p == Position(5, 1))) {
+            EXPECT_EQ(Holder(p.x, p.y).View(layer), nullptr) << "no view of its own at " << p.x << "," << p.y;
+        }
+    }
 }
 
 TEST_F(BoardViewsTest, CellsOffTheBoardAndHolesAreLeftAlone) {

@@ -12,6 +12,7 @@
 #include "board/TBlockColor.h"
 #include "board_view/GameBlock.h"
 #include "framework/AppExtensions.h"
+#include "framework/Timer.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/Sprite.h"
@@ -193,6 +194,34 @@ TEST_F(GameBlockViewTest, AHitPlaysItsClipOrAtTheLastHitWithoutOneHidesThePiece)
         } else {
             EXPECT_FALSE(Clips().isPlaying());
         }
+    }
+}
+
+TEST_F(GameBlockViewTest, ASpecialsCreationHidesThePictureUntilItsWaitHasPassed) {
+    struct Case {
+        E special;
+        float wait;
+    };
+    for (const Case c : {Case{E::Bomb, 1.3f}, Case{E::FlyBomb, 2.0f}, Case{E::LineVertical, 0.0f}}) {
+        SCOPED_TRACE(static_cast<int>(c.special));
+        Become(c.special, C::Color1);
+        platform::Transform* pic = Part("Ani/G-PIC");
+        int calls = 0;
+        EXPECT_FLOAT_EQ(piece->PlayGenerateEffect(c.special, [&calls] { ++calls; }), c.wait);
+        if (c.wait > 0.0f) {
+            EXPECT_FALSE(pic->gameObject().activeSelf());
+            Timer::AdvanceClocks(c.wait - 0.1f);
+            Timer::Update();
+            EXPECT_EQ(calls, 0);
+            EXPECT_FALSE(pic->gameObject().activeSelf());
+        }
+        Timer::AdvanceClocks(0.2f);
+        Timer::Update();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(pic->gameObject().activeSelf());
+        Timer::AdvanceClocks(5.0f);
+        Timer::Update();
+        EXPECT_EQ(calls, 1) << "once";
     }
 }
 
