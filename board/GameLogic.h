@@ -93,8 +93,8 @@ public:
     static inline std::vector<GameItem> StartStageItemList;
     // Fills of the board made until a legal swap was found; a level without one stops at the last.
     static constexpr int MaxInitFillAttempts = 501;
-    // Game-area offset of the used rectangle's top-left corner in board units (cells are placed
-    // from it; with no gap the used rectangle is centred on the board object).
+    // Game-area offset of the board's top-left corner in board units (cells are placed from it so
+    // that the used rectangle is centred on the board object, with or without a gap).
     static inline float gameAreaX = 0.0f;
     static inline float gameAreaY = 0.0f;
 

@@ -13,6 +13,7 @@
 #include "board_view/GameBlock.h"
 #include "framework/AppExtensions.h"
 #include "framework/Timer.h"
+#include "level/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/Sprite.h"
@@ -106,6 +107,30 @@ TEST_F(GameBlockViewTest, PlainPiecesKeepTheirViewAndASpecialHandsItBack) {
     Become(E::Block, C::Color1);
     EXPECT_FALSE(bomb->activeSelf()) << "the special view went back to the pool";
     EXPECT_TRUE(piece->View()->activeSelf());
+}
+
+TEST_F(GameBlockViewTest, ACagedPieceShowsWhatItHoldsAndBecomesItWhenTheCageBreaks) {
+    auto sprite = [this](std::string_view part) {
+        const auto* renderer = Part(part)->gameObject().getComponent<platform::SpriteRenderer>();
+        return renderer->sprite() ? renderer->sprite()->name() : std::string();
+    };
+    Become(E::IceCage, C::Color2);
+    piece->SetIceCageElement(StageData::IceCageData(E::Block, 1, C::Color3));
+    piece->RefreshBlockSprite();
+    EXPECT_NE(piece->View()->name().find("IceCagePrefab"), std::string::npos);
+    EXPECT_EQ(piece->color, C::Color3) << "a caged plain piece takes the colour it holds";
+    EXPECT_EQ(sprite("Icon"), "icecage1");
+    EXPECT_EQ(sprite("IconBack"), "icecage1_back");
+    EXPECT_EQ(sprite("Color"), "item3");
+
+    platform::SceneObject* cage = piece->View();
+    piece->hp = 0;
+    ASSERT_TRUE(piece->TryChangeElement());
+    piece->RefreshBlockSprite();
+    EXPECT_EQ(piece->GetChangedElement(), E::IceCage);
+    EXPECT_NE(piece->View(), cage) << "the view is rebuilt for what came out";
+    EXPECT_FALSE(cage->activeSelf());
+    EXPECT_EQ(Icon(), "item3");
 }
 
 TEST_F(GameBlockViewTest, VisibilityScaleAndPlacementReachTheView) {
