@@ -38,12 +38,8 @@ const char* ViewName(GameElements special) {
 }
 
 // Board-local centre of a column / row (rows count downwards; views stand at (x, -y)).
-float ColumnCentre(float column) {
-    return GameLogic::gameAreaX + (GameLogic::BLOCKWIDTH + MatchConfig::Instance().BLOCKOFFSET) * column + GameLogic::BLOCKWIDTH / 2.0f;
-}
-float RowCentre(float row) {
-    return GameLogic::gameAreaY + (GameLogic::BLOCKHEIGHT + MatchConfig::Instance().BLOCKOFFSET) * row + GameLogic::BLOCKHEIGHT / 2.0f;
-}
+float ColumnCentre(float column) { return GameLogic::GetXPos(column); }
+float RowCentre(float row) { return GameLogic::GetYPos(row); }
 
 GameLayer LayerAt(int index) { return static_cast<GameLayer>(std::clamp(index, 0, GameLayerCount)); }
 

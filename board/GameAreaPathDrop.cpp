@@ -40,19 +40,15 @@ void AdvanceFromIndex(StageData::PathData& path) {
     path.CurFromIndex(wrap ? 0 : next);
 }
 
-// Where the board's views show the cell: its view node. Not there yet: the board presentation
-// that builds the cell views; until it does, the cell centre its view is placed at stands in
-// (board-local, x from gameAreaX, rows drawn downwards).
+// Where the board's views show the cell: its anchor; without one (no views drawn), the cell centre
+// its anchor stands at (board-local, rows drawn downwards).
 platform::Vector3 CellViewPosition(const GameArea& area, int x, int y) {
     const GameLogic* logic = GameLogic::Instance;
     if (logic != nullptr && logic->gameArea.get() == &area) {
         if (platform::SceneObject* node = logic->m_gridImgs[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].trans.get())
             return node->transform().position();
     }
-    const float gap = MatchConfig::Instance().BLOCKOFFSET;
-    return {GameLogic::gameAreaX + (GameLogic::BLOCKWIDTH + gap) * static_cast<float>(x) + GameLogic::BLOCKWIDTH / 2.0f,
-            -(GameLogic::gameAreaY + (GameLogic::BLOCKHEIGHT + gap) * static_cast<float>(y) + GameLogic::BLOCKHEIGHT / 2.0f),
-            0.0f};
+    return {GameLogic::GetXPos(static_cast<float>(x)), -GameLogic::GetYPos(static_cast<float>(y)), 0.0f};
 }
 
 }  // namespace

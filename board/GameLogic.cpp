@@ -10,6 +10,7 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
+#include "board_view/BoardViewPool.h"
 #include "board_view/GameBlock.h"
 #include "framework/App.h"
 #include "framework/AppExtensions.h"
@@ -58,6 +59,8 @@ GameLogic::GameLogic() {
 
 GameLogic::~GameLogic() {
     UnbindTouchGestures();
+    // The board template goes back to the state's pool with the board object.
+    if (platform::SceneObject* board = gameAreaPrefab.get()) BoardViewPool::Free(*board, false);
     if (GridEatingCommand::Area == gameArea.get()) GridEatingCommand::Area = nullptr;
     if (GridEatingCommand::Board == m_hitBoard.get()) GridEatingCommand::Board = nullptr;
     if (Instance == this) Instance = nullptr;
@@ -195,9 +198,13 @@ bool GameLogic::AddHatCollect(int x, int y) {
                        if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
                    });
     }
-    // The second edition's hat plays its own eat clip on its layer view, which comes with the
-    // board's cell views; the first edition plays the hat's eat effect on the cell.
-    if (!(App::Skin() == AppSkin::Skin2())) PlayEatEffect(GameElements::Hat, x, y, 1, TBlockColor::None);
+    // The first edition plays the hat's eat effect on the cell, the second its eat clip on the
+    // hat's layer view.
+    if (!(App::Skin() == AppSkin::Skin2())) {
+        PlayEatEffect(GameElements::Hat, x, y, 1, TBlockColor::None);
+    } else {
+        PlayLayerAnimation(x, y, GameElements::Hat, "Ani_HatEat");
+    }
     gameArea->CheckHatClose();
     return true;
 }
@@ -310,41 +317,8 @@ void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlock
     effect->Play();
 }
 
-// The cell views are built by the board presentation; until it exists there is nothing to redraw.
-void GameLogic::ProcessGridSprites(int, int) {}
-
 // Coins fly only in the end-of-level firing of the moves left, a state of the level flow.
 void GameLogic::PlayRewardCoins(GameElements, int, int) {}
-
-platform::Vector3 GameLogic::GetTransPos(int x, int y) const {
-    if (!GameArea::CheckPosAvailable(x, y)) return {};
-    platform::SceneObject* node = m_gridImgs[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].trans.get();
-    return node != nullptr ? node->transform().position() : platform::Vector3{};
-}
-
-platform::Vector3 GameLogic::GetBigTransPos(int x, int y, int width, int height) const {
-    auto node = [this](int cx, int cy) -> platform::SceneObject* {
-        if (!GameArea::CheckPosAvailable(cx, cy)) return nullptr;
-        return m_gridImgs[static_cast<std::size_t>(cx)][static_cast<std::size_t>(cy)].trans.get();
-    };
-    float sumX = 0.0f;
-    int countX = 0;
-    for (int i = 0; i < width; ++i) {
-        if (platform::SceneObject* cell = node(x + i, y)) {
-            sumX += cell->transform().position().x;
-            ++countX;
-        }
-    }
-    float sumY = 0.0f;
-    int countY = 0;
-    for (int j = 0; j < height; ++j) {
-        if (platform::SceneObject* cell = node(x, y + j)) {
-            sumY += cell->transform().position().y;
-            ++countY;
-        }
-    }
-    return {countX > 0 ? sumX / static_cast<float>(countX) : 0.0f, countY > 0 ? sumY / static_cast<float>(countY) : 0.0f, 0.0f};
-}
 
 UIGameTop* GameLogic::GameTop() const {
     UIWindowManager* manager = UIWindowManager::Instance;

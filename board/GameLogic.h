@@ -15,6 +15,7 @@
 #include "board/StageStandard.h"
 #include "board/TBlockColor.h"
 #include "board/TSpecialEffect.h"
+#include "board_view/GridSprites.h"
 #include "player/GameItem.h"
 #include "framework/Timer.h"
 #include "play/TGameFailReason.h"
@@ -54,15 +55,6 @@ public:
     static constexpr int BlockCountX = 9;
     static constexpr int BlockCountY = 11;
 
-    // The views of one cell: its node and one view object per cell layer index.
-    struct LayerItem {
-        platform::Ref<platform::SceneObject> item;
-    };
-    struct GridSprites {
-        platform::Ref<platform::SceneObject> trans;
-        std::vector<LayerItem> layers;
-    };
-
     GameLogic();
     ~GameLogic();
     GameLogic(const GameLogic&) = delete;
@@ -101,8 +93,8 @@ public:
     static inline std::vector<GameItem> StartStageItemList;
     // Fills of the board made until a legal swap was found; a level without one stops at the last.
     static constexpr int MaxInitFillAttempts = 501;
-    // Game-area offset of the used rectangle's top-left corner in board units (cells are placed
-    // from it; with no gap the used rectangle is centred on the board object).
+    // Game-area offset of the board's top-left corner in board units (cells are placed from it so
+    // that the used rectangle is centred on the board object, with or without a gap).
     static inline float gameAreaX = 0.0f;
     static inline float gameAreaY = 0.0f;
 
@@ -177,10 +169,50 @@ public:
     // when every goal slot that names a target element is finished.
     bool IsStageFinish() const;
 
-    // Board views, indexed [x][y]; empty cells have no node.
+    // --- Board views (board_view/GameLogicBoardViews.cpp) ---
+    // What is drawn for each cell, indexed [x][y]: an empty holder for every cell the level
+    // defines from the set-up on, filled by the cell refresh; cells without data keep an empty one.
     std::array<std::array<GridSprites, 11>, 9> m_gridImgs;
-    // The node board effects are placed under.
+    // The board template "GameArea" and its parts: pieces, obstacle views, effects, the parents of
+    // the floor tiles and the cell anchors, and the templates of both.
+    platform::Ref<platform::SceneObject> gameAreaPrefab;
+    platform::Ref<platform::Transform> m_capsNode;
+    platform::Ref<platform::Transform> m_gridNode;
     platform::Ref<platform::Transform> m_particleNode;
+    platform::Ref<platform::Transform> m_gameZonePanel;
+    platform::Ref<platform::Transform> m_runtimeZone;
+    platform::Ref<platform::Transform> m_emptyZone;
+    platform::Ref<platform::SceneObject> m_floor;
+    platform::Ref<platform::SceneObject> m_emptyFloor;
+    // Base sort order of each cell layer (1, 11, ... 101), and what lifts a view above the
+    // tutorial overlay.
+    static constexpr std::array<int, 11> LayerDepths{1, 11, 21, 31, 41, 51, 61, 71, 81, 91, 101};
+    static constexpr int FTUE_DEPTH = 1000;
+    // The layer's base sort order (0 outside the table).
+    static int GetLayerDepth(int layer);
+    // Takes the board template from the current state's pool under the match root (once per
+    // board object) and finds its parts. Without a state nothing is drawn; a missing template is
+    // logged by the pool.
+    void LoadGameArea();
+    // Brings the drawn objects of the cell in line with its layers: its anchor and floor tile when
+    // missing, and one view per obstacle layer (made once, rebuilt only when the layer's kind of
+    // view changes, hidden when the obstacle has no hits left). Cells off the board and cells
+    // without data are left alone.
+    void ProcessGridSprites(int x, int y);
+    // The set-up drawing of the board: every cell's views. Not there yet: the frame pieces, void
+    // corners and markers drawn with it.
+    void DrawGridImg();
+    // Destroys every cell's views, anchor and floor tile.
+    void ReleaseAll();
+    // Plays the clip on the element's layer view at the cell (a multi-cell obstacle's view stands
+    // at its anchor); the seconds it lasts, 0 when no view plays it.
+    float PlayLayerAnimation(int x, int y, GameElements element, const std::string& name);
+    // Plays the clip on the first of the cell's layer views, from the top layer down, that plays
+    // it; the seconds it lasts, 0 when none does.
+    float PlayCellAnimation(int x, int y, const std::string& name);
+    // The anchor of the cell, or none.
+    platform::SceneObject* GetBackTrans(int x, int y) const;
+    platform::SceneObject* GetBackTrans(const Position& pos) const { return GetBackTrans(pos.x, pos.y); }
 
     // --- Goal credit ---
     // Credits one unit of (element, colour) removed from the cell: to a curtain's own goal first,
@@ -203,19 +235,20 @@ public:
     // --- Board presentation used by the hits ---
     // The element's hit effect and sound at the cell.
     void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color);
-    // Rebuilds the views of one cell from its layer slots.
-    void ProcessGridSprites(int x, int y);
     // Flies a reward coin to the top bar while the level fires its moves left at the end.
     void PlayRewardCoins(GameElements element, int x, int y);
-    // World centre of the cell's view node; zero when off the board or without a view.
+    // World position of the cell's anchor; zero off the board or without an anchor, and zero
+    // (logged under "GameArea") when the anchor it had is gone.
     platform::Vector3 GetTransPos(int x, int y) const;
-    // World centre of a width x height footprint whose top-left cell is (x, y).
+    // World centre of a width x height footprint whose top-left cell is (x, y): the mean of the
+    // anchors along its first row and its first column.
     platform::Vector3 GetBigTransPos(int x, int y, int width, int height) const;
     // The in-level top bar of the current state, or none.
     UIGameTop* GameTop() const;
 
     // --- Tutorial services ---
-    // World size of one board cell.
+    // World size of one board cell: the piece scale 100 times BLOCKSIZE.
+    static constexpr float BLOCKSIZE = 1.1f;
     static constexpr float BLOCKWIDTH = 110.0f;
     static constexpr float BLOCKHEIGHT = 110.0f;
     // Columns and rows of the level's play area; the whole board until a level sets them.

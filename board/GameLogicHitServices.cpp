@@ -27,6 +27,8 @@ void GameLogicHitServices::RefreshCollectTarget(int slot, bool animate) {
 
 void GameLogicHitServices::ProcessGridSprites(int x, int y) { m_logic.ProcessGridSprites(x, y); }
 
+void GameLogicHitServices::PlayCellAnimation(int x, int y, const std::string& name) { m_logic.PlayCellAnimation(x, y, name); }
+
 void GameLogicHitServices::PlayBoardEffect(const std::string& name, int x, int y, int w, int h) {
     platform::Transform* node = m_logic.m_particleNode.get();
     if (EffectManager::Instance == nullptr || node == nullptr || name.empty()) return;

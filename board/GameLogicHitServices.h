@@ -19,6 +19,7 @@ public:
     void OnAddCollectEnd(int slot) override;
     void RefreshCollectTarget(int slot, bool animate) override;
     void ProcessGridSprites(int x, int y) override;
+    void PlayCellAnimation(int x, int y, const std::string& name) override;
     void PlayBoardEffect(const std::string& name, int x, int y, int w, int h) override;
     void PlaySound(const std::string& name) override;
 

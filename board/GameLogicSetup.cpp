@@ -2,7 +2,7 @@
 // the board is filled until a legal swap exists, cleared for a retry and released when the level
 // state leaves.
 //
-// Not there yet: the board's views, frame pieces and pooled effects (the board presentation), and
+// Not there yet: the board's frame pieces and pooled effects (the board presentation), and
 // the level flow's own per-level state (the rainbow distance, the top bar's move lock, pre-level
 // items, the out-of-moves offer's per-game data, the infinite boosters); the set-up and the first
 // fill do not need them.
@@ -27,6 +27,8 @@
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
 #include "level/ObstacleContainers.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "player/GlobalVars.h"
 #include "player/InfiniteItemManager.h"
 #include "ui/FtueManager.h"
@@ -90,6 +92,13 @@ bool GameLogic::InitRes(int seed) {
     }
     m_bReadyToStart = 0;
     CalcRuntimeGameArea();
+    // The board's views: the board template, and an empty holder for every cell.
+    LoadGameArea();
+    if (platform::SceneObject* board = gameAreaPrefab.get()) {
+        board->setActive(true);
+        board->transform().setLocalPosition({0.0f, -100.0f, 0.0f});
+    }
+    ReleaseAll();
     BindTouchGestures();
     m_gameFlow = TGameFlow::EGameState_UnStart;
     m_curStateStartTime = Timer::s_currentGameTime;
@@ -118,8 +127,10 @@ void GameLogic::CalcRuntimeGameArea() {
     const float gap = MatchConfig::Instance().BLOCKOFFSET;
     const auto width = static_cast<float>(BlockAreaWidth);
     const auto height = static_cast<float>(BlockAreaHeight);
-    gameAreaX = -(gap * (width - 1.0f) + BLOCKWIDTH * width) / 2.0f - BLOCKWIDTH * static_cast<float>(xStart);
-    gameAreaY = -(gap * (height - 1.0f) + BLOCKHEIGHT * height) / 2.0f - BLOCKHEIGHT * static_cast<float>(yStart);
+    // The cells before the used rectangle are skipped with their gaps, so that the rectangle is
+    // centred whatever the gap.
+    gameAreaX = -(gap * (width - 1.0f) + BLOCKWIDTH * width) / 2.0f - (BLOCKWIDTH + gap) * static_cast<float>(xStart);
+    gameAreaY = -(gap * (height - 1.0f) + BLOCKHEIGHT * height) / 2.0f - (BLOCKHEIGHT + gap) * static_cast<float>(yStart);
 }
 
 void GameLogic::InitLogic() {
@@ -147,6 +158,7 @@ void GameLogic::InitLogic() {
     m_canUseColorList.clear();
     for (int c = 1; c <= area.ColorCount; ++c) m_canUseColorList.push_back(static_cast<TBlockColor>(c));
     useSubWeight = !AssistBlocked(area) && area.InitSubWeight();
+    DrawGridImg();
 
     // One column offset for every attempt; each attempt goes on with the board's random sequence.
     const int draw = area.m_gameRandom.Next();
@@ -267,8 +279,9 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
 }
 
 void GameLogic::ClearGame() {
-    UnbindTouchGestures();
+    ReleaseAll();
     ClearLogic(false);
+    if (platform::SceneObject* board = gameAreaPrefab.get()) board->setActive(false);
     m_bAvailable = false;
 }
 

@@ -67,17 +67,6 @@ const char* BumpClip(TDirection dir) {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Board coordinates
-
-float GameLogic::GetXPos(float x) {
-    return gameAreaX + (BLOCKWIDTH + MatchConfig::Instance().BLOCKOFFSET) * x + BLOCKWIDTHHALF;
-}
-
-float GameLogic::GetYPos(float y) {
-    return gameAreaY + (BLOCKHEIGHT + MatchConfig::Instance().BLOCKOFFSET) * y + BLOCKHEIGHTHALF;
-}
-
 Position GameLogic::GetBlockByTouch(float screenX, float screenY) const {
     const platform::Vector3 screen{screenX, screenY, 0.0f};
     const platform::Camera* camera = m_gameCamera.get();

@@ -1,25 +1,45 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "board/GameElements.h"
 #include "board/LogicBlock.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
 #include "level/StageData.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Vector2.h"
 #include "platform/scene/Vector3.h"
+
+namespace platform {
+class Animation;
+class SceneObject;
+class SortingGroup;
+class SpriteRenderer;
+class Transform;
+}  // namespace platform
 
 namespace tovanest {
 
-// A movable piece as the board presentation knows it. It keeps the piece's identity and the
-// element hidden inside a lucky bag or an ice cage; the drawing behind the view hooks is not part
-// of it, so its hooks keep the logic piece's (empty) behaviour.
+class UIAgileObject;
+
+// A movable piece as the player sees it: the logic piece plus its view, a pooled copy of the
+// element's view template under the board's "CapsPool". A piece keeps one plain view and one view
+// of any other template, so a change between plain pieces reuses the view and a repeated element
+// never rebuilds it. Without a running board (no board template) a piece has no view; it still
+// remembers what the view was last told (shown, scale, cell, clip), which is what the board logic
+// reads back.
 class GameBlock : public LogicBlock {
 public:
     // The size of one board cell in world units.
     static constexpr float blockSize = 110.0f;
-    // The resting scale of a piece's view.
+    // The resting scale of a piece's view and of every board view.
     static constexpr platform::Vector3 BLOCK_SCALE{100.0f, 100.0f, 1.0f};
+    // Where a new view waits until it is placed, and where a freed one is put away.
+    static constexpr platform::Vector3 NewViewPosition{1000.0f, 1000.0f, 0.0f};
+    static constexpr platform::Vector3 FreeViewPosition{10000.0f, 10000.0f, 0.0f};
 
     // A new piece starts in use (the board frees it at once, which gives it its first id).
     GameBlock() = default;
@@ -28,58 +48,112 @@ public:
     int id = 0;
     // Set by the damage resolution when a lantern piece is hit.
     bool hasinStep = false;
+    // Cleared whenever the piece is freed.
+    bool hasCollectItem = false;
+    std::vector<TBlockColor> usedColorList;
     // What a lucky bag or an ice cage hides.
     GameElements subElement = GameElements::None;
     int subElementHp = 0;
     TBlockColor subElementColor = TBlockColor::None;
     // The element the piece was before it revealed what it hid.
     GameElements changedElement = GameElements::None;
+    GameElements GetChangedElement() const { return changedElement; }
 
     bool IsInUse() const { return m_inUse; }
 
-    // False, with a logged error, for a piece that is already free; otherwise frees it, takes a new
-    // id and answers true.
+    // False, with a logged error, for a piece that is already free; otherwise frees it (its views
+    // back to the pool), takes a new id and answers true.
     bool MakeFree() override;
-    // Takes a free piece into use (state Normal, element None); a piece in use is logged and left
-    // alone.
+    // Takes a free piece into use (shown, state Normal, element None); a piece in use is logged and
+    // left alone.
     void MakeActive() override;
 
-    // Copies element, colour, hp and state from another piece.
+    // Copies element, colour, hp and state from another piece (nothing of the view).
     void Copy(const GameBlock& other);
     // Takes what an ice cage holds as the hidden element.
     void SetIceCageElement(const StageData::IceCageData& data);
     // A piece without hits left that hides an element becomes that element; true when it did.
     bool TryChangeElement();
 
-    // The hint's animations of the piece view: its outline glow, its idle loop, and the reset of
-    // its animated part. Not there yet: the piece view draws nothing, so they do nothing.
-    void PlayOutLineAnimation() {}
-    void PlayIdleAnimation() {}
-    void ResetAnimation() {}
-    // Not there yet: the piece view's animator; the view keeps the name of the last clip it was
-    // asked to play (empty once the piece is freed).
-    void PlayAnimation(const std::string& animName) override { m_lastAnimation = animName; }
+    // --- The view ---
+    // Builds the view of the current element, or only shows it when it was built for that element.
+    void RefreshPrefab() override;
+    // Plays a clip on the view's "Ani" player from its start, unless clips are stopped, the view
+    // has no such clip, it plays already, or it is the landing bounce while another clip plays.
+    // The name of the last clip asked for is kept (empty once the piece is freed).
+    void PlayAnimation(const std::string& animName) override;
     const std::string& LastAnimation() const { return m_lastAnimation; }
-    // Not there yet: the drawn piece view. Until it comes, the view keeps what it was last told:
-    // whether it is shown, its scale, and the cell it was placed on (RefreshPosition places it
-    // there, shifted by x_move and y_move when it draws).
-    void SetVisible(bool val) override { m_visible = val; }
+    void PlayIdleAnimation();
+    // Freezes the clip player (while a special is being made) / lets clips play again.
+    void StopAnim() override;
+    void RestartAnim() { m_stopAnim = false; }
+    // The animated part back to position and rotation zero, scale one.
+    void ResetAnimation();
+    // The move hint's outline glow.
+    void PlayOutLineAnimation();
+    void StopOutLineAnimation();
+
+    void RefreshBlockSprite() override;
+    void SetIcon(const std::string& icon) override;
+    // Specials draw above every plain piece of their layer; other pieces at the layer's depth plus
+    // `plus`. The row plays no part.
+    void RefreshOrder(int y, int plus) override;
+    void SetSortOrder(int order) override;
+    int SortOrder() const;
+    // What a hit on the piece on (x, y) shows: its clip (or, at its last hit without one, the piece
+    // hides), its effect and sound.
+    void PlayEatAnimation(int x, int y) override;
+
+    void SetVisible(bool val) override;
     bool Visible() const { return m_visible; }
-    void SetTransScale(const platform::Vector3& scale) override { m_scale = scale; }
+    void SetTransPosition(const platform::Vector3& pos) override;
+    void SetTransScale(const platform::Vector3& scale) override;
     const platform::Vector3& Scale() const { return m_scale; }
+    void SetTransRotation(const platform::Vector3& rotation) override;
     // Back to the resting scale.
-    void ResetScale() { SetTransScale(BLOCK_SCALE); }
-    void RefreshPosition(int x, int y) { m_viewCell = Position(x, y); }
+    void ResetScale();
+    // Places the view on the cell, shifted by x_move and y_move.
+    void RefreshPosition(int x, int y);
     const Position& ViewCell() const { return m_viewCell; }
-    // The copy of the piece drawn at a portal's exit while the piece leaves its entrance; counted
-    // (none once the piece is freed).
-    void CreateMirror() { ++m_mirrors; }
+
+    // The copy of the piece drawn at a portal's exit while the piece leaves its entrance, drawn
+    // only inside the board's mask; counted (none once the piece is freed).
+    void CreateMirror();
+    void DestroyMirror();
     int MirrorCount() const { return m_mirrors; }
+    // Draws the picture only inside the board's mask (one order lower) or everywhere again.
+    void SetMaskAble(bool enable);
+
+    // The creation effect of a special on the piece (Bomb and FlyBomb have one): the picture hides
+    // while it plays, shows again after the wait, then callBack runs once. Answers the wait.
+    float PlayGenerateEffect(GameElements special, std::function<void()> callBack);
+    // Logs the tag with the view's instance id (nothing without a view).
+    void Print(const std::string& tag) const;
+
+    // A nearby explosion shoves the picture away with `bombSpeed` (board units per second) from
+    // `delay` seconds on; it springs back in 0.8 / power seconds of board time. Ignored while a
+    // shove runs.
+    void AddImpact(platform::Vector2 bombSpeed, float delay, float power);
+    bool IsImpacting() const { return m_impactStartTime > 0.0f; }
+    // True only in the frame in which the shove ended.
+    bool ImpactEnded() const { return bImpactEnd; }
+    // Advances the shove on the board clock.
+    void Update();
+
+    // The view in use, none without one.
+    platform::SceneObject* View() const;
+    // The element the current view was built for.
+    GameElements LastPrefabElement() const { return lastPrefabElement; }
 
     // The id the next freed piece gets.
     static int NextId() { return s_nextId; }
 
 private:
+    platform::SceneObject* CreateView(const std::string& name);
+    void FreeView(platform::Ref<platform::SceneObject>& view, bool reset);
+    void LookUpParts();
+    void ForgetParts();
+
     static int s_nextId;
     bool m_inUse = true;
     std::string m_lastAnimation;
@@ -87,6 +161,32 @@ private:
     platform::Vector3 m_scale = BLOCK_SCALE;
     Position m_viewCell = Position::UnAvailablePos;
     int m_mirrors = 0;
+
+    platform::Ref<platform::SceneObject> m_blockTransform;
+    platform::Ref<platform::SceneObject> m_normalTrans;
+    platform::Ref<platform::SceneObject> m_specialTrans;
+    platform::Ref<platform::SceneObject> m_mirrorTrans;
+    platform::Ref<platform::SpriteRenderer> mainIcon;
+    platform::Ref<platform::SpriteRenderer> outLine;
+    platform::Ref<platform::Animation> m_outLineAnimation;
+    platform::Ref<platform::SpriteRenderer> subIcon;
+    platform::Ref<platform::SortingGroup> sort;
+    platform::Ref<platform::Animation> m_animation;
+    platform::Ref<UIAgileObject> m_animAgile;
+    platform::Ref<UIAgileObject> m_agileBlock;
+    platform::Ref<platform::Transform> picNode;
+    platform::Ref<platform::Transform> effectNode;
+    GameElements lastPrefabElement = GameElements::None;
+    bool m_stopAnim = false;
+
+    bool bImpactEnd = false;
+    float passTime = 0.0f;
+    platform::Vector2 m_impactMove;
+    platform::Vector2 m_impactMoveSpeed;
+    platform::Vector2 m_impactMoveAcc;
+    float m_impactStartTime = 0.0f;
+    float m_impactEndTime = 0.0f;
+    platform::Vector2 m_impactStartPos;
 };
 
 }  // namespace tovanest

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "board/GameElements.h"
+#include "board/Position.h"
+#include "board/TBlockColor.h"
+#include "board/UseLayerType.h"
+#include "platform/scene/Ref.h"
+
+namespace platform {
+class SceneObject;
+class SortingGroup;
+class SpriteRenderer;
+}  // namespace platform
+
+namespace tovanest {
+
+// The view of one obstacle on a cell layer (for a multi-cell obstacle, at its anchor cell). It
+// owns one pooled copy of the element's view template under the board's "GridPanel"; the cell
+// view refresh creates it through CreateLayer, keeps it while the layer holds the same kind of
+// obstacle and destroys it when the kind changes or the obstacle is gone.
+class LayerItem {
+public:
+    // Takes the element's view template from the state's pool and puts it under the board's grid
+    // node at the piece scale. Without a running board, a state or the template (which the pool
+    // logs) the view has no instance and draws nothing.
+    LayerItem(GameElements element, Position position);
+    virtual ~LayerItem() = default;
+    LayerItem(const LayerItem&) = delete;
+    LayerItem& operator=(const LayerItem&) = delete;
+
+    // The view instance.
+    platform::Ref<platform::SceneObject> item;
+
+    GameElements Element() const { return m_element; }
+    const Position& CellPosition() const { return m_position; }
+
+    virtual UseLayerType GetLayerType() const = 0;
+    // Writes the order (on the root's sprite, else its sort group) only when it differs.
+    virtual void SetSortOrder(int sort);
+    // The order of the element's layer; the row plays no part.
+    virtual void RefreshOrder(int y);
+    // Stands the view on the cell.
+    virtual void SetPosition(int x, int y);
+    // The root sprite shows the element's sprite for that colour and hit points.
+    virtual void RefreshGraphics(GameElements element, TBlockColor color, int hp);
+    virtual void SetActive(bool active);
+    // The seconds after which what was played is done (0: nothing played; onFinish is then never
+    // run).
+    virtual float PlayAnimation(const std::string& animaName, std::function<void()> onFinish);
+    virtual float PlayAnimation(float delay, const std::string& animName);
+    virtual bool IsAnimaPlaying() const { return false; }
+    // Hands the instance back to the pool for good: it is destroyed and forgotten.
+    virtual void DestroyLayer();
+
+    // The view of the element's kind at that cell.
+    static std::unique_ptr<LayerItem> CreateLayer(GameElements element, Position position);
+    // The kind of view CreateLayer makes for the element.
+    static UseLayerType GetLayerType(GameElements element);
+
+protected:
+    platform::Ref<platform::SortingGroup> m_sortGroup;
+    platform::Ref<platform::SpriteRenderer> m_sprite;
+    GameElements m_element;
+    Position m_position;
+};
+
+}  // namespace tovanest

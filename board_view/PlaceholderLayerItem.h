@@ -1,0 +1,21 @@
+#pragma once
+
+#include "board_view/LayerItem.h"
+
+namespace tovanest {
+
+// Not there yet: the obstacle views with a look of their own (links, machines, flowers, ice
+// boxes, curtains and the other kinds with a view kind of their own). Until each comes, the
+// factory gives its kind this one-sprite view, which answers the kind's view type so that a
+// refresh keeps it as it will keep the real one.
+class PlaceholderLayerItem : public LayerItem {
+public:
+    PlaceholderLayerItem(GameElements element, Position position, UseLayerType type)
+        : LayerItem(element, position), m_type(type) {}
+    UseLayerType GetLayerType() const override { return m_type; }
+
+private:
+    UseLayerType m_type;
+};
+
+}  // namespace tovanest
