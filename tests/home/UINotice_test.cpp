@@ -102,6 +102,11 @@ TEST_F(NoticeTest, ANewerVersionShowsTheUpgradeNoticeFirstAndTheLanguageNoticeAf
     EXPECT_EQ(notice->textTips->text(), "The spring rooms are here");
     EXPECT_EQ(notice->textBtn->text(), "UI_TapToContinue") << "the default label";
     EXPECT_EQ(DB::GetInt("Notice_spring"), 1);
+    notice->Hide(false);
+
+    flags->ints["NewestVersion"] = kBuild + 2;
+    TryShow();
+    EXPECT_TRUE(notice->showUpgrade) << "a still newer version has a gate of its own";
 }
 
 TEST_F(NoticeTest, ANewestVersionThatIsNotAboveTheBuildLeavesOnlyTheLanguageNotice) {
