@@ -5,6 +5,7 @@
 #include "framework/App.h"
 #include "framework/GameDebug.h"
 #include "platform/device/Files.h"
+#include "platform/device/Log.h"
 #include "platform/json/Json.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"
@@ -43,7 +44,8 @@ void DebugSwitch::LoadDeveloperFile() {
     }
     AutoPass = file->AutoPass;
     AutoTest = file->AutoTest;
-    GameDebug::Log("DebugSwitch", "AutoPass:" + std::string(AutoPass ? "true" : "false") + " AutoTest:" + (AutoTest ? "true" : "false"));
+    platform::Log::info("DebugSwitch: " + std::string(FileName) + " AutoPass:" + (AutoPass ? "true" : "false") +
+                        " AutoTest:" + (AutoTest ? "true" : "false"));
 }
 
 void DebugSwitch::registerType() { platform::ComponentRegistry::registerComponent<DebugSwitch>("DebugSwitch"); }

@@ -198,7 +198,7 @@ void GameLogic::BookLoss() {
         UIStage::PopStageInfo(true);
     }
     EnterFlow(TGameFlow::EGameState_WaittingUserAction);
-    GameDebug::Log(kTag, "EndStage");
+    GameDebug::DebugTrace(kTag, "EndStage");
 }
 
 }  // namespace tovanest

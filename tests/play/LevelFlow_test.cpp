@@ -24,6 +24,7 @@
 #include "platform/ui/Gestures.h"
 #include "play/UIGameWin.h"
 #include "play/UIGiveUp.h"
+#include "platform/device/Log.h"
 #include "platform/input/KeyCode.h"
 #include "player/GameUserItemManager.h"
 #include "play/UIStage.h"
@@ -229,6 +230,25 @@ TEST_F(LevelFlowTest, OutOfMovesOpensTheOfferAfterItsPauseAndAFailedReshuffleIsL
         ASSERT_TRUE(logic->Init(-1));
         logic->PlayStartEffect();
     }
+}
+
+// A stage number past the campaign is reported (without the player's account) and books no stage
+// analytics; the level plays on.
+TEST_F(LevelFlowTest, AStagePastTheCampaignIsLoggedWithoutTheAccountAndBooksNoStageEvents) {
+    ASSERT_NE(logic, nullptr);
+    GlobalVars::CurStageNum = 201;
+    platform::Log::clear();
+    Frame();
+    EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "CurStageNum越界OnStageStart:201 TotalStage:200 AvailabeStage:1"));
+    EXPECT_FALSE(platform::Log::contains(platform::LogLevel::Error, "id:"));
+    EXPECT_EQ(EventCount("stage_start"), 0);
+    EXPECT_EQ(logic->GetGameFlow(), F::EGameState_Playing);
+    GlobalVars::CurStageNum = 200;
+    logic->ClearGame();
+    ASSERT_TRUE(logic->Init(-1));
+    logic->PlayStartEffect();
+    Frame();
+    EXPECT_EQ(EventCount("stage_start"), 1) << "the last stage of the campaign is within it";
 }
 
 // The back key asks whether to give up, at most every half second, and never over another pop-up.
