@@ -45,7 +45,8 @@ bool FlightsPlaying() { return AgileManager::PlayingCount() > 0; }
 
 // The in-level top bar's part in the end of a level. Not there yet: these parts of the bar (its
 // booster-aiming mode, the coin counter shown in place of the goals, the arrival of a reward
-// diamond and the time-up animation); a time-up ends at once.
+// diamond and the time-up animation) and the lock of its events; a time-up ends at once.
+void TopBarLockEvent(UIGameTop*) {}
 void TopBarLeaveItemMode(UIGameTop*) {}
 void TopBarSwitchCoinAndTarget(UIGameTop*, bool) {}
 void TopBarOnGetMoney(UIGameTop*) {}
@@ -188,6 +189,7 @@ void GameLogic::CheckStageFinish() {
         // The board stops steering its colours and dropping on hold.
         gameArea->ColorWeight.clear();
         gameArea->StopDropping = false;
+        TopBarLockEvent(GameTop());
         EnterFlow(TGameFlow::EGameState_SugarCrushAnim);
     } else if (gameArea->StageType == StageData::StageType::Normal && gameArea->LeftSteps() < 1) {
         m_failReason = TGameFailReason::StepLimit;
@@ -207,7 +209,7 @@ void GameLogic::QuickEnd() {
     if (m_quickEnd) return;
     m_quickEnd = true;
     FlyBombManager->ClearFlyBombData();
-    AgileManager::Clear();
+    AgileManager::StopAll();
     EnterFlow(TGameFlow::EGameState_End);
 }
 

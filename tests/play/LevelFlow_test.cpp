@@ -19,11 +19,13 @@
 #include "framework/GameAudioManager.h"
 #include "framework/DB.h"
 #include "framework/Timer.h"
+#include "home/DebugSwitch.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/ui/Gestures.h"
 #include "play/UIGameWin.h"
 #include "play/UIGiveUp.h"
+#include "play/UIRecommedBooster.h"
 #include "platform/device/Log.h"
 #include "platform/input/KeyCode.h"
 #include "player/GameUserItemManager.h"
@@ -226,6 +228,75 @@ TEST_F(LevelFlowTest, OutOfMovesOpensTheOfferAfterItsPauseAndAFailedReshuffleIsL
         if (c.offer) manager->ClosePop();
         Step(4, 0.5f);
         // The next attempt of the same level.
+        logic->ClearGame();
+        ASSERT_TRUE(logic->Init(-1));
+        logic->PlayStartEffect();
+    }
+}
+
+// With the developer auto-pass switch a level is won on its first still frame, without a move; the
+// player may skip the end bonus (twice does it once), and the win is booked at once.
+TEST_F(LevelFlowTest, AutoPassWinsWithoutAMoveAndAQuickEndSkipsTheBonus) {
+    ASSERT_NE(logic, nullptr);
+    DebugSwitch::AutoPass = true;
+    logic->PlayStartEffect();
+    DebugSwitch::AutoPass = false;
+    const int moves = logic->gameArea->LeftSteps();
+    for (int i = 0; i < 600 && logic->GetGameFlow() != F::EGameState_EndStepRewarding; ++i) Frame();
+    ASSERT_EQ(logic->GetGameFlow(), F::EGameState_EndStepRewarding);
+    EXPECT_TRUE(logic->IsStageFinish()) << "every goal counts as reached";
+    Frame();  // the moves become specials, their icons fly
+    EXPECT_EQ(logic->m_leftSteps, moves);
+    logic->QuickEnd();
+    logic->QuickEnd();
+    EXPECT_TRUE(logic->m_quickEnd);
+    Frame();
+    EXPECT_EQ(logic->GetGameFlow(), F::EGameState_WaittingUserAction);
+    EXPECT_TRUE(Active(manager->Get<UIGameWin>()));
+    EXPECT_EQ(GlobalVars::CurStageNum, 2);
+    EXPECT_EQ(LocalUser::Current().Money, logic->GetFinishRewardCoin());
+    EXPECT_EQ(EventCount("stage_win"), 1);
+}
+
+// The third loss in a row of a stage above stage 3 recommends the pre-level boosters the player
+// owns, once per stage; other losses reopen the level for a retry.
+TEST_F(LevelFlowTest, RepeatedLossesRecommendOwnedBoostersOncePerStage) {
+    ASSERT_NE(logic, nullptr);
+    GameUserItemManager items;
+    LocalUser::Current().AvailabeStage = 5;
+    GameLogic::LastRecommedLevel(0);
+    struct Case {
+        const char* name;
+        int storedLosses;
+        int bombs;
+        bool recommended;
+    };
+    const Case cases[] = {
+        {"second loss", 1, 1, false},
+        {"third loss without boosters", 2, 0, false},
+        {"third loss with a bomb", 2, 1, true},
+        {"fourth loss: already recommended here", 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameLogic::StoreSameStageFailCount(c.storedLosses);
+        const int owned = items.GetItemCount(GameItem::ItemPreGame_Bomb);
+        if (owned < c.bombs) items.AddItem(GameItem::ItemPreGame_Bomb, c.bombs - owned, 0, "Test");
+        if (owned > c.bombs) items.UseItem(GameItem::ItemPreGame_Bomb, owned - c.bombs, "Test");
+        const int retries = UIStage::PopStageInfoCount;
+        Frame();
+        logic->SetFailReason(TGameFailReason::QuitBySelf);
+        logic->GameReallyFail();
+        Frame();
+        EXPECT_EQ(logic->GetGameFlow(), F::EGameState_WaittingUserAction);
+        EXPECT_EQ(DB::GetInt("SameStageFailCount", 0), c.storedLosses + 1);
+        EXPECT_EQ(Active(manager->Get<UIRecommedBooster>()), c.recommended);
+        EXPECT_EQ(UIStage::PopStageInfoCount, retries + (c.recommended ? 0 : 1));
+        if (c.recommended) {
+            EXPECT_EQ(GameLogic::LastRecommedLevel(), 5);
+            manager->ClosePop();
+        }
+        Step(4, 0.5f);
         logic->ClearGame();
         ASSERT_TRUE(logic->Init(-1));
         logic->PlayStartEffect();
