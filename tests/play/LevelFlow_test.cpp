@@ -1,6 +1,8 @@
-// A running level from its first frame to its end: the won level's end bonus and booking, the
-// out-of-moves pause and offer, the lost reshuffle, and the first sample level played through
-// swipes chosen by the board's own hint search, at 60 frames per second.
+// A running level from its first frame to its end, on the first sample level at 60 frames per
+// second: played through swipes chosen by the board's own hint search to a win with its end bonus
+// and booking; the out-of-moves pause and offer and the lost reshuffle; the developer auto-pass and
+// the quick end; the booster recommendation after repeated losses; a level against the clock; a
+// stage past the campaign; the back key; and a continue.
 
 #include <gtest/gtest.h>
 
@@ -301,6 +303,33 @@ TEST_F(LevelFlowTest, RepeatedLossesRecommendOwnedBoostersOncePerStage) {
         ASSERT_TRUE(logic->Init(-1));
         logic->PlayStartEffect();
     }
+}
+
+// A level against the clock: the clock runs only while started and not paused; at 0 the level is
+// won straight away, without the end bonus, and pays the diamonds collected on the board.
+TEST_F(LevelFlowTest, ATimeRewardLevelIsWonWhenItsClockRunsOut) {
+    ASSERT_NE(logic, nullptr);
+    logic->gameArea->StageType = StageData::StageType::TimeReward;
+    logic->TimeStageDuration = 1.0f;
+    logic->m_stageRewardCoin = 7;
+    Frame();
+    RunFor(0.5f);
+    EXPECT_FLOAT_EQ(logic->TimeStageDuration, 1.0f) << "not started yet";
+    logic->StartRewardGame();
+    RunFor(0.5f);
+    logic->PauseRewardTime();
+    const float paused = logic->TimeStageDuration;
+    EXPECT_NEAR(paused, 0.5f, 0.02f);
+    RunFor(1.0f);
+    EXPECT_FLOAT_EQ(logic->TimeStageDuration, paused) << "the shop is open";
+    logic->ResumeRewardTime();
+    RunFor(0.6f);
+    EXPECT_EQ(logic->GetGameFlow(), F::EGameState_WaittingUserAction);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), F::EGameState_EndStepRewarding), 0);
+    EXPECT_TRUE(logic->playTimeEndEffect) << "the time-up animation was asked for";
+    EXPECT_FALSE(logic->IsTimeRewardPlaying);
+    EXPECT_EQ(LocalUser::Current().Money, 7);
+    EXPECT_EQ(GlobalVars::CurStageNum, 2);
 }
 
 // A stage number past the campaign is reported (without the player's account) and books no stage
