@@ -1,16 +1,24 @@
 // What a level books: its start, its win (rewards, progress, the win window) and its loss (the
 // counters, the booster recommendation or the retry), and the end-of-level analytics.
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "framework/DB.h"
 #include "framework/GameDebug.h"
+#include "framework/ModuleSwitch.h"
 #include "framework/Timer.h"
 #include "home/DebugSwitch.h"
+#include "level/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
 #include "play/LevelWindow.h"
@@ -47,6 +55,18 @@ bool StageOutOfRange(const char* when) {
 }
 
 VedidEdadedovAnalytics* Events() { return VedidEdadedovAnalytics::Instance; }
+
+// The second analytics facade's level events.
+void LogLevelEvent(std::string_view name, FireBaseDimension::Parameters parameters = {}) {
+    if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) firebase->LogEvent(name, std::move(parameters));
+}
+// The same event on the first facade too.
+void LogBothFacades(std::string_view name) {
+    LogLevelEvent(name);
+    if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent(name);
+}
+
+std::string Text(int value) { return std::to_string(value); }
 
 bool OwnsPreGameBoosterToRecommend() {
     const GameUserItemManager* items = GameUserItemManager::Instance;
@@ -90,6 +110,8 @@ void GameLogic::StartGame() {
         if (VedidEdadedovAnalytics* events = Events()) events->Track_champion_progress(GlobalVars::CurStageNum, "Start", "");
     } else if (!LocalUser::Current().FinishAllStage && !StageOutOfRange("OnStageStart")) {
         FixStageStepManager::AddStageOpenCount();
+        const LocalUser& user = LocalUser::Current();
+        LogLevelEvent("level_start", {{"level", Text(GlobalVars::CurStageNum)}, {"Coins", Text(user.Coins)}, {"Money", Text(user.Money)}});
         if (VedidEdadedovAnalytics* events = Events()) events->Track_stage_start(GlobalVars::CurStageNum, SameStageFailCount);
     }
     QuilloraPlugin::OnceStepTracker("PlayGame");
@@ -123,14 +145,57 @@ void GameLogic::StaticEndGameDatas() {
     const int stage = GlobalVars::CurStageNum;
     VedidEdadedovAnalytics* events = Events();
     if (m_gameMode == GameMode::Normal) {
+        const LocalUser& user = LocalUser::Current();
+        const GameUserItemManager* items = GameUserItemManager::Instance;
+        const std::string itemNum = Text(items != nullptr ? items->GetTotalItemCount() : 0);
+        const std::string rainbow = Text(Standard.RainbowToSpecialCount);
+        const std::string useMoney = Text(GlobalVars::MoneyUseInGame);
         if (!won) {
             FailCount(m_failCount + 1);
-            if (campaign && !StageOutOfRange("OnStageFailed") && events != nullptr) {
-                events->Track_stage_failed(stage, DB::GetInt(kSameStageFailCountKey, 0));
+            if (campaign && !StageOutOfRange("OnStageFailed")) {
+                std::vector<int> open;
+                for (const auto& goal : gameArea->CollectTargets) {
+                    if (goal && goal->target != GameElements::None && goal->targetNum > 0) open.push_back(goal->targetNum - goal->currentNum);
+                }
+                open.resize(std::max<std::size_t>(open.size(), 2), 0);
+                LogLevelEvent("level_end", {{"level", Text(stage)},
+                                            {"R", Text(static_cast<int>(m_failReason))},
+                                            {"PT", Text(GetPlayTime())},
+                                            {"T1", Text(open[0])},
+                                            {"T2", Text(open[1])},
+                                            {"Rainbow", rainbow},
+                                            {"UseMoney", useMoney}});
+                LogLevelEvent("item_user_fail", {{"Money", Text(user.Money)},
+                                                 {"Coin", Text(user.Coins)},
+                                                 {"ItemNum", itemNum},
+                                                 {"UseItem", Text(m_useItemCount)},
+                                                 {"UseStep", Text(m_analyticsStepTime)},
+                                                 {"ItemHelp", Text(GetItemHelpValue())}});
+                if (events != nullptr) events->Track_stage_failed(stage, DB::GetInt(kSameStageFailCountKey, 0));
             }
         } else {
-            if (campaign && !StageOutOfRange("OnStageCompleted") && events != nullptr) {
-                events->Track_stage_win(stage, DB::GetInt(kSameStageFailCountKey, 0), m_extraSteps > 0, 0, m_leftSteps - m_extraSteps);
+            if (!campaign) {
+                LogBothFacades("FinalStageRePlay");
+            } else if (!StageOutOfRange("OnStageCompleted")) {
+                const std::string leftStep = Text(m_leftSteps - m_extraSteps);
+                LogLevelEvent("level_up", {{"level", Text(stage)},
+                                           {"PT", Text(GetPlayTime())},
+                                           {"Rainbow", rainbow},
+                                           {"LeftStep", leftStep},
+                                           {"FailCount", Text(m_failCount)},
+                                           {"D", Text(StageData::DimensionCode)},
+                                           {"UseMoney", useMoney},
+                                           {"TotalAddStep", Text(m_totalAddStep)}});
+                LogLevelEvent("item_user_win", {{"Money", Text(user.Money)},
+                                                {"Coin", Text(user.Coins)},
+                                                {"ItemNum", itemNum},
+                                                {"UseItem", Text(m_useItemCount)},
+                                                {"UseStep", Text(m_analyticsStepTime)},
+                                                {"LeftStep", leftStep},
+                                                {"ItemHelp", Text(GetItemHelpValue())}});
+                if (events != nullptr) {
+                    events->Track_stage_win(stage, DB::GetInt(kSameStageFailCountKey, 0), m_extraSteps > 0, 0, m_leftSteps - m_extraSteps);
+                }
             }
             FailCount(0);
             TotalAddStep(0);
@@ -178,6 +243,12 @@ void GameLogic::BookWin() {
     } else {
         StaticEndGameDatas();
         user.AddMoney(m_finishRewardCoin, "LevelUp");
+        LogBothFacades("EndChampion");
+    }
+    const ModuleSwitch* switches = ModuleSwitch::Instance();
+    if (switches != nullptr && switches->ProtectRookies.IsActive() && DB::GetInt(kSameStageFailCountKey, 0) > 6 && !gameArea->CloseSubWeight) {
+        if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("Dynamicweights:success");
+        LogLevelEvent("Dynamicweights_success");
     }
     StoreSameStageFailCount(0);
     FixStageStepManager::RefreshStageOpenCount();

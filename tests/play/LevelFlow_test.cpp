@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
@@ -62,6 +64,7 @@ protected:
         MatchConfig::SetInstance(config);
         VedidEdadedovAnalytics::Reset();
         events = std::make_unique<VedidEdadedovAnalytics>();
+        QuilloraPlugin::RuntimeInit();
         App::m_useSFX = true;
         GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
         GlobalVars::CurrentStageToRoomConfig = {200, 6};
@@ -87,6 +90,7 @@ protected:
         logic.reset();
         events.reset();
         VedidEdadedovAnalytics::Reset();
+        QuilloraPlugin::Reset();
         GameAudioManager::Init(nullptr);
         App::m_useSFX = false;
         GlobalVars::CurStageData.reset();
@@ -190,6 +194,11 @@ TEST_F(LevelFlowTest, TheFirstLevelPlayedByHintsIsWonThroughTheEndBonusAndBooked
     EXPECT_TRUE(Active(manager->Get<UIGameWin>()));
     EXPECT_EQ(EventCount("stage_win"), 1);
     EXPECT_EQ(EventCount("stage_end"), 1);
+    std::vector<std::string> levelEvents;
+    for (const auto& e : QuilloraPlugin::Firebase()->Events()) {
+        if (e.name.rfind("level_", 0) == 0 || e.name.rfind("item_user_", 0) == 0) levelEvents.push_back(e.name);
+    }
+    EXPECT_EQ(levelEvents, (std::vector<std::string>{"level_start", "level_up", "item_user_win"}));
 }
 
 TEST_F(LevelFlowTest, OutOfMovesOpensTheOfferAfterItsPauseAndAFailedReshuffleIsLostWithoutIt) {
