@@ -43,6 +43,45 @@ void VedidEdadedovAnalytics::Track_champion_progress(int num, const std::string&
         Event{"champion_progress", {{"progress_num", std::to_string(num)}, {"progress_type", type}, {"use_item", item}}});
 }
 
+void VedidEdadedovAnalytics::Track_stage_start(int stage, int tryTimes) {
+    Events.push_back(Event{"stage_start", {{"stage", std::to_string(stage)}, {"try_times", std::to_string(tryTimes)}}});
+}
+
+void VedidEdadedovAnalytics::Track_stage_failed(int stage, int tryTimes) {
+    Events.push_back(Event{"stage_failed", {{"stage", std::to_string(stage)}, {"try_times", std::to_string(tryTimes)}}});
+}
+
+void VedidEdadedovAnalytics::Track_stage_win(int stage, int tryTimes, bool ifAddStep, int preRewardLevel, int leftSteps) {
+    Events.push_back(Event{"stage_win",
+                           {{"stage", std::to_string(stage)},
+                            {"try_times", std::to_string(tryTimes)},
+                            {"if_addStep", ifAddStep ? "True" : "False"},
+                            {"pre_reward_level", std::to_string(preRewardLevel)},
+                            {"left_steps", std::to_string(leftSteps)}}});
+}
+
+void VedidEdadedovAnalytics::Track_stage_end(int stageNum, int stepNum, int preRewardLevel, const std::string& endType,
+                                             int tryCount, bool ifUseItem, int timeSec, int leftSteps, int useSteps,
+                                             int addSteps) {
+    Events.push_back(Event{"stage_end",
+                           {{"stage_num", std::to_string(stageNum)},
+                            {"step_num", std::to_string(stepNum)},
+                            {"pre_reward_level", std::to_string(preRewardLevel)},
+                            {"end_type", endType},
+                            {"try_count", std::to_string(tryCount)},
+                            {"if_use_item", ifUseItem ? "True" : "False"},
+                            {"time_sec", std::to_string(timeSec)},
+                            {"left_steps", std::to_string(leftSteps)},
+                            {"use_steps", std::to_string(useSteps)},
+                            {"add_steps", std::to_string(addSteps)}}});
+}
+
+void VedidEdadedovAnalytics::Track_out_of_step(int stageNum) {
+    Events.push_back(Event{"out_of_step", {{"stage_num", std::to_string(stageNum)}}});
+}
+
+void VedidEdadedovAnalytics::SetUser_curr_level(int level) { UserProperties["curr_level"] = std::to_string(level); }
+
 void VedidEdadedovAnalytics::Reset() {
     Events.clear();
     UserProperties.clear();

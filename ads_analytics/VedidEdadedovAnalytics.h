@@ -43,6 +43,18 @@ public:
     void Track_logout();
     // "champion_progress" with "progress_num", "progress_type" and "use_item".
     void Track_champion_progress(int num, const std::string& type, const std::string& item);
+    // The level events: "stage_start" and "stage_failed" with "stage" and "try_times"; "stage_win"
+    // with "stage", "try_times", "if_addStep", "pre_reward_level" and "left_steps"; "stage_end"
+    // with "stage_num", "step_num", "pre_reward_level", "end_type", "try_count", "if_use_item",
+    // "time_sec", "left_steps", "use_steps" and "add_steps"; "out_of_step" with "stage_num".
+    void Track_stage_start(int stage, int tryTimes);
+    void Track_stage_failed(int stage, int tryTimes);
+    void Track_stage_win(int stage, int tryTimes, bool ifAddStep, int preRewardLevel, int leftSteps);
+    void Track_stage_end(int stageNum, int stepNum, int preRewardLevel, const std::string& endType, int tryCount,
+                         bool ifUseItem, int timeSec, int leftSteps, int useSteps, int addSteps);
+    void Track_out_of_step(int stageNum);
+    // The user property "curr_level".
+    static void SetUser_curr_level(int level);
 
     static inline std::vector<Event> Events;
     static inline std::map<std::string, std::string> UserProperties;

@@ -239,7 +239,20 @@ void GameLogic::ChangeColor(int x, int y, TBlockColor color) {
 }
 
 bool GameLogic::IsStageFinish() const {
-    if (gameArea->StageType == StageData::StageType::TimeReward) return TimeStageDuration <= 0.0f;
+    if (gameArea->StageType == StageData::StageType::TimeReward) {
+        if (UsingItem != GameItem::None) return false;
+        if (AutoPassMode) {
+            TimeStageDuration = 0.0f;
+            return true;
+        }
+        return TimeStageDuration <= 0.0f;
+    }
+    if (AutoPassMode) {
+        for (auto& goal : gameArea->CollectTargets) {
+            if (goal) goal->currentNum = goal->targetNum;
+        }
+        return true;
+    }
     for (int i = 0; i < static_cast<int>(gameArea->CollectTargets.size()); ++i) {
         const auto& goal = gameArea->CollectTargets[static_cast<std::size_t>(i)];
         if (goal && goal->target != GameElements::None && !CollectItemIsFinished(i)) return false;
@@ -317,8 +330,6 @@ void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlock
     effect->Play();
 }
 
-// Coins fly only in the end-of-level firing of the moves left, a state of the level flow.
-void GameLogic::PlayRewardCoins(GameElements, int, int) {}
 
 UIGameTop* GameLogic::GameTop() const {
     UIWindowManager* manager = UIWindowManager::Instance;
@@ -334,17 +345,29 @@ stage::ObstacleHitServices& GameLogic::ObstacleServices() {
 // ---------------------------------------------------------------------------------------------
 // Frame
 
+// The frame of the running level, in this order (the level state runs it only while a level is
+// set up): the start booking once armed, the time-reward clock, the flow state, the idle hint, the
+// board clock and the swap animation, the board tick (stopped by a quick end), then the finish
+// check a goal or the move counter asked for, the pause before a reshuffle when no legal swap is
+// left, and last the back key.
 void GameLogic::Update() {
+    if (m_bReadyToStart == 1) {
+        m_bReadyToStart = 2;
+        StartGame();
+        return;
+    }
+    ProcessStageDuration();
     ProcessState();
     PlayIdleHelpAnimation();
     gameArea->CurTime = Timer::s_currentGameTime;
     ProcessMoveBlock();
-    gameArea->Update();
+    if (!m_quickEnd) gameArea->Update();
     if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) CheckStageFinish();
     // A board at rest without any legal swap pauses, then reshuffles.
     if (!IsHelping() && IsMoveAble() && IsNothingMoving(true) && !(FtueManager::Instance != nullptr && FtueManager::Instance->Working()) && !Help(true)) {
         EnterFlow(TGameFlow::EGameState_ResortAnim);
     }
+    ProcessBackKey();
 }
 
 bool GameLogic::IsNothingMoving(bool checkFlyCount) const {
@@ -353,11 +376,6 @@ bool GameLogic::IsNothingMoving(bool checkFlyCount) const {
     const GameArea& area = *gameArea;
     if (area.LockFrame || area.Eating || area.Droping || area.hasEattingCommand || area.IsProcessingGrid()) return false;
     return !checkFlyCount || AgileManager::PlayingCount() == 0;
-}
-
-void GameLogic::CheckStageFinish() {
-    needCheckStage = false;
-    ++m_stageFinishChecks;
 }
 
 }  // namespace tovanest

@@ -12,6 +12,7 @@
 #include "board/GameMode.h"
 #include "board/MatchConfig.h"
 #include "board/Position.h"
+#include "board/PrePlayingItems.h"
 #include "board/StageStandard.h"
 #include "board/TBlockColor.h"
 #include "board/TSpecialEffect.h"
@@ -127,6 +128,94 @@ public:
     // The flow takes the state, which starts now.
     void EnterFlow(TGameFlow flow);
 
+    // --- Level flow (play/GameLogicFlow.cpp) and level results (play/GameLogicResults.cpp) ---
+    // EnterFlow; the first entry of a level into EGameState_EndStepRewarding also takes the moves
+    // left as the moves to turn into specials.
+    void SetGameFlow(TGameFlow flow);
+    TGameFlow GetGameFlow() const { return m_gameFlow; }
+    // Arms the start of a level whose board is built: the next frame books the start.
+    void PlayStartEffect();
+    // The player skipped the end bonus: once per level, the board stops and the win is booked.
+    void QuickEnd();
+    // Gives the level up: the loss is booked on the next frame.
+    void GameReallyFail();
+    void SetFailReason(TGameFailReason reason) { m_failReason = reason; }
+    TGameFailReason GetFailReason() const { return m_failReason; }
+    void EndGameFail() {}
+    // Time-reward levels: the clock runs down per frame while it plays.
+    void ProcessStageDuration();
+    void StartRewardGame();
+    void PauseRewardTime();
+    void ResumeRewardTime();
+    int GetStageRewardCoin() const { return m_stageRewardCoin; }
+    static void SetGameMode(GameMode mode) { m_gameMode = mode; }
+    static GameMode GetGameMode() { return m_gameMode; }
+
+    // A continue after running out of moves (play/GameLogicSteps.cpp): the moves and items of the
+    // offer are added and the level plays on. byAds and bySubscribe are not counted as paid.
+    void AddStepExtras(const AddStepConfig& config, bool byAds, bool byItem, bool bySubscribe);
+    // Flies the added-moves icon from `from` to the top bar's move counter.
+    void PlayAddStepEffect(platform::Vector3 from);
+    // Pre-level extra moves still to apply; counts as a booster used.
+    void AddAddStepItem(int count);
+    int m_addStepTimes = 0;
+    int m_extraSteps_PreGame = 0;
+    int m_addStepCount = 0;
+
+    // Reward accessors read by the win windows.
+    int GetFinishRewardCoin() const { return m_finishRewardCoin; }
+    int GetExtraRewardCoin() const { return m_extraRewardCoin; }
+    void AddFinishRewardCoin(int count) {
+        m_finishRewardCoin += count;
+        m_extraRewardCoin += count;
+    }
+    void CalculateFinishRewrad(int /*from*/) {}
+    // Books the level's end analytics, once per level.
+    void StaticEndGameDatas();
+    // The level's play time in whole seconds, bucketed for the analytics.
+    int GetPlayTime() const;
+    static int PlayTimeBucket(int seconds);
+    // How the player was helped into this level (for the analytics).
+    static int GetItemHelpValue();
+    // Losses of this level object, mirrored in the store.
+    int FailCount() const { return m_failCount; }
+    void FailCount(int value);
+    int TotalAddStep() const { return m_totalAddStep; }
+    void TotalAddStep(int value);
+    // The stored stage for which the booster recommendation was last shown.
+    static int LastRecommedLevel();
+    static void LastRecommedLevel(int value);
+    // SameStageFailCount and its stored copy together.
+    static void StoreSameStageFailCount(int value);
+
+    bool m_hasProgressFinished = false;
+    bool m_hasStatic = false;
+    float endStepRewardTime = 0.0f;
+    int m_stepCount = 0;
+    bool m_hasSetStep = false;
+    float m_gameStartTimeReal = 0.0f;
+    int m_leftSteps = 0;
+    int m_extraSteps = 0;
+    int m_extraSteps_AfterGame = 0;
+    int m_totalAddStep = 0;
+    int m_failCount = 0;
+    int m_useItemCount = 0;
+    int m_analyticsStepTime = 0;
+    bool m_usePreGameItem = false;
+    float m_backKeyTime = -1.0f;
+    bool HasPopUI = false;
+    bool IsTimeRewardPlaying = false;
+    bool IsStartTimeReward = false;
+    bool IsBuyItem = false;
+    bool playTimeEndEffect = false;
+    // The items waiting to be placed on the board before play goes on.
+    std::vector<PrePlayingItems> m_prePlayingItem;
+    // How the player was helped into the level (set once during the process, never cleared).
+    static inline bool FirstTimeStage = false;
+    static inline bool HasRetryAds = false;
+    static inline bool HasWatchedRetryAds = false;
+    static inline bool HasWatchedAddStepAds = false;
+
     // --- Special-effect state (board/GameLogicSpecialEffect.cpp) ---
     // The whole-board effect that holds the flow, its step and its start delay (its duration is
     // m_effectStateDuration, shared with the reshuffle).
@@ -155,18 +244,19 @@ public:
     int m_stageRewardCoin = 0;
 
     // --- Level state read by the piece creation ---
-    // How many times in a row the player has failed the current stage. Not there yet: the level
-    // flow that counts the failures; nothing changes it but the caller.
+    // How many times in a row the player has failed the current stage; the level results keep it
+    // and its stored copy "SameStageFailCount" together (StoreSameStageFailCount).
     static inline int SameStageFailCount = 0;
     // The colour draws without a bag of their own use the colour assist's bag
     // (GameArea::SubColorWeight): set at level start from GameArea::InitSubWeight and after every
     // settle from GameArea::SetSubWeight.
     bool useSubWeight = false;
-    // Seconds left on a time-reward level. Not there yet: the stage clock that runs it down; the
-    // level flow sets it.
-    float TimeStageDuration = 0.0f;
-    // The level's end condition: a time-reward level is over when no time is left; a moves level
-    // when every goal slot that names a target element is finished.
+    // Seconds left on a time-reward level, run down by ProcessStageDuration (the auto-pass finish
+    // check sets it to 0).
+    mutable float TimeStageDuration = 0.0f;
+    // The level's end condition: a time-reward level is over when no time is left (never while a
+    // booster is aimed); a moves level when every goal slot that names a target element is
+    // finished. With AutoPassMode every goal counts as reached (and the clock as run out).
     bool IsStageFinish() const;
 
     // --- Board views (board_view/GameLogicBoardViews.cpp) ---
@@ -278,9 +368,9 @@ public:
     // Run once when the board settles after a spent move while the level is in play (cleared after
     // the call unless it put a new callback in its place).
     std::function<void()> OnWaitUserAction;
-    // The level flow's step once the board has settled. Not there yet: the level flow's
-    // drop-finished step; for now it counts the settles.
-    void OnGameDropFinish() { ++m_dropFinishes; }
+    // The level flow's step once the board has settled while the level is in play: the hint is
+    // forgotten and the finish check runs when the board is at rest. Settles are counted.
+    void OnGameDropFinish();
     int DropFinishes() const { return m_dropFinishes; }
 
     // Per frame: plays the idle hint, copies the game clock into the board, runs the swap animation
@@ -288,8 +378,8 @@ public:
     // then, when a goal asked for it, nothing moves (nor flies) and no hit is queued, the finish
     // check.
     void Update();
-    // The finish check of the level flow; clears needCheckStage. The win and loss decisions come
-    // with the level flow; for now it counts the checks it ran.
+    // The finish check of the level flow: goals reached start the end of the level, a moves level
+    // without moves is lost. Clears needCheckStage; counts the checks it ran.
     void CheckStageFinish();
     int StageFinishChecks() const { return m_stageFinishChecks; }
 
@@ -427,6 +517,15 @@ public:
     std::function<void(const BoardEffect&)> OnBoardEffect;
 
 private:
+    // The steps of the level's end (play/GameLogicFlow.cpp, play/GameLogicResults.cpp).
+    void StartGame();
+    void ProcessSugarCrush();
+    void ProcessEndStepRewarding();
+    void ProcessEndEatingSpecial();
+    // The device's back key: opens the give-up question while the level is in play.
+    void ProcessBackKey();
+    void BookWin();
+    void BookLoss();
     // The end-of-level reward tables from the board settings (a repeated element is logged and
     // skipped).
     void BuildBombCoinTables();

@@ -13,6 +13,8 @@ public:
 
     // The league is running: levels play in league mode.
     bool m_isActive = false;
+    // The league's stage counter: 1 at the start, one more per league win.
+    int m_currentStage = 1;
 
     // The league's daily hint is due: the league is active and the hint's day
     // ("championTips_PopDay") is not today's day of the year.

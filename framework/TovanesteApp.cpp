@@ -43,6 +43,7 @@
 #include "furnishing/UserRoomManager.h"
 #include "home/GamePopManager.h"
 #include "home/GameState.h"
+#include "play/FixStageStepManager.h"
 #include "home/HudManager.h"
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
@@ -373,6 +374,9 @@ void TovanesteApp::CreateStartManagers() {
         m_playerLoaded = true;
         LocalUser::Current().LoadUserDatas();
         HeartManager::LoadHeart();
+        // The attempt window of the move tuning, and its step tables (loaded once per run).
+        FixStageStepManager::Init();
+        FixStageStepManager::LoadConfig();
     }
     if (!m_userRooms && !UserRoomManager::Instance) m_userRooms = std::make_unique<UserRoomManager>();
     // The player's rooms, once the player record is read.

@@ -1,13 +1,51 @@
 #include "home/DebugSwitch.h"
 
+#include <string>
+
+#include "framework/App.h"
+#include "framework/GameDebug.h"
+#include "platform/device/Files.h"
+#include "platform/device/Log.h"
+#include "platform/json/Json.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Runtime.h"
 
 namespace tovanest {
+
+namespace {
+
+struct DeveloperFile {
+    bool AutoPass = false;
+    bool AutoTest = false;
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoPass), PJ_FIELD(AutoTest)};
+};
+
+}  // namespace
 
 platform::Ref<DebugSwitch> DebugSwitch::Instance;
 
 DebugSwitch::DebugSwitch() {
     if (Instance == nullptr) Instance = platform::Ref<DebugSwitch>(this);
+}
+
+void DebugSwitch::LoadDeveloperFile() {
+    if (!App::DeveloperBuild()) return;
+    const std::string dataDir = platform::Runtime::current().options().dataDir;
+    if (dataDir.empty()) return;
+    const std::string path = dataDir + "/" + FileName;
+    if (!platform::Files::exists(path)) return;
+    auto text = platform::Files::readAllText(path);
+    std::string error = text ? std::string() : text.error;
+    std::optional<DeveloperFile> file;
+    if (text) file = platform::json::fromJson<DeveloperFile>(text.value, &error);
+    if (!file) {
+        GameDebug::LogError("DebugSwitch", path + " cannot be read: " + error);
+        return;
+    }
+    AutoPass = file->AutoPass;
+    AutoTest = file->AutoTest;
+    platform::Log::info("DebugSwitch: " + std::string(FileName) + " AutoPass:" + (AutoPass ? "true" : "false") +
+                        " AutoTest:" + (AutoTest ? "true" : "false"));
 }
 
 void DebugSwitch::registerType() { platform::ComponentRegistry::registerComponent<DebugSwitch>("DebugSwitch"); }

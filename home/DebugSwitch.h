@@ -7,8 +7,9 @@
 
 namespace tovanest {
 
-// The developer flags of the entry scene. The first one created is `Instance`. For now it holds
-// only the automated-test flag; the other developer flags arrive with the developer tools.
+// The developer flags of the entry scene. The first one created is `Instance`. In a developer
+// build, when it wakes, the flags take the values of `<data-dir>/debug_switch.json` when that file
+// exists (an object with the booleans "AutoPass" and "AutoTest"); a release build never reads it.
 class DebugSwitch : public platform::Behaviour {
 public:
     DebugSwitch();
@@ -17,7 +18,8 @@ public:
     bool AutoTest = false;
 
     // The developer's level-edit mode (the board keeps a level's own move count) and auto-pass
-    // switch. Not there yet: the developer panel that turns them on; they stay off.
+    // switch (every goal of a level counts as reached). Not there yet: the developer panel that
+    // turns them on; only the developer file sets the auto-pass switch.
     static inline bool EditStageMode = false;
     static inline bool AutoPass = false;
 
@@ -25,6 +27,12 @@ public:
 
     // The first developer-flags component created; none while there is none.
     static platform::Ref<DebugSwitch> Instance;
+
+    static constexpr const char* FileName = "debug_switch.json";
+    // Reads the developer file of the data folder (developer builds only); a file that cannot be
+    // read is logged and changes nothing.
+    void LoadDeveloperFile();
+    void awake() override { LoadDeveloperFile(); }
 
     // Registers the component type "DebugSwitch" so scenes can hold it.
     static void registerType();

@@ -19,7 +19,11 @@ void GameState::LoadGame() {
     if (m_logic) m_logic->UnloadGame();
     m_logic.reset();
     m_logic = std::make_unique<GameLogic>();
-    if (m_logic->Init(-1)) return;
+    if (m_logic->Init(-1)) {
+        // Not there yet: the loading window, on whose hiding the level starts; it starts at once.
+        m_logic->PlayStartEffect();
+        return;
+    }
     // A level that cannot be set up (logged by the board) leaves the state without a board.
     m_logic->UnloadGame();
     m_logic.reset();

@@ -138,6 +138,28 @@ TEST_F(AppRun, RemoteFlagsComeFromTheDataFolderFile) {
     EXPECT_EQ(readPref(db, "FirebaseFlagNewestVersion"), "10600");
 }
 
+// The developer switches of a run come from the data folder's file in a developer build only.
+TEST_F(AppRun, ADeveloperBuildTakesItsSwitchesFromTheDataFolderFile) {
+    fs::create_directories(dataDir());
+    std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoPass":true,"AutoTest":true})";
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    const struct {
+        const char* name;
+        std::string args;
+        int lines;
+    } cases[] = {
+        {"developer build", "--device '" + developer.string() + "'", 1},
+        {"release build", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run("--headless --frames 5 " + c.args + " --data-dir '" + dataDir() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "DebugSwitch: debug_switch.json AutoPass:true AutoTest:true"), c.lines) << r.text;
+    }
+}
+
 TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {
     struct Case {
         std::string name;

@@ -202,6 +202,9 @@ TEST_F(GameLogicGoalsTest, TheFinishCheckWaitsUntilNothingFlies) {
 }
 
 TEST_F(GameLogicGoalsTest, TheFinishCheckWaitsForTheBoardToRestInPlay) {
+    // An open goal with moves left: the check decides nothing and the level stays in play.
+    SetGoals({Goal(E::Block, C::None, 5)});
+    area->LeftSteps(5);
     struct Case {
         const char* what;
         std::function<void(GameLogic&)> hold;

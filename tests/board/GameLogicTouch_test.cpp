@@ -504,6 +504,25 @@ TEST_F(GameLogicTouchTest, TheFrameRunsTheHintThenTheSwapThenTheBoardTick) {
     EXPECT_TRUE(area->hasEattingCommand) << "the board tick of that frame saw the match's hits";
 }
 
+// The flow's ends of the same frame: the frame after the start was armed books the start, and after
+// a quick end the board tick no longer runs.
+TEST_F(GameLogicTouchTest, TheStartFrameOnlyBooksTheStartAndAQuickEndStopsTheBoardTick) {
+    Board(kOneMatch);
+    Drag({3, 3}, {{3, 2}});
+    ASSERT_TRUE(Swapping());
+    logic->PlayStartEffect();
+    const float startedAt = Timer::s_currentGameTime;
+    Frame();
+    EXPECT_EQ(logic->m_bReadyToStart, 2);
+    EXPECT_GT(logic->m_gameStartTimeReal, startedAt) << "the start is booked in that frame";
+    for (int i = 0; i < 100 && Swapping(); ++i) Frame();
+    ASSERT_FALSE(Swapping());
+    ASSERT_TRUE(area->hasEattingCommand);
+    logic->QuickEnd();
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_TRUE(area->hasEattingCommand) << "the match's hits wait: no board tick runs";
+}
+
 // With the top bar up and a booster in use, a tap goes to the bar, which applies the booster; until
 // then the horizontal line booster frames the touched cell, the others frame nothing; no drag swaps.
 TEST_F(GameLogicTouchTest, WithABoosterInUseATapGoesToTheTopBar) {

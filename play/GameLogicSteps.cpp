@@ -1,0 +1,75 @@
+// Continues: moves and items added when a level has run out of moves, and the level plays on.
+
+#include <string>
+
+#include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/GA.h"
+#include "ads_analytics/QuilloraPlugin.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "board/MatchConfig.h"
+#include "framework/DB.h"
+#include "framework/GameAudioManager.h"
+#include "framework/MessageCenter.h"
+#include "framework/MessageName.h"
+#include "play/UIGameTop.h"
+#include "player/GameUserItemManager.h"
+
+namespace tovanest {
+
+namespace {
+
+// The top bar's move number. Not there yet: its lock (the number waits for the added-moves icon)
+// and the counter's position as a flight target; the icon flies to the world origin.
+void TopBarLockStepNum(UIGameTop*) {}
+void TopBarUnlockStepNum(UIGameTop*) {}
+platform::Vector3 TopBarStepTransformPos(const UIGameTop*) { return {}; }
+
+}  // namespace
+
+void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byItem, bool bySubscribe) {
+    GameAudioManager::PlaySound("sound_add_step");
+    m_hasProgressFinished = false;
+    m_failReason = TGameFailReason::None;
+    if (!byAds && !bySubscribe) {
+        ++m_analyticsStepTime;
+        if (!byItem) ++m_addStepTimes;
+    }
+    TopBarLockStepNum(GameTop());
+    gameArea->LeftSteps(gameArea->LeftSteps() + config.step);
+    m_extraSteps += config.step;
+    m_extraSteps_AfterGame += config.step;
+    TotalAddStep(m_totalAddStep + config.step);
+    for (const AddStepConfig::AddStepExtras& extra : config.extras) {
+        if (extra.item == GameItem::ItemInGame_Hammer) {
+            if (GameUserItemManager* items = GameUserItemManager::Instance) items->AddItem(extra.item, extra.count, 0, "AddStep");
+            continue;
+        }
+        for (int i = 0; i < extra.count; ++i) {
+            m_prePlayingItem.emplace_back(extra.item, PrePlayingItems::Type::AddStep, static_cast<int>(m_prePlayingItem.size()));
+        }
+    }
+    EnterFlow(TGameFlow::EGameState_Playing);
+    GameAudioManager::UnPause(0.5f);
+    // Not there yet: the offer's button, where the icon starts.
+    PlayAddStepEffect({});
+    if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("AddStep");
+    if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) firebase->LogEvent("AddStep");
+    DB::SetInt("TotalAddStepCount", DB::GetInt("TotalAddStepCount", 0) + 1);
+}
+
+void GameLogic::PlayAddStepEffect(platform::Vector3 from) {
+    FlyCollect("AddStep_Effect_Fly", "AddStep_Effect_Fly", "", "", from, TopBarStepTransformPos(GameTop()), 0.0f, 1.0f, nullptr, [this] {
+        UIGameTop* top = GameTop();
+        if (top != nullptr) top->PlayStepEffect();
+        TopBarUnlockStepNum(top);
+        MessageCenter::Instance().SendMessage(MessageName::ON_STEPS_CHANGE, {gameArea->LeftSteps()});
+    });
+}
+
+void GameLogic::AddAddStepItem(int count) {
+    m_addStepCount = count;
+    ++m_useItemCount;
+}
+
+}  // namespace tovanest
