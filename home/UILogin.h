@@ -20,10 +20,11 @@ namespace tovanest {
 // display and shows the window box; the player can try again.
 class UILogin : public UIWindow {
 public:
-    // The change to the home screen at the room the player last viewed. Not there yet: the map
-    // state taking its room index; the default changes to a plain map state.
+    // Not there yet: the map state taking a room index. The change to the home screen at the
+    // room the player last viewed (room index -1); the default changes to a plain map state.
     static std::function<void()> EnterHome;
-    // The notices due at the start screen. Not there yet: the notice window; none by default.
+    // Not there yet: the notice window. Shows the notices due when the start screen shows;
+    // none by default.
     static inline std::function<void()> TryShowNotices;
 
     // Shows the play button: "UI_Btn_Play" in the Google button's place for a signed-in player,

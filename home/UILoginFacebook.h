@@ -21,8 +21,8 @@ namespace tovanest {
 class UILoginFacebook : public UIWindow {
 public:
     static constexpr int kLoginReward = 200;
-    // Opens the level-start window as a first try (no retry). Not there yet: the level-start
-    // window's own opening; none by default.
+    // Not there yet: the level-start window's own opening. Opens it as a first try (no retry);
+    // none by default.
     static inline std::function<void()> PopStageInfo;
 
     // The save-progress panel over the loading mask, scaling in from 0 over 0.3 s.
