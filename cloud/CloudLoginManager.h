@@ -21,6 +21,8 @@ public:
     CloudLoginManager& operator=(const CloudLoginManager&) = delete;
 
     static inline CloudLoginManager* Instance = nullptr;
+    // The device's account may have been lost (set by the login, which is not there yet).
+    static inline bool HighProbableLoseAccount = false;
 
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;

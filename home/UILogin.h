@@ -1,16 +1,69 @@
 #pragma once
 
-#include "ui/UIWindowManager.h"
+#include <functional>
+
+#include "platform/scene/Ref.h"
+#include "platform/tween/Tween.h"
+#include "ui/UIWindow.h"
+
+namespace platform {
+class Button;
+class Text;
+class Transform;
+}  // namespace platform
 
 namespace tovanest {
 
-// The login window. Not there yet: the window's template and its sign-in buttons; showing the
-// play button is only counted.
+// The start screen's window: the play (or guest) button and the social sign-in. The play button
+// shows once the first loading screen has hidden (ShowPlayBtn); playing, or a successful sign-in,
+// enters the home screen at the room the player last viewed. A failed sign-in ends the waiting
+// display and shows the window box; the player can try again.
 class UILogin : public UIWindow {
 public:
-    // Shows the play button.
-    void ShowPlayBtn() { ++ShowPlayBtnCount; }
-    int ShowPlayBtnCount = 0;
+    // Not there yet: the map state taking a room index. The change to the home screen at the
+    // room the player last viewed (room index -1); the default changes to a plain map state.
+    static std::function<void()> EnterHome;
+    // Not there yet: the notice window. Shows the notices due when the start screen shows;
+    // none by default.
+    static inline std::function<void()> TryShowNotices;
+
+    // Shows the play button: "UI_Btn_Play" in the Google button's place for a signed-in player,
+    // "UI_Btn_Play" alone on the first launch after installation, else "UI_Btn_Guest" with the
+    // Google button coming in 0.2 s later.
+    void ShowPlayBtn();
+    int ShowPlayBtnCount = 0;  // how many times the play button was shown
+    // The loading mask with the waiting text fading between opaque and 20 % every 2 s.
+    void ShowLoading();
+    void HideLoading();
+    void OnClickGoogleLogin() { SignIn(kGoogle); }
+    void OnClickAppleLogin() { SignIn(kApple); }
+    void OnClickFBLogin() { SignIn(kFacebook); }
+    // The loading mask without the waiting text / no loading mask.
+    void OpenSaveProgressPanel();
+    void CloseSaveProgressPanel();
+
+    static constexpr int kFacebook = 0;
+    static constexpr int kApple = 1;
+    static constexpr int kGoogle = 2;
+
+    // ---- parts of the template ----
+    platform::Ref<platform::Button> m_loginBtn;
+    platform::Ref<platform::Transform> m_loadingMask;
+    platform::Ref<platform::Text> guestText;
+    platform::Ref<platform::Text> m_TextWaiting;
+    platform::Ref<platform::Button> m_buttonGoogle;
+    platform::Ref<platform::Button> m_buttonApple;
+
+protected:
+    void OnCreate() override;
+    void OnPreShow() override;
+
+private:
+    void OnPlay();
+    void SignIn(int platform);
+    void SetMask(bool shown);
+
+    platform::Tween m_waitingFade;
 };
 
 }  // namespace tovanest
