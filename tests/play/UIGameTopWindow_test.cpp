@@ -1,0 +1,344 @@
+// The top bar on its own template over a running board: the move counter and its warning
+// presets, the goal slots, a timed level's plate, and the booster bar clicked by path — locked
+// slots, selection, a tap on the board applying the booster and the spending of what took effect.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads_analytics/GA.h"
+#include "ads_analytics/QuilloraPlugin.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "framework/GameAudioManager.h"
+#include "framework/LocalizationManager.h"
+#include "framework/MessageCenter.h"
+#include "framework/Timer.h"
+#include "framework/TovanestSettingData.h"
+#include "framework/TovanesteApp.h"
+#include "level/StageData.h"
+#include "platform/time/Time.h"
+#include "platform/anim/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "play/UIGameTop.h"
+#include "player/GameUserItemManager.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
+#include "tests/board/BoardPicture.h"
+#include "tests/board/BoardTestSupport.h"
+#include "tests/board/HitPicture.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/AgileManager.h"
+#include "ui/NumberEffect.h"
+#include "ui/UIGameTips.h"
+
+namespace tovanest {
+namespace {
+
+using testing::Rows;
+
+class TopBarWorld : public testing::WindowWorld {
+protected:
+    TopBarWorld() {
+        platform::Animation::registerType();  // the slots' bump and the warning loop are clips
+        Timer::Reset();
+        NumberEffect::Reset();
+        m_frameHook = host.runtime().registerPhaseHook(platform::Phase::Update, [] {
+            Timer::AdvanceClocks(platform::Time::deltaTime());
+            Timer::Update();
+            AgileManager::Update();
+            NumberEffect::OnUpdate();
+        });
+        QuilloraPlugin::RuntimeInit();
+        settings.InGameBoosters = {GameItem::ItemInGame_Hammer, GameItem::ItemInGame_EatLineVer,
+                                   GameItem::ItemInGame_EatLineHor, GameItem::ItemInGame_Resort};
+        settings.InGameBoosterLevel = {7, 10, 15, 20};
+        TovanesteApp::SettingData = platform::Ref<TovanestSettingData>(settings);
+        LocalUser::Current() = LocalUser{};
+        LocalUser::Current().AvailabeStage = 12;  // the first two slots are open
+        items = std::make_unique<GameUserItemManager>();
+        items->AddItem(GameItem::ItemInGame_Hammer, 2, 0, "Test");
+        LocalizationManager::SetCurLanguage(GameLanguage::English);
+        EXPECT_TRUE(Load("language/lang_en"));
+        LocalizationManager::Load();
+
+        stage::CollectItem goal;
+        goal.target = GameElements::Block;
+        goal.color = TBlockColor::Color1;
+        goal.targetNum = 3;
+        logic.gameArea->CollectTargets[0] = goal;
+        testing::Paint(*logic.gameArea, {/*    0 1 2 3 4 5 6 7 8 */
+                                         /*0*/ "R G B Y R G B Y R",
+                                         /*1*/ "G B . R G Y P O G",
+                                         /*2*/ "B G Y B R R O Y B"});
+        logic.gameArea->LeftSteps(7);
+        logic.m_gameFlow = TGameFlow::EGameState_Playing;
+
+        top = manager->Get<UIGameTop>();
+        manager->Show(top);
+        Step(1, 0.5f);  // past the first click's debounce
+    }
+    ~TopBarWorld() override {
+        host.runtime().unregisterPhaseHook(m_frameHook);
+        AgileManager::Clear();
+        NumberEffect::Reset();
+        Timer::Reset();
+        items.reset();
+        TovanesteApp::SettingData.reset();
+        LocalUser::Current() = LocalUser{};
+        LocalizationManager::Reset();
+        MessageCenter::Instance().ClearMessage();
+        QuilloraPlugin::Reset();
+    }
+
+    std::string StepText() const { return top->m_stepNum->text(); }
+    float StepScale() const { return top->m_stepNum->transform().localScale().x; }
+    int Spent(const std::string& source) const {
+        int spent = 0;
+        for (const auto& e : QuilloraPlugin::GA()->Events()) {
+            if (e.name == "Resources:Cost:Item:" + source) spent += static_cast<int>(*e.value);
+        }
+        return spent;
+    }
+    void ClickSlot(int slot) { Click(*top, "BoardBottom/BoosterContent/InGameItem" + std::to_string(slot + 1)); }
+    // Past the click debounce and any preset.
+    void Settle() { Step(4, 0.25f); }
+
+    TovanestSettingData settings;
+    std::unique_ptr<GameUserItemManager> items;
+    GameLogic logic;
+    UIGameTop* top = nullptr;
+
+private:
+    platform::Runtime::HookId m_frameHook = 0;
+};
+
+TEST_F(TopBarWorld, TheMoveCounterWarnsAtFiveAndCountsBigChanges) {
+    ASSERT_EQ(StepText(), "7");
+    struct Case {
+        const char* name;
+        int from, to;
+        TGameFlow flow;
+        bool grows;          // "StepNum_Minus" (to 1.4 in 0.4 s) rather than "StepNum_Minus1" (to 1.1 in 0.3 s)
+        bool warns;          // a preset plays at all
+        bool counts;         // the label counts instead of jumping
+        bool loopAfter;      // the warning loop runs once the preset has played
+    };
+    const std::vector<Case> cases = {
+        {"7 to 6: set at once, no warning", 7, 6, TGameFlow::EGameState_Playing, false, false, false, false},
+        {"6 to 5 in play: StepNum_Minus, then the loop", 6, 5, TGameFlow::EGameState_Playing, true, true, false, true},
+        {"6 to 5 out of play: StepNum_Minus1, scale back", 6, 5, TGameFlow::EGameState_EffectTime, false, true, false,
+         false},
+        {"3 to 8: extra moves count up", 3, 8, TGameFlow::EGameState_Playing, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic.m_gameFlow = c.flow;
+        top->m_stepNum->setText(std::to_string(c.from));
+        top->m_stepNum->transform().setLocalScale({1.0f, 1.0f, 1.0f});
+        logic.gameArea->LeftSteps(c.to);
+        EXPECT_EQ(StepText() == std::to_string(c.to), !c.counts);
+        Step(2, 0.1f);  // halfway through the presets
+        if (!c.warns) {
+            EXPECT_FLOAT_EQ(StepScale(), 1.0f);
+        } else if (c.grows) {
+            EXPECT_GT(StepScale(), 1.15f) << "StepNum_Minus";
+        } else {
+            EXPECT_GT(StepScale(), 1.0f);
+            EXPECT_LT(StepScale(), 1.1f) << "StepNum_Minus1";
+        }
+        Step(4, 0.1f);
+        EXPECT_EQ(StepText(), std::to_string(c.to));
+        EXPECT_EQ(top->LowStepLoopPlaying(), c.loopAfter);
+        if (c.warns && !c.grows) {
+            EXPECT_FLOAT_EQ(StepScale(), 1.0f) << "StepNum_Minus1 ends at scale 1";
+        }
+        top->RefreshGameInfo();  // stops the loop for the next case
+    }
+}
+
+TEST_F(TopBarWorld, ALockedCounterCatchesUpAfterTheUnlockInOneCount) {
+    top->LockStepNum();
+    logic.gameArea->LeftSteps(12);
+    EXPECT_EQ(StepText(), "7");
+    top->RefreshGameInfo();
+    EXPECT_EQ(StepText(), "7") << "a refresh leaves a locked number alone";
+    top->UnlockStepNum();
+    logic.gameArea->LeftSteps(12);
+    Step(6, 0.1f);
+    EXPECT_EQ(StepText(), "12");
+}
+
+TEST_F(TopBarWorld, GoalSlotsCountDownToTheirTick) {
+    top->RefreshGameInfo();
+    EXPECT_TRUE(top->m_collectImg[0]->gameObject().activeSelf());
+    EXPECT_FALSE(top->m_collectImg[1]->gameObject().activeSelf()) << "a slot without a goal is hidden";
+    EXPECT_EQ(top->m_targetCountNum[0]->text(), "3");
+
+    stage::CollectItem& goal = *logic.gameArea->CollectTargets[0];
+    goal.temp_targetNum = 3;
+    goal.currentNum = 1;
+    top->RefreshCollectTarget(0, true);
+    EXPECT_TRUE(top->m_anim[0]->isPlaying()) << "the slot bumps";
+    Step(5, 0.1f);  // the bar sees the clip's end the frame after it
+    EXPECT_EQ(top->m_targetCountNum[0]->text(), "2");
+    EXPECT_FALSE(top->SlotView(0).animationPlaying) << "its clip has played";
+    EXPECT_FALSE(top->m_collectFinished[0]->gameObject().activeSelf());
+
+    goal.currentNum = 3;
+    goal.temp_currentNum = 2;
+    top->RefreshCollectTarget(0, true);
+    EXPECT_FALSE(top->m_targetCountNum[0]->gameObject().activeSelf());
+    EXPECT_TRUE(top->m_collectFinished[0]->gameObject().activeSelf());
+    top->RefreshGameInfo();
+    EXPECT_TRUE(top->m_collectFinished[0]->gameObject().activeSelf()) << "a met goal keeps its tick";
+}
+
+TEST_F(TopBarWorld, ATimedLevelShowsItsClockAndRewardInsteadOfMovesAndGoals) {
+    logic.gameArea->StageType = StageData::StageType::TimeReward;
+    logic.TimeStageDuration = 12.7f;
+    logic.m_stageRewardCoin = 9;
+    top->RefreshGameInfo();
+    EXPECT_TRUE(top->rewardBoard->gameObject().activeSelf());
+    EXPECT_FALSE(top->normalBoard->gameObject().activeSelf());
+    EXPECT_EQ(top->textStageDuration->text(), "12");
+    EXPECT_EQ(top->textRewardNum->text(), "9");
+    logic.m_stageRewardCoin = 11;
+    top->RefreshRewardCount();
+    EXPECT_EQ(top->textRewardNum->text(), "11");
+}
+
+TEST_F(TopBarWorld, TheSettingsFoldOutOpensAboveItsMaskUntilTheLevelIsOver) {
+    Click(*top, "BoardTop/SettingBtn");
+    Step();
+    ASSERT_TRUE(top->SettingShown());
+    EXPECT_TRUE(top->m_settingMask->gameObject().activeSelf());
+    EXPECT_EQ(top->buttonSetting->transform().parent(), top->m_frontPart.get()) << "lifted above the mask";
+    Settle();
+    Click(*top, "Mask_Setting");  // a tap outside closes it
+    Settle();
+    EXPECT_FALSE(top->SettingShown());
+    EXPECT_FALSE(top->m_settingMask->gameObject().activeSelf());
+    EXPECT_EQ(top->buttonSetting->transform().parent(), top->settingBoard->parent()) << "back in its place";
+
+    logic.gameArea->CollectTargets[0]->currentNum = 3;  // the level's goal is met
+    Click(*top, "BoardTop/SettingBtn");
+    Settle();
+    EXPECT_FALSE(top->SettingShown()) << "no fold-out once the stage is finished";
+}
+
+TEST_F(TopBarWorld, TheBottomBarSlidesAwayAndBack) {
+    top->PlayHideBottom();
+    Step(4, 0.1f);
+    EXPECT_FLOAT_EQ(top->m_boardBottom->localPosition().y, -300.0f);
+    top->PlayShowBottom();
+    Step(1, 0.1f);
+    top->PlayHideBottom();  // the running slide is killed first
+    Step(4, 0.1f);
+    EXPECT_FLOAT_EQ(top->m_boardBottom->localPosition().y, -300.0f);
+    top->PlayShowBottom();
+    Step(4, 0.1f);
+    EXPECT_FLOAT_EQ(top->m_boardBottom->localPosition().y, 0.0f);
+}
+
+TEST_F(TopBarWorld, ALockedSlotOnlySaysSo) {
+    ClickSlot(2);  // unlocks at stage 15
+    Step();
+    auto* tips = manager->Get<UIGameTips>(UIWindowManager::GetWindowName<UIGameTips>());
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->IsActive());
+    EXPECT_EQ(tips->textTips->text(), LocalizationManager::GetLocalizationStr("Tip_BoosterLocked"));
+    EXPECT_NE(tips->textTips->text(), "Tip_BoosterLocked") << "the key has a text";
+    EXPECT_EQ(logic.UsingItem, GameItem::None);
+    EXPECT_FALSE(top->IsUsingItem());
+    EXPECT_FALSE(top->m_itemCount[2]->gameObject().activeSelf()) << "none held: the count hides";
+}
+
+TEST_F(TopBarWorld, AChosenHammerBreaksTheTappedPieceAndIsSpentOnce) {
+    ClickSlot(0);
+    Step();
+    EXPECT_EQ(logic.UsingItem, GameItem::ItemInGame_Hammer);
+    EXPECT_TRUE(logic.HasPopUI);
+    EXPECT_TRUE(top->m_infoBoard->gameObject().activeSelf());
+    EXPECT_EQ(top->m_infoName->text(), "Hammer");
+    EXPECT_NE(top->m_slotCopy.get(), nullptr) << "the chosen slot stands above the mask";
+
+    top->SelectTarget(3, 1);
+    EXPECT_EQ(testing::HitKinds(*logic.gameArea, 3), Rows({/*    0 1 2 3 4 5 6 7 8 */
+                                                          /*0*/ ". . . . . . . . .",
+                                                          /*1*/ ". . . I . . . . .",
+                                                          /*2*/ ". . . . . . . . ."}));
+    top->SelectTarget(4, 1);  // a second tap before the board settles
+    EXPECT_EQ(items->GetItemCount(GameItem::ItemInGame_Hammer), 1);
+    EXPECT_EQ(Spent("InGame"), 1);
+    EXPECT_EQ(top->m_itemCount[0]->text(), "1") << "the bar was refreshed";
+    EXPECT_EQ(logic.UsingItem, GameItem::None);
+    EXPECT_FALSE(logic.HasPopUI);
+    EXPECT_EQ(top->m_slotCopy.get(), nullptr);
+}
+
+TEST_F(TopBarWorld, AHammerWithNoTargetIsNotSpent) {
+    ClickSlot(0);
+    Step();
+    top->SelectTarget(2, 1);  // the defined cell without a piece
+    EXPECT_EQ(testing::HitKinds(*logic.gameArea, 3), Rows({/*    0 1 2 3 4 5 6 7 8 */
+                                                          /*0*/ ". . . . . . . . .",
+                                                          /*1*/ ". . . . . . . . .",
+                                                          /*2*/ ". . . . . . . . ."}));
+    EXPECT_EQ(items->GetItemCount(GameItem::ItemInGame_Hammer), 2);
+    EXPECT_EQ(Spent("InGame"), 0);
+    EXPECT_EQ(logic.UsingItem, GameItem::None) << "selection still ends";
+    EXPECT_FALSE(top->IsUsingItem());
+}
+
+TEST_F(TopBarWorld, ALineBoosterSweepsItsLineAndAnotherSlotOnlyCancels) {
+    items->AddItem(GameItem::ItemInGame_EatLineVer, 1, 0, "Test");
+    top->RefreshItem();
+    ClickSlot(0);
+    Step();
+    Settle();
+    ClickSlot(1);  // with the hammer chosen: only cancels
+    Step();
+    EXPECT_EQ(logic.UsingItem, GameItem::None);
+    Settle();
+    ClickSlot(1);
+    Step();
+    ASSERT_EQ(logic.UsingItem, GameItem::ItemInGame_EatLineVer);
+    top->SelectTarget(1, 1);
+    EXPECT_EQ(testing::HitKinds(*logic.gameArea, 3), Rows({/*    0 1 2 3 4 5 6 7 8 */
+                                                          /*0*/ ". L . . . . . . .",
+                                                          /*1*/ ". I . . . . . . .",
+                                                          /*2*/ ". L . . . . . . ."}));
+    EXPECT_EQ(items->GetItemCount(GameItem::ItemInGame_EatLineVer), 0);
+    EXPECT_EQ(Spent("InGame"), 1);
+    EXPECT_FALSE(top->m_itemCount[1]->gameObject().activeSelf());
+}
+
+TEST_F(TopBarWorld, ABoosterTapWaitsForTheTimedRunAndTheMaskIsLaidOutOncePerStage) {
+    logic.gameArea->StageType = StageData::StageType::TimeReward;
+    ClickSlot(0);
+    Step();
+    EXPECT_EQ(logic.UsingItem, GameItem::None) << "before the time run starts";
+    logic.IsStartTimeReward = logic.IsTimeRewardPlaying = true;
+    Settle();
+    ClickSlot(0);
+    Step();
+    EXPECT_EQ(logic.UsingItem, GameItem::ItemInGame_Hammer);
+    EXPECT_EQ(top->MaskLayouts(), 1);
+    EXPECT_TRUE(top->m_mask->gameObject().activeSelf());
+    Settle();
+    Click(*top, "Mask/Mask_Y/MaskUp");
+    Step();
+    EXPECT_EQ(logic.UsingItem, GameItem::None) << "a tap on the dimmed border cancels";
+    Settle();
+    ClickSlot(0);
+    Step();
+    EXPECT_EQ(top->MaskLayouts(), 1) << "same stage, same kind of mask";
+}
+
+}  // namespace
+}  // namespace tovanest
