@@ -34,6 +34,7 @@
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/AgileManager.h"
 #include "ui/NumberEffect.h"
+#include "ui/ScreenAdaption.h"
 #include "ui/UIGameTips.h"
 
 namespace tovanest {
@@ -338,6 +339,83 @@ TEST_F(TopBarWorld, ABoosterTapWaitsForTheTimedRunAndTheMaskIsLaidOutOncePerStag
     ClickSlot(0);
     Step();
     EXPECT_EQ(top->MaskLayouts(), 1) << "same stage, same kind of mask";
+}
+
+// The hole over the board is the used board area, one cell wider and taller on a screen
+// narrower than the design; the shuffle dims the whole screen. A layout is made only when the
+// stage or the kind of mask changes.
+TEST_F(TopBarWorld, TheMaskLeavesAHoleOverTheUsedBoardUnlessTheShuffleIsChosen) {
+    ScreenAdaption& screen = ScreenAdaption::Instance();
+    const float designAspect = screen.DefaultAspect;
+    const float savedAspect = screen.Aspect;
+    const int savedWidth = GameLogic::BlockAreaWidth, savedHeight = GameLogic::BlockAreaHeight;
+    GameLogic::BlockAreaWidth = 7;
+    GameLogic::BlockAreaHeight = 8;
+    struct Case {
+        const char* name;
+        float aspect;
+        float w, h;
+    };
+    const std::vector<Case> cases = {
+        {"a narrower screen: one cell more each way", designAspect - 0.05f, 110.0f * 8, 110.0f * 9},
+        {"the design screen: the used area", designAspect, 110.0f * 7, 110.0f * 8},
+    };
+    int stage = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.Aspect = c.aspect;
+        GlobalVars::CurStageNum = ++stage;  // a new stage lays the masks out again
+        logic.UsingItem = GameItem::ItemInGame_Hammer;
+        top->ShowMask(false);
+        platform::Transform* maskY = UIWindow::Find("Mask_Y", top->m_mask.get());
+        platform::Transform* maskX = UIWindow::Find("Mask_X", top->m_mask.get());
+        platform::Transform* left = UIWindow::Find("MaskLeft", maskX);
+        EXPECT_FLOAT_EQ(maskY->sizeDelta().y, -c.h);
+        EXPECT_FLOAT_EQ(maskX->sizeDelta().x, -c.w);
+        EXPECT_FLOAT_EQ(left->sizeDelta().y, c.h);
+        EXPECT_FLOAT_EQ(left->sizeDelta().x, 600.0f) << "the side keeps its width";
+        EXPECT_FLOAT_EQ(top->m_mask->localPosition().y, -100.0f);
+    }
+    const int layouts = top->MaskLayouts();
+    top->UIAreaMask();
+    EXPECT_EQ(top->MaskLayouts(), layouts) << "nothing changed";
+    logic.UsingItem = GameItem::ItemInGame_Resort;
+    top->UIAreaMask();
+    EXPECT_EQ(top->MaskLayouts(), layouts + 1);
+    EXPECT_FLOAT_EQ(UIWindow::Find("Mask_Y", top->m_mask.get())->sizeDelta().y, 0.0f) << "the board is dimmed too";
+    logic.UsingItem = GameItem::None;
+
+    screen.Aspect = savedAspect;
+    GameLogic::BlockAreaWidth = savedWidth;
+    GameLogic::BlockAreaHeight = savedHeight;
+    GlobalVars::CurStageNum = 0;
+}
+
+TEST_F(TopBarWorld, TheShuffleIsConfirmedWithItsButtonAndCellTapsDoNothing) {
+    // A board without pieces: the reshuffle's flights are the board's own business.
+    testing::Paint(*logic.gameArea, {/*    0 1 2 */
+                                     /*0*/ ". . .",
+                                     /*1*/ ". . ."});
+    LocalUser::Current().AvailabeStage = 20;
+    items->AddItem(GameItem::ItemInGame_Resort, 2, 0, "Test");
+    top->RefreshItem();
+    ClickSlot(3);
+    Step();
+    ASSERT_EQ(logic.UsingItem, GameItem::ItemInGame_Resort);
+    EXPECT_TRUE(top->m_resortBtn->gameObject().activeSelf());
+    top->SelectTarget(3, 1);
+    EXPECT_EQ(logic.UsingItem, GameItem::ItemInGame_Resort) << "a cell tap does nothing";
+    EXPECT_EQ(items->GetItemCount(GameItem::ItemInGame_Resort), 2);
+
+    Settle();
+    Click(*top, "ResortItemBtn");
+    Step();
+    EXPECT_EQ(items->GetItemCount(GameItem::ItemInGame_Resort), 1);
+    EXPECT_EQ(Spent("InGame"), 1);
+    EXPECT_EQ(top->m_itemCount[3]->text(), "1");
+    EXPECT_FALSE(top->m_resortBtn->gameObject().activeSelf());
+    EXPECT_EQ(logic.UsingItem, GameItem::None);
+    EXPECT_EQ(logic.m_effectStep, TSpecialEffectStep::WaittingToEnd) << "the board reshuffled";
 }
 
 }  // namespace
