@@ -19,6 +19,7 @@
 #include "framework/TovanesteApp.h"
 #include "level/StageData.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Gestures.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
@@ -104,6 +105,13 @@ protected:
             if (e.name == "Resources:Cost:Item:" + source) spent += static_cast<int>(*e.value);
         }
         return spent;
+    }
+    // A tap on the board's cell, as the gestures hand it to the board.
+    void TapCell(Position cell) {
+        platform::GestureEvent tap;
+        tap.screenPosition = {GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
+                              GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell)};
+        logic.OnTap(tap);
     }
     void ClickSlot(int slot) { Click(*top, "BoardBottom/BoosterContent/InGameItem" + std::to_string(slot + 1)); }
     // Past the click debounce and any preset.
@@ -268,7 +276,7 @@ TEST_F(TopBarWorld, AChosenHammerBreaksTheTappedPieceAndIsSpentOnce) {
     EXPECT_EQ(top->m_infoName->text(), "Hammer");
     EXPECT_NE(top->m_slotCopy.get(), nullptr) << "the chosen slot stands above the mask";
 
-    top->SelectTarget(3, 1);
+    TapCell({3, 1});
     EXPECT_EQ(testing::HitKinds(*logic.gameArea, 3), Rows({/*    0 1 2 3 4 5 6 7 8 */
                                                           /*0*/ ". . . . . . . . .",
                                                           /*1*/ ". . . I . . . . .",
@@ -285,7 +293,8 @@ TEST_F(TopBarWorld, AChosenHammerBreaksTheTappedPieceAndIsSpentOnce) {
 TEST_F(TopBarWorld, AHammerWithNoTargetIsNotSpent) {
     ClickSlot(0);
     Step();
-    top->SelectTarget(2, 1);  // the defined cell without a piece
+    TapCell({2, 1});  // the defined cell without a piece
+    ASSERT_EQ(top->SelectedTargets(), std::vector<Position>{Position(2, 1)}) << "the board handed the tap over";
     EXPECT_EQ(testing::HitKinds(*logic.gameArea, 3), Rows({/*    0 1 2 3 4 5 6 7 8 */
                                                           /*0*/ ". . . . . . . . .",
                                                           /*1*/ ". . . . . . . . .",
