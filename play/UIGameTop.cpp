@@ -1,15 +1,16 @@
 #include "play/UIGameTop.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "ads_analytics/GA.h"
+#include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/hits/GameUitil.h"
 #include "framework/App.h"
 #include "framework/AppExtensions.h"
 #include "framework/AppSkin.h"
-#include "framework/DB.h"
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
 #include "framework/GameExtensions.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
 #include "player/GlobalVars.h"
-#include "board/hits/GameUitil.h"
 #include "ui/AgileManager.h"
 #include "ui/Mode2Agile.h"
 
@@ -361,7 +361,7 @@ std::string UIGameTop::GetStageDurationStr() {
 // Look and settings
 
 void UIGameTop::RefreshBtn() {
-    SetSpriteOf(imageSound.get(), App::m_useSFX ? "g_btn_sound_on" : "g_btn_sound_off");
+    SetSpriteOf(imageSound.get(), App::OpenSFX() ? "g_btn_sound_on" : "g_btn_sound_off");
     SetSpriteOf(imageMusic.get(), App::OpenMusic() ? "g_btn_music_on" : "g_btn_music_off");
 }
 
@@ -456,22 +456,20 @@ void UIGameTop::HideSettingMask(std::function<void()> action) {
 void UIGameTop::OnClickQuit() { HideSetting(); }
 
 void UIGameTop::OnClickMusic() {
-    if (App::OpenMusic()) {
+    const bool on = App::OpenMusic();
+    if (on) {
         GameAudioManager::CloseMusic();
     } else {
         GameAudioManager::OpenMusic();
     }
+    if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent(on ? "Music:Action:Close" : "Music:Action:Open");
     RefreshBtn();
 }
 
 void UIGameTop::OnClickSound() {
-    if (App::m_useSFX) {
-        DB::SetInt("SoundOpen", 0);
-        GameAudioManager::CloseSound();
-    } else {
-        DB::SetInt("SoundOpen", 1);
-        GameAudioManager::OpenSound();
-    }
+    const bool on = App::OpenSFX();
+    App::SetOpenSFX(!on);  // stores "SoundOpen" with the switch
+    if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent(on ? "Sound:Action:Close" : "Sound:Action:Open");
     RefreshBtn();
 }
 

@@ -11,6 +11,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "framework/App.h"
 #include "framework/GameAudioManager.h"
 #include "framework/LocalizationManager.h"
 #include "framework/MessageCenter.h"
@@ -99,6 +100,11 @@ protected:
 
     std::string StepText() const { return top->m_stepNum->text(); }
     float StepScale() const { return top->m_stepNum->transform().localScale().x; }
+    static int Events(const std::string& name) {
+        int count = 0;
+        for (const auto& e : QuilloraPlugin::GA()->Events()) count += e.name == name ? 1 : 0;
+        return count;
+    }
     int Spent(const std::string& source) const {
         int spent = 0;
         for (const auto& e : QuilloraPlugin::GA()->Events()) {
@@ -227,6 +233,18 @@ TEST_F(TopBarWorld, TheSettingsFoldOutOpensAboveItsMaskUntilTheLevelIsOver) {
     ASSERT_TRUE(top->SettingShown());
     EXPECT_TRUE(top->m_settingMask->gameObject().activeSelf());
     EXPECT_EQ(top->buttonSetting->transform().parent(), top->m_frontPart.get()) << "lifted above the mask";
+    Settle();
+    const bool sfx = App::m_useSFX;
+    App::SetOpenSFX(true);
+    Click(*top, "FrontObjs/SettingBoard/SoundBtn");
+    EXPECT_FALSE(App::OpenSFX());
+    EXPECT_EQ(Events("Sound:Action:Close"), 1);
+    Settle();
+    Click(*top, "FrontObjs/SettingBoard/SoundBtn");
+    EXPECT_TRUE(App::OpenSFX());
+    EXPECT_EQ(Events("Sound:Action:Open"), 1);
+    EXPECT_TRUE(top->SettingShown()) << "the switches leave the fold-out open";
+    App::m_useSFX = sfx;
     Settle();
     Click(*top, "Mask_Setting");  // a tap outside closes it
     Settle();
