@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Text.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/UiImage.h"
 #include "play/UIGameTop.h"
 #include "player/GameUserItemManager.h"
@@ -100,6 +101,9 @@ protected:
 
     std::string StepText() const { return top->m_stepNum->text(); }
     float StepScale() const { return top->m_stepNum->transform().localScale().x; }
+    static std::string spriteOf(const platform::UiImage* image) {
+        return image != nullptr && image->sprite() ? image->sprite()->name() : std::string("(none)");
+    }
     static int Events(const std::string& name) {
         int count = 0;
         for (const auto& e : QuilloraPlugin::GA()->Events()) count += e.name == name ? 1 : 0;
@@ -272,6 +276,30 @@ TEST_F(TopBarWorld, TheBottomBarSlidesAwayAndBack) {
     EXPECT_FLOAT_EQ(top->m_boardBottom->localPosition().y, 0.0f);
 }
 
+TEST_F(TopBarWorld, ThePlatesTakeTheLevelsDifficultySprites) {
+    struct Case {
+        StageData::StageDifficuty difficulty;
+        const char* suffix;
+    };
+    const std::vector<Case> cases = {{StageData::StageDifficuty::Normal, ""},
+                                     {StageData::StageDifficuty::Hard, "_1"},
+                                     {StageData::StageDifficuty::SuperHard, "_2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        GlobalVars::CurStageData = std::make_unique<StageData>(1);
+        GlobalVars::CurStageData->Difficuty = c.difficulty;
+        top->RefreshBoardColor();
+        const std::string s = c.suffix;
+        EXPECT_EQ(spriteOf(top->topBgImg.get()), "g_banner1" + s);
+        EXPECT_EQ(spriteOf(top->bottomImg.get()), "g_board6" + s);
+        EXPECT_EQ(spriteOf(top->moveStars[1].get()), "g_board_decorate" + s);
+        EXPECT_EQ(spriteOf(top->targetStars[0].get()), "g_board_decorate1" + s);
+        EXPECT_EQ(spriteOf(top->itemShadow[3].get()), "g_board6_shadow" + s);
+        EXPECT_EQ(spriteOf(top->stepBoardImg.get()), "(none)") << "the moves plate keeps its look outside the first edition";
+    }
+    GlobalVars::CurStageData.reset();
+}
+
 TEST_F(TopBarWorld, ALockedSlotOnlySaysSo) {
     ClickSlot(2);  // unlocks at stage 15
     Step();
@@ -283,6 +311,11 @@ TEST_F(TopBarWorld, ALockedSlotOnlySaysSo) {
     EXPECT_EQ(logic.UsingItem, GameItem::None);
     EXPECT_FALSE(top->IsUsingItem());
     EXPECT_FALSE(top->m_itemCount[2]->gameObject().activeSelf()) << "none held: the count hides";
+    EXPECT_EQ(spriteOf(top->m_countBg[2].get()), "g_plus");
+    EXPECT_TRUE(top->m_lockImg[2]->gameObject().activeSelf());
+    EXPECT_FALSE(top->m_lockImg[0]->gameObject().activeSelf());
+    EXPECT_EQ(spriteOf(top->m_countBg[0].get()), "g_item_number_bg") << "two hammers held";
+    EXPECT_EQ(top->m_itemCount[0]->text(), "2");
 }
 
 TEST_F(TopBarWorld, AChosenHammerBreaksTheTappedPieceAndIsSpentOnce) {
