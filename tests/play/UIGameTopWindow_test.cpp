@@ -87,6 +87,8 @@ protected:
         Step(1, 0.5f);  // past the first click's debounce
     }
     ~TopBarWorld() override {
+        logic.gameArea->Init();  // the queued hits back into the pool
+        testing::Paint(*logic.gameArea, {});
         host.runtime().unregisterPhaseHook(m_frameHook);
         AgileManager::Clear();
         NumberEffect::Reset();
