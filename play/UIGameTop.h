@@ -184,7 +184,7 @@ public:
     bool m_isItemUsed = false;
     bool m_isUsingItem = false;
     int currentIndex = 0;
-    int lastStage = 0;
+    int lastStage = -1;  // none yet: the first selection always lays the masks out
     bool lastFullMask = false;
     platform::Ref<platform::Transform> m_infoBoard;
     platform::Ref<platform::UiImage> m_infoIcon;

@@ -1,16 +1,22 @@
 // The booster bar of the in-level top bar: the four slots, selection mode with the dimming around
 // the board, the spending of a booster that took effect, and the slide of the bottom bar.
+#include "play/UIGameTop.h"
+
+#include <array>
+#include <functional>
 #include <string>
 
+#include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
-#include "level/StageData.h"
+#include "board/GameMode.h"
 #include "board/hits/GameUitil.h"
 #include "framework/AppExtensions.h"
 #include "framework/GameAudioManager.h"
 #include "framework/LocalizationManager.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
+#include "level/StageData.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"
@@ -19,7 +25,6 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "play/UIGameTop.h"
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
@@ -166,7 +171,11 @@ void UIGameTop::OnUseItem(bool isUsing) {
             m_slotCopy = &copy;
         }
         ShowMask(false);
-        // Not there yet: the league's "champion_progress" event of a booster used in league mode.
+        if (GameLogic::m_gameMode == GameMode::League) {
+            if (VedidEdadedovAnalytics* analytics = VedidEdadedovAnalytics::Instance) {
+                analytics->Track_champion_progress(GlobalVars::CurStageNum, "UseItem", ToString(item));
+            }
+        }
         logic->HasPopUI = true;
     } else {
         m_isUsingItem = false;

@@ -5,12 +5,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/GameMode.h"
 #include "framework/App.h"
 #include "framework/GameAudioManager.h"
 #include "framework/LocalizationManager.h"
@@ -81,6 +84,7 @@ protected:
                                          /*2*/ "B G Y B R R O Y B"});
         logic.gameArea->LeftSteps(7);
         logic.m_gameFlow = TGameFlow::EGameState_Playing;
+        GlobalVars::CurStageNum = 1;
 
         top = manager->Get<UIGameTop>();
         manager->Show(top);
@@ -96,6 +100,7 @@ protected:
         items.reset();
         TovanesteApp::SettingData.reset();
         LocalUser::Current() = LocalUser{};
+        GlobalVars::CurStageNum = 0;
         LocalizationManager::Reset();
         MessageCenter::Instance().ClearMessage();
         QuilloraPlugin::Reset();
@@ -343,6 +348,27 @@ TEST_F(TopBarWorld, AChosenHammerBreaksTheTappedPieceAndIsSpentOnce) {
     EXPECT_EQ(top->m_slotCopy.get(), nullptr);
 }
 
+TEST_F(TopBarWorld, ABoosterChosenInALeagueLevelIsReportedAsLeagueProgress) {
+    VedidEdadedovAnalytics::Reset();
+    VedidEdadedovAnalytics analytics;
+    GlobalVars::CurStageNum = 42;
+    ClickSlot(0);  // a campaign level: nothing reported
+    Step();
+    Settle();
+    ClickSlot(1);  // only cancels (the chosen slot itself is covered by its copy)
+    Settle();
+    GameLogic::m_gameMode = GameMode::League;
+    ClickSlot(0);
+    Step();
+    GameLogic::m_gameMode = GameMode::Normal;
+    ASSERT_EQ(VedidEdadedovAnalytics::Events.size(), 1u);
+    EXPECT_EQ(VedidEdadedovAnalytics::Events[0].name, "champion_progress");
+    EXPECT_EQ(VedidEdadedovAnalytics::Events[0].properties,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"progress_num", "42"}, {"progress_type", "UseItem"}, {"use_item", "ItemInGame_Hammer"}}));
+    VedidEdadedovAnalytics::Reset();
+}
+
 TEST_F(TopBarWorld, AHammerWithNoTargetIsNotSpent) {
     ClickSlot(0);
     Step();
@@ -450,7 +476,6 @@ TEST_F(TopBarWorld, TheMaskLeavesAHoleOverTheUsedBoardUnlessTheShuffleIsChosen) 
     screen.Aspect = savedAspect;
     GameLogic::BlockAreaWidth = savedWidth;
     GameLogic::BlockAreaHeight = savedHeight;
-    GlobalVars::CurStageNum = 0;
 }
 
 TEST_F(TopBarWorld, TheShuffleIsConfirmedWithItsButtonAndCellTapsDoNothing) {
