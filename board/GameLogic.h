@@ -456,6 +456,16 @@ public:
     platform::Ref<platform::Camera> m_gameCamera;
     // The in-level booster in use (None when none).
     GameItem UsingItem = GameItem::None;
+
+    // --- In-level boosters on a tapped cell (board/GameLogicBoosters.cpp) ---
+    // (HasPopUI, the booster bar's selection mode, and IsStartTimeReward / IsTimeRewardPlaying,
+    // a timed level's run, are the level flow's fields above.)
+    // Each answers whether the booster took effect: the hammer hits whatever the cell holds on
+    // top, the line boosters sweep the cell's row (Hor) or column (Ver) from the cell both ways.
+    // A cell off the board, undefined, or with nothing a hit can strike takes no effect.
+    bool HammerEat(int x, int y);
+    bool InGameBoosterLineHorEat(int x, int y);
+    bool InGameBoosterLineVerEat(int x, int y);
     // The level flow's speed; 0 stops all input.
     float GameSpeed = 1.0f;
     // Play statistics of the level; the first swap of a level starts a fresh record.

@@ -1,8 +1,14 @@
 #include "home/GameState.h"
 
+#include <exception>
+#include <string>
+
 #include "board/GameLogic.h"
+#include "framework/GameDebug.h"
 #include "level/StageData.h"
+#include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 
@@ -22,11 +28,21 @@ void GameState::LoadGame() {
     if (m_logic->Init(-1)) {
         // Not there yet: the loading window, on whose hiding the level starts; it starts at once.
         m_logic->PlayStartEffect();
+        ShowTopBar();
         return;
     }
     // A level that cannot be set up (logged by the board) leaves the state without a board.
     m_logic->UnloadGame();
     m_logic.reset();
+}
+
+void GameState::ShowTopBar() {
+    if (UIWindowManager::Instance == nullptr) return;
+    try {
+        UI.Show<UIGameTop>();
+    } catch (const std::exception& error) {
+        GameDebug::LogError("GameState", std::string("the top bar: ") + error.what());
+    }
 }
 
 void GameState::OnUpdate() {

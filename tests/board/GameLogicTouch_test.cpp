@@ -540,10 +540,12 @@ TEST_F(GameLogicTouchTest, WithABoosterInUseATapGoesToTheTopBar) {
         GameItem item;
         bool framed;
     };
+    // The horizontal line goes first: the bar really applies the first booster to (2, 3), and a
+    // cell being hit frames nothing.
     const std::vector<Case> cases = {
+        {"horizontal line", GameItem::ItemInGame_EatLineHor, true},
         {"hammer", GameItem::ItemInGame_Hammer, false},
         {"vertical line", GameItem::ItemInGame_EatLineVer, false},
-        {"horizontal line", GameItem::ItemInGame_EatLineHor, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
