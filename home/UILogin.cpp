@@ -108,6 +108,17 @@ void UILogin::OpenSaveProgressPanel() {
 
 void UILogin::CloseSaveProgressPanel() { SetMask(false); }
 
+void UILogin::ShowLoginFailBox() {
+    tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr;
+    UIMessageBox* box = state ? state->UI.Get<UIMessageBox>()
+                              : (UIWindowManager::Instance ? UIWindowManager::Instance->Get<UIMessageBox>() : nullptr);
+    if (!box) return;
+    box->SetTitle(LocalizationManager::GetLocalizationStr("UIMessageBox_LoginFail"))
+        .SetTips(LocalizationManager::GetLocalizationStr("UIMessageBox_LoginFailTip"))
+        .SetCenterButton(nullptr)
+        .ShowMessage();
+}
+
 void UILogin::SignIn(int platform) {
     ShowLoading();
     platform::Button* used = platform == kGoogle ? m_buttonGoogle.get() : platform == kApple ? m_buttonApple.get() : nullptr;
@@ -126,14 +137,7 @@ void UILogin::SignIn(int platform) {
         if (self.expired()) return;
         GameDebug::Log(kTag, "LoginFail");
         HideLoading();
-        tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr;
-        UIMessageBox* box = state ? state->UI.Get<UIMessageBox>()
-                                  : (UIWindowManager::Instance ? UIWindowManager::Instance->Get<UIMessageBox>() : nullptr);
-        if (!box) return;
-        box->SetTitle(LocalizationManager::GetLocalizationStr("UIMessageBox_LoginFail"))
-            .SetTips(LocalizationManager::GetLocalizationStr("UIMessageBox_LoginFailTip"))
-            .SetCenterButton(nullptr)
-            .ShowMessage();
+        ShowLoginFailBox();
     };
     if (!SocialLoginManager::Instance) {
         GameDebug::LogError(kTag, "no social login manager");

@@ -42,6 +42,9 @@ public:
     void OpenSaveProgressPanel();
     void CloseSaveProgressPanel();
 
+    // The "login failed" message box of the current screen (else of the window manager).
+    static void ShowLoginFailBox();
+
     static constexpr int kFacebook = 0;
     static constexpr int kApple = 1;
     static constexpr int kGoogle = 2;

@@ -9,6 +9,7 @@
 #include "framework/DB.h"
 #include "framework/GameDebug.h"
 #include "framework/LocalizationManager.h"
+#include "home/UILogin.h"
 #include "framework/State.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/SceneObject.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Text.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
-#include "ui/UIMessageBox.h"
 
 namespace tovanest {
 
@@ -138,14 +138,7 @@ void UILoginFacebook::SignIn(int platform, std::string source) {
         if (self.expired()) return;
         GameDebug::Log(kTag, "LoginFail");
         SetMask(false);
-        tovanest::State* state = CurrentState();
-        UIMessageBox* box = state ? state->UI.Get<UIMessageBox>()
-                                  : (UIWindowManager::Instance ? UIWindowManager::Instance->Get<UIMessageBox>() : nullptr);
-        if (!box) return;
-        box->SetTitle(LocalizationManager::GetLocalizationStr("UIMessageBox_LoginFail"))
-            .SetTips(LocalizationManager::GetLocalizationStr("UIMessageBox_LoginFailTip"))
-            .SetCenterButton(nullptr)
-            .ShowMessage();
+        UILogin::ShowLoginFailBox();
     };
     if (!SocialLoginManager::Instance) {
         GameDebug::LogError(kTag, "no social login manager");

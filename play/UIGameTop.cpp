@@ -30,15 +30,6 @@ namespace tovanest {
 
 namespace {
 
-void SetActive(platform::Transform* trans, bool active) {
-    if (trans != nullptr) trans->gameObject().setActive(active);
-}
-
-template <class C>
-void SetActiveOf(C* component, bool active) {
-    if (component != nullptr) component->gameObject().setActive(active);
-}
-
 void SetLabel(platform::RichLabel* label, int value) {
     if (label != nullptr) label->setText(std::to_string(value));
 }

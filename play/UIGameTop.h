@@ -203,6 +203,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Shows or hides the object of a transform or of a component; nothing for none.
+    static void SetActive(platform::Transform* trans, bool active) {
+        if (trans != nullptr) trans->gameObject().setActive(active);
+    }
+    template <class C>
+    static void SetActiveOf(C* component, bool active) {
+        if (component != nullptr) component->gameObject().setActive(active);
+    }
     static bool ValidSlot(int index) { return index >= 0 && index < SlotCount; }
     // Quiet look-up below `under` (the window's root when none).
     platform::Transform* Child(std::string_view name, platform::Transform* under = nullptr) const;

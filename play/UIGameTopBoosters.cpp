@@ -37,15 +37,6 @@ namespace tovanest {
 
 namespace {
 
-void SetActive(platform::Transform* trans, bool active) {
-    if (trans != nullptr) trans->gameObject().setActive(active);
-}
-
-template <class C>
-void SetActiveOf(C* component, bool active) {
-    if (component != nullptr) component->gameObject().setActive(active);
-}
-
 void PlayMaskPreset(const char* preset, platform::Transform* on, std::function<void()> done = {}) {
     if (on == nullptr) {
         if (done) done();
