@@ -245,6 +245,13 @@ public:
     int curYPos = 0;
     float moveX = 0.0f;
     float moveY = 0.0f;
+    // The glow of the remaining ice: due while the level is quiet in play, an ice goal has fewer
+    // than six left, no ice-box goal is open and IceEffectInterval seconds of game time have
+    // passed since the last; ShowIceEffect() glows every ice cell when due, the cell form one cell.
+    float m_lastIceEffectTime = 0.0f;
+    bool IsNeedShowIceEffect() const;
+    void ShowIceEffect();
+    void ShowIceEffect(int x, int y);
     // Explosion at a cell: its effect and sound, the push of the pieces around the eaten square
     // and, for the two bomb effects, the board's shake.
     void BombExplodeEffect(const std::string& effect, const std::string& audio, const Position& position,

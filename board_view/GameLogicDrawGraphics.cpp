@@ -7,6 +7,8 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/MatchConfig.h"
+#include "framework/Timer.h"
 #include "board_view/BoardOpening.h"
 #include "board_view/GameBlock.h"
 #include "board_view/LayerItem.h"
@@ -75,6 +77,42 @@ void GameLogic::DrawGraphics() {
             block->SetTransPosition({moveX, moveY, 0.0f});
         }
     }
+    ShowIceEffect();
+}
+
+bool GameLogic::IsNeedShowIceEffect() const {
+    if (m_gameFlow != TGameFlow::EGameState_Playing || !IsNothingMoving(true)) return false;
+    const GameArea& area = *gameArea;
+    const int ice = area.GetCollectTargetIndex(GameElements::Ice, TBlockColor::None);
+    if (ice < 0 || !area.CollectTargets[static_cast<std::size_t>(ice)]) return false;
+    const auto& goal = *area.CollectTargets[static_cast<std::size_t>(ice)];
+    if (goal.targetNum - goal.currentNum >= 6) return false;
+    const int box = area.GetCollectTargetIndex(GameElements::IceBox, TBlockColor::None);
+    if (box >= 0 && area.CollectTargets[static_cast<std::size_t>(box)] &&
+        area.CollectTargets[static_cast<std::size_t>(box)]->targetNum > area.CollectTargets[static_cast<std::size_t>(box)]->currentNum) {
+        return false;
+    }
+    return Timer::s_currentGameTime - m_lastIceEffectTime > MatchConfig::Instance().IceEffectInterval;
+}
+
+void GameLogic::ShowIceEffect() {
+    if (!IsNeedShowIceEffect()) return;
+    m_lastIceEffectTime = Timer::s_currentGameTime;
+    const GameArea& area = *gameArea;
+    const int layer = area.GetElementLayerIndex(GameElements::Ice);
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            const auto& cell = area.GridDatas[x][y];
+            if (layer < 0 || cell == nullptr || static_cast<std::size_t>(layer) >= cell->Grids.size()) continue;
+            if (cell->Grids[static_cast<std::size_t>(layer)].element == GameElements::Ice) ShowIceEffect(x, y);
+        }
+    }
+}
+
+void GameLogic::ShowIceEffect(int x, int y) {
+    PlayBoardEffect({"Effect_IcecubeGlow",
+                     {std::trunc(GetXPos(static_cast<float>(x))), -std::trunc(GetYPos(static_cast<float>(y))), 0.0f},
+                     true, {}, {}, false});
 }
 
 void GameLogic::DrawPathPiece(GameBlock& block, int x, int y) {

@@ -14,6 +14,9 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
+#include "framework/Timer.h"
+#include "level/StageData.h"
+#include "play/TGameFlow.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board/BoardPicture.h"
@@ -173,6 +176,57 @@ TEST_F(BoardEffectsTest, ALinePieceTurnsBothBeamsAlongItsLine) {
             EXPECT_FLOAT_EQ(e.delay, 0.4f);
         }
     }
+}
+
+// The remaining ice glows from time to time while the level is quiet and nearly done with it.
+TEST_F(BoardEffectsTest, TheLastIceGlowsOnAQuietBoardEveryIntervalWhileFewerThanSixAreLeft) {
+    const int iceLayer = Area().GetElementLayerIndex(GameElements::Ice);
+    for (const Position p : {Position(1, 2), Position(6, 8)}) {
+        Area().GridDatas[p.x][p.y]->Grids[static_cast<std::size_t>(iceLayer)] = {GameElements::Ice, TBlockColor::None, 1};
+    }
+    auto goal = [&](int slot, GameElements target, int targetNum, int currentNum) {
+        StageData::CollectItem item;
+        item.target = target;
+        item.targetNum = targetNum;
+        item.currentNum = currentNum;
+        Area().CollectTargets[static_cast<std::size_t>(slot)] = item;
+    };
+    logic->m_gameFlow = TGameFlow::EGameState_Playing;
+    const float interval = MatchConfig::Instance().IceEffectInterval;
+    auto glows = [&] {
+        effects.clear();
+        logic->DrawGraphics();
+        int n = 0;
+        for (const auto& e : effects) n += e.name == "Effect_IcecubeGlow" ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        int left, boxLeft;
+        int glows;
+    };
+    const Case cases[] = {
+        {"five left", 5, 0, 2},
+        {"six left", 6, 0, 0},
+        {"an ice box goal still open", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        goal(0, GameElements::Ice, 10, 10 - c.left);
+        goal(1, GameElements::IceBox, 3, 3 - c.boxLeft);
+        logic->m_lastIceEffectTime = 0.0f;
+        Timer::s_currentGameTime = interval + 1.0f;
+        EXPECT_EQ(glows(), c.glows);
+    }
+    // Once it glowed, not again until the interval has passed.
+    goal(1, GameElements::IceBox, 3, 3);
+    Timer::s_currentGameTime = 100.0f;
+    EXPECT_EQ(glows(), 2);
+    Timer::s_currentGameTime = 100.0f + interval;
+    EXPECT_EQ(glows(), 0);
+    Timer::s_currentGameTime = 100.0f + interval + 0.1f;
+    EXPECT_EQ(glows(), 2);
+    EXPECT_EQ(effects[0].position.x, std::trunc(GameLogic::GetXPos(1.0f)));
 }
 
 }  // namespace
