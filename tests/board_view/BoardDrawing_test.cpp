@@ -259,6 +259,26 @@ TEST_F(DrawGraphicsTest, AMirrorIsHiddenWhileThePieceIsOnTheBoardAndDestroyedOnc
     EXPECT_EQ(piece->Mirror(), nullptr);
 }
 
+TEST_F(DrawGraphicsTest, OnADropPathLevelAPieceIsMaskedWhileItOverlapsAVoidNextToTheBoard) {
+    Area().UsePathDrop = true;
+    piece->curState(BlockState::Moving);
+    struct Step {
+        int xMove, yMove;
+        bool masked;
+    };
+    // From the void above (4, 2) down into it; then across from (5, 2), which is on the board.
+    const Step steps[] = {{0, -55, true}, {0, -20, true}, {0, 0, false}, {55, 0, false}, {-55, 0, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.xMove) + ", " + std::to_string(s.yMove));
+        piece->x_move = s.xMove;
+        piece->y_move = s.yMove;
+        logic->DrawGraphics();
+        EXPECT_EQ(piece->IsMasked(), s.masked);
+        EXPECT_FLOAT_EQ(piece->Scale().x, 100.0f) << "a path piece is never squeezed";
+        EXPECT_FLOAT_EQ(ViewPos().x, GameLogic::GetXPos(4.0f) + static_cast<float>(s.xMove));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Portals
 
