@@ -1,5 +1,7 @@
 #include "app/GameTypes.h"
 
+#include "board_view/RenderTex.h"
+
 #include "framework/FrameUpdate.h"
 #include "framework/NotificationTool.h"
 #include "framework/TovanestLoader.h"
@@ -66,6 +68,7 @@ void registerGameTypes() {
     AdaptationSpriteBG::registerType();
     FtueData::registerType();
     FtuePressReceiver::registerType();
+    RenderTex::registerType();
 }
 
 }  // namespace tovanest

@@ -21,7 +21,9 @@
 #include "framework/Timer.h"
 #include "level/ObstacleContainers.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "play/UIGameTop.h"
@@ -362,6 +364,7 @@ void GameLogic::Update() {
     gameArea->CurTime = Timer::s_currentGameTime;
     ProcessMoveBlock();
     if (!m_quickEnd) gameArea->Update();
+    DrawGraphics();
     if (needCheckStage && IsNothingMoving(true) && !gameArea->HasEatCommand()) CheckStageFinish();
     // A board at rest without any legal swap pauses, then reshuffles.
     if (!IsHelping() && IsMoveAble() && IsNothingMoving(true) && !(FtueManager::Instance != nullptr && FtueManager::Instance->Working()) && !Help(true)) {

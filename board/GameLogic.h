@@ -27,6 +27,9 @@
 namespace platform {
 class Camera;
 class SceneObject;
+class SpriteRenderer;
+class Sprite;
+class Texture;
 class Transform;
 struct GestureEvent;
 }  // namespace platform
@@ -35,6 +38,7 @@ namespace tovanest {
 
 class FlyBombManager;
 class GameArea;
+class GameBlock;
 class ObstacleContainers;
 class UIGameTop;
 
@@ -289,8 +293,7 @@ public:
     // view changes, hidden when the obstacle has no hits left). Cells off the board and cells
     // without data are left alone.
     void ProcessGridSprites(int x, int y);
-    // The set-up drawing of the board: every cell's views. Not there yet: the frame pieces, void
-    // corners and markers drawn with it.
+    // The set-up drawing of the board: every cell's views.
     void DrawGridImg();
     // Destroys every cell's views, anchor and floor tile.
     void ReleaseAll();
@@ -303,6 +306,73 @@ public:
     // The anchor of the cell, or none.
     platform::SceneObject* GetBackTrans(int x, int y) const;
     platform::SceneObject* GetBackTrans(const Position& pos) const { return GetBackTrans(pos.x, pos.y); }
+
+    // --- Board drawing: frame, per-frame pass, effects, snapshots (board_view/) ---
+    // The frame piece templates "Angle1".."Angle16" under "GameZonePanel" (index k: "Angle" k+1)
+    // and the pieces placed for the running level, in placement order.
+    std::array<platform::Ref<platform::SceneObject>, 16> m_angle4DirInstances;
+    std::vector<platform::Ref<platform::SceneObject>> m_gridAngles;
+    // Draws the frame around the board's shape: up to four corner pieces in every void position
+    // of the used rectangle and the ring around it, chosen by the defined neighbours.
+    void ProcessAngles4Dir();
+    // Hands every frame piece back to the pool, hidden.
+    void ReleaseAngles();
+    // The portal markers, keyed by the portal's source cell (exit markers) and destination cell
+    // (entrance markers), and the fruit-exit markers by their cell; rebuilt from the level.
+    std::map<Position, platform::Ref<platform::SceneObject>> portalFromList;
+    std::map<Position, platform::Ref<platform::SceneObject>> portalToList;
+    std::map<Position, platform::Ref<platform::SceneObject>> fruitExitList;
+    void RefreshPortal();
+    void RefreshFruitExit();
+    // Puts every drawn piece at its cell plus its fall or slide offset; squeezes and masks pieces
+    // entering the board's shape and places their portal mirrors. Once per frame after the tick.
+    void DrawGraphics();
+    // Scratch of the per-frame pass (the piece drawn last).
+    GameBlock* tempBlock = nullptr;
+    float moveXLength = 0.0f;
+    float moveYLength = 0.0f;
+    int curXPos = 0;
+    int curYPos = 0;
+    float moveX = 0.0f;
+    float moveY = 0.0f;
+    // The glow of the remaining ice: due while the level is quiet in play, an ice goal has fewer
+    // than six left, no ice-box goal is open and IceEffectInterval seconds of game time have
+    // passed since the last; ShowIceEffect() glows every ice cell when due, the cell form one cell.
+    float m_lastIceEffectTime = 0.0f;
+    bool IsNeedShowIceEffect() const;
+    void ShowIceEffect();
+    void ShowIceEffect(int x, int y);
+    // Explosion at a cell: its effect and sound, the push of the pieces around the eaten square
+    // and, for the two bomb effects, the board's shake.
+    void BombExplodeEffect(const std::string& effect, const std::string& audio, const Position& position,
+                           int eatRange, int impactRange, float delay);
+    // Plays the named preset on the board template after the delay.
+    void PlayGameAreaShakeAgile(const std::string& aigle, float delay);
+    // The two beams of a line piece (vertical: turned 90 degrees, else 180).
+    void LineBombEffect(GameElements element, const std::string& audio, const Position& position, float delay);
+    // Snapshots. The clip camera "ClipCamera" (with its capture component), the sprite the board
+    // zone is shown with "ZoneClip", the level background "BackgroundClip", and the textures read
+    // back from the captures (the background's survives the change from the home map).
+    platform::Ref<platform::SceneObject> m_clipCamera;
+    platform::Ref<platform::SpriteRenderer> m_zoneClip;
+    platform::Ref<platform::SpriteRenderer> m_bgClip;
+    std::unique_ptr<platform::Texture> m_zoneTexture;
+    std::unique_ptr<platform::Sprite> m_zoneSprite;
+    // The background texture read back from the home map (none until one was taken).
+    static platform::Texture* m_bgTexture();
+    // The snapshot size: 720 pixels wide, as high as the screen's aspect gives.
+    static int SnapshotWidth();
+    static int SnapshotHeight();
+    // Captures the home map camera into the background texture; onFinish runs once it is done,
+    // and at once when no capture can be made.
+    static void PrepareBackground(std::function<void()> onFinish);
+    // Shows the background texture on "BackgroundClip" (nothing is shown without one).
+    void SetBackground();
+    static void ReleaseBackground(platform::SpriteRenderer* bgClip);
+    void ReleaseBackground() { ReleaseBackground(m_bgClip.get()); }
+    // Captures the board zone one frame later and shows it on "ZoneClip" as the pieces' mask.
+    void PrepareZoneClip();
+    void ReleaseZoneClip();
 
     // --- Goal credit ---
     // Credits one unit of (element, colour) removed from the cell: to a curtain's own goal first,
@@ -520,6 +590,7 @@ public:
         platform::Vector3 rotation;
         std::string sound;
         bool animation = false;  // an animation effect, else a particle effect
+        float delay = 0.0f;      // seconds before it plays (its sound with it)
     };
     // Plays the effect (when the board has a particle node and effects run) and its sound.
     void PlayBoardEffect(const BoardEffect& effect);
@@ -536,6 +607,15 @@ private:
     void ProcessBackKey();
     void BookWin();
     void BookLoss();
+    // Parts of the per-frame pass: a piece on a designer drop path level, a piece falling from
+    // above its cell, the foam wobble under it, and its portal mirror (amount: the cells entered,
+    // squeeze: the width factor of a fall).
+    void DrawPathPiece(GameBlock& block, int x, int y);
+    void DrawFallingPiece(GameBlock& block, int x, int y);
+    void WobbleFoam(int x, int y);
+    void PlaceMirror(GameBlock& block, int x, int y, float amount, float squeeze, bool pathForm);
+    void DestroyMarkers(std::map<Position, platform::Ref<platform::SceneObject>>& markers);
+
     // The end-of-level reward tables from the board settings (a repeated element is logged and
     // skipped).
     void BuildBombCoinTables();

@@ -451,6 +451,13 @@ void GameLogic::PlayBoardEffect(const BoardEffect& effect) {
             played->SetPosition(effect.position);
         }
         played->SetRotation(effect.rotation).SetScale({100.0f, 100.0f, 1.0f});
+        if (effect.delay > 0.0f) {
+            // A later effect brings its sound with it.
+            played->SetDelay(effect.delay);
+            if (!effect.sound.empty()) played->SetAudio(effect.sound);
+            played->Play();
+            return;
+        }
         played->Play();
     }
     if (!effect.sound.empty()) GameAudioManager::PlaySound(effect.sound);

@@ -81,6 +81,8 @@ bool GameBlock::MakeFree() {
         icon->setDrawMode(platform::SpriteDrawMode::Simple);
     }
     if (platform::SpriteRenderer* line = outLine.get()) line->gameObject().setActive(false);
+    // A view goes back to the pool drawn everywhere, whoever takes it next.
+    if (m_masked) SetMaskAble(false);
     platform::SceneObject* current = m_blockTransform.get();
     if (current != nullptr) {
         current->setActive(false);
@@ -103,6 +105,7 @@ bool GameBlock::MakeFree() {
     usedColorList.clear();
     m_lastAnimation.clear();
     m_mirrors = 0;
+    m_masked = false;
     m_visible = true;
     m_scale = BLOCK_SCALE;
     m_viewCell = Position::UnAvailablePos;
@@ -529,6 +532,7 @@ void GameBlock::SetMaskAble(bool enable) {
     if (picNode) AppExtensions::FindComponents<platform::SpriteRenderer>(picNode.get(), sprites);
     if (effectNode) AppExtensions::FindComponents<platform::SpriteRenderer>(effectNode.get(), sprites);
     RefreshOrder(0, enable ? -1 : 0);
+    m_masked = enable;
     const auto mode = enable ? platform::SpriteMaskInteraction::VisibleInside : platform::SpriteMaskInteraction::None;
     for (platform::SpriteRenderer* sprite : sprites) {
         if (sprite->maskInteraction() != mode) sprite->setMaskInteraction(mode);

@@ -121,8 +121,12 @@ public:
     void CreateMirror();
     void DestroyMirror();
     int MirrorCount() const { return m_mirrors; }
+    platform::SceneObject* Mirror() const { return m_mirrorTrans.get(); }
     // Draws the picture only inside the board's mask (one order lower) or everywhere again.
     void SetMaskAble(bool enable);
+    bool IsMasked() const { return m_masked; }
+    // The view has its main sprite.
+    bool HasMainIcon() const { return mainIcon.get() != nullptr; }
 
     // The creation effect of a special on the piece (Bomb and FlyBomb have one): the picture hides
     // while it plays, shows again after the wait, then callBack runs once. Answers the wait.
@@ -135,6 +139,9 @@ public:
     // shove runs.
     void AddImpact(platform::Vector2 bombSpeed, float delay, float power);
     bool IsImpacting() const { return m_impactStartTime > 0.0f; }
+    // The speed of the running shove, and the board time it starts at.
+    platform::Vector2 ImpactSpeed() const { return m_impactMoveSpeed; }
+    float ImpactStartTime() const { return m_impactStartTime; }
     // True only in the frame in which the shove ended.
     bool ImpactEnded() const { return bImpactEnd; }
     // Advances the shove on the board clock.
@@ -161,6 +168,7 @@ private:
     platform::Vector3 m_scale = BLOCK_SCALE;
     Position m_viewCell = Position::UnAvailablePos;
     int m_mirrors = 0;
+    bool m_masked = false;
 
     platform::Ref<platform::SceneObject> m_blockTransform;
     platform::Ref<platform::SceneObject> m_normalTrans;

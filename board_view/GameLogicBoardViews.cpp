@@ -106,6 +106,18 @@ void GameLogic::LoadGameArea() {
     if (m_capsNode) {
         if (platform::Transform* frame = AppExtensions::FindTransform(m_capsNode.get(), "SelectFrame")) m_selectFrame = frame;
     }
+    if (m_gameZonePanel) {
+        for (std::size_t k = 0; k < m_angle4DirInstances.size(); ++k) {
+            platform::Transform* angle = AppExtensions::FindTransform(m_gameZonePanel.get(), "Angle" + std::to_string(k + 1));
+            if (angle != nullptr) m_angle4DirInstances[k] = &angle->gameObject();
+        }
+    }
+    if (platform::Transform* camera = part("ClipCamera")) m_clipCamera = &camera->gameObject();
+    if (platform::Transform* zone = part("ZoneClip")) m_zoneClip = zone->gameObject().getComponent<platform::SpriteRenderer>();
+    if (platform::Transform* background = part("BackgroundClip")) {
+        m_bgClip = background->gameObject().getComponent<platform::SpriteRenderer>();
+    }
+    SetBackground();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,15 +197,25 @@ float GameLogic::PlayCellAnimation(int x, int y, const std::string& name) {
 }
 
 void GameLogic::DrawGridImg() {
+    if (!gameAreaPrefab) return;
+    RefreshPortal();
+    RefreshFruitExit();
     for (int x = 0; x < BlockCountX; ++x) {
         for (int y = 0; y < BlockCountY; ++y) ProcessGridSprites(x, y);
     }
+    // The frame and the zone snapshot belong to the level's shape: drawn once per level, kept
+    // when the same board is drawn again.
+    if (!m_gridAngles.empty()) return;
+    ProcessAngles4Dir();
+    PrepareZoneClip();
 }
 
 void GameLogic::ReleaseAll() {
+    ReleaseAngles();
     for (auto& column : m_gridImgs) {
         for (GridSprites& holder : column) holder.Destory();
     }
+    ReleaseZoneClip();
     UnbindTouchGestures();
 }
 

@@ -479,10 +479,11 @@ TEST_F(GameLogicTouchTest, TheRecognisersGesturesReachTheBoardUntilItGoes) {
     EXPECT_FALSE(Swapping());
 }
 
-// One frame: the idle hint, then the swap, then the board tick. The frame in which the swap's
-// animation ends shows no hint (the swap still ran when the hint was asked), and its board tick
-// already holds the match's hits (the tick came after the swap).
-TEST_F(GameLogicTouchTest, TheFrameRunsTheHintThenTheSwapThenTheBoardTick) {
+// One frame: the idle hint, then the swap, then the board tick, then the drawing. The frame in
+// which the swap's animation ends shows no hint (the swap still ran when the hint was asked), and
+// its board tick already holds the match's hits (the tick came after the swap). The drawing reads
+// the frame's own board clock: a shove ends in the frame whose clock passes its end.
+TEST_F(GameLogicTouchTest, TheFrameRunsTheHintThenTheSwapThenTheBoardTickThenTheDrawing) {
     MatchConfig config;
     config.ShowHelpTimeInterval = 0.0f;
     config.ShowHelpAnimDuration = 0.0f;
@@ -502,6 +503,15 @@ TEST_F(GameLogicTouchTest, TheFrameRunsTheHintThenTheSwapThenTheBoardTick) {
     ASSERT_FALSE(Swapping());
     EXPECT_EQ(Piece(8, 0)->LastAnimation(), "") << "no hint in the frame the swap ended";
     EXPECT_TRUE(area->hasEattingCommand) << "the board tick of that frame saw the match's hits";
+
+    GameBlock* pushed = Piece(8, 3);
+    pushed->AddImpact({25.0f, 0.0f}, 0.0f, 1.0f);
+    const float end = pushed->ImpactStartTime() + 0.8f;  // 2 x speed / (2.5 x speed) at power 1
+    for (int i = 0; i < 100 && pushed->IsImpacting(); ++i) Frame();
+    ASSERT_FALSE(pushed->IsImpacting());
+    EXPECT_TRUE(pushed->ImpactEnded());
+    EXPECT_GT(Timer::s_currentGameTime, end);
+    EXPECT_LE(Timer::s_currentGameTime - kFrame, end) << "drawn in the frame whose clock passed the end";
 }
 
 // The flow's ends of the same frame: the frame after the start was armed books the start, and after

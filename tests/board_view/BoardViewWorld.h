@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/BoardGeometry.h"
+#include "board_view/RenderTex.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
@@ -29,6 +30,7 @@
 #include "player/GlobalVars.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/level/LevelBuilder.h"
+#include "ui/AdaptationScale.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest::testing {
@@ -52,6 +54,8 @@ protected:
         platform::registerPresentationAssetKinds();
         platform::registerUiTypes();
         platform::Animation::registerType();
+        RenderTex::registerType();
+        AdaptationScale::registerType();
         platform::Log::setCapture(true);
         Timer::Reset();
         AgileManager::Clear();

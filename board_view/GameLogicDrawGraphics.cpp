@@ -1,0 +1,222 @@
+// The per-frame pass of the board's drawing: every piece at its cell plus its fall or slide
+// offset, clipped and squeezed while it enters the board's shape, with its portal mirror.
+
+#include <cmath>
+#include <cstddef>
+
+#include "board/BoardGeometry.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "board/MatchConfig.h"
+#include "framework/Timer.h"
+#include "board_view/BoardOpening.h"
+#include "board_view/GameBlock.h"
+#include "board_view/LayerItem.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace tovanest {
+
+namespace {
+
+bool IsRestScale(const platform::Vector3& scale) {
+    return (scale - GameBlock::BLOCK_SCALE).sqrMagnitude() < 1e-10f;
+}
+
+// Back to the resting scale (written only when it differs) and drawn everywhere again.
+void Unsqueeze(GameBlock& block) {
+    if (!IsRestScale(block.Scale())) block.SetTransScale(GameBlock::BLOCK_SCALE);
+    if (block.IsMasked()) block.SetMaskAble(false);
+}
+
+// The piece's width factor while the part t (0, 1] of a cell has entered the board.
+float Squeeze(float t) {
+    const float s = 1.1f * t;
+    return s > 0.275f ? (s - 0.275f) * 0.45f / 0.75f + 0.55f : 0.7f;
+}
+
+// One step of a cell index toward the piece's own cell: the ceiling of the offset's length.
+int Overlapped(int cell, float length) {
+    return length >= 0.0f ? cell + static_cast<int>(std::ceil(length)) : cell - static_cast<int>(std::ceil(-length));
+}
+
+}  // namespace
+
+void GameLogic::DrawGraphics() {
+    GameArea& area = *gameArea;
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            if (!area.HasGridDatas(x, y, false)) continue;
+            GameBlock* block = area.m_blocks[x][y];
+            if (block == nullptr) continue;
+            const BlockState state = block->curState();
+            if (state == BlockState::GenerateBomb || state == BlockState::Merging || state == BlockState::Destorying ||
+                state == BlockState::Destory || (state == BlockState::Eating && block->hitBy != HitType::Rainbow)) {
+                continue;
+            }
+            tempBlock = block;
+            block->Update();
+            const bool moving = state == BlockState::Moving || state == BlockState::MovingEnd;
+            if (moving && !block->HasMainIcon()) continue;
+            if (area.UsePathDrop) {
+                DrawPathPiece(*block, x, y);
+            } else if (block->y_move >= 0 || block->x_move != 0) {
+                Unsqueeze(*block);
+                if (platform::SceneObject* mirror = block->Mirror()) mirror->transform().setLocalScale({});
+            } else {
+                DrawFallingPiece(*block, x, y);
+            }
+            if ((state == BlockState::Normal || state == BlockState::MovingEnd) && block->Mirror() != nullptr) {
+                block->DestroyMirror();
+            }
+            moveX = GetXPos(static_cast<float>(x)) + static_cast<float>(block->x_move);
+            moveY = -(GetYPos(static_cast<float>(y)) + static_cast<float>(block->y_move));
+            block->SetTransPosition({moveX, moveY, 0.0f});
+        }
+    }
+    ShowIceEffect();
+}
+
+bool GameLogic::IsNeedShowIceEffect() const {
+    if (m_gameFlow != TGameFlow::EGameState_Playing || !IsNothingMoving(true)) return false;
+    const GameArea& area = *gameArea;
+    const int ice = area.GetCollectTargetIndex(GameElements::Ice, TBlockColor::None);
+    if (ice < 0 || !area.CollectTargets[static_cast<std::size_t>(ice)]) return false;
+    const auto& goal = *area.CollectTargets[static_cast<std::size_t>(ice)];
+    if (goal.targetNum - goal.currentNum >= 6) return false;
+    const int box = area.GetCollectTargetIndex(GameElements::IceBox, TBlockColor::None);
+    if (box >= 0 && area.CollectTargets[static_cast<std::size_t>(box)] &&
+        area.CollectTargets[static_cast<std::size_t>(box)]->targetNum > area.CollectTargets[static_cast<std::size_t>(box)]->currentNum) {
+        return false;
+    }
+    return Timer::s_currentGameTime - m_lastIceEffectTime > MatchConfig::Instance().IceEffectInterval;
+}
+
+void GameLogic::ShowIceEffect() {
+    if (!IsNeedShowIceEffect()) return;
+    m_lastIceEffectTime = Timer::s_currentGameTime;
+    const GameArea& area = *gameArea;
+    const int layer = area.GetElementLayerIndex(GameElements::Ice);
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            const auto& cell = area.GridDatas[x][y];
+            if (layer < 0 || cell == nullptr || static_cast<std::size_t>(layer) >= cell->Grids.size()) continue;
+            if (cell->Grids[static_cast<std::size_t>(layer)].element == GameElements::Ice) ShowIceEffect(x, y);
+        }
+    }
+}
+
+void GameLogic::ShowIceEffect(int x, int y) {
+    PlayBoardEffect({"Effect_IcecubeGlow",
+                     {std::trunc(GetXPos(static_cast<float>(x))), -std::trunc(GetYPos(static_cast<float>(y))), 0.0f},
+                     true, {}, {}, false});
+}
+
+void GameLogic::DrawPathPiece(GameBlock& block, int x, int y) {
+    const GameArea& area = *gameArea;
+    if (block.x_move == 0 && block.y_move == 0) {
+        Unsqueeze(block);
+        return;
+    }
+    moveXLength = static_cast<float>(block.x_move) / GameBlock::blockSize;
+    moveYLength = static_cast<float>(block.y_move) / GameBlock::blockSize;
+    curXPos = Overlapped(x, moveXLength);
+    curYPos = Overlapped(y, moveYLength);
+    if (area.HasGridDatas(curXPos, curYPos, false)) return;
+    Position step = std::fabs(moveXLength) > std::fabs(moveYLength)
+                        ? Position(moveXLength > 0.0f ? curXPos - 1 : curXPos + 1, curYPos)
+                        : Position(curXPos, moveYLength > 0.0f ? curYPos - 1 : curYPos + 1);
+    if (!GameArea::CheckPosAvailable(step)) step = Position::UnAvailablePos;
+    if (!area.HasGridDatas(step.x, step.y, false)) return;
+    block.SetMaskAble(true);
+    if (area.HasFlag(x, y, GridFlag::Portal) && block.Mirror() != nullptr) {
+        const float u = step.x == curXPos ? std::fabs(moveYLength) : std::fabs(moveXLength);
+        PlaceMirror(block, x, y, u, 0.0f, true);
+    }
+}
+
+void GameLogic::DrawFallingPiece(GameBlock& block, int x, int y) {
+    const GameArea& area = *gameArea;
+    moveYLength = static_cast<float>(-block.y_move) / GameBlock::blockSize - 0.001f;
+    curYPos = y - static_cast<int>(std::ceil(moveYLength));
+    if (curYPos < block.targetY) {
+        block.SetTransScale({});
+        return;
+    }
+    block.targetY = -1;
+    if (curYPos != -1 && area.HasGridDatas(x, curYPos, false)) {
+        Unsqueeze(block);
+        if (platform::SceneObject* mirror = block.Mirror()) mirror->transform().setLocalScale({});
+    } else if (area.HasGridDatas(x, curYPos + 1, false)) {
+        block.SetMaskAble(true);
+        const float t = std::floor(moveYLength) - moveYLength + 1.0f;
+        const float f = Squeeze(t);
+        block.SetTransScale({100.0f * f, 100.0f, 1.0f});
+        if (area.HasFlag(x, y, GridFlag::Portal) && block.Mirror() != nullptr) PlaceMirror(block, x, y, t, f, false);
+    } else {
+        block.SetTransScale({});
+    }
+    WobbleFoam(x, y);
+}
+
+void GameLogic::WobbleFoam(int x, int y) {
+    const GameArea& area = *gameArea;
+    const int layer = area.GetElementLayerIndex(GameElements::Foam);
+    const auto& cell = area.GridDatas[x][y];
+    if (layer < 0 || cell == nullptr || static_cast<std::size_t>(layer) >= cell->Grids.size()) return;
+    if (cell->Grids[static_cast<std::size_t>(layer)].element != GameElements::Foam) return;
+    if (LayerItem* view = m_gridImgs[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].View(layer)) {
+        view->PlayAnimation("Bubble1Move", nullptr);
+    }
+}
+
+void GameLogic::PlaceMirror(GameBlock& block, int x, int y, float amount, float squeeze, bool pathForm) {
+    const GameArea& area = *gameArea;
+    const auto portal = area.PortalMap.find(x + GameArea::Width * y);
+    if (portal == area.PortalMap.end()) return;
+    const Position from = portal->second.from;
+    if (!GameArea::CheckPosAvailable(from)) return;
+    if (const auto marker = portalFromList.find(from); marker != portalFromList.end() && marker->second) {
+        platform::Transform* ani = marker->second->transform().find("Ani");
+        platform::Animation* player = ani != nullptr ? ani->gameObject().getComponent<platform::Animation>() : nullptr;
+        // The marker's default clip is its "PortalMove" (held under the clip asset's own name).
+        const bool moving = player != nullptr && player->clip() ? player->isPlaying(player->clip()->name())
+                                                                : player != nullptr && player->isPlaying("PortalMove");
+        if (player != nullptr && !moving) {
+            player->play();
+            PlayBoardEffect({"Effect_PortalUpMove", marker->second->transform().position(), false, {}, {}, false});
+        }
+    }
+    platform::SceneObject* mirror = block.Mirror();
+    if (!mirror->activeSelf()) mirror->setActive(true);
+    platform::Transform& t = mirror->transform();
+    const float fx = GetXPos(static_cast<float>(from.x));
+    const float fy = -GetYPos(static_cast<float>(from.y));
+    if (!pathForm) {
+        t.setLocalPosition({fx, fy - (0.1f + amount * GameBlock::blockSize), 0.0f});
+        t.setLocalScale({100.0f * squeeze, 100.0f, 1.0f});
+        return;
+    }
+    const float whole = std::floor(amount);
+    if (amount - whole == 0.0f) {
+        t.setLocalPosition({fx, fy, 0.0f});
+        return;
+    }
+    const float e = 0.1f + (1.0f - (amount - whole)) * GameBlock::blockSize;
+    const BoardOpening opening = BoardOpening::Of(area, from);
+    // A void side opens toward itself; a drop path opens away from the cell it comes from.
+    const float sign = opening.kind == BoardOpening::Kind::Void ? 1.0f : -1.0f;
+    if (opening.kind == BoardOpening::Kind::None) {
+        t.setLocalPosition({fx, fy, 0.0f});
+    } else if (opening.dx == 0) {
+        // Rows grow downward: a lower cell is further down the board's y.
+        t.setLocalPosition({fx, fy - sign * e * static_cast<float>(opening.dy), 0.0f});
+    } else {
+        t.setLocalPosition({fx + sign * e * static_cast<float>(opening.dx), fy, 0.0f});
+    }
+}
+
+}  // namespace tovanest

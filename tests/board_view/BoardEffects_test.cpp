@@ -1,0 +1,233 @@
+// A bomb's explosion on the board: its effect, the push it gives the pieces around the eaten
+// square (stepped on the board clock) and the board's shake; the beams of a line piece.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board/GameArea.h"
+#include "board/GameElements.h"
+#include "board/GameLogic.h"
+#include "board/MatchConfig.h"
+#include "board_view/GameBlock.h"
+#include "framework/Timer.h"
+#include "level/StageData.h"
+#include "play/TGameFlow.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "tests/board/BoardPicture.h"
+#include "tests/board_view/BoardViewWorld.h"
+#include "ui/AgileManager.h"
+
+namespace tovanest {
+namespace {
+
+using testing::LevelBuilder;
+
+class BoardEffectsTest : public testing::BoardViewWorld {
+protected:
+    void SetUp() override {
+        Start(LevelBuilder().Full().Stage(6).Steps(20).Colors(4).Seed(4242).Goal(1, 1, 20).Rect(0, 0, 8, 10));
+        logic->OnBoardEffect = [this](const GameLogic::BoardEffect& e) { effects.push_back(e); };
+        Area().CurTime = 10.0f;
+    }
+    GameBlock& Piece(int x, int y) { return *Area().m_blocks[x][y]; }
+    // The push of every piece as a picture: the speed per cell of distance ("25", "50", "1h" for
+    // 100), ".." for none; the explosion's cell is "()".
+    std::string Pushes(const Position& centre) {
+        std::string out;
+        for (int y = 0; y < GameArea::Height; ++y) {
+            for (int x = 0; x < GameArea::Width; ++x) {
+                if (x > 0) out += ' ';
+                GameBlock& b = Piece(x, y);
+                if (Position(x, y) == centre) {
+                    out += "()";
+                    continue;
+                }
+                if (!b.IsImpacting()) {
+                    out += "..";
+                    continue;
+                }
+                const int dx = x - centre.x, dy = y - centre.y;
+                // Every push points away from the centre, its size k times the offset in cells.
+                const float k = std::abs(dx) > 0 ? b.ImpactSpeed().x / static_cast<float>(dx)
+                                                 : b.ImpactSpeed().y / static_cast<float>(dy);
+                EXPECT_FLOAT_EQ(b.ImpactSpeed().x, k * static_cast<float>(dx)) << x << ", " << y;
+                EXPECT_FLOAT_EQ(b.ImpactSpeed().y, k * static_cast<float>(dy)) << x << ", " << y;
+                out += k == 100.0f ? "1h" : std::to_string(static_cast<int>(k));
+            }
+            out += '\n';
+        }
+        return out;
+    }
+    std::vector<GameLogic::BoardEffect> effects;
+};
+
+TEST_F(BoardEffectsTest, ABombPushesTheTwoRingsOutsideItsSquareAwayFromItAndShakesTheBoard) {
+    const int shakesBefore = AgileManager::PlayingCount();
+    logic->BombExplodeEffect("EatEffect_Bomb", "Audio_Bomb", {4, 5}, 1, 2, 0.2f);
+    EXPECT_EQ(Pushes({4, 5}), testing::Rows({/*    0  1  2  3  4  5  6  7  8 */
+                                             /* 0*/ ".. .. .. .. .. .. .. .. ..",
+                                             /* 1*/ ".. .. .. .. .. .. .. .. ..",
+                                             /* 2*/ ".. 25 25 25 25 25 25 25 ..",
+                                             /* 3*/ ".. 25 50 50 50 50 50 25 ..",
+                                             /* 4*/ ".. 25 50 .. .. .. 50 25 ..",
+                                             /* 5*/ ".. 25 50 .. () .. 50 25 ..",
+                                             /* 6*/ ".. 25 50 .. .. .. 50 25 ..",
+                                             /* 7*/ ".. 25 50 50 50 50 50 25 ..",
+                                             /* 8*/ ".. 25 25 25 25 25 25 25 ..",
+                                             /* 9*/ ".. .. .. .. .. .. .. .. ..",
+                                             /*10*/ ".. .. .. .. .. .. .. .. .."}));
+    // Ring d starts BombEffectInterval * d after the explosion's delay (and the shove's own
+    // 0.05 s wind-up).
+    const float interval = MatchConfig::Instance().BombEffectInterval;
+    EXPECT_FLOAT_EQ(Piece(6, 5).ImpactStartTime(), 10.0f + 0.2f + 2.0f * interval + 0.05f);
+    EXPECT_FLOAT_EQ(Piece(7, 5).ImpactStartTime(), 10.0f + 0.2f + 3.0f * interval + 0.05f);
+
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0].name, "EatEffect_Bomb");
+    EXPECT_EQ(effects[0].sound, "Audio_Bomb");
+    EXPECT_FLOAT_EQ(effects[0].delay, 0.2f);
+    EXPECT_EQ(effects[0].position.x, std::trunc(GameLogic::GetXPos(4.0f)));
+    EXPECT_EQ(effects[0].position.y, -std::trunc(GameLogic::GetYPos(5.0f)));
+    EXPECT_EQ(AgileManager::PlayingCount(), shakesBefore + 1) << "the board shakes";
+
+    // Stepped on the board clock, the piece right of the outer ring moves out and springs back.
+    GameBlock& outer = Piece(7, 5);
+    platform::Transform* picture = outer.View()->transform().find("Ani/G-PIC");
+    ASSERT_NE(picture, nullptr);
+    std::vector<float> xs;
+    for (float t = 10.0f; t < 11.5f; t += 0.1f) {
+        Area().CurTime = t;
+        logic->DrawGraphics();
+        xs.push_back(picture->localPosition().x);
+    }
+    EXPECT_EQ(xs.front(), 0.0f) << "not before it starts";
+    float furthest = 0.0f;
+    for (float x : xs) furthest = std::max(furthest, x);
+    EXPECT_GT(furthest, 0.0f) << "pushed to the right, away from the bomb";
+    EXPECT_EQ(xs.back(), 0.0f) << "back on its cell";
+    EXPECT_FALSE(outer.IsImpacting());
+}
+
+TEST_F(BoardEffectsTest, TheFullPushReachesOnlyPiecesThreeRingsInsideTheReachAndARunningPushIsKept) {
+    struct Case {
+        int eatRange, impactRange;
+        Position cell;
+        float k;  // 0: not pushed
+    };
+    const Case cases[] = {
+        {1, 3, {6, 5}, 100.0f}, {1, 3, {7, 5}, 50.0f}, {1, 3, {8, 5}, 25.0f},
+        {0, 1, {5, 5}, 25.0f},  {2, 0, {6, 5}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.eatRange) + " + " + std::to_string(c.impactRange) + " at " + std::to_string(c.cell.x));
+        Area().CurTime += 1000.0f;
+        logic->DrawGraphics();  // every earlier shove ends
+        logic->BombExplodeEffect("", "", {4, 5}, c.eatRange, c.impactRange, 0.0f);
+        EXPECT_EQ(Piece(c.cell.x, c.cell.y).IsImpacting(), c.k > 0.0f);
+        if (c.k > 0.0f) {
+            EXPECT_FLOAT_EQ(Piece(c.cell.x, c.cell.y).ImpactSpeed().x, c.k * static_cast<float>(c.cell.x - 4));
+        }
+    }
+    EXPECT_TRUE(effects.empty()) << "no effect name: pieces are pushed, nothing is shown";
+
+    // A second explosion reaching a piece that is still shoved leaves its push as it is.
+    logic->BombExplodeEffect("", "", {4, 5}, 0, 1, 0.0f);
+    ASSERT_FLOAT_EQ(Piece(5, 5).ImpactSpeed().x, 25.0f);
+    logic->BombExplodeEffect("", "", {8, 5}, 0, 3, 0.0f);
+    EXPECT_FLOAT_EQ(Piece(5, 5).ImpactSpeed().x, 25.0f);
+}
+
+TEST_F(BoardEffectsTest, OnlyTheTwoBombEffectsShakeTheBoard) {
+    struct Case {
+        const char* effect;
+        int shakes;
+    };
+    for (const Case& c : {Case{"Effect_DoubleBomb", 1}, Case{"EatEffect_Bomb", 1}, Case{"", 0}, Case{"Effect_FlyBomb", 0}}) {
+        SCOPED_TRACE(c.effect);
+        AgileManager::Clear();
+        logic->BombExplodeEffect(c.effect, "", {4, 5}, 1, 1, 0.0f);
+        EXPECT_EQ(AgileManager::PlayingCount(), c.shakes);
+    }
+}
+
+TEST_F(BoardEffectsTest, ALinePieceTurnsBothBeamsAlongItsLine) {
+    struct Case {
+        GameElements element;
+        float rotation;
+    };
+    for (const Case& c : {Case{GameElements::LineVertical, 90.0f}, Case{GameElements::LineHorizontal, 180.0f}}) {
+        effects.clear();
+        logic->LineBombEffect(c.element, "Audio_Line", {2, 3}, 0.4f);
+        ASSERT_EQ(effects.size(), 2u);
+        EXPECT_EQ(effects[0].name, "EatEffect_LineBomb");
+        EXPECT_EQ(effects[0].sound, "Audio_Line");
+        EXPECT_FALSE(effects[0].animation);
+        EXPECT_EQ(effects[1].name, "EatEffect_LineWhole");
+        EXPECT_EQ(effects[1].sound, "");
+        EXPECT_TRUE(effects[1].animation);
+        for (const auto& e : effects) {
+            EXPECT_EQ(e.rotation.z, c.rotation);
+            EXPECT_FLOAT_EQ(e.delay, 0.4f);
+        }
+    }
+}
+
+// The remaining ice glows from time to time while the level is quiet and nearly done with it.
+TEST_F(BoardEffectsTest, TheLastIceGlowsOnAQuietBoardEveryIntervalWhileFewerThanSixAreLeft) {
+    const int iceLayer = Area().GetElementLayerIndex(GameElements::Ice);
+    for (const Position p : {Position(1, 2), Position(6, 8)}) {
+        Area().GridDatas[p.x][p.y]->Grids[static_cast<std::size_t>(iceLayer)] = {GameElements::Ice, TBlockColor::None, 1};
+    }
+    auto goal = [&](int slot, GameElements target, int targetNum, int currentNum) {
+        StageData::CollectItem item;
+        item.target = target;
+        item.targetNum = targetNum;
+        item.currentNum = currentNum;
+        Area().CollectTargets[static_cast<std::size_t>(slot)] = item;
+    };
+    logic->m_gameFlow = TGameFlow::EGameState_Playing;
+    const float interval = MatchConfig::Instance().IceEffectInterval;
+    auto glows = [&] {
+        effects.clear();
+        logic->DrawGraphics();
+        int n = 0;
+        for (const auto& e : effects) n += e.name == "Effect_IcecubeGlow" ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        int left, boxLeft;
+        int glows;
+    };
+    const Case cases[] = {
+        {"five left", 5, 0, 2},
+        {"six left", 6, 0, 0},
+        {"an ice box goal still open", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        goal(0, GameElements::Ice, 10, 10 - c.left);
+        goal(1, GameElements::IceBox, 3, 3 - c.boxLeft);
+        logic->m_lastIceEffectTime = 0.0f;
+        Timer::s_currentGameTime = interval + 1.0f;
+        EXPECT_EQ(glows(), c.glows);
+    }
+    // Once it glowed, not again until the interval has passed.
+    goal(1, GameElements::IceBox, 3, 3);
+    Timer::s_currentGameTime = 100.0f;
+    EXPECT_EQ(glows(), 2);
+    Timer::s_currentGameTime = 100.0f + interval;
+    EXPECT_EQ(glows(), 0);
+    Timer::s_currentGameTime = 100.0f + interval + 0.1f;
+    EXPECT_EQ(glows(), 2);
+    EXPECT_EQ(effects[0].position.x, std::trunc(GameLogic::GetXPos(1.0f)));
+}
+
+}  // namespace
+}  // namespace tovanest
