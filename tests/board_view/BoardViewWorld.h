@@ -30,12 +30,13 @@
 #include "player/GlobalVars.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/level/LevelBuilder.h"
+#include "tests/level/LevelFileTest.h"
 #include "ui/AdaptationScale.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest::testing {
 
-class BoardViewWorld : public ::testing::Test {
+class BoardViewWorld : public LevelFileTest {
 protected:
     // A screen with nothing to load.
     class PlainState : public State {
@@ -57,9 +58,6 @@ protected:
         RenderTex::registerType();
         AdaptationScale::registerType();
         platform::Log::setCapture(true);
-        Timer::Reset();
-        AgileManager::Clear();
-        MatchConfig::ResetInstance();
         GameBundleManager::Init(RemoteServerType::Release, "https://cdn.test");
         const platform::Runtime::HookId bundles =
             host.runtime().registerPhaseHook(platform::Phase::Update, [] { GameBundleManager::Update(); });
@@ -75,30 +73,18 @@ protected:
     }
 
     ~BoardViewWorld() override {
+        // The board goes before the host whose scene holds its views.
         if (logic) logic->UnloadGame();
         logic.reset();
-        GlobalVars::CurStageData.reset();
-        BoardGeometry::ResetUsedRect();
-        GameLogic::BlockAreaWidth = GameLogic::BlockCountX;
-        GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
-        GameLogic::gameAreaX = 0.0f;
-        GameLogic::gameAreaY = 0.0f;
         GameBundleManager::Reset();
-        AgileManager::Clear();
-        Timer::Reset();
         platform::Log::clear();
     }
 
     // The level file as the loader reads it, made the current level, and a board object started
     // on it with the level's own seed.
     void Start(const LevelBuilder& level) {
-        std::string error;
-        GlobalVars::CurStageData = LevelFileCheck::ReadLevel(level.Json(), &error);
-        ASSERT_NE(GlobalVars::CurStageData, nullptr) << error;
-        GlobalVars::CurStageData->CheckDataUpGrade();
-        GlobalVars::CurStageNum = GlobalVars::CurStageData->StageNum;
-        logic = std::make_unique<GameLogic>();
-        ASSERT_TRUE(logic->Init(-1));
+        LoadLevel(level.Json());
+        LevelFileTest::Start();
     }
 
     GameArea& Area() { return *logic->gameArea; }
@@ -109,7 +95,6 @@ protected:
 
     platform::TestHost host;
     RecordingApp* app = nullptr;
-    std::unique_ptr<GameLogic> logic;
 };
 
 }  // namespace tovanest::testing
