@@ -10,6 +10,7 @@
 #include "board/LogicBlock.h"
 #include "board/MatchConfig.h"
 #include "board/TSpecialEffect.h"
+#include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
 #include "events/CollectElementManager.h"
@@ -64,16 +65,32 @@ void GameArea::EatDirLine(const Position& eatPos, const Position& actionPos, flo
     if (m_bowTieDelayTime < lastStart) m_bowTieDelayTime = lastStart;
 }
 
+namespace {
+
+// The running level's logic when this board is its board (it shows the board's effects).
+GameLogic* ShowingLogic(const GameArea& area) {
+    GameLogic* logic = GameLogic::Instance;
+    return logic != nullptr && logic->gameArea.get() == &area ? logic : nullptr;
+}
+
+void ShowLine(const GameArea& area, GameElements line, const Position& cell, float delay) {
+    if (GameLogic* logic = ShowingLogic(area)) logic->LineBombEffect(line, GameUitil::GetEatAudioStr(line, 1), cell, delay);
+}
+
+}  // namespace
+
 void GameArea::EatLineHorizontal(const Position& eatPos, const Position& actionPos, float delay) {
     const float interval = MatchConfig::Instance().EatLineEffectInterval;
     EatDirLine(eatPos, actionPos, delay, interval, TDirection::EDir_Left);
     EatDirLine(eatPos, actionPos, delay, interval, TDirection::EDir_Right);
+    ShowLine(*this, GameElements::LineHorizontal, eatPos, delay);
 }
 
 void GameArea::EatLineVertical(const Position& eatPos, const Position& actionPos, float delay) {
     const float interval = MatchConfig::Instance().EatLineEffectInterval;
     EatDirLine(eatPos, actionPos, delay, interval, TDirection::EDir_Up);
     EatDirLine(eatPos, actionPos, delay, interval, TDirection::EDir_Down);
+    ShowLine(*this, GameElements::LineVertical, eatPos, delay);
 }
 
 void GameArea::LineCross1(const Position& startPos, float delay) {
@@ -82,6 +99,8 @@ void GameArea::LineCross1(const Position& startPos, float delay) {
         EatDirLine(startPos, startPos, delay, interval, dir);
     }
     CreateEatCommand(startPos, startPos, GameElements::None)->SetHitBy(HitType::LineBomb)->StartDelay(delay)->Start();
+    ShowLine(*this, GameElements::LineHorizontal, startPos, delay);
+    ShowLine(*this, GameElements::LineVertical, startPos, delay);
 }
 
 void GameArea::EatALLDirLine(const Position& eatPos, float delay) {
@@ -107,8 +126,8 @@ void GameArea::EatALLDirLine(const Position& eatPos, float delay) {
     }
 }
 
-float GameArea::BombSquare(const std::string&, const Position& eatPos, const Position& actionPos, int eatRange, int,
-                           float startDelay, float endDelay, bool eatSelf, bool square) {
+float GameArea::BombSquare(const std::string& effect, const Position& eatPos, const Position& actionPos, int eatRange,
+                           int impactRange, float startDelay, float endDelay, bool eatSelf, bool square) {
     float latest = 0.0f;
     if (eatSelf) {
         CreateEatCommand(eatPos, actionPos, GameElements::None)
@@ -136,6 +155,12 @@ float GameArea::BombSquare(const std::string&, const Position& eatPos, const Pos
                 ->Start();
             if (latest < start) latest = start;
         }
+    }
+    if (GameLogic* logic = ShowingLogic(*this)) {
+        // The fly bombs' launch cross is silent here: their launcher plays "sound_bomb_fly" once
+        // for the whole launch.
+        const char* sound = effect == "Effect_DoubleBomb" ? "sound_bigbomb" : effect == "EatEffect_Bomb" ? "sound_bomb" : "";
+        logic->BombExplodeEffect(effect, sound, eatPos, eatRange, impactRange, startDelay);
     }
     return latest;
 }

@@ -207,9 +207,13 @@ TEST_F(GameAreaExchangeTest, TwoBombsHitANineByNineSquareClippedToTheUsedRectang
                     /*4*/ "3 3 3 3 3 4 . . .",
                     /*5*/ "4 4 4 4 4 4 . . .",
                     /*6*/ ". . . . . . . . ."}));
-    ASSERT_EQ(effects.size(), 1u);
+    // The pair's animation at once, and the explosion with its sound when the square starts.
+    ASSERT_EQ(effects.size(), 2u);
     EXPECT_EQ(effects[0].name, "Effect_DoubleBomb_Ani");
     EXPECT_EQ(effects[0].sound, "sound_bombbomb");
+    EXPECT_EQ(effects[1].name, "Effect_DoubleBomb");
+    EXPECT_EQ(effects[1].sound, "sound_bigbomb");
+    EXPECT_FLOAT_EQ(effects[1].delay, 1.5f);
     EXPECT_FLOAT_EQ(area->m_bowTieDelayTime, 1.5f + 4 * interval);
 }
 
