@@ -354,31 +354,6 @@ void TovanesteApp::InitWindows() {
     UIWindowManager::DefaultClickSound = "sound_button1";
 }
 
-void TovanesteApp::CreateStartManagers() {
-    // The room catalogue, then the player's room order, before any room is read.
-    RoomManager::LoadRoomSettingData();
-    RoomOrderConfig::Instance().Init();
-    if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
-    if (!m_effects) m_effects = std::make_unique<EffectManager>();
-    AgileManager::Init();
-    if (!m_ftue) {
-        m_ftue = std::make_unique<FtueManager>();
-        m_ftue->LoadMapData();
-    }
-    if (!m_items && !GameUserItemManager::Instance) m_items = std::make_unique<GameUserItemManager>();
-    if (!m_rewards && !GameRewardManager::Instance) m_rewards = std::make_unique<GameRewardManager>();
-    // The player record, then the hearts: once per run, after the settings, the release in force,
-    // the countdowns and the inventory.
-    if (!m_playerLoaded) {
-        m_playerLoaded = true;
-        LocalUser::Current().LoadUserDatas();
-        HeartManager::LoadHeart();
-    }
-    if (!m_userRooms && !UserRoomManager::Instance) m_userRooms = std::make_unique<UserRoomManager>();
-    // The player's rooms, once the player record is read.
-    UserRoomManager::Instance->LoadUserRoomData();
-}
-
 // ---- the frame ----
 
 // The game's per-frame work (step 4 of the application's frame), in its fixed order. The first

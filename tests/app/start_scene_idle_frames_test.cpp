@@ -1,7 +1,6 @@
 // The game's start scene, started as the app starts it and then left alone: its frames make no
 // heap allocation, neither in the platform's frame driver, behaviour lists, camera sort and
-// canvas walk nor in the game's own frame loop. The one exception is the placeholder heartbeat,
-// whose log line every 60 frames is new work. This executable counts every global operator new
+// canvas walk nor in the game's own frame loop. This executable counts every global operator new
 // (tests/support/AllocationCounter.cpp). The same start also brings up the tutorial engine in the
 // game's frame loop.
 
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "app/PlatformTypes.h"
-#include "app/StartHeartbeat.h"
 #include "platform/device/Log.h"
 #include "platform/input/InputState.h"
 #include "platform/json/Json.h"
@@ -49,7 +47,7 @@ protected:
     platform::TestHost host;
 };
 
-TEST_F(StartSceneIdleFrames, AllocateOnlyForTheHeartbeat) {
+TEST_F(StartSceneIdleFrames, AllocateNothing) {
     host.step(120);  // the game starts: bundles, settings, windows, the login day, the pings
     ASSERT_EQ(platform::Prefs::getInt("TotalLoginCount"), 1) << "the start screen loaded and counted the login day";
     ASSERT_EQ(platform::Log::count(platform::LogLevel::Error, ""), 0u);
@@ -72,16 +70,11 @@ TEST_F(StartSceneIdleFrames, AllocateOnlyForTheHeartbeat) {
     }
 
     std::string unexpected;  // the first few
-    int heartbeats = 0, idle = 0;
+    int idle = 0;
     for (const Frame& f : allocating) {
-        if (f.number % StartHeartbeat::kInterval == 0) {
-            ++heartbeats;
-            continue;
-        }
         if (++idle <= 5) unexpected += " frame " + std::to_string(f.number) + ": " + std::to_string(f.allocations) + ";";
     }
     EXPECT_EQ(idle, 0) << "idle frames allocated:" << unexpected;
-    EXPECT_EQ(heartbeats, 600 / StartHeartbeat::kInterval) << "each heartbeat logs a line";
 }
 
 // A window of the game's templates, as its class will be.
