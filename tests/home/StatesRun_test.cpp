@@ -22,6 +22,9 @@
 #include "home/StartState.h"
 #include "home/UILoading.h"
 #include "home/UILogin.h"
+#include "furnishing/RoomManager.h"
+#include "furnishing/UIAcceptRoom.h"
+#include "furnishing/UserRoomManager.h"
 #include "level/StageData.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/testing/TestHost.h"
@@ -40,6 +43,8 @@ protected:
     StatesRun() : host(testsupport::StartSceneOptions()) {
         startPlatformServices(host.runtime());
         testsupport::AnswerEveryRequest();
+        UIAcceptRoom::PlayAcceptCount = 0;
+        RoomManager::PreparedRoom = RoomManager::ReleasedRoom = -1;
         StartState::StepTrace = [this](std::string_view step) { startSteps.emplace_back(step); };
         MapState::StepTrace = [this](std::string_view step) { mapSteps.emplace_back(step); };
     }
@@ -117,6 +122,7 @@ TEST_F(StatesRun, AFreshInstallGoesFromTheStartThroughTheHomeIntoTheFirstLevelAn
     EXPECT_EQ(Count(mapSteps, "first level or ceremony"), 1u);
     ASSERT_NE(GlobalVars::CurStageData, nullptr);
     EXPECT_EQ(GlobalVars::CurStageData->StageNum, 1);
+    EXPECT_EQ(UIAcceptRoom::PlayAcceptCount, 0) << "going into the level, the new-room ceremony is not played";
 
     // The level loads; the level starts only once the loading window has hidden.
     ASSERT_TRUE(Reach<GameState>());
@@ -132,6 +138,10 @@ TEST_F(StatesRun, AFreshInstallGoesFromTheStartThroughTheHomeIntoTheFirstLevelAn
     EXPECT_EQ(level.StartCount(), 1);
     EXPECT_EQ(level.GetFlow(), State::StateFlow::WaittingUnLoad);
     EXPECT_EQ(Login(), nullptr) << "the start state unloaded: its login window is gone";
+    ASSERT_NE(UserRoomManager::Instance, nullptr);
+    EXPECT_EQ(UserRoomManager::Instance->ClearFurnituresCount, 1)
+        << "the home state unloaded behind the level's loading window, without a capture of the home scene";
+    EXPECT_EQ(RoomManager::ReleasedRoom, 0) << "and released its room";
 
     // The level ends: home again, with the features detected again.
     App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
@@ -142,17 +152,28 @@ TEST_F(StatesRun, AFreshInstallGoesFromTheStartThroughTheHomeIntoTheFirstLevelAn
     EXPECT_EQ(level.Logic(), nullptr) << "the level state unloaded: its board is released";
     EXPECT_EQ(GameLogic::Instance, nullptr);
 
-    // A room switch reloads the home state in place: no feature detection.
-    App::Instance->ReloadState(std::make_unique<MapState>(0));
+    EXPECT_EQ(RoomManager::PreparedRoom, 0) << "coming back loads the room again";
+
+    // A room switch reloads the home state in place: no feature detection; the old room goes
+    // before the new one loads. A reload with the same room keeps it.
+    RoomManager::ReleasedRoom = -1;
+    App::Instance->ReloadState(std::make_unique<MapState>(1));
     host.step(180);
     EXPECT_EQ(Count(mapSteps, "rate us"), 2u) << "no detection on a reload";
     EXPECT_EQ(Count(mapSteps, "first level or ceremony"), 3u) << "the reload completed";
+    EXPECT_EQ(RoomManager::ReleasedRoom, 0);
+    EXPECT_EQ(RoomManager::PreparedRoom, 1);
+    RoomManager::ReleasedRoom = -1;
+    App::Instance->ReloadState(std::make_unique<MapState>(1));
+    host.step(180);
+    EXPECT_EQ(Count(mapSteps, "first level or ceremony"), 4u);
+    EXPECT_EQ(RoomManager::ReleasedRoom, -1) << "the same room stays loaded";
 
     host.step(120);  // the analytics queue sends its events
     EXPECT_EQ(LoadTimes("StartState"), (std::vector<std::string>{"FirstLoadTime:StartState:1"}));
     EXPECT_EQ(LoadTimes("GameState"), (std::vector<std::string>{"FirstLoadTime:GameState:1"}));
     const std::vector<std::string> map = LoadTimes("MapState");
-    ASSERT_EQ(map.size(), 3u);
+    ASSERT_EQ(map.size(), 4u);
     EXPECT_EQ(map[0], "FirstLoadTime:MapState:1");
     EXPECT_EQ(map[1], "LoadTime:MapState:1");
     EXPECT_EQ(platform::Prefs::getInt("VersionFirstLoadMapState10500"), 1);
@@ -168,6 +189,18 @@ TEST_F(StatesRun, APlayerPastTheFirstStageStaysOnTheHomeScreen) {
     EXPECT_EQ(Loading()->GetState(), UIWindowManager::UIWindowState::Hide) << "the loading window hid on the unload mark";
     ASSERT_NE(GlobalVars::CurStageData, nullptr);
     EXPECT_EQ(GlobalVars::CurStageData->StageNum, 3) << "the player's next level is ready";
+
+    // Nothing built in the first room and its ceremony not shown yet: the home screen waits for
+    // the ceremony. Once shown, a reload enters the room with the home screen at once.
+    ASSERT_NE(UserRoomManager::Instance, nullptr);
+    EXPECT_EQ(UserRoomManager::Instance->EnteredRoom, 0);
+    EXPECT_TRUE(UserRoomManager::Instance->HeldHud);
+    EXPECT_EQ(UIAcceptRoom::PlayAcceptCount, 1);
+    platform::Prefs::setInt("HasPopedAcceptRoom0", 1);
+    App::Instance->ReloadState(std::make_unique<MapState>(0));
+    host.step(180);
+    EXPECT_FALSE(UserRoomManager::Instance->HeldHud);
+    EXPECT_EQ(UIAcceptRoom::PlayAcceptCount, 1);
 }
 
 }  // namespace
