@@ -14,7 +14,9 @@
 
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "content/GameBundleManager.h"
 #include "framework/App.h"
 #include "framework/State.h"
 #include "home/GameState.h"
@@ -169,9 +171,17 @@ TEST_F(StatesRun, AFreshInstallGoesFromTheStartThroughTheHomeIntoTheFirstLevelAn
     EXPECT_EQ(Count(mapSteps, "first level or ceremony"), 4u);
     EXPECT_EQ(RoomManager::ReleasedRoom, -1) << "the same room stays loaded";
 
+    // The next level: its interface bundles are still loaded from the first one.
+    EXPECT_TRUE(GameBundleManager::HasLoaded("ui/ui_game"));
+    App::Instance->ChangeState(std::make_unique<GameState>());
+    ASSERT_TRUE(Reach<GameState>());
+    ASSERT_TRUE(host.pumpUntil([&] { return level.StartCount() == 2; }, 300)) << "the same level state starts its next level";
+    ASSERT_NE(level.Logic(), nullptr);
+    EXPECT_EQ(level.Logic()->gameArea->StageNum, 1);
+
     host.step(120);  // the analytics queue sends its events
     EXPECT_EQ(LoadTimes("StartState"), (std::vector<std::string>{"FirstLoadTime:StartState:1"}));
-    EXPECT_EQ(LoadTimes("GameState"), (std::vector<std::string>{"FirstLoadTime:GameState:1"}));
+    EXPECT_EQ(LoadTimes("GameState"), (std::vector<std::string>{"FirstLoadTime:GameState:1", "LoadTime:GameState:1"}));
     const std::vector<std::string> map = LoadTimes("MapState");
     ASSERT_EQ(map.size(), 4u);
     EXPECT_EQ(map[0], "FirstLoadTime:MapState:1");
