@@ -18,16 +18,11 @@ class BundleRequest;
 class CloudLoginManager;
 class CloudStore;
 class CountDownManager;
-class EffectManager;
 class FlowManager;
-class FtueManager;
-class GameRewardManager;
-class GameUserItemManager;
 class IBundleRequestState;
 class IpDetector;
 class TovanestSettingData;
 class UIMainLoading;
-class UserRoomManager;
 class VedidEdadedovAnalytics;
 enum class UpgradeResult;
 
