@@ -39,6 +39,10 @@ public:
     static void SetUser_player_name(const std::string& name);
     static void SetUser_AD_Add_Steps(bool value);
 
+    // The player entered the start screen. Not there yet: the login report; it is only counted.
+    void OnLogin() { ++LoginCount; }
+    int LoginCount = 0;
+
     // "logout" with "#duration", the seconds since the start.
     void Track_logout();
     // "champion_progress" with "progress_num", "progress_type" and "use_item".

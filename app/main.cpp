@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/HeadlessPlayer.h"
 #include "app/PlatformTypes.h"
 #include "app/StartFixture.h"
-#include "app/StartHeartbeat.h"
 #include "app/GameTypes.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"
@@ -40,7 +40,6 @@ int main(int argc, char** argv) {
 
     platform::Log::setEcho(true);
     registerPlatformTypes();
-    StartHeartbeat::registerType();
     StartFixture::registerType();
     registerGameTypes();
 
@@ -62,6 +61,7 @@ int main(int argc, char** argv) {
     try {
         platform::Runtime runtime(std::move(ro));
         startPlatformServices(runtime);
+        HeadlessPlayer::Install(runtime);
         return runtime.run(run);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: fatal: %s\n", program.c_str(), e.what());

@@ -27,6 +27,13 @@ public:
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;
 
+    // Starts the automatic login. Not there yet: the login; the start is only counted.
+    void AutoLogin() { ++AutoLoginCount; }
+    int AutoLoginCount = 0;
+    // Merges the server copy of the player record once per successful login. Not there yet:
+    // no login succeeds, so there is never a copy to merge.
+    bool SyncDataToClient() { return false; }
+
     // Asks for an upload of the player record.
     void UploadUserData() { ++UploadRequestCount; }
     int UploadRequestCount = 0;

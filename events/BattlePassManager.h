@@ -23,6 +23,12 @@ public:
 
     static inline BattlePassManager* instance = nullptr;
 
+    // Not there yet: the feature's activation rule; the active flag stays as it is set.
+    void DetectActive() {}
+    // Not there yet: the pass's data; loading it only counts.
+    void InitData() { ++InitDataCount; }
+    int InitDataCount = 0;
+
     // While active: true until its intro pop-up has been shown once ("BattlePass_PopTip" holds 1).
     // While inactive: the shown mark is cleared and the answer is false.
     bool NeedPopTipWindow() const {

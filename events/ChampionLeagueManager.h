@@ -1,15 +1,34 @@
 #pragma once
 
+#include <stdexcept>
+
 #include "framework/DB.h"
 #include "platform/text/DateTime.h"
 
 namespace tovanest {
 
-// The champion league, as far as the board asks it. Not there yet: the league itself; no object
-// exists, so no level plays in league mode.
+// The champion league, as far as the board asks it, made once by the start screen. Not there
+// yet: the league itself; nothing activates it, so no level plays in league mode.
 class ChampionLeagueManager {
 public:
+    // Throws "重复的单例!" when one exists.
+    ChampionLeagueManager() {
+        if (instance) throw std::logic_error("重复的单例!");
+        instance = this;
+    }
+    ~ChampionLeagueManager() {
+        if (instance == this) instance = nullptr;
+    }
+    ChampionLeagueManager(const ChampionLeagueManager&) = delete;
+    ChampionLeagueManager& operator=(const ChampionLeagueManager&) = delete;
+
     static inline ChampionLeagueManager* instance = nullptr;
+
+    // Not there yet: the feature's activation rule; the active flag stays as it is set.
+    void DetectActive() {}
+    // Not there yet: the league's state; loading it only counts.
+    void InitData() { ++InitDataCount; }
+    int InitDataCount = 0;
 
     // The league is running: levels play in league mode.
     bool m_isActive = false;

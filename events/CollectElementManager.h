@@ -20,6 +20,9 @@ class CollectElementManager {
 public:
     static CollectElementManager* instance;
 
+    // Not there yet: the feature's activation rule; the active flag stays as it is set.
+    void DetectActive() {}
+
     // Per cell: pieces counted and not shown yet (Num1), hits counted and not completed (Num2).
     struct CountItem {
         int Num1 = 0;

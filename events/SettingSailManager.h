@@ -21,6 +21,9 @@ public:
 
     static inline SettingSailManager* instance = nullptr;
 
+    // Not there yet: the feature's activation rule; the active flag stays as it is set.
+    void DetectActive() {}
+
     // The three stored ranks ("boat_rank1" to "boat_rank3") back to 0.
     void ClearData();
     // While active: true until its intro pop-up has been shown once ("SettingSail_PopTip" holds

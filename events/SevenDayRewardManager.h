@@ -25,6 +25,9 @@ public:
 
     static inline SevenDayRewardManager* instance = nullptr;
 
+    // Not there yet: the feature's activation rule; the active flag stays as it is set.
+    void DetectActive() {}
+
     // A day's reward can be collected ("7DayRewardCanCollect" holds 1) while the event is active.
     bool NeedPop() const { return m_isActive && DB::GetInt("7DayRewardCanCollect", 0) == 1; }
 

@@ -38,9 +38,7 @@
 #include "framework/State.h"
 #include "framework/Timer.h"
 #include "framework/TovanestSettingData.h"
-#include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
-#include "furnishing/UserRoomManager.h"
 #include "home/GamePopManager.h"
 #include "home/GameState.h"
 #include "play/FixStageStepManager.h"
@@ -48,7 +46,6 @@
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
-#include "home/TovanestAudioController.h"
 #include "home/UILogin.h"
 #include "home/UIMainLoading.h"
 #include "home/UIPreGameTips.h"
@@ -65,7 +62,6 @@
 #include "platform/tween/TweenEngine.h"
 #include "play/TGameFlow.h"
 #include "play/UIStage.h"
-#include "player/GameRewardManager.h"
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
@@ -353,34 +349,6 @@ void TovanesteApp::InitWindows() {
     m_windows->OnPopWindow += Delegate<void()>::Bind(this, &TovanesteApp::OnPopWindow);
     m_windows->OnClickValidate += Delegate<bool(UIWindow*)>::Bind(this, &TovanesteApp::OnClickValidate);
     UIWindowManager::DefaultClickSound = "sound_button1";
-}
-
-void TovanesteApp::CreateStartManagers() {
-    // The room catalogue, then the player's room order, before any room is read.
-    RoomManager::LoadRoomSettingData();
-    RoomOrderConfig::Instance().Init();
-    if (!GameAudioManager::Audio()) GameAudioManager::Init(std::make_unique<TovanestAudioController>());
-    if (!m_effects) m_effects = std::make_unique<EffectManager>();
-    AgileManager::Init();
-    if (!m_ftue) {
-        m_ftue = std::make_unique<FtueManager>();
-        m_ftue->LoadMapData();
-    }
-    if (!m_items && !GameUserItemManager::Instance) m_items = std::make_unique<GameUserItemManager>();
-    if (!m_rewards && !GameRewardManager::Instance) m_rewards = std::make_unique<GameRewardManager>();
-    // The player record, then the hearts: once per run, after the settings, the release in force,
-    // the countdowns and the inventory.
-    if (!m_playerLoaded) {
-        m_playerLoaded = true;
-        LocalUser::Current().LoadUserDatas();
-        HeartManager::LoadHeart();
-        // The attempt window of the move tuning, and its step tables (loaded once per run).
-        FixStageStepManager::Init();
-        FixStageStepManager::LoadConfig();
-    }
-    if (!m_userRooms && !UserRoomManager::Instance) m_userRooms = std::make_unique<UserRoomManager>();
-    // The player's rooms, once the player record is read.
-    UserRoomManager::Instance->LoadUserRoomData();
 }
 
 // ---- the frame ----

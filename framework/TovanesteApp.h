@@ -18,16 +18,11 @@ class BundleRequest;
 class CloudLoginManager;
 class CloudStore;
 class CountDownManager;
-class EffectManager;
 class FlowManager;
-class FtueManager;
-class GameRewardManager;
-class GameUserItemManager;
 class IBundleRequestState;
 class IpDetector;
 class TovanestSettingData;
 class UIMainLoading;
-class UserRoomManager;
 class VedidEdadedovAnalytics;
 enum class UpgradeResult;
 
@@ -57,9 +52,6 @@ public:
 
     // The second start-up step, once the game-data bundle has loaded.
     void InitApp();
-    // The managers the start screen creates once it has loaded; the first call also loads the
-    // player record and the hearts.
-    void CreateStartManagers();
 
     // Deferred unexpected-flow actions: pushed by late events, run one at a time (newest first)
     // when the home screen next unlocks.
@@ -134,20 +126,14 @@ private:
     std::unique_ptr<IpDetector> m_ipDetector;
     std::unique_ptr<UIMainLoading> m_mainLoading;
     std::unique_ptr<CountDownManager> m_countDown;
-    std::unique_ptr<EffectManager> m_effects;
     std::unique_ptr<UIWindowManager> m_windows;
     std::unique_ptr<FlowManager> m_flows;
-    std::unique_ptr<FtueManager> m_ftue;
     std::unique_ptr<CloudStore> m_cloudStore;
     std::unique_ptr<CloudLoginManager> m_cloudLogin;
-    std::unique_ptr<GameUserItemManager> m_items;
-    std::unique_ptr<UserRoomManager> m_userRooms;
-    std::unique_ptr<GameRewardManager> m_rewards;
     std::unique_ptr<VedidEdadedovAnalytics> m_thirdAnalytics;
     // A deque: an action may push another while it runs without moving the one running.
     std::deque<std::function<void()>> m_unExceptFlow;
     std::vector<std::function<void()>> m_unsubscribe;  // the content-manager subscriptions
-    bool m_playerLoaded = false;
 };
 
 }  // namespace tovanest

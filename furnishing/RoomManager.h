@@ -52,6 +52,15 @@ public:
     static int GetHighScoreRoom(const std::vector<int>& expect);
     static int GetLowScoreRoom(const std::vector<int>& expect);
 
+    // The room display's bundles and atlases of a room index. Not there yet: the room display;
+    // the calls only record the room index they were given (-1 before any).
+    static void PrepareLoadRoom(int roomIndex) { PreparedRoom = roomIndex; }
+    static void PrepareUnLoadRoom(int roomIndex) { ReleasedRoom = roomIndex; }
+    static void LoadRoomAtlas(int roomIndex) { AtlasRoom = roomIndex; }
+    static inline int PreparedRoom = -1;
+    static inline int ReleasedRoom = -1;
+    static inline int AtlasRoom = -1;
+
     // The sorting order a lifted layer gets: above the room's tutorial mask.
     static constexpr int kFtueLightOrder = 30;
 

@@ -120,6 +120,19 @@ public:
     // What finishing the room pays: the last reward entry of its room id, else the default one.
     const CommonRewards& GetRoomReward(int roomIndex);
 
+    // ---- the room on the home screen ----
+    // Enters the room at a room index; with `holdHud`, the home screen waits for the new-room
+    // ceremony. Not there yet: the room display; the entered room index is only recorded.
+    void EnterAvaliableRoom(int roomIndex, bool /*refreshRoom*/, bool holdHud) {
+        EnteredRoom = roomIndex;
+        HeldHud = holdHud;
+    }
+    // Removes the room's furniture objects from the scene (none are placed yet).
+    void ClearFurnitures() { ++ClearFurnituresCount; }
+    int EnteredRoom = -1;
+    bool HeldHud = false;
+    int ClearFurnituresCount = 0;
+
     // ---- changes ----
     // Records a purchase with style 1 and saves. Refused (false, logged) for a room without a
     // record, a piece the room lacks, a piece without a price at the build level, or a piece

@@ -1,26 +1,39 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
+#include "ui/UIWindowManager.h"
+
 namespace tovanest {
 
-// The level-end pop queue (a static class). Not there yet: the windows of the queue; WaitingCount
-// stands for them, and a pop is only counted.
+// The windows that open one after another when a level ends (a static class). Each waits in a
+// numbered slot, so their order is fixed whoever registers them: slot 0 opens first. The level
+// win puts the win window into slot 5 and pops the first filled slot; each close of a level
+// screen's pop window pops the next; clearing the board empties every slot. A slot whose window has gone reads empty.
 class GamePopManager {
 public:
     GamePopManager() = delete;
 
-    // A window waits in the level-end pop queue.
-    static bool NeedPopWindowOnGameEnd() { return WaitingCount > 0; }
-    // Takes the first waiting window out of the queue and pops it.
-    static void PopWindowOnGameEnd() {
-        if (WaitingCount > 0) --WaitingCount;
-        ++PoppedCount;
-    }
+    static constexpr int kSlotCount = 15;
+    // The slot of the level-win window.
+    static constexpr int kGameWinOrder = 5;
 
-    // Forgets the windows queued for the level's end.
-    static void ClearWindow() { WaitingCount = 0; }
+    // Places the window in slot `order`, or in the first empty slot above it. False (with a
+    // logged error naming the order reached) when `order` lies outside the slots or every slot
+    // from it upwards is taken; false without a log for no window or a window already placed.
+    static bool SetPopWindowOnGameEnd(UIWindow* window, int order);
+    static bool HasWindow(const UIWindow* window);
+    // A window waits in some slot.
+    static bool NeedPopWindowOnGameEnd();
+    // Empties the lowest filled slot and pops its window on the current state's windows.
+    static void PopWindowOnGameEnd();
+    // Empties the first slot holding the window.
+    static bool RemoveWindow(const UIWindow* window);
+    static void ClearWindow();
 
-    static inline int WaitingCount = 0;
-    static inline int PoppedCount = 0;
+private:
+    static std::array<std::weak_ptr<UIWindow>, kSlotCount> m_onGameEndNeedPopWindow;
 };
 
 }  // namespace tovanest

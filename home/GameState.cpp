@@ -3,14 +3,31 @@
 #include <exception>
 #include <string>
 
+#include "ads_analytics/GA.h"
+#include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameLogic.h"
+#include "board/hits/GameUitil.h"
+#include "content/GameBundleManager.h"
+#include "framework/App.h"
+#include "framework/DB.h"
+#include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
+#include "framework/Timer.h"
+#include "home/HudManager.h"
+#include "home/UILoading.h"
 #include "level/StageData.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
+
+namespace {
+constexpr const char* kElementBundle = "ui/ui_element";
+}  // namespace
 
 GameState::GameState() = default;
 
@@ -18,16 +35,83 @@ GameState::~GameState() {
     if (m_logic) m_logic->UnloadGame();
 }
 
-void GameState::OnLoadComplete() { LoadGame(); }
+void GameState::SubscribeBundles() {
+    SubscribeBundle("ui/ui_game");
+    SubscribeBundle(kElementBundle, false);
+    SubscribeBundle("ui/ui_addstepdraw");
+    // The board's views: its template, pieces, floors and obstacle layers.
+    SubscribeBundle("board/views");
+}
+
+void GameState::OnFirstLoadStart() {
+    SubscribeBundles();
+    LoadStart(true);
+}
+
+void GameState::OnSecondLoadStart() { LoadStart(false); }
+
+void GameState::LoadStart(bool first) {
+    GameAudioManager::UnPause(0.5f);
+    UILoading* loading = UIWindowManager::Instance ? UIWindowManager::Instance->Get<UILoading>() : nullptr;
+    m_covered = loading != nullptr;
+    if (!loading) {
+        // Nothing to cover the change with: it runs uncovered, and the level starts with the mark.
+        EnterAction(first);
+        return;
+    }
+    loading->SetDuration(1)
+        .OnShowOver([this, first] { EnterAction(first); })
+        .OnHideOver([this] { StartGame(); })
+        .AutoHideCondition([this] { return GetFlow() == StateFlow::WaittingUnLoad; });
+    loading->ShowLoading();
+    SetLoadingFinishedCondition([loading] { return loading->EndShow(); });
+}
+
+void GameState::EnterAction(bool first) {
+    if (App::Instance) App::Instance->UnloadUnusedState();
+    if (first) {
+        HudManager::Hide();
+        LoadSubscribeBundles();
+    } else {
+        LoadSubscribeBundles();
+        HudManager::Hide();
+    }
+}
+
+// The unload mark is scheduled once the board is built: setting the board up clears the game
+// clock's delayed actions, and a mark scheduled before would be lost with the level never started.
+void GameState::OnLoadComplete() {
+    LoadGame();
+    Trace("board");
+    Timer::AddDelayFunc(0.01f, [this] {
+        UnLoadAfterChangeState();
+        if (!m_covered) StartGame();
+    });
+    Trace("unload mark scheduled");
+    GameAudioManager::AutoPlayMusic();
+    Trace("music");
+    LoadTimeEvent();
+    Trace("load time");
+}
 
 void GameState::LoadGame() {
-    GlobalVars::CurStageData = StageData::LoadStage(GlobalVars::CurStageNum);
+    GameBundleManager::LoadBundleSpriteAtlas(kElementBundle, "common_atlas");
+    if (!GlobalVars::CurStageData || GlobalVars::CurStageData->StageNum != GlobalVars::CurStageNum) {
+        GlobalVars::CurStageData = StageData::LoadStage(GlobalVars::CurStageNum);
+    }
+    if (GlobalVars::CurStageData) {
+        for (int layer : GlobalVars::CurStageData->GetUseLayers()) {
+            const std::string atlas = GameUitil::GetElementLayerAtlasStr(layer);
+            if (!atlas.empty()) GameBundleManager::LoadBundleSpriteAtlas(kElementBundle, atlas);
+        }
+    }
+    if (platform::SceneObject* mask = platform::Scene::find("Scene/Room/RoomMask")) mask->setActive(true);
+    // Not there yet: the flying-icon camera's board adaptation.
     if (m_logic) m_logic->UnloadGame();
     m_logic.reset();
     m_logic = std::make_unique<GameLogic>();
+    // Not there yet: on the first load, the win mini-game table's remote override.
     if (m_logic->Init(-1)) {
-        // Not there yet: the loading window, on whose hiding the level starts; it starts at once.
-        m_logic->PlayStartEffect();
         ShowTopBar();
         return;
     }
@@ -45,6 +129,22 @@ void GameState::ShowTopBar() {
     }
 }
 
+void GameState::LoadTimeEvent() {
+    const std::string key = "VersionFirstLoadGameState" + std::to_string(App::BuildVersionNum());
+    std::string event = "LoadTime:GameState:";
+    if (!DB::HasKey(key)) {
+        DB::SetInt(key, 1);
+        event = "FirstLoadTime:GameState:";
+    }
+    if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent(event + std::to_string(TotalLoadTime()));
+}
+
+void GameState::StartGame() {
+    if (!m_logic) return;
+    ++m_startCount;
+    m_logic->PlayStartEffect();
+}
+
 void GameState::OnUpdate() {
     if (m_logic && m_logic->m_bAvailable) m_logic->Update();
 }
@@ -54,6 +154,7 @@ void GameState::OnUnLoad() {
     m_logic.reset();
     UI.Dispose();
     Pool.Dispose();
+    platform::Resources::unloadUnusedAssets();
 }
 
 }  // namespace tovanest

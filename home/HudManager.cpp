@@ -17,7 +17,9 @@ void HudManager::UnLockEvent() {
 
 void HudManager::Reset() {
     Shown = false;
+    Created = false;
     EventLocked = false;
+    CreateCount = ShowCount = HideCount = 0;
     LockEventCount = UnLockEventCount = PopWindowCount = ClosePopWindowCount = UpdateCount = 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/scene/Ref.h"
 
 namespace tovanest {
@@ -17,6 +19,30 @@ public:
 
     static platform::Ref<PageView> pageView;
     static inline bool Shown = false;
+
+    // Builds the home screen (once per run, by the home state's first load).
+    static void Create() {
+        Created = true;
+        ++CreateCount;
+    }
+    // Shows and hides the home screen; the callback runs once the panels have finished, at once
+    // here since nothing animates yet (a hide's before the screen is deactivated).
+    static void Show(std::function<void()> callback = {}) {
+        Shown = true;
+        ++ShowCount;
+        if (callback) callback();
+    }
+    static void Hide(std::function<void()> callback = {}) {
+        ++HideCount;
+        if (callback) callback();
+        Shown = false;
+    }
+    // The home screen still has the level-win reward effect to play; never yet.
+    static bool NeedPlayGameWinEffect() { return false; }
+    static inline bool Created = false;
+    static inline int CreateCount = 0;
+    static inline int ShowCount = 0;
+    static inline int HideCount = 0;
 
     // True while the home screen frame is shown.
     static bool IsAcitve() { return Shown; }

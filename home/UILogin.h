@@ -32,6 +32,9 @@ public:
     // Google button coming in 0.2 s later.
     void ShowPlayBtn();
     int ShowPlayBtnCount = 0;  // how many times the play button was shown
+    bool PlayBtnShown() const { return ShowPlayBtnCount > 0; }
+    // What the play button does when pressed.
+    void OnClickPlay() { OnPlay(); }
     // The loading mask with the waiting text fading between opaque and 20 % every 2 s.
     void ShowLoading();
     void HideLoading();

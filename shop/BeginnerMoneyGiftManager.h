@@ -21,6 +21,10 @@ public:
 
     static inline BeginnerMoneyGiftManager* Instance = nullptr;
 
+    // Not there yet: the feature's activation rule; the active flag stays as it is set.
+    void DetectActive() {}
+    bool m_isActive = false;
+
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;
 

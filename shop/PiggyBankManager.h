@@ -24,6 +24,9 @@ public:
 
     static inline PiggyBankManager* Instance = nullptr;
 
+    // Not there yet: the feature's activation rule; the active flag stays as it is set.
+    void DetectActive() {}
+
     // While active: true until its pop-up has been shown once ("PiggyBank_PopTip" holds 1).
     // While inactive: the shown mark is cleared and the answer is false.
     bool NeedPopTipWindow() const { return ShownOnceWhile(m_isActive, "PiggyBank_PopTip"); }

@@ -21,6 +21,14 @@ public:
 
     static inline VolatileGiftManager* Instance = nullptr;
 
+    // Not there yet: the feature's activation rule; the active flag stays as it is set.
+    void DetectActive() {}
+    // Not there yet: the gift table and its packages; these only count.
+    void RefreshGiftPackage() { ++RefreshGiftPackageCount; }
+    void InitData() { ++InitDataCount; }
+    int RefreshGiftPackageCount = 0;
+    int InitDataCount = 0;
+
     // The days the player stayed away, as told at the login-day change.
     void SetUserLeaveDays(int days) { UserLeaveDays = days; }
     int UserLeaveDays = 0;

@@ -7,7 +7,6 @@
 #include "app/GameTypes.h"
 #include "app/PlatformTypes.h"
 #include "app/StartFixture.h"
-#include "app/StartHeartbeat.h"
 #include "platform/testing/TestHost.h"
 #include "platform/web/ScriptedTransport.h"
 #include "platform/web/Web.h"
@@ -17,7 +16,6 @@ namespace testsupport {
 // The options of a test host that starts the game as the app does; registers the app's types.
 inline platform::TestHostOptions StartSceneOptions() {
     tovanest::registerPlatformTypes();
-    tovanest::StartHeartbeat::registerType();
     tovanest::StartFixture::registerType();
     tovanest::registerGameTypes();
     platform::TestHostOptions options;

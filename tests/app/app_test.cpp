@@ -93,13 +93,33 @@ int countContaining(const std::vector<std::string>& lines, const std::string& te
     return n;
 }
 
-TEST_F(AppRun, SixHundredHeadlessFramesLogTenHeartbeatsAndLeaveThePrefsStore) {
-    RunResult r = run("--headless --frames 600 --data-dir '" + dataDir() + "'");
-    EXPECT_EQ(r.exitCode, 0) << r.text;
-    EXPECT_EQ(countContaining(r.lines, "Heartbeat"), 10) << r.text;
-    EXPECT_EQ(r.lines.size() - countContaining(r.lines, "] Info: DeviceInfo "), 10u)
-        << "a clean run logs only the device classification besides:\n" << r.text;
-    EXPECT_TRUE(hasPrefsTable(fs::path(dataDir()) / "prefs.sqlite"));
+// Without a window nobody presses the login window's play button: the run presses it. A fresh
+// install at stage 1 goes from the home screen straight into the first level; the next run of the
+// same player stays on the home screen. Each change of screen state is logged, and nothing else
+// besides the device classification.
+TEST_F(AppRun, SixHundredHeadlessFramesReachTheFirstLevelOnAFreshInstallAndTheHomeScreenAfter) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> states;
+    };
+    const Case cases[] = {
+        {"a fresh install", {"StartState", "MapState", "GameState"}},
+        {"the next run", {"StartState", "MapState"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult r = run("--headless --frames 600 --data-dir '" + dataDir() + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.text;
+        std::vector<std::string> states;
+        for (const std::string& line : r.lines) {
+            const size_t at = line.find("Info: Screen state: ");
+            if (at != std::string::npos) states.push_back(line.substr(at + 20));
+        }
+        EXPECT_EQ(states, c.states) << r.text;
+        EXPECT_EQ(r.lines.size() - countContaining(r.lines, "] Info: DeviceInfo "), c.states.size())
+            << "a clean run logs only the device classification besides:\n" << r.text;
+        EXPECT_TRUE(hasPrefsTable(fs::path(dataDir()) / "prefs.sqlite"));
+    }
 }
 
 // Every run starts the game through its entry component, which stores the launch facts.
@@ -165,22 +185,22 @@ TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {
         std::string name;
         std::string args;
         std::string env;
-        int heartbeats;
+        int states;  // screen states logged: the run's length decides how far it gets
         fs::path prefs;
     };
     const std::vector<Case> cases = {
-        {"seconds and edition", "--seconds 2 --edition velquin --data-dir '" + dataDir() + "'", "", 2,
+        {"seconds and edition", "--seconds 2 --edition velquin --data-dir '" + dataDir() + "'", "", 1,
          fs::path(dataDir()) / "prefs.sqlite"},
         {"XDG data home", "--frames 60", "XDG_DATA_HOME='" + (m_dir / "xdg").string() + "'", 1,
          m_dir / "xdg" / "tovanest" / "prefs.sqlite"},
-        {"home fallback", "--frames 130", "XDG_DATA_HOME= HOME='" + (m_dir / "home").string() + "'", 2,
+        {"home fallback", "--frames 400", "XDG_DATA_HOME= HOME='" + (m_dir / "home").string() + "'", 3,
          m_dir / "home" / ".local" / "share" / "tovanest" / "prefs.sqlite"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunResult r = run(c.args, c.env);
         EXPECT_EQ(r.exitCode, 0) << r.text;
-        EXPECT_EQ(countContaining(r.lines, "Heartbeat"), c.heartbeats) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "Info: Screen state: "), c.states) << r.text;
         EXPECT_TRUE(hasPrefsTable(c.prefs));
     }
 }

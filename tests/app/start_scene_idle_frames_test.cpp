@@ -1,7 +1,6 @@
-// The game's start scene, started as the app starts it and then left alone: its frames make no
-// heap allocation, neither in the platform's frame driver, behaviour lists, camera sort and
-// canvas walk nor in the game's own frame loop. The one exception is the placeholder heartbeat,
-// whose log line every 60 frames is new work. This executable counts every global operator new
+// The game's start scene, started as the app starts it and then left alone, and the home screen
+// after it: their frames make no heap allocation, neither in the platform's frame driver,
+// behaviour lists, camera sort and canvas walk nor in the game's own frame loop. This executable counts every global operator new
 // (tests/support/AllocationCounter.cpp). The same start also brings up the tutorial engine in the
 // game's frame loop.
 
@@ -12,7 +11,10 @@
 #include <vector>
 
 #include "app/PlatformTypes.h"
-#include "app/StartHeartbeat.h"
+#include "framework/App.h"
+#include "framework/State.h"
+#include "home/MapState.h"
+#include "home/UILogin.h"
 #include "platform/device/Log.h"
 #include "platform/input/InputState.h"
 #include "platform/json/Json.h"
@@ -49,7 +51,7 @@ protected:
     platform::TestHost host;
 };
 
-TEST_F(StartSceneIdleFrames, AllocateOnlyForTheHeartbeat) {
+TEST_F(StartSceneIdleFrames, AllocateNothing) {
     host.step(120);  // the game starts: bundles, settings, windows, the login day, the pings
     ASSERT_EQ(platform::Prefs::getInt("TotalLoginCount"), 1) << "the start screen loaded and counted the login day";
     ASSERT_EQ(platform::Log::count(platform::LogLevel::Error, ""), 0u);
@@ -72,16 +74,11 @@ TEST_F(StartSceneIdleFrames, AllocateOnlyForTheHeartbeat) {
     }
 
     std::string unexpected;  // the first few
-    int heartbeats = 0, idle = 0;
+    int idle = 0;
     for (const Frame& f : allocating) {
-        if (f.number % StartHeartbeat::kInterval == 0) {
-            ++heartbeats;
-            continue;
-        }
         if (++idle <= 5) unexpected += " frame " + std::to_string(f.number) + ": " + std::to_string(f.allocations) + ";";
     }
     EXPECT_EQ(idle, 0) << "idle frames allocated:" << unexpected;
-    EXPECT_EQ(heartbeats, 600 / StartHeartbeat::kInterval) << "each heartbeat logs a line";
 }
 
 // A window of the game's templates, as its class will be.
@@ -153,6 +150,41 @@ TEST_F(StartSceneIdleFrames, TheTutorialEngineRunsInTheGameLoop) {
     windows->Hide(tips);
     ASSERT_TRUE(host.pumpUntil([&] { return tips->State == UIWindowManager::UIWindowState::Hide; }, 120));
     EXPECT_EQ(presentation->calls, (std::vector<std::string>{"SetData:901", "Start"}));
+}
+
+// Past the login window, the home screen left alone makes no heap allocation either: the home
+// state's per-frame work (the feeds of teams and leaderboards) and the frame loop around it.
+TEST_F(StartSceneIdleFrames, TheHomeScreenAllocatesNothing) {
+    platform::Prefs::setInt("AvailabeStage", 3);  // past the first level: the home screen stays
+    host.step(120);
+    UIWindowManager* windows = UIWindowManager::Instance;
+    ASSERT_NE(windows, nullptr);
+    UILogin* login = windows->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(host.pumpUntil([&] { return login->PlayBtnShown(); }, 300));
+    login->OnClickPlay();
+    ASSERT_TRUE(host.pumpUntil(
+        [] {
+            State* state = App::Instance->CurentState();
+            const UIWindow* loading = UIWindowManager::Instance->Get("UILoading");
+            return dynamic_cast<MapState*>(state) && state->GetFlow() == State::StateFlow::WaittingUnLoad && loading &&
+                   loading->GetState() == UIWindowManager::UIWindowState::Hide;
+        },
+        600));
+    host.step(600);  // the analytics queues send the start's events
+
+    int64_t allocating = 0;
+    std::string frames;
+    for (int i = 0; i < 300; ++i) {
+        int64_t count = 0;
+        {
+            AllocationCounter counter;
+            host.step();
+            count = counter.count();
+        }
+        if (count != 0 && ++allocating <= 5) frames += " " + std::to_string(platform::Time::frameCount());
+    }
+    EXPECT_EQ(allocating, 0) << "frames that allocated:" << frames;
 }
 
 }  // namespace

@@ -77,8 +77,7 @@ inline void ResetShellServices() {
     SocialNetworkKit::Reset();
     UIPreGameTips::Reset();
     HudManager::Reset();
-    GamePopManager::WaitingCount = 0;
-    GamePopManager::PoppedCount = 0;
+    GamePopManager::ClearWindow();
     HeartManager::LoadedHeart = false;
     HeartManager::UpdateCount = 0;
     PurchaseManager::LoadCount = 0;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <typeindex>
+#include <typeinfo>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -56,9 +59,17 @@ protected:
         return app;
     }
 
+    // Changes state and steps until the new state is current and loaded (behind its loading
+    // window); a level state then lets go of its own board, so the test places one of its own.
     void ChangeAndSettle(TovanesteApp& app, std::unique_ptr<State> state) {
+        const std::type_index type(typeid(*state));
         app.ChangeState(std::move(state));
-        host.step(3);
+        ASSERT_TRUE(host.pumpUntil([&] { return app.CurentState() && app.CurentState()->IsLoadComplete() &&
+                                                 std::type_index(typeid(*app.CurentState())) == type; },
+                                   600));
+        if (GameState* level = dynamic_cast<GameState*>(app.CurentState())) {
+            if (level->Logic()) app.UnLoad<GameState>();
+        }
     }
 
     static void ShowAndHide(UIWindow& window) {
@@ -126,22 +137,25 @@ TEST_F(ShellHooks, PopsOverTheHomeScreenAndTheEndOfALevelReachTheirScreens) {
     EXPECT_EQ(HudManager::PopWindowCount, 0);
     EXPECT_EQ(HudManager::ClosePopWindowCount, 0);
 
+    LocalUser::Current().AvailabeStage = 2;  // past the first level: the home screen stays
     ChangeAndSettle(app, std::make_unique<MapState>());
     popAndClose();
     EXPECT_EQ(HudManager::PopWindowCount, 1);
     EXPECT_EQ(HudManager::ClosePopWindowCount, 1);
 
     ChangeAndSettle(app, std::make_unique<GameState>());
-    GamePopManager::WaitingCount = 1;
+    UIWindow& won = MakeWindow<reported::UIGameWin>("UITestDefault");
+    ASSERT_TRUE(GamePopManager::SetPopWindowOnGameEnd(&won, GamePopManager::kGameWinOrder));
     popAndClose();  // no board: the level-end queue waits
-    EXPECT_EQ(GamePopManager::PoppedCount, 0);
+    EXPECT_TRUE(GamePopManager::NeedPopWindowOnGameEnd());
     GameLogic board;
     board.m_gameFlow = TGameFlow::EGameState_Playing;
     popAndClose();
-    EXPECT_EQ(GamePopManager::PoppedCount, 0) << "not while the level plays";
+    EXPECT_TRUE(GamePopManager::NeedPopWindowOnGameEnd()) << "not while the level plays";
     board.m_gameFlow = TGameFlow::EGameState_UnStart;
     popAndClose();
-    EXPECT_EQ(GamePopManager::PoppedCount, 1);
+    EXPECT_FALSE(GamePopManager::NeedPopWindowOnGameEnd());
+    EXPECT_TRUE(won.Activite()) << "the waiting window popped";
     EXPECT_EQ(HudManager::PopWindowCount, 1) << "the home screen hears of its own pops only";
 }
 

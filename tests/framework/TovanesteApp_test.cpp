@@ -164,7 +164,7 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
     EXPECT_EQ(std::vector<std::string>(second, second + static_cast<long>(secondStep.size())), secondStep);
     EXPECT_GT(Count(trace, "home screen"), 0) << "the whole frame runs once the game data is there";
 
-    EXPECT_EQ(QuilloraPlugin::TrackedSteps(), std::vector<std::string>{"GameStart"});
+    EXPECT_EQ(QuilloraPlugin::TrackedSteps(), (std::vector<std::string>{"GameStart", "StartState"}));
     EXPECT_EQ(ErrorsReported(), 0);
 }
 
@@ -202,7 +202,12 @@ TEST_F(Shell, FrameOrder) {
     AnswerPings();
     TovanesteApp& app = Start();
     ReachStartScreen();
-    host.step(600);  // the first loading screen has hidden and the analytics queues are empty
+    host.step(600);  // the first loading screen has hidden
+    // The analytics queues have sent the start's events, and a send interval has passed since.
+    ASSERT_TRUE(host.pumpUntil([] { return QuilloraPlugin::GA()->SentCount() == QuilloraPlugin::GA()->Events().size() &&
+                                           QuilloraPlugin::Firebase()->SentCount() == QuilloraPlugin::Firebase()->Events().size(); },
+                               3600));
+    host.step(120);
 
     std::vector<std::string> log;
     g_frameLog = &log;
@@ -212,8 +217,10 @@ TEST_F(Shell, FrameOrder) {
     GameUserItemManager& items = *GameUserItemManager::Instance;
     HeartManager::LoadedHeart = true;
     SocialLoginManager social;
-    EndlessRewardsManager endless;
-    BeginnerMoneyGiftManager beginner;
+    ASSERT_NE(EndlessRewardsManager::Instance, nullptr);  // made by the start screen
+    ASSERT_NE(BeginnerMoneyGiftManager::Instance, nullptr);
+    EndlessRewardsManager& endless = *EndlessRewardsManager::Instance;
+    BeginnerMoneyGiftManager& beginner = *BeginnerMoneyGiftManager::Instance;
     struct Probe {
         const char* label;
         std::function<int()> read;

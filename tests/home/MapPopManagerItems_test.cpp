@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <typeindex>
+#include <typeinfo>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +87,7 @@ protected:
         ReachStartScreen();
         EXPECT_TRUE(host.pumpUntil([] { return !UIMainLoading::instance->IsShowing(); }, 240))
             << "the first loading screen is in the way until it hides";
+        LocalUser::Current().AvailabeStage = 2;  // past the first level: the home screen stays
     }
     ~HomePops() override {
         MapPopManager::Reset();
@@ -91,9 +95,18 @@ protected:
         GlobalVars::m_needPopRateUsFirst = GlobalVars::m_needPopRateUsSecond = false;
     }
 
+    // Changes state and steps until the new state is current and loaded and its loading window
+    // has gone.
     void Enter(std::unique_ptr<State> state) {
+        const std::type_index type(typeid(*state));
         app->ChangeState(std::move(state));
-        host.step(3);
+        ASSERT_TRUE(host.pumpUntil([&] { return app->CurentState() && app->CurentState()->IsLoadComplete() &&
+                                                 std::type_index(typeid(*app->CurentState())) == type; },
+                                   600));
+        ASSERT_TRUE(host.pumpUntil([] {
+            const UIWindow* loading = UIWindowManager::Instance->Get("UILoading");
+            return !loading || !loading->Activite();
+        }, 600));
     }
 
     // The name of the popped window, "" when none is open.
@@ -119,7 +132,8 @@ TEST_F(HomePops, TheHomeScreenRegistersItsItemsOnEachLoadAndAfterALevel) {
     // The daily reward pops and the win-streak intro is dropped at its turn.
     LocalUser::Current().AvailabeStage = 5;
     QuilloraPlugin::Ads()->ReadyPlacements = {"DailyAds"};
-    SettingSailManager sail;
+    ASSERT_NE(SettingSailManager::instance, nullptr);  // made by the start screen
+    SettingSailManager& sail = *SettingSailManager::instance;
     sail.m_isActive = true;
     MapPopManager::CheckPopWindow();
     EXPECT_EQ(MapPopManager::QueuedNames(), (std::vector<std::string>{"PopSettingSail", "PopDailyAdsReward"}));
@@ -161,18 +175,24 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
     Enter(std::make_unique<MapState>());
     ASSERT_EQ(MapPopManager::RegisteredNames().size(), kOnLoad.size() + kAfterLevel.size());
 
-    CollectElementManager collect;
+    ASSERT_NE(CollectElementManager::instance, nullptr);  // made by the start screen
+    CollectElementManager& collect = *CollectElementManager::instance;
     SubscribeManager subscribe;
     // The start screen made the reward manager; a world without one gets its own.
     std::unique_ptr<GameRewardManager> rewards;
     if (GameRewardManager::Instance == nullptr) rewards = std::make_unique<GameRewardManager>();
-    SettingSailManager sail;
-    BattlePassManager pass;
-    PiggyBankManager piggy;
-    SevenDayRewardManager sevenDays;
-    ChampionLeagueManager league;
-    ChampionLeagueManager::instance = &league;
-    BeginnerMoneyGiftManager beginner;
+    ASSERT_NE(SettingSailManager::instance, nullptr);  // made by the start screen
+    SettingSailManager& sail = *SettingSailManager::instance;
+    ASSERT_NE(BattlePassManager::instance, nullptr);  // made by the start screen
+    BattlePassManager& pass = *BattlePassManager::instance;
+    ASSERT_NE(PiggyBankManager::Instance, nullptr);  // made by the start screen
+    PiggyBankManager& piggy = *PiggyBankManager::Instance;
+    ASSERT_NE(SevenDayRewardManager::instance, nullptr);  // made by the start screen
+    SevenDayRewardManager& sevenDays = *SevenDayRewardManager::instance;
+    ASSERT_NE(ChampionLeagueManager::instance, nullptr);  // made by the start screen
+    ChampionLeagueManager& league = *ChampionLeagueManager::instance;
+    ASSERT_NE(BeginnerMoneyGiftManager::Instance, nullptr);  // made by the start screen
+    BeginnerMoneyGiftManager& beginner = *BeginnerMoneyGiftManager::Instance;
 
     struct Row {
         const char* item;

@@ -220,6 +220,7 @@ TEST_F(GameUserItemManagerTest, TemporaryItemsAreSpentFirstSilentlyAndNeverSaved
 
     // Inside a level they count.
     m.AddTemporaryItem(Item::ItemInGame_EatLineHor, 2);
+    App::m_loader->IsEditorMode = true;  // this world has no content: the level's bundles count as loaded
     App::Instance->ChangeState(std::make_unique<GameState>());
     ASSERT_TRUE(host.pumpUntil([] { return dynamic_cast<GameState*>(App::Instance->CurentState()) != nullptr; }, 60));
     EXPECT_EQ(m.GetItemCount(Item::ItemInGame_EatLineHor), 5);

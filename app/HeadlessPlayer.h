@@ -1,0 +1,20 @@
+#pragma once
+
+namespace platform {
+class Runtime;
+}
+
+namespace tovanest {
+
+// The player of a run without a window: nobody can press the login window's play button, so it
+// is pressed as soon as it shows; and every change of screen state is logged ("Screen state:
+// MapState"), so a run shows where it got to.
+class HeadlessPlayer {
+public:
+    HeadlessPlayer() = delete;
+
+    // Watches the runtime's frames from now on.
+    static void Install(platform::Runtime& runtime);
+};
+
+}  // namespace tovanest

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace tovanest {
+
+// The shop's daily gift, made once by the start screen. Not there yet: the gift and the rule of
+// DetectActive (its switch and open stage); isActive stays as it is set.
+class ShopDailyGiftManager {
+public:
+    // Throws "重复的单例!" when one exists.
+    ShopDailyGiftManager() {
+        if (Instance) throw std::logic_error("重复的单例!");
+        Instance = this;
+    }
+    ~ShopDailyGiftManager() {
+        if (Instance == this) Instance = nullptr;
+    }
+    ShopDailyGiftManager(const ShopDailyGiftManager&) = delete;
+    ShopDailyGiftManager& operator=(const ShopDailyGiftManager&) = delete;
+
+    static inline ShopDailyGiftManager* Instance = nullptr;
+
+    bool isActive = false;
+
+    void DetectActive() {}
+};
+
+}  // namespace tovanest
