@@ -35,6 +35,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "play/FixStageStepManager.h"
 #include "player/GameRewardManager.h"
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
@@ -141,7 +142,12 @@ const StartState::Step StartState::kLoadCompleteSteps[] = {
     {"items", [](StartState& s) { Make(s.m_items, GameUserItemManager::Instance); }},
     {"player rooms", [](StartState& s) { Make(s.m_userRooms, UserRoomManager::Instance); }},
     {"effects", [](StartState& s) { Make(s.m_effects, EffectManager::Instance); }},
-    // The step tuning is a static class: there is nothing to make.
+    // The step tuning is a static class: its attempt window and step tables are read.
+    {"step tuning",
+     [](StartState&) {
+         FixStageStepManager::Init();
+         FixStageStepManager::LoadConfig();
+     }},
     {"endless rewards", [](StartState& s) { Make(s.m_endlessRewards, EndlessRewardsManager::Instance); }},
     {"beginner money gift", [](StartState& s) { Make(s.m_beginnerMoneyGift, BeginnerMoneyGiftManager::Instance); }},
     {"beginner ads gift", [](StartState& s) { Make(s.m_beginnerAdsGift, BeginnerAdsGiftManager::instance); }},

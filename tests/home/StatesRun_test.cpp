@@ -105,7 +105,7 @@ TEST_F(StatesRun, AFreshInstallGoesFromTheStartThroughTheHomeIntoTheFirstLevelAn
     Play();
     EXPECT_EQ(startSteps,
               (Steps{"unload mark", "room catalogue", "room order", "sync adapter", "funnel step", "load time",
-                     "flying icons", "audio controller", "items", "player rooms", "effects", "endless rewards",
+                     "flying icons", "audio controller", "items", "player rooms", "effects", "step tuning", "endless rewards",
                      "beginner money gift", "beginner ads gift", "player record", "player rooms data",
                      "home tutorials", "rewards", "champion league", "piggy bank", "win streak", "reminder dots",
                      "battle pass", "timed gifts", "teams", "leaderboards", "collection event", "word filter",
