@@ -17,6 +17,7 @@
 #include "framework/MessageCenter.h"
 #include "framework/MessageName.h"
 #include "framework/Timer.h"
+#include "home/PresetPlayer.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Button.h"
@@ -40,13 +41,7 @@ void SetSpriteOf(platform::UiImage* image, const std::string& sprite) {
 
 // Plays a preset on the object, with a completion; the completion runs at once without one.
 void PlayPreset(const char* preset, platform::Transform* on, std::function<void()> done = {}) {
-    if (on == nullptr) {
-        if (done) done();
-        return;
-    }
-    AgileManager::Mode2Agile* mode = AgileManager::Mode2(preset, &on->gameObject());
-    if (done) mode->OnAllComplete(std::move(done));
-    mode->Play();
+    PresetPlayer::Play(preset, on != nullptr ? &on->gameObject() : nullptr, std::move(done));
 }
 
 bool TimeStage(const GameLogic& logic) {

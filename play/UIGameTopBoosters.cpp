@@ -16,6 +16,7 @@
 #include "framework/LocalizationManager.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
+#include "home/PresetPlayer.h"
 #include "level/StageData.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Ease.h"
@@ -38,13 +39,7 @@ namespace tovanest {
 namespace {
 
 void PlayMaskPreset(const char* preset, platform::Transform* on, std::function<void()> done = {}) {
-    if (on == nullptr) {
-        if (done) done();
-        return;
-    }
-    AgileManager::Mode2Agile* mode = AgileManager::Mode2(preset, &on->gameObject());
-    if (done) mode->OnAllComplete(std::move(done));
-    mode->Play();
+    PresetPlayer::Play(preset, on != nullptr ? &on->gameObject() : nullptr, std::move(done));
 }
 
 GameUserItemManager* Items() { return GameUserItemManager::Instance; }
