@@ -158,6 +158,19 @@ TEST_F(AppRun, RemoteFlagsComeFromTheDataFolderFile) {
     EXPECT_EQ(readPref(db, "FirebaseFlagNewestVersion"), "10600");
 }
 
+// A developer run with the auto-pass switch starts a fresh install on level 1, wins it and stores
+// the next stage.
+TEST_F(AppRun, ADeveloperRunWithAutoPassWinsTheFirstLevelAndStoresTheNextStage) {
+    fs::create_directories(dataDir());
+    std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoPass":true,"AutoTest":true})";
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    RunResult r = run("--headless --frames 1200 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: GameState"), 1) << r.text;
+    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "2") << r.text;
+}
+
 // The developer switches of a run come from the data folder's file in a developer build only.
 TEST_F(AppRun, ADeveloperBuildTakesItsSwitchesFromTheDataFolderFile) {
     fs::create_directories(dataDir());
