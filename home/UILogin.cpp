@@ -34,7 +34,7 @@ void SetInteractable(platform::Button* button, bool on) {
 }  // namespace
 
 std::function<void()> UILogin::EnterHome = [] {
-    if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>());
+    if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(-1));
 };
 
 void UILogin::OnCreate() {

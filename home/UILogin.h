@@ -20,8 +20,7 @@ namespace tovanest {
 // display and shows the window box; the player can try again.
 class UILogin : public UIWindow {
 public:
-    // Not there yet: the map state taking a room index. The change to the home screen at the
-    // room the player last viewed (room index -1); the default changes to a plain map state.
+    // The change to the home screen at the room the player last viewed (room index -1).
     static std::function<void()> EnterHome;
     // Not there yet: the notice window. Shows the notices due when the start screen shows;
     // none by default.
