@@ -30,6 +30,8 @@
 #include "furnishing/UserRoomManager.h"
 #include "home/GameState.h"
 #include "home/HudManager.h"
+#include "home/MapDailyResets.h"
+#include "home/MapFtue.h"
 #include "home/MapPopManager.h"
 #include "home/UILoading.h"
 #include "level/StageData.h"
@@ -37,6 +39,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "play/DynamicStage.h"
+#include "play/FixStageStepManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "shop/BeginnerAdsGiftManager.h"
@@ -323,8 +326,9 @@ void MapState::LoadHomeData() {
         }
     }
     if (UserRoomManager::Instance) UserRoomManager::Instance->EnterAvaliableRoom(m_roomIndex, true, NeedPopAcceptRoom());
-    // Not there yet: the flying-icon camera's home and board adaptation, the home tutorials'
-    // registration and the step tables.
+    // Not there yet: the flying-icon camera's home and board adaptation.
+    MapFtue::LoadFtue(NeedPopAcceptRoom());
+    FixStageStepManager::LoadConfig();
     LocalUser& user = LocalUser::Current();
     if (!GlobalVars::CurStageData || GlobalVars::CurStageData->StageNum != user.AvailabeStage) {
         GlobalVars::CurStageNum = user.AvailabeStage;
@@ -334,6 +338,8 @@ void MapState::LoadHomeData() {
         LocalUser::RefreshAddCoin(0);
         LocalUser::RefreshAddMoney(0);
     }
+    MapDailyResets::RefreshDailyReward();
+    MapDailyResets::RefreshFinishAllStagePopedCount();
 }
 
 void MapState::LoadTimeEvent() {

@@ -142,12 +142,8 @@ const StartState::Step StartState::kLoadCompleteSteps[] = {
     {"items", [](StartState& s) { Make(s.m_items, GameUserItemManager::Instance); }},
     {"player rooms", [](StartState& s) { Make(s.m_userRooms, UserRoomManager::Instance); }},
     {"effects", [](StartState& s) { Make(s.m_effects, EffectManager::Instance); }},
-    // The step tuning is a static class: its attempt window and step tables are read.
-    {"step tuning",
-     [](StartState&) {
-         FixStageStepManager::Init();
-         FixStageStepManager::LoadConfig();
-     }},
+    // The step tuning is a static class: its attempt window is read (the home loads its tables).
+    {"step tuning", [](StartState&) { FixStageStepManager::Init(); }},
     {"endless rewards", [](StartState& s) { Make(s.m_endlessRewards, EndlessRewardsManager::Instance); }},
     {"beginner money gift", [](StartState& s) { Make(s.m_beginnerMoneyGift, BeginnerMoneyGiftManager::Instance); }},
     {"beginner ads gift", [](StartState& s) { Make(s.m_beginnerAdsGift, BeginnerAdsGiftManager::instance); }},

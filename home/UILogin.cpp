@@ -1,6 +1,8 @@
 #include "home/UILogin.h"
 
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "cloud/SocialLoginManager.h"
 #include "framework/App.h"
@@ -9,6 +11,7 @@
 #include "framework/State.h"
 #include "home/MapState.h"
 #include "home/PresetPlayer.h"
+#include "home/UINotice.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/UIMessageBox.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 
@@ -35,6 +39,16 @@ void SetInteractable(platform::Button* button, bool on) {
 
 std::function<void()> UILogin::EnterHome = [] {
     if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(-1));
+};
+
+std::function<void()> UILogin::TryShowNotices = [] {
+    if (UIWindowManager::Instance == nullptr) return;
+    try {
+        if (UINotice* notice = UIWindowManager::Instance->Get<UINotice>()) notice->TryShow();
+    } catch (const std::exception& error) {
+        // A notice template that does not build is logged; the login window still shows.
+        GameDebug::LogError(kTag, std::string("the notice window: ") + error.what());
+    }
 };
 
 void UILogin::OnCreate() {

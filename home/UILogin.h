@@ -22,9 +22,8 @@ class UILogin : public UIWindow {
 public:
     // The change to the home screen at the room the player last viewed (room index -1).
     static std::function<void()> EnterHome;
-    // Not there yet: the notice window. Shows the notices due when the start screen shows;
-    // none by default.
-    static inline std::function<void()> TryShowNotices;
+    // Shows the notices due when the login window shows: the notice window's TryShow.
+    static std::function<void()> TryShowNotices;
 
     // Shows the play button: "UI_Btn_Play" in the Google button's place for a signed-in player,
     // "UI_Btn_Play" alone on the first launch after installation, else "UI_Btn_Guest" with the

@@ -9,9 +9,11 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/GameArea.h"
@@ -51,6 +53,12 @@ using testing::ShellWorld;
 
 class ShellHooks : public ShellWorld {
 protected:
+    // The login window shows no notices here: these tests report a window of their own under
+    // the notice window's name.
+    ShellHooks() : m_notices(std::exchange(UILogin::TryShowNotices, nullptr)) {}
+    ~ShellHooks() override { UILogin::TryShowNotices = std::move(m_notices); }
+    std::function<void()> m_notices;
+
     // The game up to its start screen, with every ping answered.
     TovanesteApp& Running() {
         AnswerPings();
