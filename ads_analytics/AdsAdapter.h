@@ -26,6 +26,12 @@ public:
         return std::find(ReadyPlacements.begin(), ReadyPlacements.end(), logicPoint) != ReadyPlacements.end();
     }
     std::vector<std::string> ReadyPlacements;
+
+    // Tells the ad network whether the player is a paying one. Not there yet: the network; the
+    // tag is only kept.
+    void TagPurchase() { PurchaseTagged = true; }
+    void UnTagPurchase() { PurchaseTagged = false; }
+    bool PurchaseTagged = false;
 };
 
 }  // namespace tovanest::QLPlugin

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameLogic.h"
@@ -34,6 +35,7 @@
 #include "home/MapFtue.h"
 #include "home/MapPopManager.h"
 #include "home/UILoading.h"
+#include "home/UIPreGameTips.h"
 #include "level/StageData.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
@@ -377,6 +379,22 @@ const MapState::Step MapState::kLoadCompleteSteps[] = {
     {"pop check", [](MapState&) { MapPopManager::CheckPopWindow(); }},
     {"unload mark", [](MapState& s) { s.UnLoadAfterChangeState(); }},
     {"load time", [](MapState& s) { s.LoadTimeEvent(); }},
+    // Not there yet: the ad facade's purchase-tag events, which the first load subscribes to.
+    {"start-up box",
+     [](MapState& s) {
+         if (s.isFirstLoad) UIPreGameTips::Unload();
+     }},
+    {"purchase tag",
+     [](MapState&) {
+         QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
+         if (!ads) return;
+         const bool subscribed = SubscribeManager::Instance && SubscribeManager::Instance->m_isActive;
+         if (LocalUser::Current().HasPurchased || subscribed) {
+             ads->TagPurchase();
+         } else {
+             ads->UnTagPurchase();
+         }
+     }},
     {"good player",
      [](MapState&) {
          if (DynamicStage::isOpenUser) App::SetUserType(App::UserType::GoodPlay);

@@ -31,6 +31,7 @@
 #include "home/RemindDotManager.h"
 #include "home/TovanestAudioController.h"
 #include "home/UILogin.h"
+#include "home/UIMainLoading.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -247,9 +248,11 @@ void StartState::InitAdjust() {
     GameDebug::Log("StartState", std::string("Adjust started, environment ") + environment);
 }
 
-// The first loading screen has hidden by now; it goes with the application object.
+// The first loading screen has hidden by now: its screen object goes (the application object
+// still holds the emptied screen).
 void StartState::OnUnLoad() {
     UI.Destory<UILogin>();
+    if (UIMainLoading::instance) UIMainLoading::instance->Destory();
     UnLoadSubscribeBundle(kLoginBundle);
     platform::Resources::unloadUnusedAssets();
 }

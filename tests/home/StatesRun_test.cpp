@@ -24,6 +24,8 @@
 #include "home/StartState.h"
 #include "home/UILoading.h"
 #include "home/UILogin.h"
+#include "home/UIMainLoading.h"
+#include "home/UIPreGameTips.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/UIAcceptRoom.h"
 #include "furnishing/UserRoomManager.h"
@@ -140,6 +142,8 @@ TEST_F(StatesRun, AFreshInstallGoesFromTheStartThroughTheHomeIntoTheFirstLevelAn
     EXPECT_EQ(level.StartCount(), 1);
     EXPECT_EQ(level.GetFlow(), State::StateFlow::WaittingUnLoad);
     EXPECT_EQ(Login(), nullptr) << "the start state unloaded: its login window is gone";
+    EXPECT_EQ(UIMainLoading::instance, nullptr) << "and the first loading screen with it";
+    EXPECT_TRUE(UIPreGameTips::Unloaded) << "the first home load unloaded the start-up message box";
     ASSERT_NE(UserRoomManager::Instance, nullptr);
     EXPECT_EQ(UserRoomManager::Instance->ClearFurnituresCount, 1)
         << "the home state unloaded behind the level's loading window, without a capture of the home scene";
