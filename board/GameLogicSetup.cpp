@@ -29,6 +29,7 @@
 #include "level/ObstacleContainers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
 #include "player/InfiniteItemManager.h"
 #include "ui/FtueManager.h"
@@ -154,6 +155,8 @@ void GameLogic::InitLogic() {
     area.ClearArea();
     SetClickMoveSelectedPos(Position::UnAvailablePos);
     m_touchMoveSelectPos.MakeItUnAvailable();
+    m_hasSetStep = false;
+    if (UIGameTop* top = GameTop()) top->UnlockStepNum();
     needCheckStage = false;
     m_canUseColorList.clear();
     for (int c = 1; c <= area.ColorCount; ++c) m_canUseColorList.push_back(static_cast<TBlockColor>(c));

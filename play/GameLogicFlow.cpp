@@ -43,14 +43,26 @@ bool IsSpecial(GameElements element) {
 
 bool FlightsPlaying() { return AgileManager::PlayingCount() > 0; }
 
-// The in-level top bar's part in the end of a level. Not there yet: these parts of the bar (its
-// booster-aiming mode, the coin counter shown in place of the goals, the arrival of a reward
-// diamond and the time-up animation) and the lock of its events; a time-up ends at once.
-void TopBarLockEvent(UIGameTop*) {}
-void TopBarLeaveItemMode(UIGameTop*) {}
-void TopBarSwitchCoinAndTarget(UIGameTop*, bool) {}
-void TopBarOnGetMoney(UIGameTop*) {}
-void TopBarPlayTimeEndEffect(UIGameTop*, const std::function<void()>& onEnd) { onEnd(); }
+// The in-level top bar's part in the end of a level (no top bar: a time-up ends at once).
+void TopBarLockEvent(UIGameTop* top) {
+    if (top != nullptr) top->LockEvent();
+}
+void TopBarLeaveItemMode(UIGameTop* top) {
+    if (top != nullptr) top->OnUseItem(false);
+}
+void TopBarSwitchCoinAndTarget(UIGameTop* top, bool showCoin) {
+    if (top != nullptr) top->SwitchCoinAndTarget(showCoin);
+}
+void TopBarOnGetMoney(UIGameTop* top) {
+    if (top != nullptr) top->OnGetMoney();
+}
+void TopBarPlayTimeEndEffect(UIGameTop* top, const std::function<void()>& onEnd) {
+    if (top != nullptr) {
+        top->PlayTimeEndEffect(onEnd);
+    } else {
+        onEnd();
+    }
+}
 
 // Every cell of the used rectangle, column by column from the left, each from the top row down.
 template <class Visit>

@@ -19,11 +19,14 @@ namespace tovanest {
 
 namespace {
 
-// The top bar's move number. Not there yet: its lock (the number waits for the added-moves icon)
-// and the counter's position as a flight target; the icon flies to the world origin.
-void TopBarLockStepNum(UIGameTop*) {}
-void TopBarUnlockStepNum(UIGameTop*) {}
-platform::Vector3 TopBarStepTransformPos(const UIGameTop*) { return {}; }
+// The top bar's move number waits for the added-moves icon and is the icon's flight target.
+void TopBarLockStepNum(UIGameTop* top) {
+    if (top != nullptr) top->LockStepNum();
+}
+void TopBarUnlockStepNum(UIGameTop* top) {
+    if (top != nullptr) top->UnlockStepNum();
+}
+platform::Vector3 TopBarStepTransformPos(const UIGameTop* top) { return top != nullptr ? top->StepTransformPos : platform::Vector3{}; }
 
 }  // namespace
 

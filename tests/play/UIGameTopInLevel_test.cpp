@@ -9,6 +9,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/MatchConfig.h"
+#include "play/TGameFlow.h"
 #include "content/GameBundleManager.h"
 #include "framework/TovanesteApp.h"
 #include "home/GameState.h"
@@ -19,7 +21,47 @@
 namespace tovanest {
 namespace {
 
-class TopBarInLevel : public testing::ShellWorld {};
+class TopBarInLevel : public testing::ShellWorld {
+protected:
+    // Starts level 1 of the sample content on the level screen; the level state, or none.
+    const GameState* EnterLevelOne(TovanesteApp& app) {
+        if (!GameBundleManager::HasLoaded("datas/stage")) {
+            bool done = false;
+            GameBundleManager::LoadBundle("datas/stage").OnComplete([&](IBundleRequestState&) { done = true; }).Start();
+            if (!host.pumpUntil([&] { return done; }, 60)) return nullptr;
+        }
+        GlobalVars::CurStageNum = 1;
+        app.ChangeState(std::make_unique<GameState>());
+        if (!host.pumpUntil([&] { return dynamic_cast<GameState*>(app.CurentState()) != nullptr; }, 120)) return nullptr;
+        host.step(3);
+        return app.GetState<GameState>();
+    }
+};
+
+TEST_F(TopBarInLevel, AddedMovesShowOnTheCounterOnlyWhenTheirIconHasLanded) {
+    AnswerPings();
+    TovanesteApp& app = Start();
+    ReachStartScreen();
+    const GameState* state = EnterLevelOne(app);
+    ASSERT_TRUE(state != nullptr && state->Logic() != nullptr);
+    GameLogic& logic = *state->Logic();
+    auto* top = UIWindowManager::Instance->Get<UIGameTop>(UIWindowManager::GetWindowName<UIGameTop>());
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(host.pumpUntil([&] { return logic.GetGameFlow() == TGameFlow::EGameState_Playing; }, 600));
+    EXPECT_FALSE(top->StepNumLocked()) << "the board's set-up unlocked the counter";
+    const std::string before = top->m_stepNum->text();
+    const int moves = logic.gameArea->LeftSteps();
+
+    AddStepConfig offer;
+    offer.step = 5;
+    logic.AddStepExtras(offer, false, false, false);
+    EXPECT_TRUE(top->StepNumLocked());
+    host.step(2);
+    EXPECT_EQ(top->m_stepNum->text(), before) << "the counter waits for the icon";
+    ASSERT_TRUE(host.pumpUntil([&] { return !top->StepNumLocked(); }, 300)) << "the icon lands and unlocks the counter";
+    host.step(30);
+    EXPECT_EQ(top->m_stepNum->text(), std::to_string(moves + 5));
+}
 
 TEST_F(TopBarInLevel, ALevelThatStartsShowsItsMovesAndTheBarLeavesWithIt) {
     AnswerPings();
