@@ -63,12 +63,8 @@ void GameArea::LeftSteps(int value) {
     }
 }
 
-bool GameArea::HasGridDatas(int x, int y, bool deepCheck) const {
-    if (!CheckPosAvailable(x, y)) return false;
-    const auto& cell = GridDatas[x][y];
-    if (!cell || cell->Grids.empty()) return false;
-    if (!deepCheck) return true;
-    return std::any_of(cell->Grids.begin(), cell->Grids.end(),
+bool GameArea::HasAnyGridElement(const StageData::DataItem& cell) {
+    return std::any_of(cell.Grids.begin(), cell.Grids.end(),
                        [](const StageData::GridData& slot) { return slot.element != GameElements::None; });
 }
 

@@ -146,6 +146,10 @@ public:
     MatchCells allEatBlockPos;
     // The piece on each cell (not owned: every piece belongs to the class-wide piece store).
     Grid<GameBlock*> m_blocks{};
+    Grid<TBlockColor> m_colourSnapshot{};
+    Grid<bool> m_exchangeSnapshot{};
+    static bool HasAnyGridElement(const StageData::DataItem& cell);
+    bool m_colourSnapshotOn = false;
     bool StopDropping = false;
     GameRandom m_gameRandom;
     bool m_stepChange = false;
@@ -176,7 +180,12 @@ public:
     // Board accessors. A defined cell is one with a GridDatas entry.
     static bool CheckPosAvailable(const Position& pos) { return CheckPosAvailable(pos.x, pos.y); }
     static bool CheckPosAvailable(int x, int y) { return x >= 0 && x < Width && y >= 0 && y < Height; }
-    bool HasGridDatas(int x, int y, bool deepCheck) const;
+    bool HasGridDatas(int x, int y, bool deepCheck) const {
+        if (!CheckPosAvailable(x, y)) return false;
+        const auto& cell = GridDatas[x][y];
+        if (!cell || cell->Grids.empty()) return false;
+        return !deepCheck || HasAnyGridElement(*cell);
+    }
     int GetElementLayerIndex(GameElements element) const {
         const auto e = static_cast<std::size_t>(element);
         return e < ElementLayerIndex.size() ? ElementLayerIndex[e] : 0;
@@ -247,6 +256,20 @@ public:
     // The colour a match sees on the cell: None off the board, without a piece, or when the piece
     // does not match there.
     TBlockColor GetBlockColor(int x, int y) const;
+    // While a search that only reads the board runs (the hint search), GetBlockColor and
+    // ValidateBlockToExchange answer from one snapshot of every cell taken when it starts. Nested
+    // holds share the snapshot.
+    class ColourSnapshotHold {
+    public:
+        explicit ColourSnapshotHold(GameArea& area);
+        ~ColourSnapshotHold();
+        ColourSnapshotHold(const ColourSnapshotHold&) = delete;
+        ColourSnapshotHold& operator=(const ColourSnapshotHold&) = delete;
+
+    private:
+        GameArea& m_area;
+        bool m_took;
+    };
     // The match made at toPos when the piece now on fromPos (of colour fromColor) moves onto it;
     // with fromColor None, the match on the board as it stands. Fills allEatBlockPos with the
     // match's cells (entry 0 toPos) and eatBlockPos with the last axis walked.

@@ -29,9 +29,24 @@ Position Step(const Position& from, TDirection dir) { return BoardGeometry::GoTo
 
 TBlockColor GameArea::GetBlockColor(int x, int y) const {
     if (!CheckPosAvailable(x, y)) return TBlockColor::None;
+    if (m_colourSnapshotOn) return m_colourSnapshot[x][y];
     const GameBlock* piece = m_blocks[x][y];
     if (piece == nullptr || !piece->MatchAble(x, y)) return TBlockColor::None;
     return piece->color;
+}
+
+GameArea::ColourSnapshotHold::ColourSnapshotHold(GameArea& area) : m_area(area), m_took(!area.m_colourSnapshotOn) {
+    if (!m_took) return;
+    for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y) {
+            m_area.m_colourSnapshot[x][y] = m_area.GetBlockColor(x, y);
+            m_area.m_exchangeSnapshot[x][y] = m_area.ValidateBlockToExchange(x, y);
+        }
+    m_area.m_colourSnapshotOn = true;
+}
+
+GameArea::ColourSnapshotHold::~ColourSnapshotHold() {
+    if (m_took) m_area.m_colourSnapshotOn = false;
 }
 
 TDirection GameArea::GetSquareCheckDir(int i, TDirection& dir1, TDirection& dir2) {
@@ -369,6 +384,7 @@ bool GameArea::CheckGridExchangeAble(int x, int y) {
 }
 
 bool GameArea::ValidateBlockToExchange(int x, int y) const {
+    if (m_colourSnapshotOn) return CheckPosAvailable(x, y) && m_exchangeSnapshot[x][y];
     if (!HasGridDatas(x, y, false)) return false;
     const GameBlock* piece = m_blocks[x][y];
     if (piece != nullptr) return piece->ExchangeAble(x, y);

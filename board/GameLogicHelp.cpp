@@ -54,6 +54,8 @@ bool GameLogic::Help(bool showAnim) {
     ClearHelpPoint();
     if (showAnim && IsStageFinish()) return false;
     GameArea& area = *gameArea;
+    // The search only reads the board: every swap it tries sees the same colours.
+    const GameArea::ColourSnapshotHold colours(area);
     int best = 0;
     bool found = false;
     ForEachUsedCell([&](int x, int y) {

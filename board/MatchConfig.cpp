@@ -18,21 +18,22 @@ std::unique_ptr<MatchConfig>& Installed() {
     return installed;
 }
 
-const MatchConfig& Defaults() {
+}  // namespace
+
+const MatchConfig& MatchConfig::Defaults() {
     static const MatchConfig defaults;
     return defaults;
 }
 
-}  // namespace
-
-const MatchConfig& MatchConfig::Instance() {
-    const auto& installed = Installed();
-    return installed ? *installed : Defaults();
+void MatchConfig::SetInstance(const MatchConfig& config) {
+    Installed() = std::make_unique<MatchConfig>(config);
+    s_current = Installed().get();
 }
 
-void MatchConfig::SetInstance(const MatchConfig& config) { Installed() = std::make_unique<MatchConfig>(config); }
-
-void MatchConfig::ResetInstance() { Installed().reset(); }
+void MatchConfig::ResetInstance() {
+    s_current = nullptr;
+    Installed().reset();
+}
 
 const std::vector<BombCoinConfig>& MatchConfig::DefaultBombCoinConfig() {
     static const std::vector<BombCoinConfig> defaults{{GameElements::LineHorizontal, 1},

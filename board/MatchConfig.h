@@ -86,11 +86,18 @@ public:
     float SuperRainbowCameraDelay = 1.0f;
 
     // The record the board reads: the one installed by SetInstance, else the initial values.
-    static const MatchConfig& Instance();
+    // Read in many places per frame, so it is a plain pointer read.
+    static const MatchConfig& Instance() { return s_current != nullptr ? *s_current : Defaults(); }
     // Installs the loaded settings for the rest of the process (a copy is kept).
     static void SetInstance(const MatchConfig& config);
     // Back to the initial values (nothing installed).
     static void ResetInstance();
+
+private:
+    static const MatchConfig& Defaults();
+    static inline const MatchConfig* s_current = nullptr;
+
+public:
 
     // The end-of-level reward table and the out-of-moves offers as the game reads them: the
     // settings' own, or, when the settings leave them empty (FromJson reports that), the defaults
