@@ -77,7 +77,9 @@ void wholeLevelPlayedToItsWin(benchmark::State& state) {
         int frames = 0;
         while (logic->GetGameFlow() != TGameFlow::EGameState_WaittingUserAction && frames < kMaxFrames) {
             const auto start = std::chrono::steady_clock::now();
-            if (logic->IsMoveAble() && logic->IsNothingMoving(true) && logic->Help(true)) {
+            // The scripted player swaps the hint the game found when its board came to rest, or
+            // searches for one itself.
+            if (logic->IsMoveAble() && logic->IsNothingMoving(true) && (logic->IsHelping() || logic->Help(true))) {
                 const ExchangeReslut hint = logic->m_help;
                 logic->OnTouchBegin(At(hint.p1));
                 logic->OnTouchMove(At(hint.p2));

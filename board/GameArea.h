@@ -275,6 +275,11 @@ public:
     // match's cells (entry 0 toPos) and eatBlockPos with the last axis walked.
     MatchResult ValidateMatch3(const Position& toPos, const Position& fromPos, TBlockColor fromColor);
     MatchResult ValidateMatch3(const Position& position);
+    // ValidateMatch3's "no match" answer.
+    static MatchResult NoMatch();
+    // False when ValidateMatch3(toPos, fromPos, fromColor) cannot find a match: no neighbour of
+    // toPos shows the colour that would stand there.
+    bool MayPairAfterSwap(const Position& toPos, const Position& fromPos, TBlockColor fromColor) const;
     // Posts the hits of the match centred on the cell; a special is asked for on the centre.
     bool Match3(int x, int y);
     // The cascade scan: Match3 on every resting coloured piece, columns in the shuffled order.

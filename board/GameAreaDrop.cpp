@@ -146,6 +146,12 @@ bool GameArea::DropDown(float) {
 }
 
 bool GameArea::NormalDropDown() {
+    // Every fall, slide, portal pass and new piece goes into a free cell: without one (a board
+    // whose pieces are all placed, many of them still on their way) there is nothing to do.
+    bool freeCell = false;
+    for (int x = std::max(FirstColumn(), 0); x <= std::min(LastColumn(), Width - 1) && !freeCell; ++x)
+        for (int y = 0; y < Height && !freeCell; ++y) freeCell = m_blocks[x][y] == nullptr && CheckPosCanDropDown(x, y);
+    if (!freeCell) return false;
     bool any = false;
     for (;;) {
         // Straight falls and new pieces until a whole pass changes nothing.

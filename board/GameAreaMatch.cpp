@@ -299,6 +299,30 @@ bool GameArea::IsHaveLine(int x, int y) const {
     return false;
 }
 
+MatchResult GameArea::NoMatch() {
+    MatchResult result;
+    result.genPos = Position::UnAvailablePos;
+    result.genElement = GameElements::Block;
+    result.totalSameColorCount = 1;
+    result.reslut = false;
+    return result;
+}
+
+bool GameArea::MayPairAfterSwap(const Position& toPos, const Position& fromPos, TBlockColor fromColor) const {
+    // The colour and the moved cell exactly as ValidateMatch3 takes them.
+    const bool accept = fromColor != TBlockColor::None && fromPos.IsRealAvailable() && ValidateBlockToExchange(toPos.x, toPos.y);
+    const TBlockColor color = accept ? fromColor : GetBlockColor(toPos.x, toPos.y);
+    if (color == TBlockColor::None || color == TBlockColor::MaxCount) return false;
+    const bool swapped = accept && CheckPosAvailable(fromPos);
+    for (TDirection dir : {TDirection::EDir_Up, TDirection::EDir_Down, TDirection::EDir_Right, TDirection::EDir_Left}) {
+        const Position cell = Step(toPos, dir);
+        if (!CheckPosAvailable(cell)) continue;
+        const TBlockColor there = swapped && cell == fromPos ? GetBlockColor(toPos.x, toPos.y) : GetBlockColor(cell.x, cell.y);
+        if (there == color) return true;
+    }
+    return false;
+}
+
 ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, bool helpCheck) {
     ExchangeReslut r;
     r.p1 = p1;
@@ -338,7 +362,9 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
 
     const TBlockColor c1 = GetBlockColor(p1.x, p1.y);
     const TBlockColor c2 = GetBlockColor(p2.x, p2.y);
-    const MatchResult m1 = ValidateMatch3(p1, p2, c2);
+    // A side that cannot make even a pair is not analysed: its result is the analysis's "no
+    // match" (and the cell lists of the other side are the ones read below).
+    const MatchResult m1 = MayPairAfterSwap(p1, p2, c2) ? ValidateMatch3(p1, p2, c2) : NoMatch();
     std::vector<Position> list1;
     if (helpCheck) {
         list1.reserve(allEatBlockPos.size() + 1);
@@ -346,7 +372,7 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
         for (const Position& cell : allEatBlockPos)
             if (cell != p1) list1.push_back(cell);
     }
-    const MatchResult m2 = ValidateMatch3(p2, p1, c1);
+    const MatchResult m2 = MayPairAfterSwap(p2, p1, c1) ? ValidateMatch3(p2, p1, c1) : NoMatch();
     if (!m1.reslut && !m2.reslut) return r;
     r.result = true;
     if (m1.totalSameColorCount > m2.totalSameColorCount) {
