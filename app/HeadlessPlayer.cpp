@@ -2,13 +2,19 @@
 
 #include <string>
 
+#include "board/GameLogic.h"
 #include "framework/App.h"
 #include "framework/State.h"
+#include "home/GameState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
 #include "platform/device/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
+#include "play/TGameFlow.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -17,12 +23,42 @@ namespace {
 
 const State* s_lastState = nullptr;
 
+// Where the finger goes for a cell of the board: the cell's centre seen through the board camera.
+platform::Vector2 ScreenOf(const GameLogic& logic, const Position& cell) {
+    const platform::Vector3 world{GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
+                                  GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell), 0.0f};
+    const platform::Camera* camera = logic.m_gameCamera.get();
+    const platform::Vector3 screen = camera != nullptr ? camera->worldToScreenPoint(world) : world;
+    return {screen.x, screen.y};
+}
+
+// On a level waiting for a move with its hint found, the finger drags the hint's piece onto its
+// neighbour, as a player would: touch down, move and lift, one frame each.
+void PlayLevel(const GameState& level) {
+    const GameLogic* logic = level.Logic();
+    platform::InputState* input = platform::Input::installed();
+    if (logic == nullptr || input == nullptr || input->pendingEventCount() > 0 || input->touchCount() > 0) return;
+    if (logic->GetGameFlow() != TGameFlow::EGameState_Playing || !logic->IsMoveAble() || !logic->IsNothingMoving(true) ||
+        !logic->IsHelping()) {
+        return;
+    }
+    const platform::Vector2 from = ScreenOf(*logic, logic->m_help.p1);
+    const platform::Vector2 to = ScreenOf(*logic, logic->m_help.p2);
+    input->touchBegin(0, from);
+    input->touchMove(0, to);
+    input->touchEnd(0, to);
+}
+
 void Watch() {
     App* app = App::Instance;
     State* state = app ? app->CurentState() : nullptr;
     if (state != s_lastState) {
         s_lastState = state;
         if (state) platform::Log::info("Screen state: " + state->ClassName());
+    }
+    if (const auto* level = dynamic_cast<const GameState*>(state)) {
+        PlayLevel(*level);
+        return;
     }
     if (!dynamic_cast<StartState*>(state) || !UIWindowManager::Instance) return;
     UILogin* login = UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());

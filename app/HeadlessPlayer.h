@@ -7,7 +7,9 @@ class Runtime;
 namespace tovanest {
 
 // The player of a run without a window: nobody can press the login window's play button, so it
-// is pressed as soon as it shows; and every change of screen state is logged ("Screen state:
+// is pressed as soon as it shows; nobody can swipe the board either, so on a level waiting for a
+// move the finger (touch 0, through the input layer, as a phone would give it) drags the hint the
+// level found onto its neighbour. Every change of screen state is logged ("Screen state:
 // MapState"), so a run shows where it got to.
 class HeadlessPlayer {
 public:
