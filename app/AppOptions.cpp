@@ -72,6 +72,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             o.headless = true;
         } else if (a == "--realtime") {
             o.realtime = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
         } else if (a == "--frames") {
             if (!value(v) || !parseCount(v, o.frames)) return fail("--frames needs a whole number of frames");
         } else if (a == "--seconds") {
@@ -90,34 +92,48 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             std::string why = "--capture needs FRAME:PATH or PATH";
             if (!value(v) || !parseCapture(v, capture, why)) return fail(why);
             o.captures.push_back(std::move(capture));
+        } else if (a == "--window-capture") {
+            platform::RunOptions::FrameCapture capture;
+            std::string why = "--window-capture needs FRAME:PATH or PATH";
+            if (!value(v) || !parseCapture(v, capture, why)) return fail(why);
+            o.windowCaptures.push_back(std::move(capture));
         } else {
             return fail("unknown option: " + a);
         }
     }
-    for (const auto& c : o.captures) {
-        if (c.frame < 0 && o.frames < 0) return fail("--capture " + c.path + " (the last frame) needs --frames");
-        if (o.frames >= 0 && c.frame > o.frames)
-            return fail("--capture frame " + std::to_string(c.frame) + " is past --frames " + std::to_string(o.frames));
+    if (o.realtime && o.fixedStep) return fail("--realtime and --fixed-step exclude each other");
+    if (o.headless && !o.windowCaptures.empty()) return fail("--window-capture needs a window, not --headless");
+    for (const auto* list : {&o.captures, &o.windowCaptures}) {
+        const std::string option = list == &o.captures ? "--capture" : "--window-capture";
+        for (const auto& c : *list) {
+            if (c.frame < 0 && o.frames < 0) return fail(option + " " + c.path + " (the last frame) needs --frames");
+            if (o.frames >= 0 && c.frame > o.frames)
+                return fail(option + " frame " + std::to_string(c.frame) + " is past --frames " + std::to_string(o.frames));
+        }
     }
     return o;
 }
 
 std::string AppOptions::usage(const std::string& program) {
     return "usage: " + program +
-           " [--headless] [--frames N] [--seconds S] [--realtime] [--data-dir D] [--content-dir D]\n"
-           "       [--device profile.json] [--edition solvane|velquin] [--capture [FRAME:]PATH]...\n"
-           "  --headless          run without a window (the only mode so far)\n"
+           " [--headless] [--frames N] [--seconds S] [--realtime | --fixed-step] [--data-dir D]\n"
+           "       [--content-dir D] [--device profile.json] [--edition solvane|velquin] [--capture [FRAME:]PATH]...\n"
+           "       [--window-capture [FRAME:]PATH]...\n"
+           "  --headless          run without a window (default: a window on the desktop's display)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frame time\n"
            "  --realtime          use the system clocks and pace frames to the target frame rate\n"
-           "                      (default: fixed 1/60 s frames, as fast as possible)\n"
+           "                      (the default of a window; --headless runs fixed 1/60 s frames, as\n"
+           "                      fast as possible)\n"
+           "  --fixed-step        a window on fixed 1/60 s frames, as fast as possible\n"
            "  --data-dir D        stored preferences, bundle cache, logs\n"
            "                      (default: $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest)\n"
            "  --content-dir D     the packed content (default: <exe dir>/../content)\n"
            "  --device FILE       device profile JSON\n"
            "  --edition E         solvane (default) or velquin\n"
            "  --capture FRAME:PATH  save what the cameras show in frame FRAME (1 = the first) as a PNG;\n"
-           "                      PATH alone: the last frame (needs --frames); repeatable\n";
+           "                      PATH alone: the last frame (needs --frames); repeatable\n"
+           "  --window-capture FRAME:PATH  the same, read back from the window (not with --headless)\n";
 }
 
 std::string AppOptions::defaultDataDir() {

@@ -11,10 +11,11 @@ namespace tovanest {
 
 // The command line of the game's executable.
 struct AppOptions {
-    bool headless = false;   // there is no window yet: every run is headless
+    bool headless = false;   // no window: frames are drawn only for captures
     int64_t frames = -1;     // stop after this many frames (-1: no limit)
     double seconds = -1.0;   // stop after this much frame time (-1: no limit)
     bool realtime = false;   // read the system clocks and pace frames to the target frame rate
+    bool fixedStep = false;  // a window run on fixed 1/60 s frames and the simulated clocks
     std::string dataDir;     // empty: the platform default (see defaultDataDir)
     std::string contentDir;  // empty: <exe dir>/../content
     std::string deviceProfile;
@@ -22,10 +23,16 @@ struct AppOptions {
     // --capture FRAME:PATH (or PATH alone: the last frame, which needs --frames), repeatable:
     // screen captures saved as PNG during the run.
     std::vector<platform::RunOptions::FrameCapture> captures;
+    // --window-capture FRAME:PATH (or PATH), repeatable, window runs only: what the window
+    // showed in that frame, read back from the window, as PNG.
+    std::vector<platform::RunOptions::FrameCapture> windowCaptures;
 
     // Parses argv[1..]; on a bad command line returns nothing and sets `error`.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string* error);
     static std::string usage(const std::string& program);
+    // Whether the run uses the system clocks and paces its frames: --realtime, and every window
+    // run but a --fixed-step one.
+    bool realtimeRun() const { return realtime || (!headless && !fixedStep); }
     // $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest (else ./tovanest-data).
     static std::string defaultDataDir();
 };

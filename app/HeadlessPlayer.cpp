@@ -22,6 +22,7 @@ namespace tovanest {
 namespace {
 
 const State* s_lastState = nullptr;
+bool s_play = true;
 
 // Where the finger goes for a cell of the board: the cell's centre seen through the board camera.
 platform::Vector2 ScreenOf(const GameLogic& logic, const Position& cell) {
@@ -56,6 +57,7 @@ void Watch() {
         s_lastState = state;
         if (state) platform::Log::info("Screen state: " + state->ClassName());
     }
+    if (!s_play) return;
     if (const auto* level = dynamic_cast<const GameState*>(state)) {
         PlayLevel(*level);
         return;
@@ -67,8 +69,9 @@ void Watch() {
 
 }  // namespace
 
-void HeadlessPlayer::Install(platform::Runtime& runtime) {
+void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_lastState = nullptr;
+    s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);
 }
 

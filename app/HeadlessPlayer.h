@@ -10,13 +10,14 @@ namespace tovanest {
 // is pressed as soon as it shows; nobody can swipe the board either, so on a level waiting for a
 // move the finger (touch 0, through the input layer, as a phone would give it) drags the hint the
 // level found onto its neighbour. Every change of screen state is logged ("Screen state:
-// MapState"), so a run shows where it got to.
+// MapState"), so a run shows where it got to. A window run has a player of its own: there it only
+// logs.
 class HeadlessPlayer {
 public:
     HeadlessPlayer() = delete;
 
-    // Watches the runtime's frames from now on.
-    static void Install(platform::Runtime& runtime);
+    // Watches the runtime's frames from now on; presses and plays only when `play`.
+    static void Install(platform::Runtime& runtime, bool play = true);
 };
 
 }  // namespace tovanest

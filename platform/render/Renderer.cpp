@@ -6,6 +6,7 @@
 
 #include "platform/device/Log.h"
 #include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PostRenderReceiver.h"
 #include "platform/render/RasterMask.h"
@@ -57,6 +58,9 @@ std::optional<SpriteQuad> spriteQuad(const Sprite& sprite, Vector2 size, const R
 }  // namespace
 
 Renderer::Renderer(Runtime& runtime) : m_runtime(runtime) {
+    // What the user did since the last frame reaches the input phase of this one.
+    m_hooks.push_back(runtime.registerPhaseHook(Phase::FrameStart, [this] { backend().pollInput(m_runtime.input()); },
+                                                kInputOrder));
     m_hooks.push_back(runtime.registerPhaseHook(Phase::Render, [this] { renderPhase(); }, kRenderOrder));
     m_hooks.push_back(runtime.registerPhaseHook(Phase::EndOfFrame, [this] { capturePhase(); }, kCaptureOrder));
     runtime.setFrameCaptureHandler([this](const std::string& path) { requestCapture(path, nullptr); });

@@ -31,6 +31,7 @@ class Transform;
 //   2. it calls onPostRender on the enabled PostRenderReceiver behaviours of the camera's
 //      object, every frame, whether or not pixels were drawn.
 // Then, when the screen was drawn, the overlay passes draw onto it and the back end gets it.
+// In the frame-start phase the back end passes the input it received to the input injector.
 // In the end-of-frame phase the screen captures of the frame are delivered (ScreenCapture).
 //
 // Sprite renderers are a built-in item source. Libraries above (the UI) add their own through
@@ -49,6 +50,8 @@ public:
     // Pixels blended by all cameras and overlays in the last render phase (clears not counted).
     static int64_t pixelsThisFrame();
 
+    // The frame-start hook's order, which polls the back end's input.
+    static constexpr int kInputOrder = 0;
     // The render phase hook's order: after the layout rebuild (-1000).
     static constexpr int kRenderOrder = 0;
     // The capture hook's order in the end-of-frame phase: after end-of-frame routines.

@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/render/png.h"
+#include "tests/app/XvfbServer.h"
 
 namespace {
 
@@ -214,11 +218,11 @@ TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {
         fs::path prefs;
     };
     const std::vector<Case> cases = {
-        {"seconds and edition", "--seconds 2 --edition velquin --data-dir '" + dataDir() + "'", "", 1,
+        {"seconds and edition", "--headless --seconds 2 --edition velquin --data-dir '" + dataDir() + "'", "", 1,
          fs::path(dataDir()) / "prefs.sqlite"},
-        {"XDG data home", "--frames 60", "XDG_DATA_HOME='" + (m_dir / "xdg").string() + "'", 1,
+        {"XDG data home", "--headless --frames 60", "XDG_DATA_HOME='" + (m_dir / "xdg").string() + "'", 1,
          m_dir / "xdg" / "tovanest" / "prefs.sqlite"},
-        {"home fallback", "--frames 400", "XDG_DATA_HOME= HOME='" + (m_dir / "home").string() + "'", 3,
+        {"home fallback", "--headless --frames 400", "XDG_DATA_HOME= HOME='" + (m_dir / "home").string() + "'", 3,
          m_dir / "home" / ".local" / "share" / "tovanest" / "prefs.sqlite"},
     };
     for (const auto& c : cases) {
@@ -232,7 +236,7 @@ TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {
 
 TEST_F(AppRun, ABadCommandLinePrintsUsageAndExitsTwo) {
     const std::vector<std::string> bad = {"--bogus", "--frames", "--frames abc", "--frames -5", "--seconds x",
-                                          "--edition other", "extra"};
+                                          "--edition other", "extra", "--realtime --fixed-step"};
     for (const auto& args : bad) {
         SCOPED_TRACE(args);
         RunResult r = run(args + " --data-dir '" + dataDir() + "'");
@@ -254,6 +258,9 @@ TEST_F(AppRun, CaptureOptionsNeedAPathAndAFrameInsideTheRun) {
         {"--frames 3 --capture 4:a.png", "--capture frame 4 is past --frames 3"},
         {"--capture a.png", "--capture a.png (the last frame) needs --frames"},
         {"--seconds 1 --capture a.png", "needs --frames"},
+        {"--headless --frames 3 --window-capture 2:a.png", "--window-capture needs a window, not --headless"},
+        {"--frames 3 --window-capture 4:a.png", "--window-capture frame 4 is past --frames 3"},
+        {"--window-capture a.png", "--window-capture a.png (the last frame) needs --frames"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.args);
@@ -267,6 +274,74 @@ TEST_F(AppRun, CaptureOptionsNeedAPathAndAFrameInsideTheRun) {
     RunResult ok = run("--headless --frames 3 --capture 2:'" + (m_dir / "two.png").string() + "' --capture '" +
                        (m_dir / "x:last.png").string() + "' --data-dir '" + dataDir() + "'");
     EXPECT_EQ(ok.exitCode, 0) << ok.text;
+}
+
+// ---- the window ----
+
+std::optional<platform::Image> readPng(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return platform::decodePng(all.str());
+}
+
+// On a virtual display the game opens its window and shows every frame it draws: read back from
+// the window, frame 60 is byte for byte the renderer's capture of that frame, the picture a
+// headless run saves. (Two runs are compared within one process: when the content's background
+// loads land depends on the machine's speed, so two runs may differ by a spinner's step.) On a
+// desktop too small for the phone's screen the window is scaled down to fit, keeping the aspect.
+TEST_F(AppRun, AWindowShowsEveryFrameAsTheHeadlessCaptureHasIt) {
+    testsupport::XvfbServer server("1280x1024x24");
+    if (server.display().empty()) GTEST_SKIP() << "Xvfb cannot start here: " << server.why();
+    const std::string env = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + server.display();
+
+    const fs::path phone = m_dir / "small-phone.json";
+    std::ofstream(phone) << R"({"screenWidth": 540, "screenHeight": 960})";
+    const fs::path captured = m_dir / "captured.png", shown = m_dir / "shown.png";
+    RunResult r = run("--fixed-step --frames 60 --device '" + phone.string() + "' --capture 60:'" + captured.string() +
+                          "' --window-capture 60:'" + shown.string() + "' --data-dir '" + dataDir() + "'",
+                      env);
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Error"), 0) << r.text;
+    const auto capture = readPng(captured), window = readPng(shown);
+    ASSERT_TRUE(capture && window);
+    EXPECT_EQ(capture->width, 540);
+    EXPECT_EQ(capture->height, 960);
+    EXPECT_TRUE(*window == *capture) << "the window shows " << window->width << " x " << window->height;
+
+    const fs::path scaled = m_dir / "scaled.png";
+    r = run("--fixed-step --frames 2 --window-capture '" + scaled.string() + "' --data-dir '" + dataDir() + "'", env);
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    const auto fitted = readPng(scaled);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->width, 576) << "1080 x 1920 scaled to the desktop's 1024 rows";
+    EXPECT_EQ(fitted->height, 1024);
+}
+
+// A window run without a display says so in one line and exits 2; it never goes on headless.
+TEST_F(AppRun, AWindowRunWithoutADisplaySaysSoAndExitsTwo) {
+    struct Case {
+        const char* what;
+        std::string env;
+        std::string message;
+    };
+    std::vector<Case> cases = {
+        {"neither DISPLAY nor WAYLAND_DISPLAY", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+         "cannot open a window: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+         "--headless runs without one"},
+    };
+    if (!fs::exists("/tmp/.X11-unix/X89")) {
+        cases.push_back({"a display nobody serves", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:89",
+                         "cannot open a window: cannot open the display: "});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult r = run("--frames 5 --data-dir '" + dataDir() + "'", c.env);
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_EQ(r.lines.size(), 1u) << r.text;
+        EXPECT_NE(r.lines[0].find(c.message), std::string::npos) << r.text;
+        EXPECT_FALSE(fs::exists(fs::path(dataDir()) / "prefs.sqlite")) << "nothing ran";
+    }
 }
 
 }  // namespace

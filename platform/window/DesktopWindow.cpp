@@ -1,0 +1,126 @@
+#include "platform/window/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/device/Log.h"
+#include "platform/render/png.h"
+#include "platform/scene/Runtime.h"
+#include "platform/services/AppServices.h"
+#include "platform/window/WindowFit.h"
+
+namespace platform {
+
+namespace {
+
+bool envSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const Spec& spec, std::string* error) {
+    auto fail = [error](std::string why) -> std::unique_ptr<DesktopWindow> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (spec.screenWidth <= 0 || spec.screenHeight <= 0) {
+        return fail("the screen is " + std::to_string(spec.screenWidth) + " x " + std::to_string(spec.screenHeight) +
+                    " pixels: nothing to show");
+    }
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverChosen = (driver != nullptr && *driver != '\0') || envSet("SDL_VIDEODRIVER");
+    if (!driverChosen) {
+        // Only the displays the desktop names: SDL would otherwise go on to drivers that show
+        // nobody anything.
+        std::string drivers;
+        if (envSet("DISPLAY")) drivers = "x11";
+        if (envSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty()) return fail("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    // The window's pixels go straight to the display (no GPU texture behind the window surface),
+    // so what the window shows is what was read back from it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot open the display: ") + SDL_GetError());
+
+    SDL_Rect desktop{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = SDL_Rect{0, 0, 0, 0};
+    const WindowFit::View size = WindowFit::windowSize(spec.screenWidth, spec.screenHeight, desktop.w, desktop.h);
+    SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                          size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        std::string why = std::string("cannot make the window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    // The software renderer: the frame reaches the window's pixels unchanged, on any machine.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        std::string why = std::string("cannot make the window's renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    SDL_ShowWindow(window);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, renderer, spec, width, height));
+}
+
+DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Spec& spec, int width, int height)
+    : m_window(window),
+      m_renderer(renderer),
+      m_presenter(renderer),
+      m_events(spec.screenWidth, spec.screenHeight, width, height) {}
+
+DesktopWindow::~DesktopWindow() {
+    for (const std::string& path : m_capturePaths) {
+        Log::error("Window capture " + path + ": no frame was shown after it was asked for");
+    }
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopWindow::wantsScreen() const { return !m_events.minimised() && !m_events.fit().view().empty(); }
+
+void DesktopWindow::present(const Image& framebuffer) {
+    m_events.setScreenSize(framebuffer.width, framebuffer.height);
+    if (!wantsScreen() || !m_presenter.present(framebuffer)) return;
+    ++m_shownFrames;
+    if (m_capturePaths.empty()) return;
+    std::string error;
+    const std::string bytes = encodePng(m_presenter.readBack(), &error);
+    for (const std::string& path : m_capturePaths) {
+        if (bytes.empty()) {
+            Log::error("Window capture " + path + ": " + error);
+            continue;
+        }
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file) Log::error("Window capture: cannot write " + path);
+    }
+    m_capturePaths.clear();
+}
+
+void DesktopWindow::pollInput(InputState& input) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) m_events.handle(event, input);
+    if (m_events.closeRequested() && !m_closed) {
+        m_closed = true;
+        if (m_onClose) m_onClose();
+    }
+}
+
+void DesktopWindow::captureNextShown(std::string path) { m_capturePaths.push_back(std::move(path)); }
+
+void DesktopWindow::quitTheApp() {
+    if (Runtime* runtime = Runtime::tryCurrent()) runtime->sendToBackground();
+    AppServices::quit(0);
+}
+
+}  // namespace platform

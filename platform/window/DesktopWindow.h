@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/window/FramePresenter.h"
+#include "platform/window/WindowInput.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform {
+
+// The desktop's back end: an SDL window with a software renderer that shows every frame the
+// renderer rasterises (FramePresenter) and passes the window's events to the input injector
+// (WindowInput). It wants the screen drawn unless the window is minimised or has no area;
+// frames and their clocks go on meanwhile, only the drawing pauses. Closing the window runs the
+// close handler once, in the frame that polls the close; by default that is the app's way out on
+// a phone: the app goes to the background (focus and pause, so it stores what waits) and
+// AppServices::quit(0) ends the run at the end of the frame.
+class DesktopWindow : public RenderBackend {
+public:
+    struct Spec {
+        std::string title;
+        int screenWidth = 0;  // the game's screen; the window fits it to the desktop
+        int screenHeight = 0;
+    };
+
+    // Opens the window, or returns none and says why in `error` (one line): no display (neither
+    // DISPLAY nor WAYLAND_DISPLAY is set and no SDL video driver is chosen), or SDL could not
+    // open one, make the window or its renderer.
+    static std::unique_ptr<DesktopWindow> open(const Spec& spec, std::string* error);
+    ~DesktopWindow() override;
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    bool wantsScreen() const override;
+    void present(const Image& framebuffer) override;
+    void pollInput(InputState& input) override;
+
+    // Saves the next frame shown, as read back from the window, as a PNG at `path` (a failure
+    // to write is logged). Frames that are not shown (minimised) do not count.
+    void captureNextShown(std::string path);
+    // What the window shows of the game's screen, read back from it; empty before a frame.
+    Image readBack() const { return m_presenter.readBack(); }
+
+    using CloseHandler = std::function<void()>;
+    void setCloseHandler(CloseHandler handler) { m_onClose = std::move(handler); }
+
+    int64_t shownFrames() const { return m_shownFrames; }
+    const WindowInput& events() const { return m_events; }
+    SDL_Window* sdlWindow() const { return m_window; }
+
+private:
+    DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Spec& spec, int width, int height);
+    static void quitTheApp();
+
+    SDL_Window* m_window;
+    SDL_Renderer* m_renderer;
+    FramePresenter m_presenter;
+    WindowInput m_events;
+    CloseHandler m_onClose = &DesktopWindow::quitTheApp;
+    bool m_closed = false;
+    int64_t m_shownFrames = 0;
+    std::vector<std::string> m_capturePaths;  // for the next frame shown
+};
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/render/Image.h"
+#include "platform/window/WindowFit.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// Shows rasterised frames on an SDL renderer: each frame is uploaded into a streaming texture
+// (RGBA, blending off, so the window shows exactly the frame's colours) and copied into the
+// renderer's output at the fit that keeps the frame's aspect, black around it. At the frame's own
+// size the copy is pixel for pixel; scaled, it is filtered linearly. The renderer is not owned.
+class FramePresenter {
+public:
+    explicit FramePresenter(SDL_Renderer* renderer);
+    ~FramePresenter();
+    FramePresenter(const FramePresenter&) = delete;
+    FramePresenter& operator=(const FramePresenter&) = delete;
+
+    // Uploads and shows the frame; false when there is nothing to show it on (an output of zero
+    // size) or SDL failed (logged once).
+    bool present(const Image& frame);
+    // The output's pixels where the last frame went (rows top to bottom); empty before the first.
+    Image readBack() const;
+    // Where the last frame went in the output.
+    const WindowFit::View& lastView() const { return m_view; }
+
+private:
+    SDL_Renderer* m_renderer;
+    SDL_Texture* m_texture = nullptr;
+    int m_textureWidth = 0, m_textureHeight = 0;
+    WindowFit::View m_view;
+    bool m_errorLogged = false;
+};
+
+}  // namespace platform
