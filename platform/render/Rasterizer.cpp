@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/device/Log.h"
 
@@ -31,6 +32,16 @@ int clampToInt(double v, int lo, int hi) {
 }
 
 uint8_t toByte(double v) { return static_cast<uint8_t>(static_cast<int>(clamp01(v) * 255.0 + 0.5)); }
+
+// b / 255.0 for every byte b: the very doubles the division gives, without a division per
+// channel of every texel and every blended pixel.
+struct ByteFractions {
+    double of[256];
+    constexpr ByteFractions() : of() {
+        for (int b = 0; b < 256; ++b) of[b] = b / 255.0;
+    }
+};
+constexpr ByteFractions kByte;
 
 struct Rgba {
     double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
@@ -88,26 +99,40 @@ double tameCoordinate(double u, TextureWrapMode wrap) {
 }
 
 Rgba texelAt(const RasterSource& src, int x, int y) {
-    const uint8_t* p = src.texel(wrapIndex(x, src.width, src.wrap), wrapIndex(y, src.height, src.wrap));
-    return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0, p[3] / 255.0};
+    const uint8_t* p = src.texel(x, y);
+    return {kByte.of[p[0]], kByte.of[p[1]], kByte.of[p[2]], kByte.of[p[3]]};
 }
 
-Rgba sample(const RasterSource& src, double u, double v) {
-    u = tameCoordinate(u, src.wrap);
-    v = tameCoordinate(v, src.wrap);
-    double x = u * src.width;
-    double y = v * src.height;
-    if (src.filter == FilterMode::Point) return texelAt(src, static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+// Where a texture coordinate samples along one axis of the source: the texel (point filtering),
+// or the two texels and the weight of the second (bilinear), wrapped.
+struct AxisSample {
+    int i0 = 0, i1 = 0;
+    double frac = 0.0;
+};
+
+AxisSample axisSample(double u, int size, TextureWrapMode wrap, FilterMode filter) {
+    u = tameCoordinate(u, wrap);
+    double x = u * size;
+    AxisSample out;
+    if (filter == FilterMode::Point) {
+        out.i0 = wrapIndex(static_cast<int>(std::floor(x)), size, wrap);
+        return out;
+    }
     x -= 0.5;
-    y -= 0.5;
-    double fx0 = std::floor(x);
-    double fy0 = std::floor(y);
-    double fx = x - fx0;
-    double fy = y - fy0;
-    int ix = static_cast<int>(fx0);
-    int iy = static_cast<int>(fy0);
-    Rgba t00 = texelAt(src, ix, iy), t10 = texelAt(src, ix + 1, iy);
-    Rgba t01 = texelAt(src, ix, iy + 1), t11 = texelAt(src, ix + 1, iy + 1);
+    double f0 = std::floor(x);
+    out.frac = x - f0;
+    int i = static_cast<int>(f0);
+    out.i0 = wrapIndex(i, size, wrap);
+    out.i1 = wrapIndex(i + 1, size, wrap);
+    return out;
+}
+
+Rgba sampleAt(const RasterSource& src, const AxisSample& sx, const AxisSample& sy) {
+    const double fx = sx.frac, fy = sy.frac;
+    // On a texel's centre (a picture drawn at its own size) the other three weigh exactly nothing.
+    if (src.filter == FilterMode::Point || (fx == 0.0 && fy == 0.0)) return texelAt(src, sx.i0, sy.i0);
+    Rgba t00 = texelAt(src, sx.i0, sy.i0), t10 = texelAt(src, sx.i1, sy.i0);
+    Rgba t01 = texelAt(src, sx.i0, sy.i1), t11 = texelAt(src, sx.i1, sy.i1);
     auto mix = [&](double c00, double c10, double c01, double c11) {
         double bottom = c00 * (1.0 - fx) + c10 * fx;
         double top = c01 * (1.0 - fx) + c11 * fx;
@@ -117,13 +142,32 @@ Rgba sample(const RasterSource& src, double u, double v) {
             mix(t00.a, t10.a, t01.a, t11.a)};
 }
 
+Rgba sample(const RasterSource& src, double u, double v) {
+    return sampleAt(src, axisSample(u, src.width, src.wrap, src.filter), axisSample(v, src.height, src.wrap, src.filter));
+}
+
+// One column (or row) of an upright quad: of its four edges only two depend on x (or y), so
+// whether a pixel centre is inside them, the position across the quad and where the texture is
+// sampled are the same all along the column (or row) and are worked out once.
+struct AxisSpan {
+    bool inside = false;
+    double f = 0.0;  // s (or t)
+    AxisSample texture;
+};
+
+// Scratch of the upright quads' columns and rows, kept from draw to draw.
+thread_local std::vector<AxisSpan> t_columns;
+thread_local std::vector<AxisSpan> t_rows;
+
 void blend(uint8_t* dst, Rgba src) {
     double a = clamp01(src.a);
+    // Nothing of the source: every channel would come back as it was (b / 255 * 255 rounds to b).
+    if (a == 0.0) return;
     double keep = 1.0 - a;
-    double r = clamp01(src.r) * a + (dst[0] / 255.0) * keep;
-    double g = clamp01(src.g) * a + (dst[1] / 255.0) * keep;
-    double b = clamp01(src.b) * a + (dst[2] / 255.0) * keep;
-    double outA = a + (dst[3] / 255.0) * keep;
+    double r = clamp01(src.r) * a + kByte.of[dst[0]] * keep;
+    double g = clamp01(src.g) * a + kByte.of[dst[1]] * keep;
+    double b = clamp01(src.b) * a + kByte.of[dst[2]] * keep;
+    double outA = a + kByte.of[dst[3]] * keep;
     dst[0] = toByte(r);
     dst[1] = toByte(g);
     dst[2] = toByte(b);
@@ -211,8 +255,18 @@ void Rasterizer::clear(Color color, Rect region) {
     int px1 = clampToInt(std::ceil(xMax - 0.5), 0, m_target.width);
     int py0 = clampToInt(std::ceil(yMin - 0.5), 0, m_target.height);
     int py1 = clampToInt(std::ceil(yMax - 0.5), 0, m_target.height);
-    for (int y = py0; y < py1; ++y)
-        for (int x = px0; x < px1; ++x) std::copy(bytes, bytes + 4, m_target.pixel(x, y));
+    if (px1 <= px0) return;
+    for (int y = py0; y < py1; ++y) {
+        uint8_t* row = m_target.pixel(px0, y);
+        std::copy(bytes, bytes + 4, row);
+        // Doubling copies: the row fills in a few block copies.
+        size_t done = 4, total = static_cast<size_t>(px1 - px0) * 4;
+        while (done < total) {
+            const size_t n = std::min(done, total - done);
+            std::copy(row, row + n, row + done);
+            done += n;
+        }
+    }
 }
 
 Rasterizer::Piece Rasterizer::pieceOf(const RasterQuad& quad) {
@@ -286,27 +340,68 @@ int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSourc
     }
     Rgba tint{piece.tint.r, piece.tint.g, piece.tint.b, piece.tint.a};
     int64_t count = 0;
+    if (x1 < x0 || y1 < y0) return 0;
+
+    // An upright quad (bottom and top edges horizontal, left and right vertical, as every
+    // unrotated sprite and UI quad is): its columns and rows are worked out once. Each value is
+    // the one the per-pixel maths below gives (the edges that are left out add an exact zero).
+    const bool upright =
+        edges[0].dy == 0.0 && edges[2].dy == 0.0 && edges[1].dx == 0.0 && edges[3].dx == 0.0;
+    if (upright) {
+        const bool sampled = shade != Shade::Solid;
+        t_columns.resize(static_cast<size_t>(x1 - x0 + 1));
+        const double anyY = y0 + 0.5;
+        for (int x = x0; x <= x1; ++x) {
+            AxisSpan& col = t_columns[static_cast<size_t>(x - x0)];
+            double e1, e3;
+            col.inside = edges[1].inside(x + 0.5, anyY, e1) && edges[3].inside(x + 0.5, anyY, e3);
+            if (!col.inside) continue;
+            col.f = std::min(e3 / (e3 + e1), kBelowOne);
+            if (sampled)
+                col.texture = axisSample(piece.u0 + col.f * (piece.u1 - piece.u0), source->width, source->wrap, source->filter);
+        }
+        t_rows.resize(static_cast<size_t>(y1 - y0 + 1));
+        const double anyX = x0 + 0.5;
+        for (int y = y0; y <= y1; ++y) {
+            AxisSpan& row = t_rows[static_cast<size_t>(y - y0)];
+            double e0, e2;
+            row.inside = edges[0].inside(anyX, y + 0.5, e0) && edges[2].inside(anyX, y + 0.5, e2);
+            if (!row.inside) continue;
+            row.f = std::min(e0 / (e0 + e2), kBelowOne);
+            if (sampled)
+                row.texture = axisSample(piece.v0 + row.f * (piece.v1 - piece.v0), source->height, source->wrap, source->filter);
+        }
+    }
+
     for (int y = y0; y <= y1; ++y) {
         double sy = y + 0.5;
         if (clipped && !(sy >= clipY0 && sy < clipY1)) continue;
+        const AxisSpan* row = upright ? &t_rows[static_cast<size_t>(y - y0)] : nullptr;
+        if (row != nullptr && !row->inside) continue;
         for (int x = x0; x <= x1; ++x) {
             double sx = x + 0.5;
             if (clipped && !(sx >= clipX0 && sx < clipX1)) continue;
-            double e[4];
-            if (!edges[0].inside(sx, sy, e[0]) || !edges[1].inside(sx, sy, e[1]) || !edges[2].inside(sx, sy, e[2]) ||
-                !edges[3].inside(sx, sy, e[3]))
+            const AxisSpan* col = upright ? &t_columns[static_cast<size_t>(x - x0)] : nullptr;
+            double e[4] = {0.0, 0.0, 0.0, 0.0};
+            if (col != nullptr) {
+                if (!col->inside) continue;
+            } else if (!edges[0].inside(sx, sy, e[0]) || !edges[1].inside(sx, sy, e[1]) ||
+                       !edges[2].inside(sx, sy, e[2]) || !edges[3].inside(sx, sy, e[3])) {
                 continue;
+            }
             if (shade != Shade::Mask && m_maskMode != RasterMaskMode::None) {
                 bool covered = m_mask != nullptr && m_mask->covered(x, y);
                 if (covered != (m_maskMode == RasterMaskMode::VisibleInside)) continue;
             }
             // Position inside the quad, 0..1 along local x (s) and local y (t).
-            double s = std::min(e[3] / (e[3] + e[1]), kBelowOne);
-            double t = std::min(e[0] / (e[0] + e[2]), kBelowOne);
+            double s = col != nullptr ? col->f : std::min(e[3] / (e[3] + e[1]), kBelowOne);
+            double t = row != nullptr ? row->f : std::min(e[0] / (e[0] + e[2]), kBelowOne);
             if (fill != nullptr && !fill->covers(s, t)) continue;
             Rgba c = tint;
             if (shade != Shade::Solid) {
-                Rgba texel = sample(*source, piece.u0 + s * (piece.u1 - piece.u0), piece.v0 + t * (piece.v1 - piece.v0));
+                Rgba texel = col != nullptr ? sampleAt(*source, col->texture, row->texture)
+                                            : sample(*source, piece.u0 + s * (piece.u1 - piece.u0),
+                                                     piece.v0 + t * (piece.v1 - piece.v0));
                 if (shade == Shade::Mask) {
                     if (texel.a > alphaCutoff) {
                         maskOut->cover(x, y);

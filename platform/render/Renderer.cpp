@@ -130,8 +130,8 @@ void Renderer::renderPhase() {
         int h = std::max(1, Screen::height());
         m_screen.width = w;
         m_screen.height = h;
-        m_screen.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
-        for (size_t i = 3; i < m_screen.rgba.size(); i += 4) m_screen.rgba[i] = 255;  // opaque black
+        m_screen.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        Rasterizer(RasterTarget::of(m_screen)).clear(Color(0.0f, 0.0f, 0.0f, 1.0f));  // opaque black
     }
 
     auto cameras = m_cameraLists.lease();
