@@ -3,10 +3,12 @@
 // copied into a window's pixels by SDL's software renderer. The window's pixels here are an
 // offscreen surface of an X11 window's format (32-bit XRGB), so no display is needed; what the
 // display server does with them afterwards is not counted. A window keeps 60 fps when a frame's
-// whole cost stays well under 16.7 ms.
+// whole cost stays well under 16.7 ms. The frames are timed by the wall clock: large quads share
+// their rows among threads.
 //
 //   present_upload/1      upload + copy at the screen's own size (the window at 1:1)
 //   present_upload/2      upload + copy scaled down to fit a 1080-row desktop (607 x 1080)
+//   present_logic         the start screen's frame without its screen (as a headless frame)
 //   present_rasterise     the start screen's frame with its screen rasterised, nothing shown
 //   present_frame         the same frame rasterised and shown at 1:1: the window's frame cost
 
@@ -41,11 +43,11 @@ struct OffscreenWindow {
     platform::FramePresenter presenter;
 };
 
-// A back end that wants the screen and either shows it in an offscreen window or drops it.
+// A back end that wants the screen (or not) and either shows it in an offscreen window or drops it.
 class BenchBackend : public platform::RenderBackend {
 public:
-    explicit BenchBackend(OffscreenWindow* window) : m_window(window) {}
-    bool wantsScreen() const override { return true; }
+    BenchBackend(OffscreenWindow* window, bool wants) : m_window(window), m_wants(wants) {}
+    bool wantsScreen() const override { return m_wants; }
     void present(const platform::Image& frame) override {
         if (m_window) m_window->presenter.present(frame);
     }
@@ -53,6 +55,7 @@ public:
 
 private:
     OffscreenWindow* m_window;
+    bool m_wants;
 };
 
 platform::Image Frame(int width, int height) {
@@ -86,14 +89,17 @@ void present_upload(benchmark::State& state) {
 BENCHMARK(present_upload)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The start scene, run until its start screen shows; then each iteration is one frame.
-void frameOfTheStartScreen(benchmark::State& state, bool show) {
+enum class Drawn { Nothing, Rasterised, Shown };
+
+void frameOfTheStartScreen(benchmark::State& state, Drawn drawn) {
     platform::TestHost host(testsupport::StartSceneOptions());
     tovanest::startPlatformServices(host.runtime());
     testsupport::AnswerEveryRequest();
     host.step(120);
     std::unique_ptr<OffscreenWindow> window;
-    if (show) window = std::make_unique<OffscreenWindow>(platform::Screen::width(), platform::Screen::height());
-    BenchBackend backend(window.get());
+    if (drawn == Drawn::Shown)
+        window = std::make_unique<OffscreenWindow>(platform::Screen::width(), platform::Screen::height());
+    BenchBackend backend(window.get(), drawn != Drawn::Nothing);
     platform::Renderer& renderer = platform::Renderer::install(host.runtime());
     renderer.setBackend(&backend);
     host.step();  // the first shown frame makes the buffers
@@ -104,10 +110,13 @@ void frameOfTheStartScreen(benchmark::State& state, bool show) {
     renderer.setBackend(nullptr);
 }
 
-void present_rasterise(benchmark::State& state) { frameOfTheStartScreen(state, false); }
-BENCHMARK(present_rasterise)->Unit(benchmark::kMillisecond);
+void present_logic(benchmark::State& state) { frameOfTheStartScreen(state, Drawn::Nothing); }
+BENCHMARK(present_logic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void present_frame(benchmark::State& state) { frameOfTheStartScreen(state, true); }
-BENCHMARK(present_frame)->Unit(benchmark::kMillisecond);
+void present_rasterise(benchmark::State& state) { frameOfTheStartScreen(state, Drawn::Rasterised); }
+BENCHMARK(present_rasterise)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void present_frame(benchmark::State& state) { frameOfTheStartScreen(state, Drawn::Shown); }
+BENCHMARK(present_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include "platform/device/Log.h"
 
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
 namespace platform {
 
 // A quad in the rasteriser's working form: a local rectangle in double, the texture rectangle it
@@ -176,6 +180,18 @@ void blend(uint8_t* dst, Rgba src) {
 
 // The largest double below 1: keeps s and t inside the quad's last texel on an included edge.
 constexpr double kBelowOne = 0x1.fffffffffffffp-1;
+
+// Pieces of at least this many pixels (a quarter of a 1080 x 1920 screen's rows, say) share
+// their rows out among threads, at most parallelThreads() of them.
+constexpr int64_t kParallelPixels = 64 * 1024;
+[[maybe_unused]] int parallelThreads() {
+#ifdef _OPENMP
+    static const int threads = std::clamp(omp_get_num_procs(), 1, 8);
+    return threads;
+#else
+    return 1;
+#endif
+}
 
 // Fraction of a turn, 0..1, of the direction (dx, dy) (0 along +x, counter-clockwise).
 double turnOf(double dx, double dy) {
@@ -373,15 +389,23 @@ int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSourc
         }
     }
 
+    // Rows go to the worker threads of a large piece: each pixel depends only on itself, so the
+    // picture is the same however the rows are shared out. (The scratch is this thread's.)
+    const AxisSpan* columns = upright ? t_columns.data() : nullptr;
+    const AxisSpan* rows = upright ? t_rows.data() : nullptr;
+    [[maybe_unused]] const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels;
+#ifdef _OPENMP
+#pragma omp parallel for schedule(static) reduction(+ : count) if (large) num_threads(parallelThreads())
+#endif
     for (int y = y0; y <= y1; ++y) {
         double sy = y + 0.5;
         if (clipped && !(sy >= clipY0 && sy < clipY1)) continue;
-        const AxisSpan* row = upright ? &t_rows[static_cast<size_t>(y - y0)] : nullptr;
+        const AxisSpan* row = rows != nullptr ? &rows[y - y0] : nullptr;
         if (row != nullptr && !row->inside) continue;
         for (int x = x0; x <= x1; ++x) {
             double sx = x + 0.5;
             if (clipped && !(sx >= clipX0 && sx < clipX1)) continue;
-            const AxisSpan* col = upright ? &t_columns[static_cast<size_t>(x - x0)] : nullptr;
+            const AxisSpan* col = columns != nullptr ? &columns[x - x0] : nullptr;
             double e[4] = {0.0, 0.0, 0.0, 0.0};
             if (col != nullptr) {
                 if (!col->inside) continue;
