@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "platform/device/Log.h"
+#include "platform/render/RasterRowPool.h"
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace platform {
 
@@ -181,17 +179,8 @@ void blend(uint8_t* dst, Rgba src) {
 // The largest double below 1: keeps s and t inside the quad's last texel on an included edge.
 constexpr double kBelowOne = 0x1.fffffffffffffp-1;
 
-// Pieces of at least this many pixels (a quarter of a 1080 x 1920 screen's rows, say) share
-// their rows out among threads, at most parallelThreads() of them.
-constexpr int64_t kParallelPixels = 64 * 1024;
-[[maybe_unused]] int parallelThreads() {
-#ifdef _OPENMP
-    static const int threads = std::clamp(omp_get_num_procs(), 1, 8);
-    return threads;
-#else
-    return 1;
-#endif
-}
+// Pieces of at least this many pixels share their rows out among the row pool's threads.
+constexpr int64_t kParallelPixels = 16 * 1024;
 
 // Fraction of a turn, 0..1, of the direction (dx, dy) (0 along +x, counter-clockwise).
 double turnOf(double dx, double dy) {
@@ -355,7 +344,6 @@ int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSourc
         clipY1 = m_clip->yMax();
     }
     Rgba tint{piece.tint.r, piece.tint.g, piece.tint.b, piece.tint.a};
-    int64_t count = 0;
     if (x1 < x0 || y1 < y0) return 0;
 
     // An upright quad (bottom and top edges horizontal, left and right vertical, as every
@@ -389,57 +377,58 @@ int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSourc
         }
     }
 
-    // Rows go to the worker threads of a large piece: each pixel depends only on itself, so the
-    // picture is the same however the rows are shared out. (The scratch is this thread's.)
+    // Rows go to the row pool's threads for a large piece: each pixel depends only on itself, so
+    // the picture is the same however the rows are shared out. (The scratch is this thread's.)
     const AxisSpan* columns = upright ? t_columns.data() : nullptr;
     const AxisSpan* rows = upright ? t_rows.data() : nullptr;
-    [[maybe_unused]] const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels;
-#ifdef _OPENMP
-#pragma omp parallel for schedule(static) reduction(+ : count) if (large) num_threads(parallelThreads())
-#endif
-    for (int y = y0; y <= y1; ++y) {
-        double sy = y + 0.5;
-        if (clipped && !(sy >= clipY0 && sy < clipY1)) continue;
-        const AxisSpan* row = rows != nullptr ? &rows[y - y0] : nullptr;
-        if (row != nullptr && !row->inside) continue;
-        for (int x = x0; x <= x1; ++x) {
-            double sx = x + 0.5;
-            if (clipped && !(sx >= clipX0 && sx < clipX1)) continue;
-            const AxisSpan* col = columns != nullptr ? &columns[x - x0] : nullptr;
-            double e[4] = {0.0, 0.0, 0.0, 0.0};
-            if (col != nullptr) {
-                if (!col->inside) continue;
-            } else if (!edges[0].inside(sx, sy, e[0]) || !edges[1].inside(sx, sy, e[1]) ||
-                       !edges[2].inside(sx, sy, e[2]) || !edges[3].inside(sx, sy, e[3])) {
-                continue;
-            }
-            if (shade != Shade::Mask && m_maskMode != RasterMaskMode::None) {
-                bool covered = m_mask != nullptr && m_mask->covered(x, y);
-                if (covered != (m_maskMode == RasterMaskMode::VisibleInside)) continue;
-            }
-            // Position inside the quad, 0..1 along local x (s) and local y (t).
-            double s = col != nullptr ? col->f : std::min(e[3] / (e[3] + e[1]), kBelowOne);
-            double t = row != nullptr ? row->f : std::min(e[0] / (e[0] + e[2]), kBelowOne);
-            if (fill != nullptr && !fill->covers(s, t)) continue;
-            Rgba c = tint;
-            if (shade != Shade::Solid) {
-                Rgba texel = col != nullptr ? sampleAt(*source, col->texture, row->texture)
-                                            : sample(*source, piece.u0 + s * (piece.u1 - piece.u0),
-                                                     piece.v0 + t * (piece.v1 - piece.v0));
-                if (shade == Shade::Mask) {
-                    if (texel.a > alphaCutoff) {
-                        maskOut->cover(x, y);
-                        ++count;
-                    }
+    auto drawRows = [&](int from, int to) -> int64_t {
+        int64_t count = 0;
+        for (int y = from; y < to; ++y) {
+            double sy = y + 0.5;
+            if (clipped && !(sy >= clipY0 && sy < clipY1)) continue;
+            const AxisSpan* row = rows != nullptr ? &rows[y - y0] : nullptr;
+            if (row != nullptr && !row->inside) continue;
+            for (int x = x0; x <= x1; ++x) {
+                double sx = x + 0.5;
+                if (clipped && !(sx >= clipX0 && sx < clipX1)) continue;
+                const AxisSpan* col = columns != nullptr ? &columns[x - x0] : nullptr;
+                double e[4] = {0.0, 0.0, 0.0, 0.0};
+                if (col != nullptr) {
+                    if (!col->inside) continue;
+                } else if (!edges[0].inside(sx, sy, e[0]) || !edges[1].inside(sx, sy, e[1]) ||
+                           !edges[2].inside(sx, sy, e[2]) || !edges[3].inside(sx, sy, e[3])) {
                     continue;
                 }
-                c = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
+                if (shade != Shade::Mask && m_maskMode != RasterMaskMode::None) {
+                    bool covered = m_mask != nullptr && m_mask->covered(x, y);
+                    if (covered != (m_maskMode == RasterMaskMode::VisibleInside)) continue;
+                }
+                // Position inside the quad, 0..1 along local x (s) and local y (t).
+                double s = col != nullptr ? col->f : std::min(e[3] / (e[3] + e[1]), kBelowOne);
+                double t = row != nullptr ? row->f : std::min(e[0] / (e[0] + e[2]), kBelowOne);
+                if (fill != nullptr && !fill->covers(s, t)) continue;
+                Rgba c = tint;
+                if (shade != Shade::Solid) {
+                    Rgba texel = col != nullptr ? sampleAt(*source, col->texture, row->texture)
+                                                : sample(*source, piece.u0 + s * (piece.u1 - piece.u0),
+                                                         piece.v0 + t * (piece.v1 - piece.v0));
+                    if (shade == Shade::Mask) {
+                        if (texel.a > alphaCutoff) {
+                            maskOut->cover(x, y);
+                            ++count;
+                        }
+                        continue;
+                    }
+                    c = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
+                }
+                blend(m_target.pixel(x, y), c);
+                ++count;
             }
-            blend(m_target.pixel(x, y), c);
-            ++count;
         }
-    }
-    return count;
+        return count;
+    };
+    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels;
+    return large ? RasterRowPool::forBands(y0, y1 + 1, drawRows) : drawRows(y0, y1 + 1);
 }
 
 void Rasterizer::drawQuad(const RasterQuad& quad, const RasterSource& source) {
