@@ -288,8 +288,9 @@ std::optional<platform::Image> readPng(const fs::path& path) {
 // On a virtual display the game opens its window and shows every frame it draws: read back from
 // the window, frame 60 is byte for byte the renderer's capture of that frame, the picture a
 // headless run saves. (Two runs are compared within one process: when the content's background
-// loads land depends on the machine's speed, so two runs may differ by a spinner's step.) On a
-// desktop too small for the phone's screen the window is scaled down to fit, keeping the aspect.
+// loads land depends on the machine's speed, so two runs may differ by a spinner's step.) Nobody
+// presses the login window's play button for a window's player. On a desktop too small for the
+// phone's screen the window is scaled down to fit, keeping the aspect.
 TEST_F(AppRun, AWindowShowsEveryFrameAsTheHeadlessCaptureHasIt) {
     testsupport::XvfbServer server("1280x1024x24");
     if (server.display().empty()) GTEST_SKIP() << "Xvfb cannot start here: " << server.why();
@@ -308,6 +309,13 @@ TEST_F(AppRun, AWindowShowsEveryFrameAsTheHeadlessCaptureHasIt) {
     EXPECT_EQ(capture->width, 540);
     EXPECT_EQ(capture->height, 960);
     EXPECT_TRUE(*window == *capture) << "the window shows " << window->width << " x " << window->height;
+
+    // With a window the player presses the login window's play button: nothing presses it for
+    // them, so the run stays on the start screen (each screen state is still logged).
+    r = run("--fixed-step --frames 400 --device '" + phone.string() + "' --data-dir '" + dataDir() + "'", env);
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: "), 1) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: StartState"), 1) << r.text;
 
     const fs::path scaled = m_dir / "scaled.png";
     r = run("--fixed-step --frames 2 --window-capture '" + scaled.string() + "' --data-dir '" + dataDir() + "'", env);
