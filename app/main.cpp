@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
             captureFromWindow(runtime, *window, options->windowCaptures, options->frames);
         }
 #endif
-        // With a window the player presses the login window's play button.
+        // With a window the player presses the login window's play button and plays the level.
         HeadlessPlayer::Install(runtime, options->headless);
         return runtime.run(run);
     } catch (const std::exception& e) {

@@ -45,7 +45,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Spec& spec, std::string
     // The window's pixels go straight to the display (no GPU texture behind the window surface),
     // so what the window shows is what was read back from it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot open the display: ") + SDL_GetError());
+    const int opened = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!driverChosen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the next window looks at the desktop again
+    if (opened != 0) return fail(std::string("cannot open the display: ") + SDL_GetError());
 
     SDL_Rect desktop{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = SDL_Rect{0, 0, 0, 0};
