@@ -22,13 +22,13 @@ bool envSet(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<DesktopWindow> DesktopWindow::open(const Spec& spec, std::string* error) {
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std::string* error) {
     auto fail = [error](std::string why) -> std::unique_ptr<DesktopWindow> {
         if (error) *error = std::move(why);
         return nullptr;
     };
-    if (spec.screenWidth <= 0 || spec.screenHeight <= 0) {
-        return fail("the screen is " + std::to_string(spec.screenWidth) + " x " + std::to_string(spec.screenHeight) +
+    if (settings.screenWidth <= 0 || settings.screenHeight <= 0) {
+        return fail("the screen is " + std::to_string(settings.screenWidth) + " x " + std::to_string(settings.screenHeight) +
                     " pixels: nothing to show");
     }
     const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -51,8 +51,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Spec& spec, std::string
 
     SDL_Rect desktop{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = SDL_Rect{0, 0, 0, 0};
-    const WindowFit::View size = WindowFit::windowSize(spec.screenWidth, spec.screenHeight, desktop.w, desktop.h);
-    SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+    const WindowFit::View size = WindowFit::windowSize(settings.screenWidth, settings.screenHeight, desktop.w, desktop.h);
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                           size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         std::string why = std::string("cannot make the window: ") + SDL_GetError();
@@ -70,14 +70,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Spec& spec, std::string
     SDL_ShowWindow(window);
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, renderer, spec, width, height));
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, renderer, settings, width, height));
 }
 
-DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Spec& spec, int width, int height)
+DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings, int width, int height)
     : m_window(window),
       m_renderer(renderer),
       m_presenter(renderer),
-      m_events(spec.screenWidth, spec.screenHeight, width, height) {}
+      m_events(settings.screenWidth, settings.screenHeight, width, height) {}
 
 DesktopWindow::~DesktopWindow() {
     for (const std::string& path : m_capturePaths) {

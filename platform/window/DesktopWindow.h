@@ -23,7 +23,7 @@ namespace platform {
 // AppServices::quit(0) ends the run at the end of the frame.
 class DesktopWindow : public RenderBackend {
 public:
-    struct Spec {
+    struct Settings {
         std::string title;
         int screenWidth = 0;  // the game's screen; the window fits it to the desktop
         int screenHeight = 0;
@@ -32,7 +32,7 @@ public:
     // Opens the window, or returns none and says why in `error` (one line): no display (neither
     // DISPLAY nor WAYLAND_DISPLAY is set and no SDL video driver is chosen), or SDL could not
     // open one, make the window or its renderer.
-    static std::unique_ptr<DesktopWindow> open(const Spec& spec, std::string* error);
+    static std::unique_ptr<DesktopWindow> open(const Settings& settings, std::string* error);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -55,7 +55,7 @@ public:
     SDL_Window* sdlWindow() const { return m_window; }
 
 private:
-    DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Spec& spec, int width, int height);
+    DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings, int width, int height);
     static void quitTheApp();
 
     SDL_Window* m_window;
