@@ -10,5 +10,10 @@ void ObstacleHitServices::ProcessGridSprites(int, int) {}
 void ObstacleHitServices::PlayBoardEffect(const std::string&, int, int, int, int) {}
 void ObstacleHitServices::PlayCellAnimation(int, int, const std::string&) {}
 void ObstacleHitServices::PlaySound(const std::string&) {}
+void ObstacleHitServices::FlyToGoal(int slot, const std::string&, int, int) {
+    if (slot < 0) return;
+    OnAddCollectEnd(slot);
+    RefreshCollectTarget(slot, true);
+}
 
 }  // namespace tovanest::stage
