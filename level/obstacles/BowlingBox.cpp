@@ -54,7 +54,7 @@ void BowlingBox::PlayCollectEffect(ObstacleHitServices& services, int hpBefore) 
     const int slot = services.GetCollectTargetIndex(GameElements::BowlingBox, TBlockColor::None);
     // The pin leaves from its mark "hp1" (the first pin) .. "hp6" (the last); the board view
     // places the marks, the flight starts from the box's cell.
-    services.FlyToGoal(slot, PinSprite(hpBefore), boxPosition.x, boxPosition.y);
+    services.FlyToGoal(slot, "CollectElement", PinSprite(hpBefore), boxPosition.x, boxPosition.y);
 }
 
 void BowlingBox::PlayOpenBoxEffect(ObstacleHitServices& services) const {

@@ -69,7 +69,7 @@ void FourFlower::DestroyBlock(GameArea& area, ObstacleHitServices& services) con
 void FourFlower::PlayCollectEffect(ObstacleHitServices& services, TBlockColor color) const {
     // The icon leaves from the flower of the cell's view that shows that colour.
     const int slot = services.GetCollectTargetIndex(GameElements::FourFlower, TBlockColor::None);
-    services.FlyToGoal(slot, GameUitil::GetCollectIcon(GameElements::FourFlower, color), point.x, point.y);
+    services.FlyToGoal(slot, "CollectElement", GameUitil::GetCollectIcon(GameElements::FourFlower, color), point.x, point.y);
 }
 
 void ListFourFlower::InitData(GameArea& area) {

@@ -37,7 +37,7 @@ void Machine::EatBlockStart(ObstacleHitServices& services, GameArea& area) {
 
 void Machine::PlayCollectEffect(ObstacleHitServices& services) const {
     const int slot = services.GetCollectTargetIndex(GameElements::Machine, TBlockColor::None);
-    services.FlyToGoal(slot, GameUitil::GetElementImgStr(GameElements::Machine, TBlockColor::None, 1), point.x, point.y);
+    services.FlyToGoal(slot, "MachineCollect", GameUitil::GetElementImgStr(GameElements::Machine, TBlockColor::None, 1), point.x, point.y);
 }
 
 void Machine::PlayEatEffect(ObstacleHitServices& services) const {

@@ -49,9 +49,9 @@ public:
         calls.push_back("clip " + name + " " + Position(x, y).ToString());
     }
     void PlaySound(const std::string& name) override { calls.push_back(name); }
-    void FlyToGoal(int slot, const std::string& icon, int x, int y) override {
+    void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) override {
         calls.push_back("fly " + icon + " " + Position(x, y).ToString());
-        stage::ObstacleHitServices::FlyToGoal(slot, icon, x, y);
+        stage::ObstacleHitServices::FlyToGoal(slot, preset, icon, x, y);
     }
 
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
