@@ -15,6 +15,14 @@ void BandTape::InitBlock(GameArea& area) const {
         if (area.HasGridDatas(cell.x, cell.y, false)) area.SetLayer(cell.x, cell.y, GameElements::BandTape, 1, TBlockColor::None);
 }
 
+bool BandTape::SetData(const GameArea& area, int x, int y, int length, TDirection dir) {
+    if (!area.HasGridDatas(x, y, false) || area.HasGridElement(x, y, GameElements::BandTape)) return false;
+    point = Position(x, y);
+    growDir = dir;
+    coverLength = length;
+    return true;
+}
+
 bool BandTape::InRange(int x, int y) const { return StripGeometry::Covers(point, growDir, coverLength, x, y); }
 
 std::vector<Position> BandTape::GetAllCoverPos() const { return StripGeometry::Cells(point, growDir, coverLength); }
@@ -49,6 +57,22 @@ void BandTape::DestroyBlock(GameArea& area, ObstacleHitServices& services) const
 
 void ListBandTape::InitData(GameArea& area) const {
     for (const auto& block : bandTypes) block.InitBlock(area);
+}
+
+void ListBandTape::AddBlock(GameArea& area, ObstacleHitServices& services, const BandTape& block) {
+    bandTypes.push_back(block);
+    bandTypes.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListBandTape::DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y) {
+    for (auto it = bandTypes.begin(); it != bandTypes.end(); ++it) {
+        if (it->point != Position(x, y)) continue;
+        const BandTape removed = *it;
+        bandTypes.erase(it);
+        removed.DestroyBlock(area, services);
+        return;
+    }
 }
 
 void ListBandTape::EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y) const {

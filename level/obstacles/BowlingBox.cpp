@@ -5,6 +5,7 @@
 
 #include "board/GameArea.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "level/obstacles/SquareFootprint.h"
 
 namespace tovanest::stage {
 
@@ -12,6 +13,14 @@ void BowlingBox::InitBlock(GameArea& area) const {
     for (int x = boxPosition.x; x < boxPosition.x + Size; ++x)
         for (int y = boxPosition.y; y < boxPosition.y + Size; ++y)
             if (area.HasGridDatas(x, y, false)) area.SetLayer(x, y, GameElements::BowlingBox, 1, TBlockColor::None);
+}
+
+bool BowlingBox::SetData(const GameArea& area, int x, int y, int hpValue) {
+    const auto& others = area.Bowlings;
+    if (!SquareFootprint::Free(area, x, y, Size, [&](int cx, int cy) { return others.GetBowlingBox(cx, cy) != nullptr; })) return false;
+    boxPosition = Position(x, y);
+    hp = hpValue;
+    return true;
 }
 
 bool BowlingBox::IsRange(int x, int y) const {
@@ -73,6 +82,21 @@ void BowlingBox::DestroyBlock(GameArea& area) const {
 
 void ListBowlingBox::InitData(GameArea& area) const {
     for (const auto& block : Bowlings) block.InitBlock(area);
+}
+
+void ListBowlingBox::AddBlock(GameArea& area, ObstacleHitServices& services, const BowlingBox& block) {
+    Bowlings.push_back(block);
+    Bowlings.back().InitBlock(area);
+    services.ProcessGridSprites(block.boxPosition.x, block.boxPosition.y);
+}
+
+void ListBowlingBox::DestroyBlock(GameArea& area, int x, int y) {
+    for (auto it = Bowlings.begin(); it != Bowlings.end(); ++it) {
+        if (!it->IsRange(x, y)) continue;
+        it->DestroyBlock(area);
+        Bowlings.erase(it);
+        return;
+    }
 }
 
 void ListBowlingBox::EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y, HitType hitType) {

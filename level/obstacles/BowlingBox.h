@@ -30,6 +30,9 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(boxPosition), PJ_FIELD(hp)};
 
     void InitBlock(GameArea& area) const;
+    // Level editor, with (x, y) as anchor: refused when a cell of the footprint is not on the
+    // board or is covered by another BowlingBox of the board's container.
+    bool SetData(const GameArea& area, int x, int y, int hpValue);
     bool IsRange(int x, int y) const;
     bool IsOpenBowlingDoor() const { return hp < ShutHp; }
     // One hit, at the anchor (x, y): opens the door, or takes a pin.
@@ -53,6 +56,10 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Bowlings)};
 
     void InitData(GameArea& area) const;
+    // Level editor: a copy of the record writes its footprint and is appended.
+    void AddBlock(GameArea& area, ObstacleHitServices& services, const BowlingBox& block);
+    // Level editor: the record covering the cell empties its cells and leaves the list.
+    void DestroyBlock(GameArea& area, int x, int y);
     bool IsRange(int x, int y) const { return GetBowlingBox(x, y) != nullptr; }
     void EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y, HitType hitType);
     // An empty box covering the cell leaves the list, then empties its cells.

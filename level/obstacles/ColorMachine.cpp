@@ -1,11 +1,13 @@
 #include "level/obstacles/ColorMachine.h"
 
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "level/obstacles/SquareFootprint.h"
 
 namespace tovanest::stage {
 
@@ -20,6 +22,15 @@ void ColorMachine::InitBlock(GameArea& area) {
                                                        : static_cast<TBlockColor>(area.m_gameRandom.Range(1, area.ColorCount + 1));
         hits[index] = j >= hp;
     }
+}
+
+bool ColorMachine::SetData(const GameArea& area, int x, int y, int hpValue, const std::vector<TBlockColor>& colours) {
+    const auto& others = area.ColorMachines;
+    if (!SquareFootprint::Free(area, x, y, Size, [&](int cx, int cy) { return others.GetBlock(cx, cy) != nullptr; })) return false;
+    point = Position(x, y);
+    hp = hpValue;
+    dataColors = colours;
+    return true;
 }
 
 bool ColorMachine::InRange(int x, int y) const {
@@ -88,6 +99,22 @@ void ColorMachine::PlayCollectEffect(ObstacleHitServices& services, int slotInde
 
 void ListColorMachine::InitData(GameArea& area) {
     for (auto& block : colorMachines) block.InitBlock(area);
+}
+
+void ListColorMachine::AddBlock(GameArea& area, ObstacleHitServices& services, const ColorMachine& block) {
+    std::erase_if(colorMachines, [&](const ColorMachine& m) { return m.point == block.point; });
+    colorMachines.push_back(block);
+    colorMachines.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListColorMachine::DestroyBlock(GameArea& area, int x, int y) {
+    for (auto it = colorMachines.begin(); it != colorMachines.end(); ++it) {
+        if (it->point != Position(x, y)) continue;
+        it->DestroyBlock(area);
+        colorMachines.erase(it);
+        return;
+    }
 }
 
 void ListColorMachine::EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y, HitType hitType,

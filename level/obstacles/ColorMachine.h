@@ -40,6 +40,9 @@ public:
     // Writes the footprint and sets the slots (one draw of the board's random source per unset
     // colour, in slot order).
     void InitBlock(GameArea& area);
+    // Level editor, with (x, y) as anchor: refused when a cell is not on the board or is covered
+    // by another colour machine.
+    bool SetData(const GameArea& area, int x, int y, int hpValue, const std::vector<TBlockColor>& colours);
     bool InRange(int x, int y) const;
     // Some open slot has the colour.
     bool CanHit(TBlockColor color) const;
@@ -64,6 +67,10 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(colorMachines)};
 
     void InitData(GameArea& area);
+    // Level editor: replaces a machine with the same anchor, or appends; the copy sets itself up.
+    void AddBlock(GameArea& area, ObstacleHitServices& services, const ColorMachine& block);
+    // Level editor: the machine anchored at the cell empties its cells and leaves the list.
+    void DestroyBlock(GameArea& area, int x, int y);
     // The machine anchored at the cell.
     void EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y, HitType hitType, TBlockColor color);
     // A machine anchored at the cell with every slot filled empties its cells and leaves the list.

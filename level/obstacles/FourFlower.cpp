@@ -1,6 +1,7 @@
 #include "level/obstacles/FourFlower.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
@@ -12,6 +13,17 @@ namespace tovanest::stage {
 void FourFlower::InitBlock(GameArea& area) {
     if (area.HasGridDatas(point.x, point.y, false)) area.SetLayer(point.x, point.y, GameElements::FourFlower, hp, TBlockColor::None);
     hitColors = RandomColorOnInit(area, hp).value_or(ColorMap{});
+}
+
+bool FourFlower::SetData(GameArea& area, int x, int y, int hpValue) {
+    if (!area.HasGridDatas(x, y, false) || area.ColorCount < Colours) return false;
+    if (area.HasGridElement(x, y, GameElements::FourFlower) && area.GetGridElementHp(x, y, GameElements::FourFlower, false) == hpValue) {
+        return false;
+    }
+    hitColors = RandomColorOnInit(area, hpValue).value_or(ColorMap{});
+    point = Position(x, y);
+    hp = hpValue;
+    return true;
 }
 
 std::optional<FourFlower::ColorMap> FourFlower::RandomColorOnInit(GameArea& area, int hpValue) {
@@ -74,6 +86,22 @@ void FourFlower::PlayCollectEffect(ObstacleHitServices& services, TBlockColor co
 
 void ListFourFlower::InitData(GameArea& area) {
     for (auto& block : fourFlowers) block.InitBlock(area);
+}
+
+void ListFourFlower::AddBlock(GameArea& area, ObstacleHitServices& services, const FourFlower& block) {
+    std::erase_if(fourFlowers, [&](const FourFlower& f) { return f.point == block.point; });
+    fourFlowers.push_back(block);
+    fourFlowers.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListFourFlower::DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y) {
+    for (auto it = fourFlowers.begin(); it != fourFlowers.end(); ++it) {
+        if (it->point != Position(x, y)) continue;
+        it->DestroyBlock(area, services);
+        fourFlowers.erase(it);
+        return;
+    }
 }
 
 void ListFourFlower::EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y, HitType hitType,

@@ -38,6 +38,9 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp)};
 
     void InitBlock(GameArea& area);
+    // Level editor: refused when the cell is not on the board, already holds a four flower of
+    // that hp, or the level has fewer than four colours; otherwise draws the colours.
+    bool SetData(GameArea& area, int x, int y, int hpValue);
     // Draws the four colours with the board's random source; none below four level colours.
     static std::optional<ColorMap> RandomColorOnInit(GameArea& area, int hpValue);
     bool CanHit(TBlockColor color) const;
@@ -59,6 +62,10 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(fourFlowers)};
 
     void InitData(GameArea& area);
+    // Level editor: replaces a flower on the same cell, or appends; the copy sets itself up.
+    void AddBlock(GameArea& area, ObstacleHitServices& services, const FourFlower& block);
+    // Level editor: the flower on the cell leaves it and the list.
+    void DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y);
     void EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y, HitType hitType, TBlockColor color);
     // A flower on the cell with every colour filled empties its slot and leaves the list.
     void EatBlockEnd(GameArea& area, ObstacleHitServices& services, int x, int y);

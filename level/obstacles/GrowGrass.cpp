@@ -11,6 +11,19 @@ void GrowGrass::InitBlock(GameArea& area) const {
         if (area.HasGridDatas(cell.x, cell.y, false)) area.SetLayer(cell.x, cell.y, GameElements::GrowGrass, 1, TBlockColor::None);
 }
 
+bool GrowGrass::SetData(const GameArea& area, int x, int y, int length, TDirection dir) {
+    if (!area.HasGridDatas(x, y, false) || area.HasGridElement(x, y, GameElements::GrowGrass)) return false;
+    point = Position(x, y);
+    growDir = dir;
+    coverLength = length;
+    return true;
+}
+
+void GrowGrass::DestoryBlock(GameArea& area, ObstacleHitServices& services) const {
+    if (area.HasGridDatas(point.x, point.y, false)) area.ClearLayer(point.x, point.y, GameElements::GrowGrass);
+    services.ProcessGridSprites(point.x, point.y);
+}
+
 bool GrowGrass::InRange(int x, int y) const { return StripGeometry::Covers(point, growDir, coverLength, x, y); }
 
 std::vector<Position> GrowGrass::GetAllCoverPos() const { return StripGeometry::Cells(point, growDir, coverLength); }
@@ -72,6 +85,23 @@ void ListGrowGrass::InitData(GameArea& area) {
     for (auto& block : growGrasses) {
         block.hitInStep = false;
         block.InitBlock(area);
+    }
+}
+
+void ListGrowGrass::AddBlock(GameArea& area, ObstacleHitServices& services, const GrowGrass& block) {
+    growGrasses.push_back(block);
+    growGrasses.back().hitInStep = false;
+    growGrasses.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListGrowGrass::DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y) {
+    for (auto it = growGrasses.begin(); it != growGrasses.end(); ++it) {
+        if (it->point != Position(x, y)) continue;
+        const GrowGrass removed = *it;
+        growGrasses.erase(it);
+        removed.DestoryBlock(area, services);
+        return;
     }
 }
 

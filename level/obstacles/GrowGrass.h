@@ -32,8 +32,12 @@ public:
 
     // Writes the grass slots of the stored reach, anchor first.
     void InitBlock(GameArea& area) const;
+    // Level editor: refused when (x, y) is not a board cell or already holds grass.
+    bool SetData(const GameArea& area, int x, int y, int length, TDirection dir);
     bool InRange(int x, int y) const;
     std::vector<Position> GetAllCoverPos() const;
+    // Level editor: the anchor's grass slot is emptied.
+    void DestoryBlock(GameArea& area, ObstacleHitServices& services) const;
     // The cut: every cell beyond the anchor plays the vine's cut effect, the reach goes back to 0.
     void EatBlockStart(ObstacleHitServices& services);
     void EatBlockEnd() const {}
@@ -57,6 +61,10 @@ public:
 
     // Writes every vine's slots; the copies start uncut.
     void InitData(GameArea& area);
+    // Level editor: a copy of the vine writes its slots and is appended.
+    void AddBlock(GameArea& area, ObstacleHitServices& services, const GrowGrass& block);
+    // Level editor: the first vine anchored at the cell leaves the list and empties its anchor.
+    void DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y);
     bool InRange(int x, int y) const { return GetOrginalBlock(x, y) != nullptr; }
     void EatBlockStart(ObstacleHitServices& services, int x, int y);
     void EatBlockEnd(int, int) const {}

@@ -14,6 +14,14 @@ void HardPipe::InitBlock(GameArea& area) const {
         if (area.HasGridDatas(cell.x, cell.y, false)) area.SetLayer(cell.x, cell.y, GameElements::HardPipe, 1, TBlockColor::None);
 }
 
+bool HardPipe::SetData(const GameArea& area, int x, int y, int length, TDirection dir) {
+    if (!area.HasGridDatas(x, y, false) || area.HasGridElement(x, y, GameElements::HardPipe)) return false;
+    point = Position(x, y);
+    growDir = dir;
+    coverLength = length;
+    return true;
+}
+
 bool HardPipe::InRange(int x, int y) const { return StripGeometry::Covers(point, growDir, coverLength, x, y); }
 
 std::vector<Position> HardPipe::GetAllCoverPos() const { return StripGeometry::Cells(point, growDir, coverLength); }
@@ -49,6 +57,22 @@ void HardPipe::DestroyBlock(GameArea& area, ObstacleHitServices& services) const
 
 void ListHardPipe::InitData(GameArea& area) const {
     for (const auto& block : hardPipes) block.InitBlock(area);
+}
+
+void ListHardPipe::AddBlock(GameArea& area, ObstacleHitServices& services, const HardPipe& block) {
+    hardPipes.push_back(block);
+    hardPipes.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListHardPipe::DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y) {
+    for (auto it = hardPipes.begin(); it != hardPipes.end(); ++it) {
+        if (it->point != Position(x, y)) continue;
+        const HardPipe removed = *it;
+        hardPipes.erase(it);
+        removed.DestroyBlock(area, services);
+        return;
+    }
 }
 
 void ListHardPipe::EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y) const {

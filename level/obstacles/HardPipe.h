@@ -29,6 +29,8 @@ public:
 
     // Writes the footprint's slots, anchor first.
     void InitBlock(GameArea& area) const;
+    // Level editor: refused when (x, y) is not a board cell or already holds this kind.
+    bool SetData(const GameArea& area, int x, int y, int length, TDirection dir);
     bool InRange(int x, int y) const;
     // The footprint cells, anchor first.
     std::vector<Position> GetAllCoverPos() const;
@@ -49,6 +51,10 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(hardPipes)};
 
     void InitData(GameArea& area) const;
+    // Level editor: a copy of the record writes its footprint and is appended.
+    void AddBlock(GameArea& area, ObstacleHitServices& services, const HardPipe& block);
+    // Level editor: the first record anchored at the cell leaves the list and empties its anchor.
+    void DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y);
     bool InRange(int x, int y) const { return GetOrginalBlock(x, y) != nullptr; }
     void EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y) const;
     void EatBlockEnd(GameArea& area, ObstacleHitServices& services, int x, int y);

@@ -4,6 +4,7 @@
 
 #include "board/GameArea.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "level/obstacles/SquareFootprint.h"
 
 namespace tovanest::stage {
 
@@ -59,6 +60,14 @@ void IceBox::InitBlock(GameArea& area) const {
             if (area.HasGridDatas(x, y, false)) area.SetLayer(x, y, GameElements::IceBox, 1, TBlockColor::None);
 }
 
+bool IceBox::SetData(const GameArea& area, int x, int y, int hpValue) {
+    const auto& others = area.IceBoxes;
+    if (!SquareFootprint::Free(area, x, y, Size, [&](int cx, int cy) { return others.GetBlock(cx, cy) != nullptr; })) return false;
+    point = Position(x, y);
+    hp = hpValue;
+    return true;
+}
+
 bool IceBox::InRange(int x, int y) const {
     return point.x <= x && x < point.x + Size && point.y <= y && y < point.y + Size;
 }
@@ -77,6 +86,21 @@ void IceBox::DestroyBlock(GameArea& area) const {
 
 void ListIceBox::InitData(GameArea& area) const {
     for (const auto& block : IceBoxs) block.InitBlock(area);
+}
+
+void ListIceBox::AddBlock(GameArea& area, ObstacleHitServices& services, const IceBox& block) {
+    IceBoxs.push_back(block);
+    IceBoxs.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListIceBox::DestroyBlock(GameArea& area, int x, int y) {
+    for (auto it = IceBoxs.begin(); it != IceBoxs.end(); ++it) {
+        if (!it->InRange(x, y)) continue;
+        it->DestroyBlock(area);
+        IceBoxs.erase(it);
+        return;
+    }
 }
 
 void ListIceBox::EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y) {

@@ -27,6 +27,9 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp)};
 
     void InitBlock(GameArea& area) const;
+    // Level editor, with (x, y) as anchor: refused when a cell of the footprint is not on the
+    // board or is covered by another IceBox of the board's container.
+    bool SetData(const GameArea& area, int x, int y, int hpValue);
     bool InRange(int x, int y) const;
     // Whether the cell lies in the 4x4 area around the footprint.
     bool InIceRange(int x, int y) const;
@@ -49,6 +52,10 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(IceBoxs)};
 
     void InitData(GameArea& area) const;
+    // Level editor: a copy of the record writes its footprint and is appended.
+    void AddBlock(GameArea& area, ObstacleHitServices& services, const IceBox& block);
+    // Level editor: the record covering the cell empties its cells and leaves the list.
+    void DestroyBlock(GameArea& area, int x, int y);
     bool InRange(int x, int y) const { return GetBlock(x, y) != nullptr; }
     void EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y);
     void EatBlockEnd(GameArea& area, ObstacleHitServices& services, int x, int y);

@@ -5,6 +5,7 @@
 
 #include "board/GameArea.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "level/obstacles/SquareFootprint.h"
 
 namespace tovanest::stage {
 
@@ -20,6 +21,14 @@ void JuiceBox::InitBlock(GameArea& area) const {
     for (int x = point.x; x < point.x + Size; ++x)
         for (int y = point.y; y < point.y + Size; ++y)
             if (area.HasGridDatas(x, y, false)) area.SetLayer(x, y, GameElements::JuiceBox, 1, TBlockColor::None);
+}
+
+bool JuiceBox::SetData(const GameArea& area, int x, int y, int hpValue) {
+    const auto& others = area.JuiceBoxs;
+    if (!SquareFootprint::Free(area, x, y, Size, [&](int cx, int cy) { return others.GetBlock(cx, cy) != nullptr; })) return false;
+    point = Position(x, y);
+    hp = hpValue;
+    return true;
 }
 
 bool JuiceBox::InRange(int x, int y) const {
@@ -79,6 +88,21 @@ void ListJuiceBox::InitData(GameArea& area) {
         block.firstHitted = false;
         block.firstActionPos = Position::UnAvailablePos;
         block.InitBlock(area);
+    }
+}
+
+void ListJuiceBox::AddBlock(GameArea& area, ObstacleHitServices& services, const JuiceBox& block) {
+    juiceBoxs.push_back(block);
+    juiceBoxs.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListJuiceBox::DestroyBlock(GameArea& area, int x, int y) {
+    for (auto it = juiceBoxs.begin(); it != juiceBoxs.end(); ++it) {
+        if (!it->InRange(x, y)) continue;
+        it->DestroyBlock(area);
+        juiceBoxs.erase(it);
+        return;
     }
 }
 

@@ -36,6 +36,9 @@ public:
     // The door gate, asked when a hit of the action at `actionPos` is sent: false drops it.
     bool HasOpenDoor(const Position& actionPos);
     void InitBlock(GameArea& area) const;
+    // Level editor, with (x, y) as anchor: refused when a cell of the footprint is not on the
+    // board or is covered by another JuiceBox of the board's container.
+    bool SetData(const GameArea& area, int x, int y, int hpValue);
     bool InRange(int x, int y) const;
     // One hit: opens the cover, or takes a bottle.
     void EatBlockStart(GameArea& area, ObstacleHitServices& services);
@@ -56,6 +59,10 @@ public:
 
     // Writes every footprint; the copies start shut, with no action remembered.
     void InitData(GameArea& area);
+    // Level editor: a copy of the record writes its footprint and is appended.
+    void AddBlock(GameArea& area, ObstacleHitServices& services, const JuiceBox& block);
+    // Level editor: the record covering the cell empties its cells and leaves the list.
+    void DestroyBlock(GameArea& area, int x, int y);
     bool InRange(int x, int y) const { return GetBlock(x, y) != nullptr; }
     void EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y);
     // An empty box covering the cell leaves the list and empties its cells.

@@ -6,6 +6,7 @@
 #include "board/GameArea.h"
 #include "board/hits/GameUitil.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "level/obstacles/SquareFootprint.h"
 
 namespace tovanest::stage {
 
@@ -70,6 +71,14 @@ void Machine::InitBlock(GameArea& area) const {
             if (area.HasGridDatas(x, y, false)) area.SetLayer(x, y, GameElements::Machine, 1, TBlockColor::None);
 }
 
+bool Machine::SetData(const GameArea& area, int x, int y, int hpValue) {
+    const auto& others = area.Machines;
+    if (!SquareFootprint::Free(area, x, y, Size, [&](int cx, int cy) { return others.GetBlock(cx, cy) != nullptr; })) return false;
+    point = Position(x, y);
+    hp = hpValue;
+    return true;
+}
+
 bool Machine::InRange(int x, int y) const {
     return point.x <= x && x < point.x + Size && point.y <= y && y < point.y + Size;
 }
@@ -88,6 +97,21 @@ void Machine::DestroyBlock(GameArea& area) const {
 
 void ListMachine::InitData(GameArea& area) const {
     for (const auto& block : machines) block.InitBlock(area);
+}
+
+void ListMachine::AddBlock(GameArea& area, ObstacleHitServices& services, const Machine& block) {
+    machines.push_back(block);
+    machines.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListMachine::DestroyBlock(GameArea& area, int x, int y) {
+    for (auto it = machines.begin(); it != machines.end(); ++it) {
+        if (!it->InRange(x, y)) continue;
+        it->DestroyBlock(area);
+        machines.erase(it);
+        return;
+    }
 }
 
 void ListMachine::EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y) {

@@ -14,6 +14,12 @@ void Palette::InitBlock(GameArea& area) {
     if (area.HasGridDatas(point.x, point.y, false)) area.SetLayer(point.x, point.y, GameElements::Palette, 1, TBlockColor::None);
 }
 
+bool Palette::SetData(const GameArea& area, int x, int y) {
+    if (!area.HasGridDatas(x, y, false) || area.HasGridElement(x, y, GameElements::Palette)) return false;
+    point = Position(x, y);
+    return true;
+}
+
 bool Palette::CollectAllColor() const { return GetCurrentHP() == 0; }
 
 int Palette::GetCurrentHP() const {
@@ -60,6 +66,22 @@ void Palette::PlayEatEffect(ObstacleHitServices& services) const {
 
 void ListPalette::InitData(GameArea& area) {
     for (auto& block : palettes) block.InitBlock(area);
+}
+
+void ListPalette::AddBlock(GameArea& area, ObstacleHitServices& services, const Palette& block) {
+    palettes.push_back(block);
+    palettes.back().InitBlock(area);
+    services.ProcessGridSprites(block.point.x, block.point.y);
+}
+
+void ListPalette::DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y) {
+    for (auto it = palettes.begin(); it != palettes.end(); ++it) {
+        if (it->point != Position(x, y)) continue;
+        const Palette removed = *it;
+        palettes.erase(it);
+        removed.DestoryBlock(area, services);
+        return;
+    }
 }
 
 void ListPalette::EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y, HitType hitType,

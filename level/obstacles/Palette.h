@@ -32,6 +32,8 @@ public:
 
     // Writes the slot; the colours become exactly five (missing ones open).
     void InitBlock(GameArea& area);
+    // Level editor: refused when the cell is not on the board or already holds a palette.
+    bool SetData(const GameArea& area, int x, int y);
     bool CollectAllColor() const;
     int GetCurrentHP() const;
     // A drawn open colour number; Color1 (and no draw) when none is open.
@@ -54,6 +56,10 @@ public:
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(palettes)};
 
     void InitData(GameArea& area);
+    // Level editor: a copy of the palette writes its slot and is appended.
+    void AddBlock(GameArea& area, ObstacleHitServices& services, const Palette& block);
+    // Level editor: the palette on the cell leaves it and the list.
+    void DestroyBlock(GameArea& area, ObstacleHitServices& services, int x, int y);
     void EatBlockStart(GameArea& area, ObstacleHitServices& services, int x, int y, HitType hitType, TBlockColor color);
     // A palette on the cell with every slot filled leaves the list, then runs its end step.
     void EatBlockEnd(GameArea& area, ObstacleHitServices& services, int x, int y);
