@@ -100,6 +100,21 @@ TEST_F(StripObstaclesTest, EachHitStripsTheFarEndAndTheLastRemovesAndCreditsTheS
     }
 }
 
+// The hit that will take a pipe's last cell beyond its anchor follows the one before it sooner.
+TEST_F(StripObstaclesTest, WithOneCellLeftAPipesNextHitIsSpacedAQuarterSecondATapesStillLonger) {
+    const std::pair<E, float> cases[] = {{E::HardPipe, 0.25f}, {E::BandTape, 0.475f}};
+    for (const auto& [element, spacing] : cases) {
+        SCOPED_TRACE(ToString(element));
+        Board(kEmpty, StripLevel(element, {2, 2}, TDirection::EDir_Down, 1));
+        Hit({2, 3}, {0, 0}, HitType::LineBomb);
+        Hit({2, 3}, {1, 0}, HitType::LineBomb, TBlockColor::None, element);
+        const std::vector<float> starts = QueuedStarts({2, 2});
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_NEAR(starts[1] - starts[0], spacing, 1e-4);
+        Settle();
+    }
+}
+
 TEST_F(StripObstaclesTest, ABombOverTheWholeStripTakesOneCell) {
     Board(kEmpty, StripLevel(E::BandTape, {2, 5}, TDirection::EDir_Right, 3));
     for (int x = 2; x <= 5; ++x) Hit({x, 5}, {3, 4}, HitType::Bomb);
