@@ -39,6 +39,8 @@ void GameLogicHitServices::PlayBoardEffect(const std::string& name, int x, int y
 
 void GameLogicHitServices::PlaySound(const std::string& name) { GameAudioManager::PlaySound(name); }
 
+void GameLogicHitServices::ShowIceEffect(int x, int y) { m_logic.ShowIceEffect(x, y); }
+
 void GameLogicHitServices::FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) {
     if (slot < 0) return;
     UIGameTop* top = m_logic.GameTop();

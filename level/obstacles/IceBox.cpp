@@ -48,7 +48,8 @@ void IceBox::GenerateIce(GameArea& area, ObstacleHitServices& services) const {
             }
             area.SetLayer(x, y, GameElements::Ice, 2, TBlockColor::None);
             services.ProcessGridSprites(x, y);
-            // The ice glow and the "IceBox_Grow" preset of the new ice view.
+            services.ShowIceEffect(x, y);
+            // The new ice view grows in ("IceBox_Grow").
             services.PlayCellAnimation(x, y, "IceBox_Grow");
         }
     }

@@ -192,6 +192,7 @@ TEST_F(BoxObstaclesTest, AnIceBoxLaysIceResettingOldIceAndSkippingNeverRemovedCe
     EXPECT_EQ(Credited(0), 1);
     EXPECT_EQ(area->CollectTargets[1]->targetNum, 1 + 13) << "one per cell that had no ice";
     EXPECT_FALSE(logic->CollectItemIsFinished(1));
+    EXPECT_EQ(services.Take("glow").size(), 14u) << "each cell that got ice glows";
 }
 
 TEST_F(BoxObstaclesTest, AFullIceBoxBreaksAtItsFifthHit) {

@@ -49,6 +49,7 @@ public:
         calls.push_back("clip " + name + " " + Position(x, y).ToString());
     }
     void PlaySound(const std::string& name) override { calls.push_back(name); }
+    void ShowIceEffect(int x, int y) override { calls.push_back("glow " + Position(x, y).ToString()); }
     void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) override {
         calls.push_back("fly " + icon + " " + Position(x, y).ToString());
         stage::ObstacleHitServices::FlyToGoal(slot, preset, icon, x, y);
