@@ -345,6 +345,9 @@ public:
     void ProcessBlockMoveEnd(int x, int y);
     // The settle hook, once a refill has come to rest and no cascade is left.
     void OnDropEnd();
+    // Rebuilds the free-cell lists (m_normalPosList, m_bombPosList, m_specialBlockPosList): the
+    // used rectangle's cells whose piece has nothing above it, by the piece's kind.
+    void RefreshPublicCanUsePosList();
     // The piece on the cell forgets what hit it and plays its idle clip.
     void OnDropEndResetLogicFlag(int x, int y);
 

@@ -17,6 +17,7 @@
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
 #include "framework/SafeCall.h"
+#include "level/obstacles/ObstacleHitServices.h"
 
 namespace tovanest {
 
@@ -381,8 +382,9 @@ void GameArea::OnDropEnd() {
     RefreshMaxMinLayer();
     GameLogic* logic = GameLogic::Instance != nullptr && GameLogic::Instance->gameArea.get() == this ? GameLogic::Instance : nullptr;
     if (m_stepChange) {
-        // Not there yet: the free-cell lists, the grow grass and the chess pieces' jump, which
-        // come with their obstacles.
+        // Not there yet: the chess pieces' jump, which comes with its obstacle.
+        RefreshPublicCanUsePosList();
+        GrowGrasses.Grow(*this, GameLogic::ObstacleServices());
         for (int x = 0; x < Width; ++x) {
             for (int y = 0; y < Height; ++y) {
                 if (!HasGridDatas(x, y, false)) continue;

@@ -39,4 +39,18 @@ void GameLogicHitServices::PlayBoardEffect(const std::string& name, int x, int y
 
 void GameLogicHitServices::PlaySound(const std::string& name) { GameAudioManager::PlaySound(name); }
 
+void GameLogicHitServices::ShowIceEffect(int x, int y) { m_logic.ShowIceEffect(x, y); }
+
+void GameLogicHitServices::FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) {
+    if (slot < 0) return;
+    UIGameTop* top = m_logic.GameTop();
+    const platform::Vector3 to = top != nullptr ? top->GetCollectPosition(slot) : platform::Vector3{};
+    GameLogic* logic = &m_logic;
+    m_logic.FlyCollect(preset, "Effect_CollectFly", icon, "", m_logic.GetTransPos(x, y), to, 0.0f, 0.9f, nullptr,
+                       [logic, slot] {
+                           logic->OnAddCollectEnd(slot);
+                           if (UIGameTop* bar = logic->GameTop()) bar->RefreshCollectTarget(slot, true);
+                       });
+}
+
 }  // namespace tovanest

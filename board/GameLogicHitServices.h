@@ -22,6 +22,8 @@ public:
     void PlayCellAnimation(int x, int y, const std::string& name) override;
     void PlayBoardEffect(const std::string& name, int x, int y, int w, int h) override;
     void PlaySound(const std::string& name) override;
+    void ShowIceEffect(int x, int y) override;
+    void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) override;
 
 private:
     GameLogic& m_logic;  // the logic that owns this object

@@ -97,13 +97,9 @@ int GameArea::GetElementCount(GameElements element, TBlockColor color) const {
             return found;
         }
         case E::JuiceBox: return SumHp(JuiceBoxs.juiceBoxs);
-        // Open colours: every stored colour of a colour machine, a four flower's hits left.
-        case E::ColorMachine: {
-            int total = 0;
-            for (const auto& machine : ColorMachines.colorMachines) total += static_cast<int>(machine.dataColors.size());
-            return total;
-        }
-        case E::FourFlower: return SumHp(FourFlowers.fourFlowers);
+        // Open colour slots of every colour machine and every four flower.
+        case E::ColorMachine: return ColorMachines.GetCurrentHP();
+        case E::FourFlower: return FourFlowers.GetCurrentHP();
         case E::IceBox: return static_cast<int>(IceBoxes.IceBoxs.size());
         case E::HardMachine: return static_cast<int>(HardMachines.hardMachines.size());
         case E::Machine: return static_cast<int>(Machines.machines.size());

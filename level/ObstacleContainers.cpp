@@ -25,23 +25,33 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     // cells it covers. Kinds whose rules the board does not have yet are copied only: their records
     // count and can be looked up, but write no cells and take no hits.
     area.IceBoxes = level.IceBoxes;
+    area.IceBoxes.InitData(area);
     area.Machines = level.Machines;
+    area.Machines.InitData(area);
     area.ExplodeBoxs = level.ExplodeBoxs;
     area.CupsGroups = level.CupsGroups;
     area.ColorMachines = level.ColorMachines;
+    area.ColorMachines.InitData(area);
     area.FruitBoxs = level.FruitBoxs;
     area.HardMachines = StageData::ListHardMachine(level.HardMachines);
     area.HardMachines.InitData(area);
     area.NeonBoxes = level.NeonBoxes;
     area.Bowlings = level.BowlingBoxs;
+    area.Bowlings.InitData(area);
     area.JuiceBoxs = level.JuiceBoxs;
+    area.JuiceBoxs.InitData(area);
     area.Palettes = level.Palettes;
+    area.Palettes.InitData(area);
     area.FourFlowers = level.FourFlowers;
+    area.FourFlowers.InitData(area);
     area.Curtains = StageData::ListCurtain(level.Curtains);
     area.Curtains.InitData(area);
     area.GrowGrasses = level.GrowGrasses;
+    area.GrowGrasses.InitData(area);
     area.BandTapes = level.BandTapes;
+    area.BandTapes.InitData(area);
     area.HardPipes = level.HardPipes;
+    area.HardPipes.InitData(area);
     area.LinkGroups = level.LinkGroups;
     area.softSweetsData = level.SoftSweetsBoxData;
     area.Rockets = StageData::ListRocket(level.Rockets);
@@ -63,15 +73,121 @@ Position ObstacleContainers::GetVaildPosition(const GameArea& area, GameElements
     return area.GetVaildPosition(cell.x, cell.y, element, true);
 }
 
+std::optional<Position> ObstacleContainers::GetRecordAnchor(GameElements element, const Position& cell, bool logic) {
+    const GameArea* area = GridEatingCommand::Area;
+    if (area == nullptr) return std::nullopt;
+    const int x = cell.x;
+    const int y = cell.y;
+    switch (element) {
+        case GameElements::BandTape:
+            if (const auto* r = area->BandTapes.GetOrginalBlock(x, y)) return r->point;
+            break;
+        case GameElements::HardPipe:
+            if (const auto* r = area->HardPipes.GetOrginalBlock(x, y)) return r->point;
+            break;
+        case GameElements::BowlingBox:
+            if (const auto* r = area->Bowlings.GetBowlingBox(x, y)) return r->boxPosition;
+            break;
+        case GameElements::JuiceBox:
+            if (logic) return cell;
+            if (const auto* r = area->JuiceBoxs.GetBlock(x, y)) return r->point;
+            break;
+        case GameElements::Machine:
+            if (const auto* r = area->Machines.GetBlock(x, y)) return r->point;
+            break;
+        case GameElements::IceBox:
+            if (const auto* r = area->IceBoxes.GetBlock(x, y)) return r->point;
+            break;
+        case GameElements::ColorMachine:
+            if (const auto* r = area->ColorMachines.GetBlock(x, y)) return r->point;
+            break;
+        default: break;
+    }
+    return HitCommandBoard::GetRecordAnchor(element, cell, logic);
+}
+
+std::optional<int> ObstacleContainers::GetRecordHp(GameElements element, const Position& cell, bool forLogic) {
+    const GameArea* area = GridEatingCommand::Area;
+    if (area == nullptr) return std::nullopt;
+    const int x = cell.x;
+    const int y = cell.y;
+    switch (element) {
+        case GameElements::BandTape:
+            if (const auto* r = area->BandTapes.GetOrginalBlock(x, y)) return r->coverLength;
+            break;
+        case GameElements::HardPipe:
+            if (const auto* r = area->HardPipes.GetOrginalBlock(x, y)) return r->coverLength;
+            break;
+        case GameElements::BowlingBox:
+            if (const auto* r = area->Bowlings.GetBowlingBox(x, y)) return r->hp;
+            break;
+        case GameElements::JuiceBox:
+            // The shut cover takes one hit of its own.
+            if (const auto* r = area->JuiceBoxs.GetBlock(x, y)) return r->hp + (r->firstHitted ? 0 : 1);
+            break;
+        case GameElements::Machine:
+            if (const auto* r = area->Machines.GetBlock(x, y)) return r->hp;
+            break;
+        case GameElements::IceBox:
+            if (const auto* r = area->IceBoxes.GetBlock(x, y)) return r->hp;
+            break;
+        case GameElements::ColorMachine:
+            if (const auto* r = area->ColorMachines.GetBlock(x, y)) return r->GetCurrentHP();
+            break;
+        default: break;
+    }
+    return HitCommandBoard::GetRecordHp(element, cell, forLogic);
+}
+
 std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element, const Position& eatCell) {
     const GameArea* area = GridEatingCommand::Area;
-    if (area == nullptr || element != GameElements::HardMachine) return std::nullopt;
-    if (const auto* block = area->HardMachines.GetBlock(eatCell.x, eatCell.y)) return block->hp;
+    if (area == nullptr) return std::nullopt;
+    const int x = eatCell.x;
+    const int y = eatCell.y;
+    switch (element) {
+        case GameElements::HardMachine:
+            if (const auto* block = area->HardMachines.GetBlock(x, y)) return block->hp;
+            break;
+        case GameElements::HardPipe:
+            if (const auto* r = area->HardPipes.GetOrginalBlock(x, y)) return r->coverLength;
+            break;
+        case GameElements::FourFlower:
+            if (const auto* r = area->FourFlowers.GetBlock(x, y)) return r->GetCurrentHP();
+            break;
+        case GameElements::Palette:
+            if (const auto* r = area->Palettes.GetBlock(x, y)) return r->GetCurrentHP();
+            break;
+        default: break;
+    }
     return std::nullopt;
 }
 
 bool ObstacleContainers::HasRecord(GameElements element, const Position& eatCell) {
+    const GameArea* area = GridEatingCommand::Area;
+    if (area != nullptr && element == GameElements::BowlingBox) return area->Bowlings.IsRange(eatCell.x, eatCell.y);
     return RecordHpForDuration(element, eatCell).has_value();
+}
+
+bool ObstacleContainers::RecordRefuses(const GridEatingCommand& command) {
+    GameArea* area = GridEatingCommand::Area;
+    if (area == nullptr) return false;
+    const Position cell = command.GetEatPos();
+    switch (command.GetElement()) {
+        case GameElements::JuiceBox:
+            if (auto* r = area->JuiceBoxs.GetBlock(cell.x, cell.y)) return !r->HasOpenDoor(command.GetActionPos());
+            break;
+        case GameElements::ColorMachine:
+            if (const auto* r = area->ColorMachines.GetBlock(cell.x, cell.y)) return !r->CanHit(command.GetHitByColor());
+            break;
+        case GameElements::FourFlower:
+            if (const auto* r = area->FourFlowers.GetBlock(cell.x, cell.y)) return !r->CanHit(command.GetHitByColor());
+            break;
+        case GameElements::BowlingBox:
+            if (const auto* r = area->Bowlings.GetBowlingBox(cell.x, cell.y)) return !r->IsOpenBowlingDoor();
+            break;
+        default: break;
+    }
+    return HitCommandBoard::RecordRefuses(command);
 }
 
 stage::ObstacleHitServices& ObstacleContainers::Services() const {
@@ -84,6 +200,23 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
         area->HardMachines.EatBlockStart(*area, Services(), x, y, command.GetHitBy());
         return;
     }
+    if (area != nullptr) {
+        const HitType hitType = command.GetHitBy();
+        const TBlockColor color = command.GetHitByColor();
+        switch (command.GetElement()) {
+            case GameElements::BandTape: area->BandTapes.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::HardPipe: area->HardPipes.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::GrowGrass: area->GrowGrasses.EatBlockStart(Services(), x, y); return;
+            case GameElements::BowlingBox: area->Bowlings.EatBlockStart(*area, Services(), x, y, hitType); return;
+            case GameElements::JuiceBox: area->JuiceBoxs.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::Machine: area->Machines.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::IceBox: area->IceBoxes.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::ColorMachine: area->ColorMachines.EatBlockStart(*area, Services(), x, y, hitType, color); return;
+            case GameElements::FourFlower: area->FourFlowers.EatBlockStart(*area, Services(), x, y, hitType, color); return;
+            case GameElements::Palette: area->Palettes.EatBlockStart(*area, Services(), x, y, hitType, color); return;
+            default: break;
+        }
+    }
     HitCommandBoard::EatBlockStart(command, x, y);
 }
 
@@ -92,6 +225,21 @@ void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
     if (area != nullptr && element == GameElements::HardMachine) {
         area->HardMachines.EatBlockEnd(*area, Services(), x, y);
         return;
+    }
+    if (area != nullptr) {
+        switch (element) {
+            case GameElements::BandTape: area->BandTapes.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::HardPipe: area->HardPipes.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::GrowGrass: area->GrowGrasses.EatBlockEnd(x, y); return;
+            case GameElements::BowlingBox: area->Bowlings.EatBloackEnd(*area, Services(), x, y); return;
+            case GameElements::JuiceBox: area->JuiceBoxs.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::Machine: area->Machines.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::IceBox: area->IceBoxes.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::ColorMachine: area->ColorMachines.EatBlockEnd(*area, x, y); return;
+            case GameElements::FourFlower: area->FourFlowers.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::Palette: area->Palettes.EatBlockEnd(*area, Services(), x, y); return;
+            default: break;
+        }
     }
     HitCommandBoard::EatBlockEnd(element, x, y);
 }

@@ -37,8 +37,11 @@ public:
     // The cell a hit on `cell` is queued at: a multi-cell obstacle's anchor, else the cell itself.
     static Position GetVaildPosition(const GameArea& area, GameElements element, const Position& cell);
 
+    std::optional<Position> GetRecordAnchor(GameElements element, const Position& cell, bool logic) override;
+    std::optional<int> GetRecordHp(GameElements element, const Position& cell, bool forLogic) override;
     std::optional<int> RecordHpForDuration(GameElements element, const Position& eatCell) override;
     bool HasRecord(GameElements element, const Position& eatCell) override;
+    bool RecordRefuses(const GridEatingCommand& command) override;
     void EatBlockStart(const GridEatingCommand& command, int x, int y) override;
     void EatBlockEnd(GameElements element, int x, int y) override;
 

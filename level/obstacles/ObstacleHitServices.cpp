@@ -10,5 +10,11 @@ void ObstacleHitServices::ProcessGridSprites(int, int) {}
 void ObstacleHitServices::PlayBoardEffect(const std::string&, int, int, int, int) {}
 void ObstacleHitServices::PlayCellAnimation(int, int, const std::string&) {}
 void ObstacleHitServices::PlaySound(const std::string&) {}
+void ObstacleHitServices::ShowIceEffect(int, int) {}
+void ObstacleHitServices::FlyToGoal(int slot, const std::string&, const std::string&, int, int) {
+    if (slot < 0) return;
+    OnAddCollectEnd(slot);
+    RefreshCollectTarget(slot, true);
+}
 
 }  // namespace tovanest::stage

@@ -30,6 +30,11 @@ public:
     // The view of the cell plays one of its animations.
     virtual void PlayCellAnimation(int x, int y, const std::string& name);
     virtual void PlaySound(const std::string& name);
+    // The ice glow on one cell.
+    virtual void ShowIceEffect(int x, int y);
+    // A goal icon flies with the flying-icon preset from the cell's view to goal slot `slot`; its
+    // landing finishes the credit (OnAddCollectEnd, then RefreshCollectTarget). Here it lands at once.
+    virtual void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y);
 };
 
 }  // namespace tovanest::stage

@@ -16,6 +16,7 @@
 #include "framework/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
+#include "platform/ui/Gestures.h"
 #include "player/GlobalVars.h"
 #include "tests/board/BoardTestSupport.h"
 #include "ui/AgileManager.h"
@@ -49,6 +50,13 @@ protected:
         ASSERT_NE(GlobalVars::CurStageData, nullptr) << error;
         GlobalVars::CurStageData->CheckDataUpGrade();
         GlobalVars::CurStageNum = GlobalVars::CurStageData->StageNum;
+    }
+    // A gesture at the centre of the cell (the board has no camera: screen and world agree).
+    static platform::GestureEvent At(Position cell) {
+        platform::GestureEvent g;
+        g.screenPosition = {GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
+                            GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell)};
+        return g;
     }
     // A new board object for the current level, started with the level's own seed.
     void Start() {

@@ -64,13 +64,6 @@ protected:
         if (logic) logic->m_gameFlow = TGameFlow::EGameState_Playing;
     }
 
-    // A gesture at the centre of the cell (the board has no camera: screen and world agree).
-    static platform::GestureEvent At(Position cell) {
-        platform::GestureEvent g;
-        g.screenPosition = {GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
-                            GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell)};
-        return g;
-    }
     void Frame() {
         Timer::AdvanceClocks(kFrame);
         AgileManager::Update();
