@@ -355,9 +355,13 @@ void GameArea::StartBlockEat(int x, int y, GridEatingCommand* c) {
         bool lower = false;
         switch (hitType) {
             case HitType::MergeBomb:
+                // The centre turns into the special and keeps its hits; every other piece of the
+                // match is used up by it (left with its hits, it would stay on the board).
                 if (c->GetGenElement() != GameElements::None) {
                     p->SetElement(c->GetGenElement(), false);
                     if (p->curState() == BlockState::GenerateBomb) changed = true;
+                } else {
+                    lower = true;
                 }
                 services.PlayGenSpecialAnimation(c);
                 break;

@@ -140,6 +140,10 @@ TEST_F(GameAreaMatchTest, ASpecialMatchMergesEveryCellIntoTheCentre) {
         }
     Settle();
     EXPECT_EQ(area.m_blocks[2][0]->Element(), E::Bomb);
+    EXPECT_EQ(Picture(area, 3), Rows({/*0*/ "G . X . G . . . .",
+                                      /*1*/ "B G . G B . . . .",
+                                      /*2*/ "G B . B G . . . ."}))
+        << "the merged pieces leave the board";
 }
 
 TEST_F(GameAreaMatchTest, APlainMatchRemovesItsCellsAndAPairStays) {
