@@ -14,6 +14,7 @@
 #include "board_view/GameBlock.h"
 #include "framework/App.h"
 #include "framework/AppExtensions.h"
+#include "platform/anim/Animation.h"
 #include "framework/AppSkin.h"
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
@@ -198,7 +199,8 @@ bool GameLogic::AddHatCollect(int x, int y) {
                        GameLogic& logic = *Instance;
                        logic.OnAddCollectEnd(index);
                        if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
-                   });
+                   },
+                   "HatBirdFly");
     }
     // The first edition plays the hat's eat effect on the cell, the second its eat clip on the
     // hat's layer view.
@@ -283,7 +285,8 @@ bool GameLogic::CollectItemIsFinished(int collectIndex) const {
 
 void GameLogic::FlyCollect(const std::string& preset, const std::string& objectName, const std::string& icon,
                            const std::string& sound, platform::Vector3 from, platform::Vector3 to, float delay,
-                           float timeScale, std::function<void()> onStart, std::function<void()> onComplete) {
+                           float timeScale, std::function<void()> onStart, std::function<void()> onComplete,
+                           const std::string& clip) {
     platform::SceneObject* carrier = nullptr;
     if (App::Instance != nullptr && App::Instance->CurentState() != nullptr) {
         carrier = App::Instance->CurentState()->Pool.CreatePrefab(objectName, GameObjectPool::CacheLevel::NoRelease);
@@ -293,6 +296,9 @@ void GameLogic::FlyCollect(const std::string& preset, const std::string& objectN
         if (sprite != nullptr) AppExtensions::SetSprite(sprite, icon);
     }
     if (carrier != nullptr) carrier->setActive(false);
+    if (carrier != nullptr && !clip.empty()) {
+        if (auto* player = AppExtensions::FindComponent<platform::Animation>(&carrier->transform(), "Ani")) player->play(clip);
+    }
     // Without a carrier the flight still keeps its schedule, so the credit arrives when it would.
     AgileManager::Mode1Agile* flight = AgileManager::Mode1(preset);
     if (carrier != nullptr) flight->Object(carrier);
@@ -360,6 +366,7 @@ void GameLogic::Update() {
     }
     ProcessStageDuration();
     ProcessState();
+    PlayPathEffect();
     PlayIdleHelpAnimation();
     gameArea->CurTime = Timer::s_currentGameTime;
     ProcessMoveBlock();

@@ -576,4 +576,6 @@ void GameBlock::Update() {
     if (platform::Transform* pic = picNode.get()) pic->setLocalPosition({m_impactMove.x / 100.0f, -m_impactMove.y / 100.0f, 0.0f});
 }
 
+platform::SceneObject* GameBlock::Picture() const { return picNode ? &picNode->gameObject() : nullptr; }
+
 }  // namespace tovanest

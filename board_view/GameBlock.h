@@ -122,6 +122,8 @@ public:
     void DestroyMirror();
     int MirrorCount() const { return m_mirrors; }
     platform::SceneObject* Mirror() const { return m_mirrorTrans.get(); }
+    // The picture node of the view ("Ani/G-PIC"), or none without a view.
+    platform::SceneObject* Picture() const;
     // Draws the picture only inside the board's mask (one order lower) or everywhere again.
     void SetMaskAble(bool enable);
     bool IsMasked() const { return m_masked; }

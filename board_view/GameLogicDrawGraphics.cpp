@@ -47,6 +47,11 @@ int Overlapped(int cell, float length) {
 
 void GameLogic::DrawGraphics() {
     GameArea& area = *gameArea;
+    if (area.m_creamGrowPos != Position::UnAvailablePos) {
+        const Position grown = area.m_creamGrowPos;
+        area.m_creamGrowPos = Position::UnAvailablePos;
+        ProcessGridSprites(grown.x, grown.y);
+    }
     for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
         for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
             if (!area.HasGridDatas(x, y, false)) continue;
