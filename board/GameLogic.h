@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -336,6 +337,17 @@ public:
     int curYPos = 0;
     float moveX = 0.0f;
     float moveY = 0.0f;
+    // The cells the per-frame pass visits, in column-major order: those whose piece moves, is
+    // squeezed, masked, mirrored or shoved, or was changed outside the pass. A cell joins when its
+    // piece is woken (or a swap is animated on it) and leaves once its piece rests on it, so a
+    // frame costs what moves. m_drawRescan asks for a look at every cell (a new board).
+    std::array<std::uint8_t, BlockCountX * BlockCountY> m_drawCells{};
+    std::array<bool, BlockCountX * BlockCountY> m_drawMember{};
+    int m_drawCount = 0;
+    unsigned m_drawStateChanges = 0;
+    unsigned m_drawWakes = 0;
+    bool m_drawRescan = true;
+    void ResetDrawnCells();
     // The glow of the remaining ice: due while the level is quiet in play, an ice goal has fewer
     // than six left, no ice-box goal is open and IceEffectInterval seconds of game time have
     // passed since the last; ShowIceEffect() glows every ice cell when due, the cell form one cell.
@@ -633,6 +645,10 @@ private:
     // Parts of the per-frame pass: a piece on a designer drop path level, a piece falling from
     // above its cell, the foam wobble under it, and its portal mirror (amount: the cells entered,
     // squeeze: the width factor of a fall).
+    // The cells woken since the last frame join the pass; one cell drawn, true while it stays.
+    void WakeDrawnCells();
+    void AddDrawnCell(int x, int y);
+    bool DrawCell(int x, int y);
     void DrawPathPiece(GameBlock& block, int x, int y);
     void DrawFallingPiece(GameBlock& block, int x, int y);
     void WobbleFoam(int x, int y);

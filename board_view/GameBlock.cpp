@@ -30,6 +30,7 @@
 namespace tovanest {
 
 int GameBlock::s_nextId = 1;
+unsigned GameBlock::s_drawWakes = 0;
 
 namespace {
 
@@ -121,6 +122,7 @@ void GameBlock::MakeActive() {
         return;
     }
     m_inUse = true;
+    WakeDrawing();
     SetVisible(true);
     ResetScale();
     m_state = BlockState::Normal;
@@ -128,6 +130,7 @@ void GameBlock::MakeActive() {
 }
 
 void GameBlock::Copy(const GameBlock& other) {
+    WakeDrawing();
     element = other.element;
     color = other.color;
     hp = other.hp;
@@ -182,6 +185,7 @@ void GameBlock::FreeView(platform::Ref<platform::SceneObject>& view, bool reset)
 }
 
 void GameBlock::RefreshPrefab() {
+    WakeDrawing();
     if (element == lastPrefabElement) {
         SetVisible(true);
         return;
@@ -486,9 +490,11 @@ void GameBlock::SetTransPosition(const platform::Vector3& pos) {
     platform::Transform& t = view->transform();
     if ((t.localPosition() - pos).sqrMagnitude() < 1e-10f) return;
     t.setLocalPosition(pos);
+    if (!Drawing) WakeDrawing();
 }
 
 void GameBlock::SetTransScale(const platform::Vector3& scale) {
+    if (!Drawing) WakeDrawing();
     m_scale = scale;
     if (platform::SceneObject* view = m_blockTransform.get()) view->transform().setLocalScale(scale);
 }
@@ -505,6 +511,7 @@ void GameBlock::RefreshPosition(int x, int y) {
 
 void GameBlock::CreateMirror() {
     ++m_mirrors;
+    WakeDrawing();
     platform::SceneObject* view = m_blockTransform.get();
     GameLogic* logic = DrawingBoard();
     if (m_mirrorTrans || view == nullptr || logic == nullptr) return;
@@ -528,6 +535,7 @@ void GameBlock::DestroyMirror() {
 }
 
 void GameBlock::SetMaskAble(bool enable) {
+    if (!Drawing) WakeDrawing();
     std::vector<platform::SpriteRenderer*> sprites;
     if (picNode) AppExtensions::FindComponents<platform::SpriteRenderer>(picNode.get(), sprites);
     if (effectNode) AppExtensions::FindComponents<platform::SpriteRenderer>(effectNode.get(), sprites);
@@ -544,6 +552,7 @@ void GameBlock::SetMaskAble(bool enable) {
 
 void GameBlock::AddImpact(platform::Vector2 bombSpeed, float delay, float power) {
     if (m_impactStartTime > 0.0f) return;
+    WakeDrawing();
     const float now = area != nullptr ? area->CurTime : 0.0f;
     m_impactMoveSpeed = bombSpeed;
     const float k = -2.5f * power;
@@ -577,5 +586,15 @@ void GameBlock::Update() {
 }
 
 platform::SceneObject* GameBlock::Picture() const { return picNode ? &picNode->gameObject() : nullptr; }
+
+void GameBlock::WakeDrawing() {
+    m_needsDraw = true;
+    ++s_drawWakes;
+}
+
+bool GameBlock::AtRest() const {
+    return m_state == BlockState::Normal && x_move == 0 && y_move == 0 && m_impactStartTime <= 0.0f && !m_masked &&
+           !m_mirrorTrans && (m_scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
+}
 
 }  // namespace tovanest

@@ -122,6 +122,17 @@ public:
     void DestroyMirror();
     int MirrorCount() const { return m_mirrors; }
     platform::SceneObject* Mirror() const { return m_mirrorTrans.get(); }
+    // The per-frame drawing visits a piece only while it moves, or once after something outside
+    // the drawing changed it: a new view, a placement, a scale, a mask, a mirror or a shove wakes
+    // it (every change of a piece's life state wakes the drawing as well, through the state
+    // count). The drawing's own placements, made while Drawing is set, wake nothing.
+    void WakeDrawing();
+    bool NeedsDrawing() const { return m_needsDraw; }
+    void Drawn() { m_needsDraw = false; }
+    // Nothing left to draw: resting, on its cell, unsqueezed, unmasked, without a mirror or a shove.
+    bool AtRest() const;
+    static unsigned DrawWakes() { return s_drawWakes; }
+    static inline bool Drawing = false;
     // The picture node of the view ("Ani/G-PIC"), or none without a view.
     platform::SceneObject* Picture() const;
     // Draws the picture only inside the board's mask (one order lower) or everywhere again.
@@ -164,6 +175,8 @@ private:
     void ForgetParts();
 
     static int s_nextId;
+    static unsigned s_drawWakes;
+    bool m_needsDraw = true;
     bool m_inUse = true;
     std::string m_lastAnimation;
     bool m_visible = true;
