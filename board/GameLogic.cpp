@@ -296,9 +296,6 @@ void GameLogic::FlyCollect(const std::string& preset, const std::string& objectN
         if (sprite != nullptr) AppExtensions::SetSprite(sprite, icon);
     }
     if (carrier != nullptr) carrier->setActive(false);
-    if (carrier != nullptr && !clip.empty()) {
-        if (auto* player = AppExtensions::FindComponent<platform::Animation>(&carrier->transform(), "Ani")) player->play(clip);
-    }
     // Without a carrier the flight still keeps its schedule, so the credit arrives when it would.
     AgileManager::Mode1Agile* flight = AgileManager::Mode1(preset);
     if (carrier != nullptr) flight->Object(carrier);
@@ -306,7 +303,16 @@ void GameLogic::FlyCollect(const std::string& preset, const std::string& objectN
         ->MoveFromTo(from, to)
         ->Delay(delay)
         ->SetTimeScale(timeScale)
-        ->OnStart([start = Guarded(std::move(onStart))](platform::SceneObject*) { start(); })
+        ->OnStart([start = Guarded(std::move(onStart)), shown = platform::Ref<platform::SceneObject>(carrier),
+                   clip](platform::SceneObject*) {
+            // The carrier shows as its flight starts, playing its own clip from there.
+            if (shown && !clip.empty()) {
+                shown->setActive(true);
+                auto* player = AppExtensions::FindComponent<platform::Animation>(&shown->transform(), "Ani");
+                if (player != nullptr && GameBlock::HeldClip(*player, clip) != nullptr) player->play(clip);
+            }
+            start();
+        })
         ->OnAllComplete(Guarded(std::move(onComplete)));
     flight->Play();
 }

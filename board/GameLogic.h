@@ -491,7 +491,7 @@ public:
     // played (both from the animation update, and only while this logic is still open). Without a
     // state to take the object from, nothing is shown but the flight keeps its schedule, so the
     // callbacks run when it would have started and arrived and no credit is ever lost. A clip
-    // name plays that clip on the object's child "Ani" as it is taken.
+    // name plays that clip on the object's child "Ani" as the flight starts.
     void FlyCollect(const std::string& preset, const std::string& objectName, const std::string& icon,
                     const std::string& sound, platform::Vector3 from, platform::Vector3 to, float delay,
                     float timeScale, std::function<void()> onStart, std::function<void()> onComplete,

@@ -44,9 +44,9 @@ void ShowChild(platform::Transform* root, std::string_view name, bool shown) {
     if (platform::Transform* child = AppExtensions::FindTransform(root, name)) child->gameObject().setActive(shown);
 }
 
-// The clip the player holds under that name. Packed clips are named in lower case, so a clip held
-// under the lower-case form of the name is taken too, and held under the name from then on.
-platform::AnimationClip* HeldClip(platform::Animation& player, const std::string& name) {
+}  // namespace
+
+platform::AnimationClip* GameBlock::HeldClip(platform::Animation& player, const std::string& name) {
     if (platform::Ref<platform::AnimationClip> clip = player.getClip(name)) return clip.get();
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -55,6 +55,8 @@ platform::AnimationClip* HeldClip(platform::Animation& player, const std::string
     player.addClip(clip, name);
     return clip.get();
 }
+
+namespace {
 
 platform::SpriteRenderer* ChildSprite(platform::Transform* root, std::string_view name) {
     return AppExtensions::FindComponent<platform::SpriteRenderer>(root, name);

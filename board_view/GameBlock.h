@@ -15,6 +15,7 @@
 
 namespace platform {
 class Animation;
+class AnimationClip;
 class SceneObject;
 class SortingGroup;
 class SpriteRenderer;
@@ -132,6 +133,9 @@ public:
     // Nothing left to draw: resting, on its cell, unsqueezed, unmasked, without a mirror or a shove.
     bool AtRest() const;
     static unsigned DrawWakes() { return s_drawWakes; }
+    // The clip the player holds under that name. Packed clips are named in lower case, so a clip
+    // held under the lower-case form of the name is taken too, and held under the name from then on.
+    static platform::AnimationClip* HeldClip(platform::Animation& player, const std::string& name);
     static inline bool Drawing = false;
     // The picture node of the view ("Ani/G-PIC"), or none without a view.
     platform::SceneObject* Picture() const;

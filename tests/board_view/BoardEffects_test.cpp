@@ -18,6 +18,8 @@
 #include "framework/Timer.h"
 #include "level/StageData.h"
 #include "play/TGameFlow.h"
+#include "platform/anim/Animation.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board/BoardPicture.h"
@@ -343,6 +345,28 @@ TEST_F(BoardEffectsTest, WindPuffsRunAlongTheDropPathsInWavesWhileTheLevelIsInPl
     EXPECT_EQ(puffs(), 0);
     Timer::s_currentGameTime = 50.0f + wave + 0.01f;
     EXPECT_EQ(puffs(), 2);
+}
+
+// A hat's credit flies its bird from the board's own pool, flapping its wings on the way.
+TEST_F(BoardEffectsTest, AHatsCreditFliesTheBirdFlappingItsWings) {
+    StageData::CollectItem hats;
+    hats.target = GameElements::Hat;
+    hats.targetNum = 2;
+    Area().CollectTargets[1] = hats;
+    AgileManager::Clear();
+    Timer::s_currentGameTime = 30.0f;
+    EXPECT_TRUE(logic->AddHatCollect(3, 3));
+    for (const float t : {30.1f, 30.2f}) {  // the flight starts, then shows its carrier
+        Timer::s_currentGameTime = t;
+        AgileManager::Update();
+    }
+    const platform::Animation* wings = nullptr;
+    for (const platform::Animation* clips : platform::Scene::findObjectsOfType<platform::Animation>(true)) {
+        const platform::Transform* parent = clips->transform().parent();
+        if (parent != nullptr && parent->gameObject().name().rfind("HatBird", 0) == 0) wings = clips;
+    }
+    ASSERT_NE(wings, nullptr) << "the carrier comes from the board's views";
+    EXPECT_TRUE(wings->isPlaying("HatBirdFly"));
 }
 
 }  // namespace
