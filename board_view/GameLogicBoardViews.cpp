@@ -94,8 +94,6 @@ void GameLogic::LoadGameArea() {
     t.setLocalPosition({});
     t.setLocalScale({1.0f, 1.0f, 1.0f});
     gameAreaPrefab = board;
-    // Touches are read through the camera the board is seen through.
-    m_gameCamera = GlobalVars::cameraGame;
     auto part = [&t](std::string_view name) { return AppExtensions::FindTransform(&t, name); };
     m_capsNode = part("CapsPool");
     m_gridNode = part("GridPanel");

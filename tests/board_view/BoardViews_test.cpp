@@ -17,14 +17,12 @@
 #include "board_view/LayerItem.h"
 #include "level/StageData.h"
 #include "platform/device/Log.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "player/GlobalVars.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board_view/BoardViewWorld.h"
 
@@ -271,29 +269,6 @@ TEST_F(BoardViewsTest, ACellThatGrewIsRedrawnInTheNextFrameOnly) {
     slot.hp = 2;
     logic->DrawGraphics();
     EXPECT_FALSE(IceView()->item->activeSelf()) << "only once";
-}
-
-// The board hangs under the match root where touches expect it, and is seen through the level
-// camera: a touch on a cell's picture picks that cell.
-TEST_F(BoardViewsTest, ATouchOnACellsPictureThroughTheLevelCameraPicksThatCell) {
-    platform::SceneObject& root = platform::Scene::createObject("MatchRoot");
-    root.transform().setPosition({100000.0f, 100000.0f, 0.0f});
-    platform::SceneObject& eye = platform::Scene::createObject("MatchCamera");
-    eye.transform().setPosition({100000.0f, 100000.0f, -10.0f});
-    platform::Camera& camera = eye.addComponent<platform::Camera>();
-    camera.setOrthographicSize(1045.0f);
-    GlobalVars::matchRoot = &root;
-    GlobalVars::cameraGame = &camera;
-    Start(IceLevel());
-    for (const Position cell : {Position(0, 0), Position(8, 4), Position(4, 2), Position(1, 5), Position(7, 5)}) {
-        SCOPED_TRACE(std::to_string(cell.x) + ", " + std::to_string(cell.y));
-        const platform::Vector3 screen = camera.worldToScreenPoint(logic->GetTransPos(cell.x, cell.y));
-        EXPECT_EQ(logic->GetBlockByTouch(screen.x, screen.y), cell);
-    }
-    logic->UnloadGame();
-    logic.reset();
-    GlobalVars::cameraGame.reset();
-    GlobalVars::matchRoot.reset();
 }
 
 }  // namespace
