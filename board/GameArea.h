@@ -125,6 +125,8 @@ public:
     std::vector<Position> m_dropPathEnds;
     std::map<int, std::vector<platform::Vector3>> m_pathEffectData;
     int maxPathLength = 0;
+    // A cell that grew cream: its views are refreshed in the next drawn frame (unavailable: none).
+    Position m_creamGrowPos = Position::UnAvailablePos;
     bool IsInitData = false;
     std::set<TBlockColor> needCollectBlockColor;
     bool hasHatClosed = false;

@@ -7,6 +7,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "board/MatchConfig.h"
 #include "board/TSpecialEffect.h"
@@ -110,12 +111,14 @@ void GameArea::EatALLDirLine(const Position& eatPos, float delay) {
     for (int i = -1; i <= 1; ++i) {
         const Position row{eatPos.x, eatPos.y + i};
         if (OnBoard(row)) {
+            if (GameLogic* logic = ShowingLogic(*this)) logic->AddGridFlash(row, d);
             EatDirLine(row, eatPos, d, interval, TDirection::EDir_Right);
             EatDirLine(row, eatPos, d, interval, TDirection::EDir_Left);
             CreateEatCommand(row, eatPos, GameElements::None)->SetHitBy(HitType::None)->StartDelay(d)->Start();
         }
         const Position column{eatPos.x + i, eatPos.y};
         if (OnBoard(column)) {
+            if (GameLogic* logic = ShowingLogic(*this)) logic->AddGridFlash(column, d);
             EatDirLine(column, eatPos, d, interval, TDirection::EDir_Up);
             EatDirLine(column, eatPos, d, interval, TDirection::EDir_Down);
             // The centre took its hit with the row.
@@ -175,9 +178,16 @@ void GameArea::RainbowEat(TBlockColor color, const Position& startPos, GameEleme
     }
     const MatchConfig& config = MatchConfig::Instance();
     const float n = static_cast<float>(targets.size());
-    // The rainbow's line to a target takes no time of its own while it is not drawn.
-    const float s = config.RainbowEatDelayTime;
-    const float last = targets.empty() ? 0.0f : s;
+    // The line to each target, and how long the target's turn into the special lasts after it
+    // (a board that is not drawn turns at once).
+    GameLogic* shown = ShowingLogic(*this);
+    const bool genSpecial = GameRule::IsBomb(special);
+    std::vector<float> turned(targets.size(), config.RainbowEatDelayTime);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const float fire = config.RainbowLineFireDelay + config.RainbowLineFireTime / n * static_cast<float>(i) + startDelay;
+        if (shown != nullptr) turned[i] += shown->PlayRainbowLineEffect(startPos, targets[i], genSpecial, fire, startDelay);
+    }
+    const float last = targets.empty() ? 0.0f : turned.back();
     bool vertical = true;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const float fi = static_cast<float>(i);
@@ -185,10 +195,10 @@ void GameArea::RainbowEat(TBlockColor color, const Position& startPos, GameEleme
         const float collect = fire + config.RainbowLineFireDelay;
         if (special == GameElements::LineHorizontal || special == GameElements::LineVertical) {
             RainbowEatBlock(targets[i], startPos, vertical ? GameElements::LineVertical : GameElements::LineHorizontal,
-                            s + config.RainbowToLineBombInterval * fi, collect);
+                            turned[i] + config.RainbowToLineBombInterval * fi, collect);
             vertical = !vertical;
         } else if (special == GameElements::FlyBomb) {
-            RainbowEatBlock(targets[i], startPos, special, s + config.RainbowToFlyBombInterval * fi, collect);
+            RainbowEatBlock(targets[i], startPos, special, turned[i] + config.RainbowToFlyBombInterval * fi, collect);
         } else {
             RainbowEatBlock(targets[i], startPos, special, last, collect);
         }

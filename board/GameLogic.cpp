@@ -14,6 +14,7 @@
 #include "board_view/GameBlock.h"
 #include "framework/App.h"
 #include "framework/AppExtensions.h"
+#include "platform/anim/Animation.h"
 #include "framework/AppSkin.h"
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
@@ -198,7 +199,8 @@ bool GameLogic::AddHatCollect(int x, int y) {
                        GameLogic& logic = *Instance;
                        logic.OnAddCollectEnd(index);
                        if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
-                   });
+                   },
+                   "HatBirdFly");
     }
     // The first edition plays the hat's eat effect on the cell, the second its eat clip on the
     // hat's layer view.
@@ -283,7 +285,8 @@ bool GameLogic::CollectItemIsFinished(int collectIndex) const {
 
 void GameLogic::FlyCollect(const std::string& preset, const std::string& objectName, const std::string& icon,
                            const std::string& sound, platform::Vector3 from, platform::Vector3 to, float delay,
-                           float timeScale, std::function<void()> onStart, std::function<void()> onComplete) {
+                           float timeScale, std::function<void()> onStart, std::function<void()> onComplete,
+                           const std::string& clip) {
     platform::SceneObject* carrier = nullptr;
     if (App::Instance != nullptr && App::Instance->CurentState() != nullptr) {
         carrier = App::Instance->CurentState()->Pool.CreatePrefab(objectName, GameObjectPool::CacheLevel::NoRelease);
@@ -300,7 +303,16 @@ void GameLogic::FlyCollect(const std::string& preset, const std::string& objectN
         ->MoveFromTo(from, to)
         ->Delay(delay)
         ->SetTimeScale(timeScale)
-        ->OnStart([start = Guarded(std::move(onStart))](platform::SceneObject*) { start(); })
+        ->OnStart([start = Guarded(std::move(onStart)), shown = platform::Ref<platform::SceneObject>(carrier),
+                   clip](platform::SceneObject*) {
+            // The carrier shows as its flight starts, playing its own clip from there.
+            if (shown && !clip.empty()) {
+                shown->setActive(true);
+                auto* player = AppExtensions::FindComponent<platform::Animation>(&shown->transform(), "Ani");
+                if (player != nullptr && GameBlock::HeldClip(*player, clip) != nullptr) player->play(clip);
+            }
+            start();
+        })
         ->OnAllComplete(Guarded(std::move(onComplete)));
     flight->Play();
 }
@@ -360,6 +372,7 @@ void GameLogic::Update() {
     }
     ProcessStageDuration();
     ProcessState();
+    PlayPathEffect();
     PlayIdleHelpAnimation();
     gameArea->CurTime = Timer::s_currentGameTime;
     ProcessMoveBlock();

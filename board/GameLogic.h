@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,7 @@ struct GestureEvent;
 
 namespace tovanest {
 
+class EffectBase;
 class FlyBombManager;
 class GameArea;
 class GameBlock;
@@ -335,6 +337,17 @@ public:
     int curYPos = 0;
     float moveX = 0.0f;
     float moveY = 0.0f;
+    // The cells the per-frame pass visits, in column-major order: those whose piece moves, is
+    // squeezed, masked, mirrored or shoved, or was changed outside the pass. A cell joins when its
+    // piece is woken (or a swap is animated on it) and leaves once its piece rests on it, so a
+    // frame costs what moves. m_drawRescan asks for a look at every cell (a new board).
+    std::array<std::uint8_t, BlockCountX * BlockCountY> m_drawCells{};
+    std::array<bool, BlockCountX * BlockCountY> m_drawMember{};
+    int m_drawCount = 0;
+    unsigned m_drawStateChanges = 0;
+    unsigned m_drawWakes = 0;
+    bool m_drawRescan = true;
+    void ResetDrawnCells();
     // The glow of the remaining ice: due while the level is quiet in play, an ice goal has fewer
     // than six left, no ice-box goal is open and IceEffectInterval seconds of game time have
     // passed since the last; ShowIceEffect() glows every ice cell when due, the cell form one cell.
@@ -350,6 +363,23 @@ public:
     void PlayGameAreaShakeAgile(const std::string& aigle, float delay);
     // The two beams of a line piece (vertical: turned 90 degrees, else 180).
     void LineBombEffect(GameElements element, const std::string& audio, const Position& position, float delay);
+    // The rainbow's beam from one cell to another and the glow on the target; with genSpecial the
+    // target piece turns into its special with the preset "RainbowGenSpecial". Answers how long
+    // that turn lasts after its own start (0 without it).
+    float PlayRainbowLineEffect(const Position& startPos, const Position& endPos, bool genSpecial, float startDelay,
+                                float rainbowDelay);
+    // Per frame while the level is in play on a level with designer drop paths: a wave of wind
+    // puffs runs along every path, the next m_pathEffectInterval + 0.08 s per cell of the longest
+    // path after the last (m_lastPathEffectTime, game time).
+    void PlayPathEffect();
+    float m_pathEffectInterval = 5.0f;
+    // A cell a line clear runs through; it shows nothing.
+    void AddGridFlash(const Position& pos, float delay);
+    // The in-level top bar: shown when it is not (action is not used); hidden at once with
+    // noAnim, else with its animation when it is shown. HideGameArea hides the board template.
+    void ShowUI(const std::function<void()>& action);
+    void HideUI(bool noAnim);
+    void HideGameArea();
     // Snapshots. The clip camera "ClipCamera" (with its capture component), the sprite the board
     // zone is shown with "ZoneClip", the level background "BackgroundClip", and the textures read
     // back from the captures (the background's survives the change from the home map).
@@ -460,10 +490,12 @@ public:
     // preset's durations scaled by timeScale; onStart runs as it starts, onComplete when it has
     // played (both from the animation update, and only while this logic is still open). Without a
     // state to take the object from, nothing is shown but the flight keeps its schedule, so the
-    // callbacks run when it would have started and arrived and no credit is ever lost.
+    // callbacks run when it would have started and arrived and no credit is ever lost. A clip
+    // name plays that clip on the object's child "Ani" as the flight starts.
     void FlyCollect(const std::string& preset, const std::string& objectName, const std::string& icon,
                     const std::string& sound, platform::Vector3 from, platform::Vector3 to, float delay,
-                    float timeScale, std::function<void()> onStart, std::function<void()> onComplete);
+                    float timeScale, std::function<void()> onStart, std::function<void()> onComplete,
+                    const std::string& clip = {});
     // The view object of the element's layer on the cell (a multi-cell obstacle's sits at its
     // anchor), or none; and its world position (the cell's centre when there is no view).
     platform::SceneObject* GetLayerView(int x, int y, GameElements element) const;
@@ -522,7 +554,9 @@ public:
     // World offset of the board, subtracted from a touch's world point.
     static constexpr platform::Vector3 GameAreaOffetset{100000.0f, 99900.0f, 0.0f};
     // The camera the board is seen through; without one a screen point is taken as a world point.
-    // Not there yet: the board presentation, which sets it when it builds the board.
+    // Not there yet: the level camera ("MatchCamera") in its place. Touches read through it are
+    // real screen points, and the start scene's widget sample, a full-screen canvas that catches
+    // them, still lies over the board during a level.
     platform::Ref<platform::Camera> m_gameCamera;
     // The in-level booster in use (None when none).
     GameItem UsingItem = GameItem::None;
@@ -591,9 +625,12 @@ public:
         std::string sound;
         bool animation = false;  // an animation effect, else a particle effect
         float delay = 0.0f;      // seconds before it plays (its sound with it)
+        platform::Vector3 scale{100.0f, 100.0f, 1.0f};
+        float duration = -1.0f;  // seconds it lasts; below 0 its template's own
     };
-    // Plays the effect (when the board has a particle node and effects run) and its sound.
-    void PlayBoardEffect(const BoardEffect& effect);
+    // Plays the effect (when the board has a particle node and effects run) and its sound; the
+    // effect played, or none.
+    std::shared_ptr<EffectBase> PlayBoardEffect(const BoardEffect& effect);
     // Told of every effect started through PlayBoardEffect.
     std::function<void(const BoardEffect&)> OnBoardEffect;
 
@@ -610,6 +647,10 @@ private:
     // Parts of the per-frame pass: a piece on a designer drop path level, a piece falling from
     // above its cell, the foam wobble under it, and its portal mirror (amount: the cells entered,
     // squeeze: the width factor of a fall).
+    // The cells woken since the last frame join the pass; one cell drawn, true while it stays.
+    void WakeDrawnCells();
+    void AddDrawnCell(int x, int y);
+    bool DrawCell(int x, int y);
     void DrawPathPiece(GameBlock& block, int x, int y);
     void DrawFallingPiece(GameBlock& block, int x, int y);
     void WobbleFoam(int x, int y);

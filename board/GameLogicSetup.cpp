@@ -22,6 +22,8 @@
 #include "board_view/GameBlock.h"
 #include "events/ChampionLeagueManager.h"
 #include "events/CollectElementManager.h"
+#include "framework/App.h"
+#include "framework/AppSkin.h"
 #include "framework/GameDebug.h"
 #include "framework/Timer.h"
 #include "home/DebugSwitch.h"
@@ -285,11 +287,13 @@ void GameLogic::ClearGame() {
     ReleaseAll();
     ClearLogic(false);
     if (platform::SceneObject* board = gameAreaPrefab.get()) board->setActive(false);
+    if (App::Skin() == AppSkin::Skin2()) HideUI(true);
     m_bAvailable = false;
 }
 
 void GameLogic::UnloadGame() {
     ClearGame();
+    ReleaseBackground();
     if (GridEatingCommand::Area == gameArea.get()) GridEatingCommand::Area = nullptr;
     if (GridEatingCommand::Board == m_hitBoard.get()) GridEatingCommand::Board = nullptr;
     if (Instance == this) Instance = nullptr;

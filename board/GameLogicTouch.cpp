@@ -434,11 +434,11 @@ void GameLogic::PlayExchangeSpeedLine(int fromX, int fromY, int toX, int toY) {
 // ---------------------------------------------------------------------------------------------
 // Board effects
 
-void GameLogic::PlayBoardEffect(const BoardEffect& effect) {
+std::shared_ptr<EffectBase> GameLogic::PlayBoardEffect(const BoardEffect& effect) {
     if (OnBoardEffect) OnBoardEffect(effect);
     platform::Transform* node = m_particleNode.get();
+    std::shared_ptr<EffectBase> played;
     if (node != nullptr && EffectManager::Instance != nullptr) {
-        std::shared_ptr<EffectBase> played;
         if (effect.animation) {
             played = EffectManager::Instance->CreateEffect<AnimationEffect>(effect.name);
         } else {
@@ -450,17 +450,19 @@ void GameLogic::PlayBoardEffect(const BoardEffect& effect) {
         } else {
             played->SetPosition(effect.position);
         }
-        played->SetRotation(effect.rotation).SetScale({100.0f, 100.0f, 1.0f});
+        played->SetRotation(effect.rotation).SetScale(effect.scale);
+        if (effect.duration >= 0.0f) played->SetDuration(effect.duration);
         if (effect.delay > 0.0f) {
             // A later effect brings its sound with it.
             played->SetDelay(effect.delay);
             if (!effect.sound.empty()) played->SetAudio(effect.sound);
             played->Play();
-            return;
+            return played;
         }
         played->Play();
     }
     if (!effect.sound.empty()) GameAudioManager::PlaySound(effect.sound);
+    return played;
 }
 
 }  // namespace tovanest

@@ -30,6 +30,7 @@
 namespace tovanest {
 
 int GameBlock::s_nextId = 1;
+unsigned GameBlock::s_drawWakes = 0;
 
 namespace {
 
@@ -43,9 +44,9 @@ void ShowChild(platform::Transform* root, std::string_view name, bool shown) {
     if (platform::Transform* child = AppExtensions::FindTransform(root, name)) child->gameObject().setActive(shown);
 }
 
-// The clip the player holds under that name. Packed clips are named in lower case, so a clip held
-// under the lower-case form of the name is taken too, and held under the name from then on.
-platform::AnimationClip* HeldClip(platform::Animation& player, const std::string& name) {
+}  // namespace
+
+platform::AnimationClip* GameBlock::HeldClip(platform::Animation& player, const std::string& name) {
     if (platform::Ref<platform::AnimationClip> clip = player.getClip(name)) return clip.get();
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -54,6 +55,8 @@ platform::AnimationClip* HeldClip(platform::Animation& player, const std::string
     player.addClip(clip, name);
     return clip.get();
 }
+
+namespace {
 
 platform::SpriteRenderer* ChildSprite(platform::Transform* root, std::string_view name) {
     return AppExtensions::FindComponent<platform::SpriteRenderer>(root, name);
@@ -121,6 +124,7 @@ void GameBlock::MakeActive() {
         return;
     }
     m_inUse = true;
+    WakeDrawing();
     SetVisible(true);
     ResetScale();
     m_state = BlockState::Normal;
@@ -128,6 +132,7 @@ void GameBlock::MakeActive() {
 }
 
 void GameBlock::Copy(const GameBlock& other) {
+    WakeDrawing();
     element = other.element;
     color = other.color;
     hp = other.hp;
@@ -182,6 +187,7 @@ void GameBlock::FreeView(platform::Ref<platform::SceneObject>& view, bool reset)
 }
 
 void GameBlock::RefreshPrefab() {
+    WakeDrawing();
     if (element == lastPrefabElement) {
         SetVisible(true);
         return;
@@ -486,9 +492,11 @@ void GameBlock::SetTransPosition(const platform::Vector3& pos) {
     platform::Transform& t = view->transform();
     if ((t.localPosition() - pos).sqrMagnitude() < 1e-10f) return;
     t.setLocalPosition(pos);
+    if (!Drawing) WakeDrawing();
 }
 
 void GameBlock::SetTransScale(const platform::Vector3& scale) {
+    if (!Drawing) WakeDrawing();
     m_scale = scale;
     if (platform::SceneObject* view = m_blockTransform.get()) view->transform().setLocalScale(scale);
 }
@@ -505,6 +513,7 @@ void GameBlock::RefreshPosition(int x, int y) {
 
 void GameBlock::CreateMirror() {
     ++m_mirrors;
+    WakeDrawing();
     platform::SceneObject* view = m_blockTransform.get();
     GameLogic* logic = DrawingBoard();
     if (m_mirrorTrans || view == nullptr || logic == nullptr) return;
@@ -528,6 +537,7 @@ void GameBlock::DestroyMirror() {
 }
 
 void GameBlock::SetMaskAble(bool enable) {
+    if (!Drawing) WakeDrawing();
     std::vector<platform::SpriteRenderer*> sprites;
     if (picNode) AppExtensions::FindComponents<platform::SpriteRenderer>(picNode.get(), sprites);
     if (effectNode) AppExtensions::FindComponents<platform::SpriteRenderer>(effectNode.get(), sprites);
@@ -544,6 +554,7 @@ void GameBlock::SetMaskAble(bool enable) {
 
 void GameBlock::AddImpact(platform::Vector2 bombSpeed, float delay, float power) {
     if (m_impactStartTime > 0.0f) return;
+    WakeDrawing();
     const float now = area != nullptr ? area->CurTime : 0.0f;
     m_impactMoveSpeed = bombSpeed;
     const float k = -2.5f * power;
@@ -574,6 +585,18 @@ void GameBlock::Update() {
         m_impactStartPos = {};
     }
     if (platform::Transform* pic = picNode.get()) pic->setLocalPosition({m_impactMove.x / 100.0f, -m_impactMove.y / 100.0f, 0.0f});
+}
+
+platform::SceneObject* GameBlock::Picture() const { return picNode ? &picNode->gameObject() : nullptr; }
+
+void GameBlock::WakeDrawing() {
+    m_needsDraw = true;
+    ++s_drawWakes;
+}
+
+bool GameBlock::AtRest() const {
+    return m_state == BlockState::Normal && x_move == 0 && y_move == 0 && m_impactStartTime <= 0.0f && !m_masked &&
+           !m_mirrorTrans && (m_scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
 }
 
 }  // namespace tovanest

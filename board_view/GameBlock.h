@@ -15,6 +15,7 @@
 
 namespace platform {
 class Animation;
+class AnimationClip;
 class SceneObject;
 class SortingGroup;
 class SpriteRenderer;
@@ -122,6 +123,22 @@ public:
     void DestroyMirror();
     int MirrorCount() const { return m_mirrors; }
     platform::SceneObject* Mirror() const { return m_mirrorTrans.get(); }
+    // The per-frame drawing visits a piece only while it moves, or once after something outside
+    // the drawing changed it: a new view, a placement, a scale, a mask, a mirror or a shove wakes
+    // it (every change of a piece's life state wakes the drawing as well, through the state
+    // count). The drawing's own placements, made while Drawing is set, wake nothing.
+    void WakeDrawing();
+    bool NeedsDrawing() const { return m_needsDraw; }
+    void Drawn() { m_needsDraw = false; }
+    // Nothing left to draw: resting, on its cell, unsqueezed, unmasked, without a mirror or a shove.
+    bool AtRest() const;
+    static unsigned DrawWakes() { return s_drawWakes; }
+    // The clip the player holds under that name. Packed clips are named in lower case, so a clip
+    // held under the lower-case form of the name is taken too, and held under the name from then on.
+    static platform::AnimationClip* HeldClip(platform::Animation& player, const std::string& name);
+    static inline bool Drawing = false;
+    // The picture node of the view ("Ani/G-PIC"), or none without a view.
+    platform::SceneObject* Picture() const;
     // Draws the picture only inside the board's mask (one order lower) or everywhere again.
     void SetMaskAble(bool enable);
     bool IsMasked() const { return m_masked; }
@@ -162,6 +179,8 @@ private:
     void ForgetParts();
 
     static int s_nextId;
+    static unsigned s_drawWakes;
+    bool m_needsDraw = true;
     bool m_inUse = true;
     std::string m_lastAnimation;
     bool m_visible = true;

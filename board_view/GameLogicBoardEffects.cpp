@@ -1,16 +1,24 @@
 // The board's effects: a bomb's explosion with the push it gives the pieces around it and the
-// board's shake, and the beams of a line piece.
+// board's shake, the beams of a line piece, the rainbow's beam to a target and the wind puffs
+// along designer drop paths.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
+#include "framework/Timer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/Vector2.h"
+#include "platform/tween/Tweens.h"
 #include "ui/AgileManager.h"
+#include "ui/EffectBase.h"
 #include "ui/Mode2Agile.h"
 
 namespace tovanest {
@@ -68,5 +76,69 @@ void GameLogic::LineBombEffect(GameElements element, const std::string& audio, c
     whole.delay = delay;
     PlayBoardEffect(whole);
 }
+
+float GameLogic::PlayRainbowLineEffect(const Position& startPos, const Position& endPos, bool genSpecial, float startDelay,
+                                       float rainbowDelay) {
+    const MatchConfig& config = MatchConfig::Instance();
+    // The beam's local y runs from the start cell to the target, one cell long per 100 of scale.
+    const float angle = AgileManager::angle_360(GetTransPos(startPos.x, startPos.y), GetTransPos(endPos.x, endPos.y));
+    BoardEffect line{"Effect_Rainbow_Line", EffectPosition(startPos), true, {0.0f, 0.0f, angle}, {}, false};
+    line.scale = {100.0f, 100.0f * Position::GetDistance(startPos, endPos), 1.0f};
+    line.delay = startDelay;
+    PlayBoardEffect(line);
+    BoardEffect glow{"Effect_Rainbow_Blocks", EffectPosition(endPos), true, {}, {}, false};
+    glow.delay = startDelay;
+    glow.duration = config.RainbowEatDelayTime + rainbowDelay - startDelay;
+    PlayBoardEffect(glow);
+    if (!genSpecial || !GameArea::CheckPosAvailable(endPos)) return 0.0f;
+
+    GameBlock* piece = gameArea->m_blocks[endPos.x][endPos.y];
+    const int id = piece != nullptr ? piece->id : -1;
+    // The piece that was there when the beam was aimed, while it still is.
+    auto still = [this, endPos, piece, id]() -> GameBlock* {
+        GameBlock* now = gameArea->m_blocks[endPos.x][endPos.y];
+        return now != nullptr && now == piece && now->id == id ? now : nullptr;
+    };
+    const float fireDelay = config.RainbowLineFireDelay + startDelay;
+    AgileManager::Mode2Agile* turn = AgileManager::Mode2("RainbowGenSpecial", piece != nullptr ? piece->Picture() : nullptr);
+    turn->Delay(fireDelay);
+    std::function<void()> start = Guarded([still, endPos, turn] {
+        GameBlock* block = still();
+        if (block == nullptr) return;
+        // The special's own view, at its cell; the preset plays on its picture.
+        block->RefreshPrefab();
+        block->RefreshPosition(endPos.x, endPos.y);
+        turn->ChangeTarget(block->Picture());
+    });
+    std::function<void()> refresh = Guarded([still] {
+        if (GameBlock* block = still()) block->RefreshBlockSprite();
+    });
+    turn->OnStart([start](platform::SceneObject*) { start(); });
+    turn->OnSubItemComplete([refresh](int) { refresh(); });
+    turn->OnAllComplete(refresh);
+    const float duration = turn->GetDuration();
+    turn->Play();
+    return std::max(0.0f, duration - fireDelay);
+}
+
+void GameLogic::PlayPathEffect() {
+    const GameArea& area = *gameArea;
+    if (!area.UsePathDrop || m_gameFlow != TGameFlow::EGameState_Playing) return;
+    const float now = Timer::s_currentGameTime;
+    if (now - m_lastPathEffectTime < m_pathEffectInterval + static_cast<float>(area.maxPathLength) * 0.08f) return;
+    m_lastPathEffectTime = now;
+    for (const auto& [start, points] : area.m_pathEffectData) {
+        if (points.empty()) continue;
+        BoardEffect puff{"Effect_Windsmoke", points.front(), false, {}, {}, false};
+        const std::shared_ptr<EffectBase> played = PlayBoardEffect(puff);
+        platform::SceneObject* object = played != nullptr ? played->EffectObj() : nullptr;
+        if (object == nullptr) continue;
+        const float duration = static_cast<float>(points.size()) * 0.08f;
+        platform::Tweens::path(object->transform(), points, duration, platform::PathType::Linear, 10)
+            .onComplete([played] { played->Stop(); });
+    }
+}
+
+void GameLogic::AddGridFlash(const Position& /*pos*/, float /*delay*/) {}
 
 }  // namespace tovanest

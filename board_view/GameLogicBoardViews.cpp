@@ -211,6 +211,7 @@ void GameLogic::DrawGridImg() {
 }
 
 void GameLogic::ReleaseAll() {
+    ResetDrawnCells();
     ReleaseAngles();
     for (auto& column : m_gridImgs) {
         for (GridSprites& holder : column) holder.Destory();

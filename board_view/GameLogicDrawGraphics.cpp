@@ -1,12 +1,15 @@
 // The per-frame pass of the board's drawing: every piece at its cell plus its fall or slide
-// offset, clipped and squeezed while it enters the board's shape, with its portal mirror.
+// offset, clipped and squeezed while it enters the board's shape, with its portal mirror. Only the
+// cells whose piece has something to draw are visited; a board at rest costs next to nothing.
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/LogicBlock.h"
 #include "board/MatchConfig.h"
 #include "framework/Timer.h"
 #include "board_view/BoardOpening.h"
@@ -47,37 +50,99 @@ int Overlapped(int cell, float length) {
 
 void GameLogic::DrawGraphics() {
     GameArea& area = *gameArea;
-    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
-        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
-            if (!area.HasGridDatas(x, y, false)) continue;
-            GameBlock* block = area.m_blocks[x][y];
-            if (block == nullptr) continue;
-            const BlockState state = block->curState();
-            if (state == BlockState::GenerateBomb || state == BlockState::Merging || state == BlockState::Destorying ||
-                state == BlockState::Destory || (state == BlockState::Eating && block->hitBy != HitType::Rainbow)) {
-                continue;
-            }
-            tempBlock = block;
-            block->Update();
-            const bool moving = state == BlockState::Moving || state == BlockState::MovingEnd;
-            if (moving && !block->HasMainIcon()) continue;
-            if (area.UsePathDrop) {
-                DrawPathPiece(*block, x, y);
-            } else if (block->y_move >= 0 || block->x_move != 0) {
-                Unsqueeze(*block);
-                if (platform::SceneObject* mirror = block->Mirror()) mirror->transform().setLocalScale({});
-            } else {
-                DrawFallingPiece(*block, x, y);
-            }
-            if ((state == BlockState::Normal || state == BlockState::MovingEnd) && block->Mirror() != nullptr) {
-                block->DestroyMirror();
-            }
-            moveX = GetXPos(static_cast<float>(x)) + static_cast<float>(block->x_move);
-            moveY = -(GetYPos(static_cast<float>(y)) + static_cast<float>(block->y_move));
-            block->SetTransPosition({moveX, moveY, 0.0f});
+    if (area.m_creamGrowPos != Position::UnAvailablePos) {
+        const Position grown = area.m_creamGrowPos;
+        area.m_creamGrowPos = Position::UnAvailablePos;
+        ProcessGridSprites(grown.x, grown.y);
+    }
+    WakeDrawnCells();
+    GameBlock::Drawing = true;
+    int kept = 0;
+    for (int i = 0; i < m_drawCount; ++i) {
+        const int index = m_drawCells[static_cast<std::size_t>(i)];
+        if (DrawCell(index / BlockCountY, index % BlockCountY)) {
+            m_drawCells[static_cast<std::size_t>(kept++)] = static_cast<std::uint8_t>(index);
+        } else {
+            m_drawMember[static_cast<std::size_t>(index)] = false;
         }
     }
+    m_drawCount = kept;
+    GameBlock::Drawing = false;
     ShowIceEffect();
+}
+
+void GameLogic::ResetDrawnCells() {
+    m_drawCount = 0;
+    m_drawMember.fill(false);
+    m_drawRescan = true;
+}
+
+void GameLogic::AddDrawnCell(int x, int y) {
+    if (!GameArea::CheckPosAvailable(x, y)) return;
+    const int index = x * BlockCountY + y;
+    if (m_drawMember[static_cast<std::size_t>(index)]) return;
+    m_drawMember[static_cast<std::size_t>(index)] = true;
+    // Kept in column-major order: the pieces are drawn as the cells run, column by column.
+    int at = m_drawCount;
+    while (at > 0 && m_drawCells[static_cast<std::size_t>(at - 1)] > index) {
+        m_drawCells[static_cast<std::size_t>(at)] = m_drawCells[static_cast<std::size_t>(at - 1)];
+        --at;
+    }
+    m_drawCells[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(index);
+    ++m_drawCount;
+}
+
+void GameLogic::WakeDrawnCells() {
+    // A swap moves its two pieces by their offsets alone.
+    if (timerMoveBlock.GetState() == Timer::TimerEnum::ERunning) {
+        for (const Position& cell : m_selectedPos) AddDrawnCell(cell.x, cell.y);
+    }
+    const unsigned states = LogicBlock::StateChanges();
+    const unsigned wakes = GameBlock::DrawWakes();
+    if (!m_drawRescan && states == m_drawStateChanges && wakes == m_drawWakes) return;
+    m_drawRescan = false;
+    m_drawStateChanges = states;
+    m_drawWakes = wakes;
+    const GameArea& area = *gameArea;
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            if (!GameArea::CheckPosAvailable(x, y) || m_drawMember[static_cast<std::size_t>(x * BlockCountY + y)]) continue;
+            const GameBlock* block = area.m_blocks[x][y];
+            if (block != nullptr && (block->NeedsDrawing() || !block->AtRest())) AddDrawnCell(x, y);
+        }
+    }
+}
+
+bool GameLogic::DrawCell(int x, int y) {
+    GameArea& area = *gameArea;
+    if (!area.HasGridDatas(x, y, false)) return false;
+    GameBlock* block = area.m_blocks[x][y];
+    if (block == nullptr) return false;
+    const BlockState state = block->curState();
+    if (state == BlockState::GenerateBomb || state == BlockState::Merging || state == BlockState::Destorying ||
+        state == BlockState::Destory || (state == BlockState::Eating && block->hitBy != HitType::Rainbow)) {
+        return true;
+    }
+    tempBlock = block;
+    block->Update();
+    const bool moving = state == BlockState::Moving || state == BlockState::MovingEnd;
+    if (moving && !block->HasMainIcon()) return true;
+    if (area.UsePathDrop) {
+        DrawPathPiece(*block, x, y);
+    } else if (block->y_move >= 0 || block->x_move != 0) {
+        Unsqueeze(*block);
+        if (platform::SceneObject* mirror = block->Mirror()) mirror->transform().setLocalScale({});
+    } else {
+        DrawFallingPiece(*block, x, y);
+    }
+    if ((state == BlockState::Normal || state == BlockState::MovingEnd) && block->Mirror() != nullptr) {
+        block->DestroyMirror();
+    }
+    moveX = GetXPos(static_cast<float>(x)) + static_cast<float>(block->x_move);
+    moveY = -(GetYPos(static_cast<float>(y)) + static_cast<float>(block->y_move));
+    block->SetTransPosition({moveX, moveY, 0.0f});
+    block->Drawn();
+    return !block->AtRest();
 }
 
 bool GameLogic::IsNeedShowIceEffect() const {

@@ -111,8 +111,11 @@ void GameState::LoadGame() {
     m_logic.reset();
     m_logic = std::make_unique<GameLogic>();
     // Not there yet: on the first load, the win mini-game table's remote override.
+    // The set-up board shows its top bar (the bar's show holds the board's first moves until it
+    // has played); the bar is the level's own window, which goes when the level unloads.
     if (m_logic->Init(-1)) {
-        ShowTopBar();
+        m_logic->ShowUI({});
+        AdoptTopBar();
         return;
     }
     // A level that cannot be set up (logged by the board) leaves the state without a board.
@@ -120,10 +123,10 @@ void GameState::LoadGame() {
     m_logic.reset();
 }
 
-void GameState::ShowTopBar() {
+void GameState::AdoptTopBar() {
     if (UIWindowManager::Instance == nullptr) return;
     try {
-        UI.Show<UIGameTop>();
+        UI.Create<UIGameTop>();
     } catch (const std::exception& error) {
         GameDebug::LogError("GameState", std::string("the top bar: ") + error.what());
     }

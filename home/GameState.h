@@ -46,9 +46,9 @@ private:
     void LoadStart(bool first);
     void EnterAction(bool first);
     void LoadGame();
-    // The in-level top bar with its booster bar, over the board for the whole level; one of the
-    // state's windows, destroyed with them when the state unloads.
-    void ShowTopBar();
+    // Makes the in-level top bar (with its booster bar), which the board showed when the level was
+    // set up, one of the state's windows, destroyed with them when the state unloads.
+    void AdoptTopBar();
     void LoadTimeEvent();
     void Trace(std::string_view step) const {
         if (StepTrace) StepTrace(step);

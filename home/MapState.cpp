@@ -456,10 +456,11 @@ void MapState::OnUpdate() {
     if (RankManager::Instance) RankManager::Instance->Update();
 }
 
-// The level's background would be a capture of the home scene, and the release waits for it.
-// There is no capture yet, and a device without one must release the room all the same: the
-// release runs at once.
-void MapState::OnUnLoad() { ReleaseRoom(); }
+// The level is drawn over a picture of the home scene: the home camera captures it first, and the
+// room is released once the picture is taken (at once where nothing can be captured).
+void MapState::OnUnLoad() {
+    GameLogic::PrepareBackground([this] { ReleaseRoom(); });
+}
 
 void MapState::ReleaseRoom() {
     if (UserRoomManager::Instance) UserRoomManager::Instance->ClearFurnitures();

@@ -13,10 +13,13 @@
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
+#include "board/hits/GameUitil.h"
 #include "board_view/GameBlock.h"
 #include "framework/Timer.h"
 #include "level/StageData.h"
 #include "play/TGameFlow.h"
+#include "platform/anim/Animation.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board/BoardPicture.h"
@@ -227,6 +230,143 @@ TEST_F(BoardEffectsTest, TheLastIceGlowsOnAQuietBoardEveryIntervalWhileFewerThan
     Timer::s_currentGameTime = 100.0f + interval + 0.1f;
     EXPECT_EQ(glows(), 2);
     EXPECT_EQ(effects[0].position.x, std::trunc(GameLogic::GetXPos(1.0f)));
+}
+
+// The rainbow's beam: one cell long per 100 of its local y scale, its local y turned toward the
+// target; the glow on the target lasts until the target is eaten.
+TEST_F(BoardEffectsTest, TheRainbowBeamReachesFromItsCellToTheTarget) {
+    struct Case {
+        Position from, to;
+        float length;
+    };
+    const Case cases[] = {
+        {{3, 2}, {3, 4}, 2.0f},  // two rows down
+        {{3, 4}, {3, 2}, 2.0f},  // two rows up
+        {{1, 5}, {4, 5}, 3.0f},  // three columns right
+        {{0, 0}, {3, 4}, 5.0f},  // a diagonal
+    };
+    const MatchConfig& config = MatchConfig::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to.x) + ", " + std::to_string(c.to.y));
+        effects.clear();
+        EXPECT_EQ(logic->PlayRainbowLineEffect(c.from, c.to, false, 0.5f, 0.2f), 0.0f) << "nothing turns";
+        ASSERT_EQ(effects.size(), 2u);
+        const GameLogic::BoardEffect& beam = effects[0];
+        EXPECT_EQ(beam.name, "Effect_Rainbow_Line");
+        EXPECT_EQ(beam.position.x, std::trunc(GameLogic::GetXPos(c.from)));
+        EXPECT_EQ(beam.position.y, -std::trunc(GameLogic::GetYPos(c.from)));
+        EXPECT_FLOAT_EQ(beam.scale.x, 100.0f);
+        EXPECT_NEAR(beam.scale.y, 100.0f * c.length, 1e-3f);
+        EXPECT_FLOAT_EQ(beam.delay, 0.5f);
+        // The local y axis (0, 1) turned by the beam's angle points at the target.
+        const float a = beam.rotation.z * 3.14159265f / 180.0f;
+        const float dx = GameLogic::GetXPos(c.to) - GameLogic::GetXPos(c.from);
+        const float dy = GameLogic::GetYPos(c.from) - GameLogic::GetYPos(c.to);
+        const float along = std::hypot(dx, dy);
+        EXPECT_NEAR(-std::sin(a), dx / along, 1e-3f);
+        EXPECT_NEAR(std::cos(a), dy / along, 1e-3f);
+
+        const GameLogic::BoardEffect& glow = effects[1];
+        EXPECT_EQ(glow.name, "Effect_Rainbow_Blocks");
+        EXPECT_EQ(glow.position.x, std::trunc(GameLogic::GetXPos(c.to)));
+        EXPECT_FLOAT_EQ(glow.scale.y, 100.0f);
+        EXPECT_FLOAT_EQ(glow.delay, 0.5f);
+        EXPECT_FLOAT_EQ(glow.duration, config.RainbowEatDelayTime + 0.2f - 0.5f);
+    }
+}
+
+// A target that turns into a special shows the special's own view once the turn starts; a piece
+// that has taken its cell by then is left alone.
+TEST_F(BoardEffectsTest, ATargetTurnedIntoASpecialTakesItsViewWhenTheTurnStarts) {
+    const MatchConfig& config = MatchConfig::Instance();
+    AgileManager::Clear();
+    Timer::s_currentGameTime = 20.0f;
+    GameBlock& target = Piece(3, 4);
+    target.SetElement(GameElements::LineVertical, false);
+    const platform::SceneObject* plain = target.View();
+    const float turn = logic->PlayRainbowLineEffect({3, 2}, {3, 4}, true, 0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(turn, AgileManager::GetPresetDuration("RainbowGenSpecial")) << "the turn's own length";
+
+    Timer::s_currentGameTime = 20.0f + config.RainbowLineFireDelay + 0.4f;
+    AgileManager::Update();
+    EXPECT_EQ(target.View(), plain) << "before the turn starts";
+    Timer::s_currentGameTime = 20.0f + config.RainbowLineFireDelay + 0.6f;
+    AgileManager::Update();
+    ASSERT_NE(target.View(), nullptr);
+    EXPECT_NE(target.View(), plain);
+    EXPECT_EQ(target.View()->name().rfind(GameUitil::GetElementPrefabName(GameElements::LineVertical), 0), 0u)
+        << target.View()->name();
+    EXPECT_EQ(target.View()->transform().localPosition().x, GameLogic::GetXPos(3.0f));
+
+    // The second target's piece is freed and another takes its cell before the turn.
+    GameBlock& gone = Piece(5, 4);
+    gone.SetElement(GameElements::Bomb, false);
+    logic->PlayRainbowLineEffect({3, 2}, {5, 4}, true, 0.0f, 0.0f);
+    Area().MakeBlockFree(5, 4);
+    ASSERT_TRUE(Area().CreateBlock(5, 4, 5, 4, false, true));
+    GameBlock& next = Piece(5, 4);
+    next.SetElement(GameElements::Block, true);
+    const platform::SceneObject* nextView = next.View();
+    Timer::s_currentGameTime += config.RainbowLineFireDelay + 1.0f;
+    AgileManager::Update();
+    EXPECT_EQ(next.View(), nextView);
+    EXPECT_EQ(next.Element(), GameElements::Block);
+}
+
+// Wind puffs run along the designer drop paths while the level is in play: the first wave at once,
+// then one every 5 s plus 0.08 s per cell of the longest path.
+TEST_F(BoardEffectsTest, WindPuffsRunAlongTheDropPathsInWavesWhileTheLevelIsInPlay) {
+    auto puffs = [&] {
+        effects.clear();
+        logic->PlayPathEffect();
+        int n = 0;
+        for (const auto& e : effects) n += e.name == "Effect_Windsmoke" ? 1 : 0;
+        return n;
+    };
+    logic->m_gameFlow = TGameFlow::EGameState_Playing;
+    logic->m_lastPathEffectTime = 0.0f;
+    Timer::s_currentGameTime = 50.0f;
+    EXPECT_EQ(puffs(), 0) << "a level without drop paths";
+
+    Area().UsePathDrop = true;
+    const platform::Vector3 a{1.0f, 2.0f, 0.0f}, b{1.0f, -108.0f, 0.0f}, c{111.0f, -108.0f, 0.0f};
+    Area().m_pathEffectData = {{0, {a, b, c}}, {4, {c, b}}};
+    Area().maxPathLength = 3;
+    logic->m_gameFlow = TGameFlow::EGameState_UnStart;
+    EXPECT_EQ(puffs(), 0) << "not before the level is in play";
+    logic->m_gameFlow = TGameFlow::EGameState_Playing;
+    EXPECT_EQ(puffs(), 2) << "one puff per path";
+    EXPECT_FALSE(effects[0].local) << "a path's points are world positions";
+    EXPECT_EQ(effects[0].position.y, a.y);
+    EXPECT_EQ(effects[1].position.x, c.x);
+
+    const float wave = logic->m_pathEffectInterval + 3.0f * 0.08f;
+    Timer::s_currentGameTime = 50.0f + wave - 0.01f;
+    EXPECT_EQ(puffs(), 0);
+    Timer::s_currentGameTime = 50.0f + wave + 0.01f;
+    EXPECT_EQ(puffs(), 2);
+}
+
+// A hat's credit flies its bird from the board's own pool, flapping its wings on the way.
+TEST_F(BoardEffectsTest, AHatsCreditFliesTheBirdFlappingItsWings) {
+    StageData::CollectItem hats;
+    hats.target = GameElements::Hat;
+    hats.targetNum = 2;
+    Area().CollectTargets[1] = hats;
+    AgileManager::Clear();
+    Timer::s_currentGameTime = 30.0f;
+    EXPECT_TRUE(logic->AddHatCollect(3, 3));
+    for (const float t : {30.1f, 30.2f}) {  // the flight starts, then shows its carrier
+        Timer::s_currentGameTime = t;
+        AgileManager::Update();
+    }
+    const platform::Animation* wings = nullptr;
+    for (const platform::Animation* clips : platform::Scene::findObjectsOfType<platform::Animation>(true)) {
+        const platform::Transform* parent = clips->transform().parent();
+        if (parent != nullptr && parent->gameObject().name().rfind("HatBird", 0) == 0) wings = clips;
+    }
+    ASSERT_NE(wings, nullptr) << "the carrier comes from the board's views";
+    EXPECT_TRUE(wings->isPlaying("HatBirdFly"));
 }
 
 }  // namespace

@@ -252,5 +252,24 @@ TEST_F(BoardViewsTest, TheEndOfTheBoardHandsItsViewsBackAndARetryReusesThem) {
     EXPECT_NE(IceView(), nullptr);
 }
 
+// A cell that grew cream is redrawn in the next drawn frame, once.
+TEST_F(BoardViewsTest, ACellThatGrewIsRedrawnInTheNextFrameOnly) {
+    Start(IceLevel());
+    auto& slot = Area().GridDatas[2][3]->Grids[static_cast<std::size_t>(kIceLayer)];
+    slot.hp = 0;
+    logic->DrawGraphics();
+    ASSERT_NE(IceView(), nullptr);
+    EXPECT_TRUE(IceView()->item->activeSelf()) << "nothing asked for a redraw";
+
+    Area().m_creamGrowPos = {2, 3};
+    logic->DrawGraphics();
+    EXPECT_FALSE(IceView()->item->activeSelf()) << "redrawn from its layers";
+    EXPECT_EQ(Area().m_creamGrowPos, Position::UnAvailablePos);
+
+    slot.hp = 2;
+    logic->DrawGraphics();
+    EXPECT_FALSE(IceView()->item->activeSelf()) << "only once";
+}
+
 }  // namespace
 }  // namespace tovanest
