@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/App.h"
+#include "framework/State.h"
 #include "platform/bundles/BundleService.h"
 #include "platform/device/Files.h"
 #include "platform/device/Log.h"
@@ -66,7 +68,14 @@ void StartFixture::awake() {
         platform::Log::error("Start fixture: no template '" + m_fixture + "' in the resources");
         return;
     }
-    platform::Scene::instantiate(*tpl);
+    m_shown = platform::Ref<platform::SceneObject>(platform::Scene::instantiate(*tpl));
+}
+
+void StartFixture::update() {
+    if (App::Instance == nullptr || App::Instance->CurentState() == nullptr) return;
+    if (platform::SceneObject* shown = m_shown.get()) platform::Scene::destroy(*shown);
+    m_shown = {};
+    setEnabled(false);
 }
 
 }  // namespace tovanest

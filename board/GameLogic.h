@@ -553,10 +553,8 @@ public:
     static float GetYPos(const Position& pos) { return GetYPos(static_cast<float>(pos.y)); }
     // World offset of the board, subtracted from a touch's world point.
     static constexpr platform::Vector3 GameAreaOffetset{100000.0f, 99900.0f, 0.0f};
-    // The camera the board is seen through; without one a screen point is taken as a world point.
-    // Not there yet: the level camera ("MatchCamera") in its place. Touches read through it are
-    // real screen points, and the start scene's widget sample, a full-screen canvas that catches
-    // them, still lies over the board during a level.
+    // The camera the board is seen through (the level state gives it the level camera); without
+    // one a screen point is taken as a world point.
     platform::Ref<platform::Camera> m_gameCamera;
     // The in-level booster in use (None when none).
     GameItem UsingItem = GameItem::None;

@@ -110,6 +110,8 @@ void GameState::LoadGame() {
     if (m_logic) m_logic->UnloadGame();
     m_logic.reset();
     m_logic = std::make_unique<GameLogic>();
+    // Touches on the board are read through the level camera.
+    m_logic->m_gameCamera = GlobalVars::cameraGame;
     // Not there yet: on the first load, the win mini-game table's remote override.
     // The set-up board shows its top bar (the bar's show holds the board's first moves until it
     // has played); the bar is the level's own window, which goes when the level unloads.
