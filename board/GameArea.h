@@ -150,6 +150,7 @@ public:
     Grid<GameBlock*> m_blocks{};
     Grid<TBlockColor> m_colourSnapshot{};
     Grid<bool> m_exchangeSnapshot{};
+    Grid<GameElements> m_prioritySnapshot{};  // the swap check's top element of each cell
     static bool HasAnyGridElement(const StageData::DataItem& cell);
     bool m_colourSnapshotOn = false;
     bool StopDropping = false;
@@ -258,9 +259,9 @@ public:
     // The colour a match sees on the cell: None off the board, without a piece, or when the piece
     // does not match there.
     TBlockColor GetBlockColor(int x, int y) const;
-    // While a search that only reads the board runs (the hint search), GetBlockColor and
-    // ValidateBlockToExchange answer from one snapshot of every cell taken when it starts. Nested
-    // holds share the snapshot.
+    // While a search that only reads the board runs (the hint search), GetBlockColor, the swap
+    // check's top element and ValidateBlockToExchange answer from one snapshot of every cell taken
+    // when it starts. Nested holds share the snapshot.
     class ColourSnapshotHold {
     public:
         explicit ColourSnapshotHold(GameArea& area);

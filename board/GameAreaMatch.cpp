@@ -2,6 +2,7 @@
 // special they make), carrying a match out as hits, the cascade and landing scans, side hits, the
 // ready-made-line test of new pieces and the checks of a swap.
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@ GameArea::ColourSnapshotHold::ColourSnapshotHold(GameArea& area) : m_area(area),
         for (int y = 0; y < Height; ++y) {
             m_area.m_colourSnapshot[x][y] = m_area.GetBlockColor(x, y);
             m_area.m_exchangeSnapshot[x][y] = m_area.ValidateBlockToExchange(x, y);
+            m_area.m_prioritySnapshot[x][y] = m_area.GetElementPriority(x, y, GameLayer::Layer10, GameLayer::Layer1, true);
         }
     m_area.m_colourSnapshotOn = true;
 }
@@ -314,11 +316,33 @@ bool GameArea::MayPairAfterSwap(const Position& toPos, const Position& fromPos, 
     const TBlockColor color = accept ? fromColor : GetBlockColor(toPos.x, toPos.y);
     if (color == TBlockColor::None || color == TBlockColor::MaxCount) return false;
     const bool swapped = accept && CheckPosAvailable(fromPos);
-    for (TDirection dir : {TDirection::EDir_Up, TDirection::EDir_Down, TDirection::EDir_Right, TDirection::EDir_Left}) {
-        const Position cell = Step(toPos, dir);
-        if (!CheckPosAvailable(cell)) continue;
-        const TBlockColor there = swapped && cell == fromPos ? GetBlockColor(toPos.x, toPos.y) : GetBlockColor(cell.x, cell.y);
-        if (there == color) return true;
+    const TBlockColor movedColour = GetBlockColor(toPos.x, toPos.y);
+    const auto colourAt = [&](const Position& cell) {
+        return swapped && cell == fromPos ? movedColour : GetBlockColor(cell.x, cell.y);
+    };
+    // The runs through toPos, walked as far as a match of three needs.
+    int longest = 1;
+    for (const auto& axis : kAxes) {
+        int run = 1;
+        for (TDirection dir : axis) {
+            Position cell = Step(toPos, dir);
+            for (int i = 0; i < 2 && CheckPosAvailable(cell) && colourAt(cell) == color; ++i, cell = Step(cell, dir)) ++run;
+        }
+        if (run >= 3) return true;
+        longest = std::max(longest, run);
+    }
+    if (longest < 2) return false;
+    // A pair makes a match only as part of a square; the cell the piece leaves may show either
+    // colour there.
+    const auto mayShow = [&](const Position& cell) {
+        const TBlockColor own = GetBlockColor(cell.x, cell.y);
+        return own == color || (accept && cell == fromPos && movedColour == color);
+    };
+    for (int i = 0; i < 4; ++i) {
+        TDirection dir1 = TDirection::None;
+        TDirection dir2 = TDirection::None;
+        const TDirection diagonal = GetSquareCheckDir(i, dir1, dir2);
+        if (mayShow(Step(toPos, dir1)) && mayShow(Step(toPos, dir2)) && mayShow(Step(toPos, diagonal))) return true;
     }
     return false;
 }
@@ -327,8 +351,12 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
     ExchangeReslut r;
     r.p1 = p1;
     r.p2 = p2;
-    const GameElements e1 = GetElementPriority(p1.x, p1.y, GameLayer::Layer10, GameLayer::Layer1, true);
-    const GameElements e2 = GetElementPriority(p2.x, p2.y, GameLayer::Layer10, GameLayer::Layer1, true);
+    const auto topElement = [this](const Position& cell) {
+        if (!m_colourSnapshotOn) return GetElementPriority(cell.x, cell.y, GameLayer::Layer10, GameLayer::Layer1, true);
+        return CheckPosAvailable(cell) ? m_prioritySnapshot[cell.x][cell.y] : GameElements::None;
+    };
+    const GameElements e1 = topElement(p1);
+    const GameElements e2 = topElement(p2);
     r.p1Element = GameRule::IsGridElement(e1, ElementLayerIndex) ? GameElements::None : e1;
     r.p2Element = GameRule::IsGridElement(e2, ElementLayerIndex) ? GameElements::None : e2;
     const bool special1 = GameRule::IsBomb(r.p1Element);
