@@ -13,6 +13,8 @@
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
 #include "framework/Timer.h"
+#include "framework/TovanestSettingData.h"
+#include "framework/TovanesteApp.h"
 #include "home/HudManager.h"
 #include "home/UILoading.h"
 #include "level/StageData.h"
@@ -110,7 +112,12 @@ void GameState::LoadGame() {
     if (m_logic) m_logic->UnloadGame();
     m_logic.reset();
     m_logic = std::make_unique<GameLogic>();
-    // Not there yet: on the first load, the win mini-game table's remote override.
+    if (static bool remoteTried = false; !remoteTried) {
+        // The win screen's timing-game factors take their remote override once per run.
+        remoteTried = true;
+        TovanestSettingData* settings = TovanesteApp::SettingData.get();
+        if (settings != nullptr && settings->gameWinLittleGameConfig) settings->gameWinLittleGameConfig->TryGetRemoteConfig();
+    }
     if (m_logic->Init(-1)) {
         ShowTopBar();
         return;

@@ -39,6 +39,14 @@ public:
     }
     // The home screen still has the level-win reward effect to play; never yet.
     static bool NeedPlayGameWinEffect() { return false; }
+    // The diamonds and coins the home screen's win animation plays next. Not there yet: the
+    // animation; the amounts are only kept.
+    static void SetGameWinReward(int money, int coin) {
+        GameWinMoney = money;
+        GameWinCoin = coin;
+    }
+    static inline int GameWinMoney = 0;
+    static inline int GameWinCoin = 0;
     static inline bool Created = false;
     static inline int CreateCount = 0;
     static inline int ShowCount = 0;
