@@ -32,6 +32,7 @@
 #include "player/LocalUser.h"
 #include "shop/PurchaseManager.h"
 #include "shop/SubscribeManager.h"
+#include "ui/AgileDB.h"
 #include "ui/AgileManager.h"
 #include "ui/Mode2Agile.h"
 #include "ui/UIAgileObject.h"
@@ -61,6 +62,12 @@ std::string General(float value) {
     out.precision(7);
     out << value;
     return out.str();
+}
+
+// Whether the animation data holds the preset (without data the presets run as timed stand-ins).
+bool HasPreset(const char* preset) {
+    const AgileDB* db = AgileDB::Instance();
+    return db == nullptr || db->GetAgile(preset) != nullptr;
 }
 
 const GameWinLittleGameConfig& LittleGameConfig() {
@@ -287,7 +294,7 @@ void UIGameWin::OnShowOver() {
     }
     if (GlobalVars::IsGameWinBUser() && m_adOffered) {
         m_playingGame = true;
-        if (UIAgileObject* agile = m_loopAgile.get()) {
+        if (UIAgileObject* agile = m_loopAgile.get(); agile != nullptr && HasPreset("UIGameWin_LittleGame")) {
             agile->SetTimeScale(GlobalVars::GetNewGameWinTimeScale());
             agile->Play("UIGameWin_LittleGame");
         }
@@ -313,7 +320,7 @@ void UIGameWin::OnUpdate() {
     const int level = GetZoneLevel(line->anchoredPosition().x);
     if (level == m_curLevel) return;
     const float scale = GlobalVars::GetNewGameWinTimeScale();
-    if (platform::RichLabel* txt = m_littleGameDiamondCount.get()) {
+    if (platform::RichLabel* txt = m_littleGameDiamondCount.get(); txt != nullptr && HasPreset("UIGameWin_TextScale")) {
         if (AgileManager::Mode2Agile* mode = AgileManager::Mode2("UIGameWin_TextScale", &txt->gameObject())) {
             const float from = 1.0f + 0.2f * static_cast<float>(m_curLevel - 1);
             const float to = 1.0f + 0.2f * static_cast<float>(level - 1);

@@ -18,6 +18,8 @@
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
+#include "home/PresetPlayer.h"
+#include "ui/AgileDB.h"
 #include "ui/AgileManager.h"
 #include "ui/Mode2Agile.h"
 #include "ui/UIWindowManager.h"
@@ -35,7 +37,10 @@ void SetShown(C* part, bool shown) {
 // it lands. Without an object or a preset to play it leaves and lands at once.
 void Fly(const char* preset, platform::SceneObject* obj, platform::Vector3 from, platform::Vector3 to, float delay,
          std::function<void()> onStart, std::function<void()> onDone) {
-    AgileManager::Mode2Agile* mode = obj != nullptr ? AgileManager::Mode2(preset, obj) : nullptr;
+    const AgileDB* db = AgileDB::Instance();
+    const bool playable = obj != nullptr && (db == nullptr || db->GetAgile(preset) != nullptr);
+    if (obj != nullptr && !playable) GameDebug::LogError("UIResPanel", std::string("missing animation preset ") + preset);
+    AgileManager::Mode2Agile* mode = playable ? AgileManager::Mode2(preset, obj) : nullptr;
     if (mode == nullptr) {
         if (onStart) onStart();
         if (onDone) onDone();
@@ -173,14 +178,9 @@ void UIResPanel::FlyDiamond(platform::Transform* parent, platform::Transform* fr
                 text->setText("+" + std::to_string(waiting));
             }
             count->transform().setPosition(start);
-            if (AgileManager::Mode2Agile* idle = AgileManager::Mode2("RewardIdleAnim", count)) {
-                idle->OnAllComplete([count = platform::Ref<platform::SceneObject>(count)] {
-                    if (platform::SceneObject* c = count.get()) GameObjectPool::Instance().FreeToPool(*c);
-                });
-                idle->Play();
-            } else {
-                pool.FreeToPool(*count);
-            }
+            PresetPlayer::Play("RewardIdleAnim", count, [count = platform::Ref<platform::SceneObject>(count)] {
+                if (platform::SceneObject* c = count.get()) GameObjectPool::Instance().FreeToPool(*c);
+            });
         }
     }
     platform::SceneObject* diamond = diamondFly ? pool.CreateObject(diamondFly->gameObject()) : nullptr;

@@ -1,10 +1,16 @@
 // The reward reveal in the running game: the reward manager made at start-up fills and opens the
-// screen's reveal window, and closing the window ends the reveal; a reveal with nothing to show
-// closes the pop-up in its way and says which one it was.
+// screen's reveal window, which lays the rewards out in its slots (from a gift box that opens on
+// the first tap), and a tap or closing the window ends the reveal; a reveal with nothing to show
+// closes the pop-up in its way and says which one it was. The resource panel the diamonds fly
+// into.
 
 #include "player/UINewItem.h"
 
 #include <gtest/gtest.h>
+
+#include "player/UIResPanel.h"
+#include "platform/ui/RichLabel.h"
+#include "tests/support/Tap.h"
 
 #include <algorithm>
 #include <string>
@@ -44,6 +50,20 @@ protected:
     static std::string OpenPop() {
         const UIWindow* pop = Screen().UI.CurrentPop();
         return pop ? pop->Name() : "";
+    }
+    // The local positions of the shown slots, in slot order.
+    static std::vector<std::pair<int, int>> ShownSlots(const UINewItem& window) {
+        std::vector<std::pair<int, int>> at;
+        for (const UINewItem::NewItemObj& slot : window.m_items) {
+            const platform::Transform* t = slot.trans.get();
+            if (t == nullptr || !t->gameObject().activeSelf()) continue;
+            at.emplace_back(static_cast<int>(t->localPosition().x), static_cast<int>(t->localPosition().y));
+        }
+        return at;
+    }
+    void Tap(UIWindow& window, std::string_view path) {
+        testsupport::TapCentre(host, *window.transform, path, 0.005f, 0.005f);
+        host.step(60);
     }
     static bool Reported(const std::string& part) {
         const Strings texts = ErrorTexts();
@@ -149,6 +169,102 @@ TEST_F(RewardReveal, TheSubscribersDailyGiftIsGrantedFromTheSettings) {
     EXPECT_EQ(rewards->GetMoneys(), 20);
     EXPECT_EQ(rewards->GetItems()[static_cast<size_t>(GameItem::ItemInGame_Hammer)], 1);
     EXPECT_EQ(rewards->GetFlow(), Flow::HasSavedToLocal);
+}
+
+// Diamonds first, then coins, then the items by number; the filled slots take the positions of
+// their count, without or with a box.
+TEST_F(RewardReveal, TheRewardsTakeTheirSlotsInOrderWithAndWithoutABox) {
+    GameRewardManager* rewards = GameRewardManager::Instance;
+    ASSERT_NE(rewards, nullptr);
+    using Slots = std::vector<std::pair<int, int>>;
+    const struct {
+        const char* name;
+        int kinds;  // 30 diamonds, 500 coins, then one of each item from the rainbow on
+        int box;
+        Slots places;
+    } cases[] = {
+        {"diamonds and coins", 2, 0, {{-172, -23}, {172, -23}}},
+        {"diamonds and coins from a box", 2, 11, {{-209, 106}, {209, 106}}},
+        {"three", 3, 0, {{-331, -123}, {0, 64}, {331, -123}}},
+        {"seven", 7, 0, {{-439, -32}, {-242, 135}, {0, 210}, {242, 135}, {439, -32}, {-128, -154}, {128, -154}}},
+        {"nine from a box", 9, 3,
+         {{-439, 22}, {-242, 185}, {0, 260}, {242, 185}, {439, 22}, {-330, -210}, {-125, -40}, {125, -40}, {330, -210}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rewards->AppendMoney(30, "Test").AppendCoins(500, "Test");
+        for (int i = 0; i + 2 < c.kinds; ++i) rewards->AppendItem(static_cast<GameItem>(i), 1, 0, "Test");
+        int completions = 0;
+        rewards->BoxId(c.box).OnAllComplete([&] { ++completions; }).Show(Mode::Pop);
+        host.step(60);
+        UINewItem& window = *Screen().UI.Get<UINewItem>();
+        ASSERT_EQ(window.m_totalGetCount, c.kinds);
+        EXPECT_EQ(window.itemTypeArr.front(), ResType::Money);
+        EXPECT_EQ(window.itemTypeArr[1], ResType::Coin);
+        EXPECT_EQ(window.m_items[0].m_normalText->text(), "x30") << "diamonds first";
+        if (c.box > 0) {
+            EXPECT_TRUE(ShownSlots(window).empty()) << "in the box until the first tap";
+            Tap(window, "Board");
+            EXPECT_EQ(completions, 0) << "the first tap opens the box";
+        }
+        EXPECT_EQ(ShownSlots(window), c.places);
+        Tap(window, "Board");
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(OpenPop(), "");
+        EXPECT_FALSE(rewards->HasReward());
+    }
+}
+
+// The window has nine slots: a reveal of more kinds shows nine and logs the rest, which are
+// granted all the same.
+TEST_F(RewardReveal, MoreThanNineKindsShowNineAndLogTheRest) {
+    GameRewardManager* rewards = GameRewardManager::Instance;
+    ASSERT_NE(rewards, nullptr);
+    GameUserItemManager& items = *GameUserItemManager::Instance;
+    const int lastKind = items.GetItemCount(GameItem::Item_AddStep_Bomb);
+    rewards->AppendMoney(5, "Test").AppendCoins(5, "Test");
+    for (int i = 0; i <= static_cast<int>(GameItem::Item_AddStep_Bomb); ++i) rewards->AppendItem(static_cast<GameItem>(i), 1, 0, "Test");
+    rewards->Show(Mode::Pop);
+    host.step(60);
+    UINewItem& window = *Screen().UI.Get<UINewItem>();
+    EXPECT_EQ(window.m_totalGetCount, 9);
+    EXPECT_EQ(ShownSlots(window).size(), 9u);
+    EXPECT_TRUE(Reported("11 reward kinds for 9 slots: 2 are not shown"));
+    EXPECT_EQ(items.GetItemCount(GameItem::Item_AddStep_Bomb), lastKind + 1) << "granted though not shown";
+    Tap(window, "Board");
+    EXPECT_EQ(OpenPop(), "");
+}
+
+// Diamonds of a reveal fly into the resource panel: a fresh show does not count them yet, their
+// arrival counts them in; overlapping flights open the panel once and it closes 0.65 s after the
+// last has landed.
+TEST_F(RewardReveal, DiamondsFlyIntoTheResourcePanelWhichOpensOnceForOverlappingFlights) {
+    GameRewardManager* rewards = GameRewardManager::Instance;
+    ASSERT_NE(rewards, nullptr);
+    LocalUser::Current().Money = 100;
+    rewards->AppendMoney(20, "Test");
+    ASSERT_EQ(LocalUser::Current().Money, 120);
+    int landed = 0;
+    auto land = [&] {
+        ++landed;
+        LocalUser::RefreshAddMoney(20);
+    };
+    UIResPanel::PlayDiamondToPanel(nullptr, nullptr, land);
+    UIResPanel& panel = *Screen().UI.Get<UIResPanel>();
+    EXPECT_TRUE(panel.Activite());
+    EXPECT_EQ(panel.textMoneyCount->text(), "100") << "the flying diamonds are not counted yet";
+    EXPECT_EQ(panel.showCount, 1);
+    host.step(18, 1.0f / 60.0f);
+    EXPECT_EQ(landed, 0) << "still in the air";
+    UIResPanel::PlayDiamondToPanel(nullptr, nullptr, land);
+    EXPECT_EQ(panel.showCount, 2);
+    EXPECT_TRUE(host.pumpUntil([&] { return landed == 2; }, 600));
+    host.step(33, 1.0f / 60.0f);  // the count's half second, and not yet 0.65 s
+    EXPECT_EQ(panel.textMoneyCount->text(), "120");
+    EXPECT_TRUE(panel.Activite()) << "open until 0.65 s after the last landing";
+    EXPECT_TRUE(host.pumpUntil([&] { return !panel.Activite(); }, 60));
+    EXPECT_EQ(panel.ShowCount, 1) << "opened once";
+    EXPECT_EQ(panel.showCount, 0);
 }
 
 }  // namespace
