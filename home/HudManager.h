@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/scene/Ref.h"
+#include "platform/scene/Vector3.h"
 
 namespace tovanest {
 
@@ -47,6 +48,13 @@ public:
     }
     static inline int GameWinMoney = 0;
     static inline int GameWinCoin = 0;
+    // Where reward icons flying to the home screen land (world points): its coin icon, its item
+    // point (the play button), its heart point and its diamond point. Not there yet: the screen's
+    // counters; the points stay as they are set.
+    static inline platform::Vector3 coinPos{};
+    static inline platform::Vector3 itemPos{};
+    static inline platform::Vector3 heartPos{};
+    static inline platform::Vector3 moneyPos{};
     static inline bool Created = false;
     static inline int CreateCount = 0;
     static inline int ShowCount = 0;

@@ -1,12 +1,21 @@
 #include "player/UINewItem.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "board/hits/GameUitil.h"
 #include "content/GameBundleManager.h"
 #include "events/CollectElementManager.h"
 #include "framework/App.h"
+#include "framework/GameObjectPool.h"
+#include "framework/MessageCenter.h"
+#include "framework/MessageName.h"
+#include "home/HudManager.h"
+#include "home/MapState.h"
+#include "home/PresetPlayer.h"
 #include "framework/AppExtensions.h"
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
@@ -21,6 +30,8 @@
 #include "platform/ui/UiImage.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
+#include "player/RewardFlight.h"
+#include "ui/PageView.h"
 
 namespace tovanest {
 
@@ -347,13 +358,143 @@ void UINewItem::PlayRewardsAnimation() {
         return;
     }
     SetShown(tapToContinue.get(), false);
-    // Not there yet: the icons' flights to the home screen's counters, which need the home
-    // screen's main page; the reveal ends on the tap as it does on every other page.
+    if (CanFlyHome()) {
+        HudManager::Show();
+        PlayFlyEffect();
+        itemTypeArr.clear();
+        m_useCollectElementIcon = false;
+        return;
+    }
     itemTypeArr.clear();
     m_useCollectElementIcon = false;
     // Closed first: the completion may open the next pop-up.
     CloseWindow();
     FinishReveal();
+}
+
+bool UINewItem::CanFlyHome() const {
+    const tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr;
+    if (dynamic_cast<const MapState*>(state) == nullptr || m_disableFly || ShowMode != UIWindowManager::WindowMode::Pop) return false;
+    const UIWindowManager* windows = UIWindowManager::Instance;
+    const UIWindow* pop = windows ? windows->CurrentPop() : nullptr;
+    if (pop != nullptr && pop != this) return false;
+    const PageView* pages = HudManager::pageView.get();
+    return pages != nullptr && pages->curIndex == kMainPage;
+}
+
+void UINewItem::PlayFlyEffect() {
+    if (platform::Transform* mask = m_mask.get()) PresetPlayer::Play("UINewItem_MaskAlpha", &mask->gameObject());
+    // The flights in play and whether any of them is an item: the window closes as the last one
+    // leaves, and the reveal ends as the last slot's last icon lands.
+    struct Flights {
+        int toLeave = 0;
+        bool itemFlew = false;
+    };
+    auto flights = std::make_shared<Flights>();
+    const int last = m_totalGetCount - 1;
+    const std::vector<ResType> kinds = itemTypeArr;
+    const bool collectIcons = m_useCollectElementIcon;
+    const int coins = GameRewardManager::Instance ? GameRewardManager::Instance->GetCoins() : rewardData.coins;
+    const int moneys = rewardData.moneys;
+    const bool refresh = m_refreshRes;
+    auto leave = [this, flights] {
+        if (--flights->toLeave == 0) CloseWindow();
+    };
+    auto finish = [this, flights] {
+        // Not there yet: the hit effect "UIEffect_HUDButton_Hit" on the home screen's play button
+        // after items flew in.
+        FinishReveal();
+    };
+    std::vector<std::function<void()>> starts;
+    for (int i = 0; i <= last && i < static_cast<int>(kinds.size()); ++i) {
+        NewItemObj& slot = m_items[static_cast<size_t>(i)];
+        platform::Transform* slotTrans = slot.trans.get();
+        if (slotTrans == nullptr || !slotTrans->gameObject().activeSelf()) continue;
+        const ResType kind = kinds[static_cast<size_t>(i)];
+        const bool lastSlot = i == last;
+        if (kind != ResType::Money) {
+            platform::Vector3 to = HudManager::coinPos;
+            const char* sound = nullptr;
+            if (kind == ResType::Item) {
+                to = HudManager::itemPos;
+                sound = "sound_getreward";
+                flights->itemFlew = true;
+            } else if (kind == ResType::MaxHeart) {
+                to = HudManager::heartPos;
+                sound = "sound_getheart";
+            }
+            platform::SceneObject& copy = platform::Scene::instantiate(slotTrans->gameObject(), slotTrans->parent());
+            const bool keepCount = collectIcons && kind != ResType::Coin;
+            slot.SetTextActive(false);
+            if (!keepCount) {
+                for (platform::RichLabel* label : copy.getComponentsInChildren<platform::RichLabel>()) label->gameObject().setActive(false);
+            }
+            copy.setActive(false);
+            ++flights->toLeave;
+            platform::Ref<platform::SceneObject> flying(&copy);
+            const platform::Vector3 from = slotTrans->position();
+            starts.push_back([=, this, &slot] {
+                RewardFlight::Fly("ItemFly", flying.get(), from, to, 0.0f,
+                                  [&slot, sound, leave] {
+                                      slot.SetActive(false);
+                                      if (sound != nullptr) GameAudioManager::PlaySound(sound);
+                                      leave();
+                                  },
+                                  [=] {
+                                      GameAudioManager::PlaySound("sound_collect");
+                                      if (kind == ResType::Coin && refresh) LocalUser::RefreshAddCoin(coins);
+                                      if (kind == ResType::MaxHeart) MessageCenter::Instance().SendMessage(MessageName::ON_HEART_CHANGE);
+                                      if (lastSlot) finish();
+                                      if (platform::SceneObject* done = flying.get()) platform::Scene::destroy(*done);
+                                  });
+            });
+            continue;
+        }
+        // Diamonds: the pooled diamond effect in the slot's place, each of its icons flying on its own.
+        slot.SetTextActive(false);
+        platform::SceneObject* effect = GameObjectPool::Instance().CreatePrefab("Effect_Diamond5", slotTrans->parent());
+        if (effect == nullptr) {
+            ++flights->toLeave;
+            starts.push_back([=, &slot] {
+                slot.SetActive(false);
+                leave();
+                if (refresh) LocalUser::RefreshAddMoney(moneys);
+                if (lastSlot) finish();
+            });
+            continue;
+        }
+        effect->transform().setLocalPosition(slotTrans->localPosition());
+        effect->transform().setLocalScale({1.0f, 1.0f, 1.0f});
+        slot.SetActive(false);
+        std::vector<platform::UiImage*> icons = effect->getComponentsInChildren<platform::UiImage>();
+        const int count = static_cast<int>(icons.size());
+        const int share = count > 0 ? moneys / count : moneys;
+        flights->toLeave += count;
+        for (int k = 0; k < count; ++k) {
+            platform::UiImage* icon = icons[static_cast<size_t>(k)];
+            AppExtensions::SetSprite(icon, "c_diamond_1");
+            platform::Ref<platform::SceneObject> flying(&icon->gameObject());
+            const platform::Vector3 from = icon->gameObject().transform().position();
+            const bool lastIcon = lastSlot && k == count - 1;
+            starts.push_back([=] {
+                RewardFlight::Fly("ItemFly_Diamond1", flying.get(), from, HudManager::moneyPos, 0.05f * static_cast<float>(k),
+                                  [flying, leave] {
+                                      if (platform::SceneObject* o = flying.get()) o->setActive(false);
+                                      leave();
+                                  },
+                                  [=] {
+                                      if (refresh) LocalUser::RefreshAddMoney(share);
+                                      if (lastIcon) finish();
+                                  });
+            });
+        }
+    }
+    if (starts.empty()) {
+        CloseWindow();
+        FinishReveal();
+        return;
+    }
+    for (auto& start : starts) start();
 }
 
 void UINewItem::FinishReveal() {

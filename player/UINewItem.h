@@ -30,6 +30,8 @@ namespace tovanest {
 class UINewItem : public UIWindow, public IRewardRevealWindow {
 public:
     static constexpr int kSlotCount = 9;
+    // The home screen's page the icons fly home from.
+    static constexpr int kMainPage = 2;
 
     // What to show: available from SetItems until the reveal has ended.
     struct RewardData {
@@ -117,6 +119,10 @@ private:
     void RefreshBox();
     void SetTitleImage();
     void PlayRewardsAnimation();
+    // The icons fly to the home screen's counters: on the home screen's main page, for a reveal
+    // opened as the pop-up, unless flights are disabled.
+    bool CanFlyHome() const;
+    void PlayFlyEffect();
     // Ends the reveal: the manager's Finished, the counters, the completion (once per reveal).
     void FinishReveal();
     void CloseWindow();

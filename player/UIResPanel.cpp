@@ -1,12 +1,14 @@
 #include "player/UIResPanel.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "framework/GameDebug.h"
 #include "framework/GameExtensions.h"
 #include "framework/GameObjectPool.h"
+#include "home/PresetPlayer.h"
 #include "framework/MessageName.h"
 #include "framework/Timer.h"
 #include "platform/scene/SceneObject.h"
@@ -18,10 +20,7 @@
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
-#include "home/PresetPlayer.h"
-#include "ui/AgileDB.h"
-#include "ui/AgileManager.h"
-#include "ui/Mode2Agile.h"
+#include "player/RewardFlight.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -31,27 +30,6 @@ namespace {
 template <class C>
 void SetShown(C* part, bool shown) {
     if (part != nullptr) part->gameObject().setActive(shown);
-}
-
-// Moves `obj` from `from` to `to` with the preset after `delay`; onStart as it leaves, onDone as
-// it lands. Without an object or a preset to play it leaves and lands at once.
-void Fly(const char* preset, platform::SceneObject* obj, platform::Vector3 from, platform::Vector3 to, float delay,
-         std::function<void()> onStart, std::function<void()> onDone) {
-    const AgileDB* db = AgileDB::Instance();
-    const bool playable = obj != nullptr && (db == nullptr || db->GetAgile(preset) != nullptr);
-    if (obj != nullptr && !playable) GameDebug::LogError("UIResPanel", std::string("missing animation preset ") + preset);
-    AgileManager::Mode2Agile* mode = playable ? AgileManager::Mode2(preset, obj) : nullptr;
-    if (mode == nullptr) {
-        if (onStart) onStart();
-        if (onDone) onDone();
-        return;
-    }
-    mode->MoveFromTo(from, to)->Delay(delay)->OnStart([start = std::move(onStart)](platform::SceneObject* played) {
-        if (played != nullptr) played->setActive(true);
-        if (start) start();
-    });
-    mode->OnAllComplete(std::move(onDone));
-    mode->Play();
 }
 
 platform::Vector3 WorldOf(platform::Transform* trans) { return trans != nullptr ? trans->position() : platform::Vector3{}; }
@@ -185,7 +163,7 @@ void UIResPanel::FlyDiamond(platform::Transform* parent, platform::Transform* fr
     }
     platform::SceneObject* diamond = diamondFly ? pool.CreateObject(diamondFly->gameObject()) : nullptr;
     platform::Ref<platform::SceneObject> flying(diamond);
-    Fly("UIEffect_DiamondFlyToPanel", diamond, start, WorldOf(imageMoneyIcon ? &imageMoneyIcon->gameObject().transform() : nullptr), 0.0f, {},
+    RewardFlight::Fly("UIEffect_DiamondFlyToPanel", diamond, start, WorldOf(imageMoneyIcon ? &imageMoneyIcon->gameObject().transform() : nullptr), 0.0f, {},
         [this, flying, done = std::move(onComplete)] {
             if (platform::SceneObject* d = flying.get()) GameObjectPool::Instance().FreeToPool(*d);
             if (done) done();
@@ -204,7 +182,7 @@ void UIResPanel::PlayUseCoin(platform::Vector3 to, int count, std::function<void
         if (coin != nullptr) coin->setActive(false);
         platform::Ref<platform::SceneObject> flying(coin);
         const int balance = LocalUser::Current().Coins + count - 1 - i;
-        Fly("UIEffect_UseCoinFly", coin, from, to, 0.2f * static_cast<float>(i),
+        RewardFlight::Fly("UIEffect_UseCoinFly", coin, from, to, 0.2f * static_cast<float>(i),
             [this, balance] { GameExtensions::DONumber(textCoinCount.get(), static_cast<float>(balance), 0.2f); },
             [flying, first = i == 0, done] {
                 if (platform::SceneObject* c = flying.get()) GameObjectPool::Instance().FreeToPool(*c);

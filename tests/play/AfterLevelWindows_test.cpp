@@ -32,7 +32,7 @@
 #include "shop/SubscribeManager.h"
 #include "tests/play/LevelFlowWorld.h"
 #include "ui/NumberEffect.h"
-#include "tests/play/ScriptedFlags.h"
+#include "tests/player/PlayerTestSupport.h"
 
 namespace tovanest {
 namespace {
@@ -44,7 +44,7 @@ using Difficulty = StageData::StageDifficuty;
 class AfterLevel : public testing::LevelFlowWorld {
 protected:
     AfterLevel() {
-        auto scripted = std::make_unique<testing::ScriptedFlags>();
+        auto scripted = std::make_unique<ScriptedFlags>();
         flags = scripted.get();
         CloudFlag::SetInstance(std::move(scripted));
         QuilloraPlugin::InitAdsAdapter();
@@ -90,7 +90,7 @@ protected:
     }
 
     TovanestSettingData settings;
-    testing::ScriptedFlags* flags = nullptr;
+    ScriptedFlags* flags = nullptr;
     platform::Runtime::HookId m_numbers = 0;
 };
 

@@ -22,7 +22,7 @@
 #include "play/UIStepLimit.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
-#include "tests/play/ScriptedFlags.h"
+#include "tests/player/PlayerTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 
 namespace tovanest {
@@ -47,7 +47,7 @@ protected:
         Timer::Reset();
         settings.addStepDrawConfig = Tables(8);
         TovanesteApp::SettingData = platform::Ref<TovanestSettingData>(settings);
-        auto scripted = std::make_unique<testing::ScriptedFlags>();
+        auto scripted = std::make_unique<ScriptedFlags>();
         flags = scripted.get();
         CloudFlag::SetInstance(std::move(scripted));
         AddStepDrawSetting::Reset();
@@ -61,7 +61,7 @@ protected:
     }
 
     TovanestSettingData settings;
-    testing::ScriptedFlags* flags = nullptr;
+    ScriptedFlags* flags = nullptr;
 };
 
 TEST_F(StepWheel, EachSectorTurnsTwoRoundsLessItsAngle) {

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "home/HudManager.h"
+#include "home/MapState.h"
 #include "player/UIResPanel.h"
+#include "ui/PageView.h"
 #include "platform/ui/RichLabel.h"
 #include "tests/support/Tap.h"
 
@@ -265,6 +268,43 @@ TEST_F(RewardReveal, DiamondsFlyIntoTheResourcePanelWhichOpensOnceForOverlapping
     EXPECT_TRUE(host.pumpUntil([&] { return !panel.Activite(); }, 60));
     EXPECT_EQ(panel.ShowCount, 1) << "opened once";
     EXPECT_EQ(panel.showCount, 0);
+}
+
+// On the home screen's main page the icons fly to its counters: each diamond icon of the effect
+// raises its share, the coins their total and a heart the heart event as they land; the window
+// closes as the last icon leaves and the reveal ends when the last slot has landed.
+TEST_F(RewardReveal, OnTheHomesMainPageTheIconsFlyToTheCountersWhichCountAsTheyLand) {
+    GameRewardManager* rewards = GameRewardManager::Instance;
+    ASSERT_NE(rewards, nullptr);
+    LocalUser::Current().AvailabeStage = 3;  // not a first start, which would go into level 1
+    App::Instance->ChangeState(std::make_unique<MapState>());
+    ASSERT_TRUE(host.pumpUntil([] { return dynamic_cast<MapState*>(&Screen()) != nullptr && Screen().IsLoadComplete(); }, 600));
+    ASSERT_TRUE(host.pumpUntil([] { return OpenPop().empty(); }, 600));
+    platform::SceneObject& pages = host.runtime().scene().createObject("Pages");
+    PageView& view = pages.addComponent<PageView>();
+    view.curIndex = UINewItem::kMainPage;
+    HudManager::pageView = &view;
+    HudManager::moneyPos = {300, 900, 0};
+
+    EventLog events({MessageName::ON_COIN_ADD, MessageName::ON_MONEY_ADD, MessageName::ON_HEART_CHANGE});
+    int completions = 0;
+    rewards->AppendMoney(50, "Test").AppendCoins(120, "Test");
+    rewards->AppendItem(GameItem::Item_AddOneHeart, 1, 0, "Test");
+    rewards->OnAllComplete([&] { ++completions; }).Show(Mode::Pop);
+    host.step(60);
+    UINewItem& window = *Screen().UI.Get<UINewItem>();
+    ASSERT_EQ(OpenPop(), "UINewItem");
+    events.Take();
+    Tap(window, "Board");
+    EXPECT_TRUE(host.pumpUntil([&] { return completions == 1; }, 600));
+    const Strings landed = events.Take();
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), "ON_MONEY_ADD(10)"), 5) << "50 diamonds over the effect's 5 icons";
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), "ON_COIN_ADD(120)"), 1);
+    EXPECT_EQ(std::count(landed.begin(), landed.end(), "ON_HEART_CHANGE"), 1);
+    EXPECT_EQ(OpenPop(), "");
+    EXPECT_EQ(rewards->GetFlow(), Flow::Success);
+    HudManager::pageView = nullptr;
+    HudManager::moneyPos = {};
 }
 
 }  // namespace
