@@ -108,8 +108,12 @@ void UIResPanel::OnMoneyChange() { GameExtensions::DONumber(textMoneyCount.get()
 void UIResPanel::OnCoinChange() { GameExtensions::DONumber(textCoinCount.get(), static_cast<float>(LocalUser::Current().Coins), 0.5f); }
 
 void UIResPanel::RefreshHeartTime() {
+    // Every frame: labels change only when their text does (the short texts stay off the heap).
+    auto set = [](platform::RichLabel* label, std::string text) {
+        if (label != nullptr && label->text() != text) label->setText(std::move(text));
+    };
     if (InfiniteItemManager::HasInfiniteItem(GameItem::Item_InfiniteHeart)) {
-        if (textHeartTime) textHeartTime->setText(InfiniteItemManager::GetInfiniteItemTimeString(GameItem::Item_InfiniteHeart));
+        set(textHeartTime.get(), InfiniteItemManager::GetInfiniteItemTimeString(GameItem::Item_InfiniteHeart));
         SetShown(textHeartTime.get(), true);
         SetShown(infiniteImg.get(), true);
         SetShown(textHeartCount.get(), false);
@@ -118,11 +122,11 @@ void UIResPanel::RefreshHeartTime() {
     }
     SetShown(infiniteImg.get(), false);
     SetShown(textHeartCount.get(), true);
-    if (textHeartCount) textHeartCount->setText(std::to_string(HeartManager::GetHeartCount()));
+    set(textHeartCount.get(), std::to_string(HeartManager::GetHeartCount()));
     const bool full = HeartManager::IsFullHeart();
     SetShown(textHeartFull.get(), full);
     SetShown(textHeartTime.get(), !full);
-    if (!full && textHeartTime) textHeartTime->setText(HeartManager::GetHeartTimeStr());
+    if (!full) set(textHeartTime.get(), HeartManager::GetHeartTimeStr());
 }
 
 void UIResPanel::ShowPanel(bool showMoney, bool showHeart, bool showCoin, bool showBG, platform::Transform* parent) {

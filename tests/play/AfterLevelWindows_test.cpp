@@ -26,6 +26,7 @@
 #include "play/UIAddStepDraw.h"
 #include "play/UIGameWin.h"
 #include "play/UIGiveUp.h"
+#include "play/UILevelPassEffectNew.h"
 #include "play/UIQuickEnd.h"
 #include "player/LocalUser.h"
 #include "shop/PurchaseManager.h"
@@ -99,19 +100,25 @@ protected:
 // others the fixed factor, and without an ad only "NoAdsBtn" shows.
 TEST_F(AfterLevel, TheWinScreensAdPlacementAndButtonsFollowTheABSettingAndTheAd) {
     ASSERT_NE(logic, nullptr);
+    SubscribeManager subscription;
     const struct {
         const char* name;
         int abFlag;
         Difficulty difficulty;
         bool adReady;
+        bool subscribed;
+        bool timeReward;
         const char* placement;
         std::vector<std::string> shown;
     } cases[] = {
-        {"game group, normal", 1, Difficulty::Normal, true, "GameWinNew1", {"LittleGamePart", "NewDoubleBtn", "ContinueBtn"}},
-        {"game group, hard", 1, Difficulty::Hard, true, "GameWinNew2", {"LittleGamePart", "NewDoubleBtn", "ContinueBtn"}},
-        {"game group, super hard", 1, Difficulty::SuperHard, true, "GameWinNew3", {"LittleGamePart", "NewDoubleBtn", "ContinueBtn"}},
-        {"other group", 0, Difficulty::Hard, true, "GameWin", {"DoubleBtn", "ContinueBtn"}},
-        {"no ad ready", 1, Difficulty::Normal, false, "GameWinNew1", {"NoAdsBtn"}},
+        {"game group, normal", 1, Difficulty::Normal, true, false, false, "GameWinNew1", {"LittleGamePart", "NewDoubleBtn", "ContinueBtn"}},
+        {"game group, hard", 1, Difficulty::Hard, true, false, false, "GameWinNew2", {"LittleGamePart", "NewDoubleBtn", "ContinueBtn"}},
+        {"game group, super hard", 1, Difficulty::SuperHard, true, false, false, "GameWinNew3",
+         {"LittleGamePart", "NewDoubleBtn", "ContinueBtn"}},
+        {"other group", 0, Difficulty::Hard, true, false, false, "GameWin", {"DoubleBtn", "ContinueBtn"}},
+        {"other group, subscriber", 0, Difficulty::Normal, true, true, false, "GameWin", {"TribleBtn", "ContinueBtn"}},
+        {"no ad ready", 1, Difficulty::Normal, false, false, false, "GameWinNew1", {"NoAdsBtn"}},
+        {"a level against the clock", 0, Difficulty::Normal, true, false, true, "GameWin", {"NoAdsBtn"}},
     };
     const std::vector<std::string> buttons = {"LittleGamePart", "NewDoubleBtn", "DoubleBtn", "TribleBtn", "ContinueBtn", "NoAdsBtn"};
     UIGameWin* window = Win();
@@ -122,6 +129,8 @@ TEST_F(AfterLevel, TheWinScreensAdPlacementAndButtonsFollowTheABSettingAndTheAd)
         Step(2, 0.5f);
         flags->ints["GameWinABTest"] = c.abFlag;
         GlobalVars::CurStageData->Difficuty = c.difficulty;
+        subscription.isSubscribed = c.subscribed;
+        logic->gameArea->StageType = c.timeReward ? StageData::StageType::TimeReward : StageData::StageType::Normal;
         Ads().ReadyPlacements = c.adReady ? std::vector<std::string>{UIGameWin::RewardAdsPlacement(c.abFlag == 1, c.difficulty)}
                                           : std::vector<std::string>{};
         manager->Pop(window);
@@ -133,8 +142,62 @@ TEST_F(AfterLevel, TheWinScreensAdPlacementAndButtonsFollowTheABSettingAndTheAd)
         }
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(Text(*window, "LevelText"), "Level 1") << "the level just won";
-        EXPECT_EQ(Text(*window, "DiamondCount"), std::to_string(logic->GetFinishRewardCoin()));
+        const int booked = c.timeReward ? logic->GetStageRewardCoin() : logic->GetFinishRewardCoin();
+        EXPECT_EQ(Text(*window, "DiamondCount"), std::to_string(booked));
     }
+}
+
+// The fixed factor: the ad adds the booked diamonds once more (twice for a subscriber) on top of
+// those already paid, and the window goes a second after the count.
+TEST_F(AfterLevel, TheFixedFactorAddsTheBookedDiamondsOnceMoreOrTwiceForASubscriber) {
+    ASSERT_NE(logic, nullptr);
+    flags->ints["GameWinABTest"] = 0;
+    Ads().ReadyPlacements = {"GameWin"};
+    SubscribeManager subscription;
+    UIGameWin* window = Win();
+    ASSERT_NE(window, nullptr);
+    const int booked = logic->GetFinishRewardCoin();
+    const struct {
+        const char* name;
+        bool subscribed;
+        const char* button;
+        int added;
+    } cases[] = {{"double", false, "DoubleBtn", 2 * booked}, {"triple for a subscriber", true, "TribleBtn", 3 * booked}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (Active(window)) manager->ClosePop();
+        Step(2, 0.5f);
+        subscription.isSubscribed = c.subscribed;
+        manager->Pop(window);
+        Step(2, 0.5f);
+        const int money = LocalUser::Current().Money;
+        Click(*window, c.button);
+        EXPECT_EQ(LocalUser::Current().Money, money + c.added);
+        EXPECT_TRUE(Shown(*window, "DiamondGreen"));
+        RunFor(0.5f);
+        EXPECT_TRUE(Active(window)) << "the count runs";
+        RunFor(2.0f);
+        EXPECT_FALSE(Active(window));
+    }
+}
+
+// The timing game's factors: zones 1 to 5 read elements 0, 1, 2, 1, 0 of the difficulty's array;
+// the remote flag replaces the arrays only when it reads.
+TEST_F(AfterLevel, TheTimingGamesFactorsComeFromTheSettingsOrTheRemoteFlag) {
+    GameWinLittleGameConfig config = *settings.gameWinLittleGameConfig;
+    const float zones[] = {config.GetConfig(Difficulty::Hard, 1, true), config.GetConfig(Difficulty::Hard, 2, true),
+                           config.GetConfig(Difficulty::Hard, 3, true), config.GetConfig(Difficulty::Hard, 4, true),
+                           config.GetConfig(Difficulty::Hard, 5, true)};
+    EXPECT_EQ(std::vector<float>(std::begin(zones), std::end(zones)), (std::vector<float>{3, 4, 5, 4, 3}));
+    EXPECT_FLOAT_EQ(config.GetConfig(static_cast<Difficulty>(7), 3, false), 1.0f) << "an unknown difficulty";
+    flags->strings["UIGameWinGameConfig"] = "{not json";
+    config.TryGetRemoteConfig();
+    EXPECT_EQ(config, *settings.gameWinLittleGameConfig);
+    EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "UIGameWinGameConfig does not read"));
+    flags->strings["UIGameWinGameConfig"] = R"({"normalConfig":[1,1.5,2.5]})";
+    config.TryGetRemoteConfig();
+    EXPECT_FLOAT_EQ(config.GetConfig(Difficulty::Normal, 3, false), 2.5f);
+    EXPECT_FLOAT_EQ(config.GetConfig(Difficulty::Hard, 3, false), 0.0f) << "the arrays the flag leaves out are zeros";
 }
 
 // The timing game: the line's x picks the zone (1 outside -240..240, 2 between the borders, 3
@@ -295,6 +358,34 @@ TEST_F(AfterLevel, GivingUpShowsWhatIsAtStakeOneNoticeAtATimeThenGivesTheLevelUp
     EXPECT_EQ(logic->GetGameFlow(), F::EGameState_WaittingUserAction);
     EXPECT_EQ(Sounds("sound_gamefaild"), 1);
     EXPECT_EQ(DB::GetInt("SameStageFailCount", 0), 1) << "booked as a loss";
+}
+
+// The level-pass banner shows the effect of the level's difficulty; an edition other than the
+// first (here: none set) uses the second set for Hard and the first for SuperHard.
+TEST_F(AfterLevel, TheLevelPassBannerShowsItsDifficultysEffect) {
+    ASSERT_NE(logic, nullptr);
+    const struct {
+        Difficulty difficulty;
+        const char* effect;
+    } cases[] = {{Difficulty::Normal, "UIEffect_LevelPassNew"},
+                 {Difficulty::Hard, "UIEffect_LevelPassNew_2"},
+                 {Difficulty::SuperHard, "UIEffect_LevelPassNew_1"}};
+    UILevelPassEffectNew* banner = manager->Get<UILevelPassEffectNew>();
+    ASSERT_NE(banner, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        GlobalVars::CurStageData->Difficuty = c.difficulty;
+        manager->Pop(banner);
+        Step(2, 0.5f);
+        std::vector<std::string> shown;
+        for (const char* e : {"UIEffect_LevelPassNew", "UIEffect_LevelPassNew_1", "UIEffect_LevelPassNew_2"}) {
+            if (Shown(*banner, e)) shown.push_back(e);
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{c.effect});
+        manager->ClosePop();
+        Step(2, 0.5f);
+    }
+    EXPECT_EQ(Sounds("sound_levelpass"), 3);
 }
 
 // A prize of the step wheel with moves puts the level back into play with its boosters queued,

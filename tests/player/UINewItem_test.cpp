@@ -10,12 +10,16 @@
 
 #include "home/HudManager.h"
 #include "home/MapState.h"
+#include "player/HeartManager.h"
+#include "player/InfiniteItemManager.h"
 #include "player/UIResPanel.h"
 #include "ui/PageView.h"
 #include "platform/ui/RichLabel.h"
+#include "platform/ui/UiImage.h"
 #include "tests/support/Tap.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +272,66 @@ TEST_F(RewardReveal, DiamondsFlyIntoTheResourcePanelWhichOpensOnceForOverlapping
     EXPECT_TRUE(host.pumpUntil([&] { return !panel.Activite(); }, 60));
     EXPECT_EQ(panel.ShowCount, 1) << "opened once";
     EXPECT_EQ(panel.showCount, 0);
+}
+
+// Coins leave the panel 0.2 s apart, the counter stepping down by one as each leaves from the
+// balance before the purchase to the one after it; the completion runs when the first lands.
+TEST_F(RewardReveal, CoinsLeaveThePanelOneByOneAndTheFirstLandingCompletes) {
+    LocalUser::Current().Coins = 13;
+    UIResPanel& panel = *Screen().UI.Get<UIResPanel>();
+    panel.ShowPanel(false, false, true, false, nullptr);
+    host.step(30);
+    ASSERT_EQ(panel.textCoinCount->text(), "13");
+    LocalUser::Current().Coins = 10;  // the price of 3 is paid
+    EventLog events({MessageName::ON_COIN_USE});
+    int completions = 0;
+    panel.PlayUseCoin({0, 0, 0}, 3, [&] { ++completions; });
+    Strings counts = {panel.textCoinCount->text()};
+    for (int frame = 0; frame < 120 && completions == 0; ++frame) {
+        host.step(1, 1.0f / 60.0f);
+        if (panel.textCoinCount->text() != counts.back()) counts.push_back(panel.textCoinCount->text());
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(events.Take(), Strings{"ON_COIN_USE(0)"});
+    for (int frame = 0; frame < 60; ++frame) {
+        host.step(1, 1.0f / 60.0f);
+        if (panel.textCoinCount->text() != counts.back()) counts.push_back(panel.textCoinCount->text());
+    }
+    EXPECT_EQ(counts, (Strings{"13", "12", "11", "10"}));
+    EXPECT_EQ(completions, 1) << "only the first landing completes";
+    panel.PlayUseCoin({0, 0, 0}, 0, [&] { ++completions; });
+    host.step(60);
+    EXPECT_EQ(completions, 1) << "no coins, no flight, no completion";
+}
+
+// The heart counter: unlimited hearts show their time left instead of the count; full hearts the
+// full label instead of the clock.
+TEST_F(RewardReveal, TheHeartCounterShowsUnlimitedHeartsFullHeartsOrTheClock) {
+    UIResPanel& panel = *Screen().UI.Get<UIResPanel>();
+    panel.ShowPanel(true, true, true, true, nullptr);
+    auto shown = [&](auto& part) { return part.get() != nullptr && part->gameObject().activeSelf(); };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool count, full, clock, infinite;
+    } cases[] = {
+        {"full", [] {}, true, true, false, false},
+        {"one used", [] { HeartManager::UseHeart(); }, true, false, true, false},
+        {"unlimited", [] { InfiniteItemManager::StartInfiniteItem(GameItem::Item_InfiniteHeart, 60, "Test"); }, false, false, true, true},
+    };
+    ASSERT_TRUE(HeartManager::IsFullHeart());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        host.step(2);
+        EXPECT_EQ(shown(panel.textHeartCount), c.count);
+        EXPECT_EQ(shown(panel.textHeartFull), c.full);
+        EXPECT_EQ(shown(panel.textHeartTime), c.clock);
+        EXPECT_EQ(shown(panel.infiniteImg), c.infinite);
+        if (c.count) {
+            EXPECT_EQ(panel.textHeartCount->text(), std::to_string(HeartManager::GetHeartCount()));
+        }
+    }
 }
 
 // On the home screen's main page the icons fly to its counters: each diamond icon of the effect
