@@ -30,6 +30,8 @@ bool AnimationSpeed::FindAnimation() {
     return true;
 }
 
+bool AnimationSpeed::CanPlay() { return enabled() && FindAnimation(); }
+
 void AnimationSpeed::start() {
     if (FindAnimation()) return;
     GameDebug::LogError(kTag, "预制体需要Animation脚本!");

@@ -48,6 +48,8 @@ public:
     void ResetAnim();
 
     bool IsPlaying() const { return m_play; }
+    // Whether a run would ever end: the component is enabled and its object has an animation.
+    bool CanPlay();
 
     void start() override;
     void update() override;

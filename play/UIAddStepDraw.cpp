@@ -112,9 +112,12 @@ void UIAddStepDraw::StartSpin() {
     for (const CommonReward& reward : m_reward) m_addStep = m_addStep || reward.type == ResType::Step;
     m_endAngle = static_cast<float>(angleArr[static_cast<size_t>(angleIndex)]);
     const float area = TurnAngle(angleIndex);
-    if (AnimationSpeed* speed = animSpeed.get()) {
+    AnimationSpeed* speed = animSpeed.get();
+    if (speed != nullptr && speed->CanPlay()) {
         speed->SetDurationByArea(kClipSpeed, area).OnAllComplete([this] { OnSpinOver(); }).Play(kSpinClip);
     } else {
+        // A wheel that cannot turn would hold the level for good: the prize is paid at once.
+        GameDebug::LogError("UIAddStepDraw", "the wheel has no animation to spin; the prize is paid at once");
         OnSpinOver();
     }
     if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("StepSpin");

@@ -10,6 +10,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/GameMode.h"
+#include "content/GameBundleManager.h"
 #include "events/ChampionLeagueManager.h"
 #include "events/SettingSailManager.h"
 #include "framework/App.h"
@@ -25,6 +26,7 @@
 #include "home/DebugSwitch.h"
 #include "home/HudManager.h"
 #include "home/MapState.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
@@ -244,6 +246,14 @@ void UIGameWin::RefreshLook(StageData::StageDifficuty difficulty) {
     if (platform::Button* b = continueBtn.get()) SetSprite(b->gameObject().getComponent<platform::UiImage>(), look.continueBtn);
     if (platform::Transform* board = settingSailBoard.get()) SetSprite(board->gameObject().getComponent<platform::UiImage>(), look.sailBoard);
     SetSprite(settingSailProgressBg.get(), look.progressBg);
+    // The title font: the language's font with the look's colour, on the level number in the first
+    // edition and on the win-streak title in the second.
+    static constexpr const char* kFirstFonts[] = {"-blue", "-red", "-purple"};
+    static constexpr const char* kSecondFonts[] = {"-purple", "-pink", "-red"};
+    const std::string font = LocalizationManager::GetLanguageFont() + (first ? kFirstFonts[d] : kSecondFonts[d]);
+    if (platform::Ref<platform::Material> material = GameBundleManager::GetAsset<platform::Material>(font); material != nullptr) {
+        if (platform::RichLabel* label = first ? levelNum.get() : settingSailTitle.get()) label->setMaterial(material);
+    }
 }
 
 void UIGameWin::RefreshSettingSail() {
@@ -292,7 +302,8 @@ void UIGameWin::OnShowOver() {
         Timer::AddDelayFunc(0.16f, [this, step = sail->TmpProgress] { ShowSettingSailStep(step, 0.7f); });
         sail->needPlayWinEffect = false;
     }
-    if (GlobalVars::IsGameWinBUser() && m_adOffered) {
+    // The timing game runs for the whole game group; it is seen only where the ad is offered.
+    if (GlobalVars::IsGameWinBUser()) {
         m_playingGame = true;
         if (UIAgileObject* agile = m_loopAgile.get(); agile != nullptr && HasPreset("UIGameWin_LittleGame")) {
             agile->SetTimeScale(GlobalVars::GetNewGameWinTimeScale());

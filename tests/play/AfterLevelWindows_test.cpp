@@ -22,7 +22,10 @@
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
 #include "home/DebugSwitch.h"
+#include "platform/anim/Animation.h"
 #include "platform/ui/RichLabel.h"
+#include "play/AddStepDrawSetting.h"
+#include "play/AnimationSpeed.h"
 #include "play/UIAddStepDraw.h"
 #include "play/UIGameWin.h"
 #include "play/UIGiveUp.h"
@@ -45,6 +48,7 @@ using Difficulty = StageData::StageDifficuty;
 class AfterLevel : public testing::LevelFlowWorld {
 protected:
     AfterLevel() {
+        platform::Animation::registerType();  // the wheel turns by a clip
         auto scripted = std::make_unique<ScriptedFlags>();
         flags = scripted.get();
         CloudFlag::SetInstance(std::move(scripted));
@@ -407,6 +411,40 @@ TEST_F(AfterLevel, AWheelPrizeWithMovesResumesTheLevelWithItsBoosters) {
     ASSERT_EQ(logic->m_prePlayingItem.size(), 2u);
     EXPECT_EQ(logic->m_prePlayingItem[1].item, GameItem::ItemPreGame_Bomb);
     EXPECT_EQ(logic->m_prePlayingItem[1].type, PrePlayingItems::Type::AddStep);
+}
+
+// The wheel landing on a prize with moves closes and, once it has hidden, resumes the level: no
+// reveal, and the count of spins stays for the next one.
+TEST_F(AfterLevel, TheWheelsMovesPrizeResumesTheLevelOnceTheWheelHasClosed) {
+    ASSERT_NE(logic, nullptr);
+    AddStepDrawSetting tables;
+    for (int i = 0; i < 8; ++i) tables.m_configs.push_back({1, {CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, 5, 0}}});
+    tables.m_configs[7].rewards = {CommonReward{ResType::Step, GameItem::ItemPreGame_Rainbow, 5, 0},
+                                   CommonReward{ResType::Item, GameItem::ItemPreGame_Bomb, 1, 0}};
+    tables.m_adsConfigs = tables.m_configs;
+    settings.addStepDrawConfig = tables;
+    AddStepDrawSetting::Reset();
+    Frame();
+    logic->gameArea->LeftSteps(0);
+    RunFor(0.7f);
+    ASSERT_EQ(logic->GetGameFlow(), F::EGameState_WaittingUserAction);
+    DB::SetInt(UIAddStepDraw::kCountKey, 3);
+    UIAddStepDraw* wheel = manager->Get<UIAddStepDraw>();
+    ASSERT_NE(wheel, nullptr);
+    wheel->adsMode = false;
+    wheel->Draw = [](int) { return 7; };
+    manager->Pop(wheel);
+    Step(2, 0.25f);
+    ASSERT_TRUE(wheel->animSpeed != nullptr && wheel->animSpeed->IsPlaying());
+    EXPECT_FLOAT_EQ(UIAddStepDraw::TurnAngle(wheel->angleIndex), 405.0f);
+    for (int i = 0; i < 400 && logic->GetGameFlow() != F::EGameState_Playing; ++i) Step(1, 0.25f);
+    EXPECT_EQ(logic->GetGameFlow(), F::EGameState_Playing);
+    EXPECT_FALSE(Active(wheel));
+    EXPECT_EQ(logic->gameArea->LeftSteps(), 5);
+    ASSERT_EQ(logic->m_prePlayingItem.size(), 1u);
+    EXPECT_EQ(DB::GetInt(UIAddStepDraw::kCountKey, 0), 3);
+    EXPECT_EQ(manager->CurrentPop(), nullptr) << "no reveal";
+    AddStepDrawSetting::Reset();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "framework/TovanesteApp.h"
 #include "platform/anim/Animation.h"
 #include "platform/device/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/json/Json.h"
 #include "play/AddStepDrawSetting.h"
 #include "play/AnimationSpeed.h"
@@ -161,6 +162,25 @@ TEST_F(StepWheel, AnAdSpinTurnsToItsSectorPaysItsDiamondsAndReturnsToTheOffer) {
     Step(4, 0.5f);
     EXPECT_TRUE(manager->Get<UIStepLimit>()->Activite()) << "back to the offer";
     EXPECT_FALSE(wheel->Activite());
+}
+
+// A wheel whose template lost its animation would never stop turning and hold the level for good:
+// it logs and pays at once.
+TEST_F(StepWheel, AWheelWithoutItsAnimationPaysAtOnce) {
+    GameRewardManager rewards;
+    LocalUser::Current().Money = 0;
+    DB::SetInt(UIAddStepDraw::kCountKey, 1);
+    UIAddStepDraw* wheel = manager->Get<UIAddStepDraw>();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(wheel->m_wheelAnim.get(), nullptr);
+    platform::Scene::destroy(*wheel->m_wheelAnim);
+    wheel->animSpeed->anim = nullptr;
+    wheel->adsMode = false;
+    wheel->Draw = [](int) { return 4; };
+    manager->Pop(wheel);
+    Step(2, 0.25f);
+    EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "the wheel has no animation to spin"));
+    EXPECT_EQ(LocalUser::Current().Money, 5) << "the paid table's sector 4";
 }
 
 }  // namespace
