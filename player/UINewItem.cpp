@@ -21,6 +21,7 @@
 #include "framework/GameDebug.h"
 #include "framework/LocalizationManager.h"
 #include "framework/SafeCall.h"
+#include "framework/Timer.h"
 #include "framework/State.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/Scene.h"
@@ -31,6 +32,9 @@
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
 #include "player/RewardFlight.h"
+#include "ui/AgileDB.h"
+#include "ui/AgileManager.h"
+#include "ui/Mode2Agile.h"
 #include "ui/PageView.h"
 
 namespace tovanest {
@@ -311,9 +315,29 @@ void UINewItem::RefreshBox() {
         PlayBoxClip("AniUINewItem_BoxCloseIdle");
         return;
     }
-    // Not there yet: the box's flight in from its start object ("UI_BoxFly"); it stands in place.
-    SetShown(tapToContinue.get(), true);
-    PlayBoxClip("AniUINewItem_BoxCloseIdle");
+    // The box flies in from its start object; the window takes no tap until it has landed.
+    LockEvent();
+    m_isBoxFlying = true;
+    SetShown(tapToContinue.get(), false);
+    auto landed = [this] {
+        m_isBoxFlying = false;
+        UnLockEvent();
+        SetShown(tapToContinue.get(), true);
+        Timer::AddDelayFunc(0.5f, [this] { PlayBoxClip("AniUINewItem_BoxCloseIdle"); });
+    };
+    platform::UiImage* icon = m_flyBoxIcon.get();
+    const AgileDB* db = AgileDB::Instance();
+    if (icon == nullptr || (db != nullptr && db->GetAgile("UI_BoxFly") == nullptr)) {
+        if (icon != nullptr) GameDebug::LogError(kTag, "missing animation preset UI_BoxFly");
+        landed();
+        return;
+    }
+    platform::Transform& from = *m_flyBoxTrans;
+    platform::Transform& to = icon->gameObject().transform();
+    AgileManager::Mode2Agile* fly = AgileManager::Mode2("UI_BoxFly", &icon->gameObject());
+    fly->ScaleFromTo(from.localScale(), {1.0f, 1.0f, 1.0f})->MoveFromTo(from.position(), to.position());
+    fly->OnAllComplete(std::move(landed));
+    fly->Play();
 }
 
 void UINewItem::SetTitleImage() {
@@ -347,11 +371,25 @@ void UINewItem::PlayRewardsAnimation() {
         // The box opens; the slots come out of it, and the next tap collects.
         LockEvent();
         PlayBoxClip("AniUINewItem_BoxOpen");
-        // Not there yet: the slots' jump out of the box ("Reward_Jump_Parent"); they appear in place.
-        for (int i = 0; i < m_totalGetCount; ++i) m_items[static_cast<size_t>(i)].SetActive(true);
-        UnLockEvent();
-        SetShown(boxType == 0 ? m_boxIdleEffect.get() : m_flyBoxIdleEffect.get(), true);
-        PlayBoxClip("AniUINewItem_BoxOpenIdle");
+        // Each slot jumps out of the box to its place; the last to land opens the window again.
+        platform::UiImage* boxImage = boxType == 0 ? m_boxClose.get() : m_flyBoxIcon.get();
+        const platform::Vector3 from = boxImage != nullptr ? boxImage->gameObject().transform().position() : platform::Vector3{};
+        auto opened = [this] {
+            UnLockEvent();
+            SetShown(boxType == 0 ? m_boxIdleEffect.get() : m_flyBoxIdleEffect.get(), true);
+            PlayBoxClip("AniUINewItem_BoxOpenIdle");
+        };
+        if (m_totalGetCount == 0) opened();
+        for (int i = 0; i < m_totalGetCount; ++i) {
+            NewItemObj& slot = m_items[static_cast<size_t>(i)];
+            platform::Transform* place = slot.trans.get();
+            if (place == nullptr) continue;
+            const bool last = i == m_totalGetCount - 1;
+            RewardFlight::Fly("Reward_Jump_Parent", &place->gameObject(), from, place->position(), 0.2f, [&slot] { slot.SetActive(true); },
+                              [last, opened] {
+                if (last) opened();
+            });
+        }
         m_isFromBox = false;
         if (platform::RichLabel* prompt = tapToContinue.get()) prompt->setText(LocalizationManager::GetLocalizationStr("UINewItem_GetReward"));
         m_useCollectElementIcon = false;

@@ -19,6 +19,7 @@
 #include "tests/support/Tap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ protected:
         for (const UINewItem::NewItemObj& slot : window.m_items) {
             const platform::Transform* t = slot.trans.get();
             if (t == nullptr || !t->gameObject().activeSelf()) continue;
-            at.emplace_back(static_cast<int>(t->localPosition().x), static_cast<int>(t->localPosition().y));
+            at.emplace_back(static_cast<int>(std::lround(t->localPosition().x)), static_cast<int>(std::lround(t->localPosition().y)));
         }
         return at;
     }
@@ -220,6 +221,32 @@ TEST_F(RewardReveal, TheRewardsTakeTheirSlotsInOrderWithAndWithoutABox) {
         EXPECT_EQ(OpenPop(), "");
         EXPECT_FALSE(rewards->HasReward());
     }
+}
+
+// A fly box comes in from the object it starts at: the window takes no tap until it has landed;
+// then the first tap opens it and the second collects.
+TEST_F(RewardReveal, AFlyBoxFliesInFromItsStartBeforeItCanBeOpened) {
+    GameRewardManager* rewards = GameRewardManager::Instance;
+    ASSERT_NE(rewards, nullptr);
+    platform::SceneObject& start = host.runtime().scene().createObject("GiftIcon", &platform::Scene::find("UI")->transform());
+    int completions = 0;
+    rewards->AppendCoins(40, "Test");
+    rewards->FlyBox(&start.transform()).BoxId(11).BoxType(1).OnAllComplete([&] { ++completions; }).Show(Mode::Pop);
+    host.step(2);
+    UINewItem& window = *Screen().UI.Get<UINewItem>();
+    EXPECT_TRUE(window.m_isBoxFlying);
+    EXPECT_TRUE(window.IsEventLocked());
+    EXPECT_FALSE(window.tapToContinue->gameObject().activeSelf());
+    EXPECT_TRUE(host.pumpUntil([&] { return !window.m_isBoxFlying; }, 120));
+    host.step(30);
+    EXPECT_FALSE(window.IsEventLocked());
+    EXPECT_TRUE(window.m_flyBox->gameObject().activeSelf());
+    EXPECT_TRUE(ShownSlots(window).empty());
+    Tap(window, "Board");
+    EXPECT_EQ(ShownSlots(window), (std::vector<std::pair<int, int>>{{0, 190}}));
+    EXPECT_EQ(completions, 0);
+    Tap(window, "Board");
+    EXPECT_EQ(completions, 1);
 }
 
 // The window has nine slots: a reveal of more kinds shows nine and logs the rest, which are
