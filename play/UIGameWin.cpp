@@ -35,6 +35,8 @@
 #include "shop/PurchaseManager.h"
 #include "shop/SubscribeManager.h"
 #include "ui/AgileDB.h"
+#include "ui/EffectManager.h"
+#include "ui/ParticleEffect.h"
 #include "ui/AgileManager.h"
 #include "ui/Mode2Agile.h"
 #include "ui/UIAgileObject.h"
@@ -265,8 +267,21 @@ void UIGameWin::RefreshSettingSail() {
         return;
     }
     board->gameObject().setActive(true);
-    // Not there yet: the glow "Effect_SailconGlow" on the icon (the win-streak event's effects).
-    ShowSettingSailStep(sail->needPlayWinEffect ? sail->TmpProgress - 1 : sail->TmpProgress, 0.0f);
+    if (sail->needPlayWinEffect) {
+        ShowSettingSailStep(sail->TmpProgress - 1, 0.0f);
+        return;
+    }
+    ShowSettingSailStep(sail->TmpProgress, 0.0f);
+    PlaySailEffect("Effect_SailconGlow");
+}
+
+void UIGameWin::PlaySailEffect(const char* effectName) {
+    EffectManager* effects = EffectManager::Instance;
+    platform::UiImage* icon = settingSailIcon.get();
+    if (effects == nullptr || icon == nullptr) return;
+    auto effect = effects->CreateEffect<ParticleEffect>(effectName);
+    effect->SetTarget(icon->gameObject().transform()).SetLocalPosition({0.0f, 0.0f, 0.0f}).SetScale({100.0f, 100.0f, 1.0f});
+    effect->Play();
 }
 
 void UIGameWin::ShowSettingSailStep(int step, float animTime) {
@@ -298,7 +313,7 @@ void UIGameWin::OnShowOver() {
     SettingSailManager* sail = SettingSailManager::instance;
     if (sail != nullptr && sail->m_isActive && sail->needPlayWinEffect) {
         progressEndLevel = sail->TmpProgress;
-        // Not there yet: the effect "Effect_SailWIn" on the icon; its step shows 0.16 s into it.
+        PlaySailEffect("Effect_SailWIn");
         Timer::AddDelayFunc(0.16f, [this, step = sail->TmpProgress] { ShowSettingSailStep(step, 0.7f); });
         sail->needPlayWinEffect = false;
     }

@@ -76,6 +76,8 @@ private:
     void RefreshLook(StageData::StageDifficuty difficulty);
     void RefreshSettingSail();
     void ShowSettingSailStep(int step, float animTime);
+    // A win-streak effect on the streak icon, as its child at scale 100.
+    void PlaySailEffect(const char* effectName);
     void PrepareLittleGame(StageData::StageDifficuty difficulty);
     // The diamonds an ad adds: counted on the window, booked with `source`, then continues after
     // `continueDelay` seconds.

@@ -24,6 +24,7 @@
 #include "home/DebugSwitch.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/RichLabel.h"
+#include "platform/ui/UiImage.h"
 #include "play/AddStepDrawSetting.h"
 #include "play/AnimationSpeed.h"
 #include "play/UIAddStepDraw.h"
@@ -362,6 +363,34 @@ TEST_F(AfterLevel, GivingUpShowsWhatIsAtStakeOneNoticeAtATimeThenGivesTheLevelUp
     EXPECT_EQ(logic->GetGameFlow(), F::EGameState_WaittingUserAction);
     EXPECT_EQ(Sounds("sound_gamefaild"), 1);
     EXPECT_EQ(DB::GetInt("SameStageFailCount", 0), 1) << "booked as a loss";
+}
+
+// The win-streak board: hidden while the event is off; a step just won shows the step before and
+// fills to the new one over 0.7 s once the window has shown, then the streak has no win to play.
+TEST_F(AfterLevel, TheWinStreakBarFillsToTheStepJustWon) {
+    ASSERT_NE(logic, nullptr);
+    SettingSailManager sail;
+    UIGameWin* window = Win();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(Shown(*window, "SettingSailBoard")) << "the event is off";
+    manager->ClosePop();
+    Step(2, 0.5f);
+    sail.m_isActive = true;
+    sail.TmpProgress = 2;
+    sail.needPlayWinEffect = true;
+    manager->Pop(window);
+    Frame();
+    EXPECT_EQ(Text(*window, "ProgressText"), "1/3");
+    EXPECT_NEAR(window->settingSailProgress->fillAmount(), 1.0f / 3.0f, 1e-4f);
+    RunFor(0.5f);
+    const float midway = window->settingSailProgress->fillAmount();
+    EXPECT_GT(midway, 1.0f / 3.0f);
+    EXPECT_LT(midway, 2.0f / 3.0f);
+    EXPECT_EQ(Text(*window, "ProgressText"), "2/3");
+    RunFor(0.5f);
+    EXPECT_NEAR(window->settingSailProgress->fillAmount(), 2.0f / 3.0f, 1e-4f);
+    EXPECT_FALSE(sail.needPlayWinEffect);
+    EXPECT_TRUE(Shown(*window, "Light"));
 }
 
 // The level-pass banner shows the effect of the level's difficulty; an edition other than the
