@@ -320,7 +320,9 @@ void UIGameWin::OnShowOver() {
     // The timing game runs for the whole game group; it is seen only where the ad is offered.
     if (GlobalVars::IsGameWinBUser()) {
         m_playingGame = true;
-        if (UIAgileObject* agile = m_loopAgile.get(); agile != nullptr && HasPreset("UIGameWin_LittleGame")) {
+        // The swing plays on the line's own animation object, which needs the animation data.
+        const AgileDB* db = AgileDB::Instance();
+        if (UIAgileObject* agile = m_loopAgile.get(); agile != nullptr && db != nullptr && db->GetAgile("UIGameWin_LittleGame") != nullptr) {
             agile->SetTimeScale(GlobalVars::GetNewGameWinTimeScale());
             agile->Play("UIGameWin_LittleGame");
         }
