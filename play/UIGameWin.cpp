@@ -31,6 +31,7 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
 #include "player/GlobalVars.h"
+#include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
 #include "shop/PurchaseManager.h"
 #include "shop/SubscribeManager.h"
@@ -314,7 +315,7 @@ void UIGameWin::OnShowOver() {
     if (sail != nullptr && sail->m_isActive && sail->needPlayWinEffect) {
         progressEndLevel = sail->TmpProgress;
         PlaySailEffect("Effect_SailWIn");
-        Timer::AddDelayFunc(0.16f, [this, step = sail->TmpProgress] { ShowSettingSailStep(step, 0.7f); });
+        Timer::AddDelayFunc(0.16f, IfWindowAlive(*this, [this, step = sail->TmpProgress] { ShowSettingSailStep(step, 0.7f); }));
         sail->needPlayWinEffect = false;
     }
     // The timing game runs for the whole game group; it is seen only where the ad is offered.
@@ -376,16 +377,18 @@ void UIGameWin::PayAdReward(int count, const std::string& source, float continue
     user.AddMoney(count, source);
     LocalUser::RefreshAddMoney(0);
     GameExtensions::DONumber(midDiamondGreen.get(), static_cast<float>(count), 1.0f,
-                             [this, continueDelay] { Timer::AddDelayFunc(continueDelay, [this] { OnClickContinue(); }); });
+                             IfWindowAlive(*this, [this, continueDelay] {
+                                 Timer::AddDelayFunc(continueDelay, IfWindowAlive(*this, [this] { OnClickContinue(); }));
+                             }));
 }
 
 void UIGameWin::OnClickDouble() {
     QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
     if (ads == nullptr) return;
-    ads->ShowAds(m_curRewardAds, [this] {
+    ads->ShowAds(m_curRewardAds, IfWindowAlive(*this, [this] {
         const int booked = BookedReward();
         PayAdReward(Subscribed() ? booked * 3 : booked * 2, "GameWinAds", 1.0f);
-    });
+    }));
 }
 
 void UIGameWin::OnClickNewDoubleBtn() {
@@ -393,12 +396,12 @@ void UIGameWin::OnClickNewDoubleBtn() {
     if (UIAgileObject* agile = m_loopAgile.get()) agile->Stop(false);
     QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
     if (ads == nullptr) return;
-    ads->ShowAds(m_curRewardAds, [this] {
+    ads->ShowAds(m_curRewardAds, IfWindowAlive(*this, [this] {
         const float factor = LittleGameConfig().GetConfig(Difficulty(), m_curLevel, Subscribed());
         const int count = static_cast<int>(std::ceil(factor * static_cast<float>(BookedReward())));
         GameExtensions::DONumber(m_littleGameDiamondCount.get(), 0.0f, 1.0f);
         PayAdReward(count, m_curRewardAds, 0.2f);
-    });
+    }));
 }
 
 void UIGameWin::OnClickContinue() {

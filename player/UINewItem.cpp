@@ -30,6 +30,7 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
 #include "player/GameRewardManager.h"
+#include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
 #include "player/RewardFlight.h"
 #include "ui/AgileDB.h"
@@ -319,12 +320,12 @@ void UINewItem::RefreshBox() {
     LockEvent();
     m_isBoxFlying = true;
     SetShown(tapToContinue.get(), false);
-    auto landed = [this] {
+    auto landed = IfWindowAlive(*this, [this] {
         m_isBoxFlying = false;
         UnLockEvent();
         SetShown(tapToContinue.get(), true);
-        Timer::AddDelayFunc(0.5f, [this] { PlayBoxClip("AniUINewItem_BoxCloseIdle"); });
-    };
+        Timer::AddDelayFunc(0.5f, IfWindowAlive(*this, [this] { PlayBoxClip("AniUINewItem_BoxCloseIdle"); }));
+    });
     platform::UiImage* icon = m_flyBoxIcon.get();
     const AgileDB* db = AgileDB::Instance();
     if (icon == nullptr || (db != nullptr && db->GetAgile("UI_BoxFly") == nullptr)) {
@@ -374,11 +375,11 @@ void UINewItem::PlayRewardsAnimation() {
         // Each slot jumps out of the box to its place; the last to land opens the window again.
         platform::UiImage* boxImage = boxType == 0 ? m_boxClose.get() : m_flyBoxIcon.get();
         const platform::Vector3 from = boxImage != nullptr ? boxImage->gameObject().transform().position() : platform::Vector3{};
-        auto opened = [this] {
+        auto opened = IfWindowAlive(*this, [this] {
             UnLockEvent();
             SetShown(boxType == 0 ? m_boxIdleEffect.get() : m_flyBoxIdleEffect.get(), true);
             PlayBoxClip("AniUINewItem_BoxOpenIdle");
-        };
+        });
         if (m_totalGetCount == 0) opened();
         for (int i = 0; i < m_totalGetCount; ++i) {
             NewItemObj& slot = m_items[static_cast<size_t>(i)];
@@ -435,14 +436,14 @@ void UINewItem::PlayFlyEffect() {
     const int coins = GameRewardManager::Instance ? GameRewardManager::Instance->GetCoins() : rewardData.coins;
     const int moneys = rewardData.moneys;
     const bool refresh = m_refreshRes;
-    auto leave = [this, flights] {
+    auto leave = IfWindowAlive(*this, [this, flights] {
         if (--flights->toLeave == 0) CloseWindow();
-    };
-    auto finish = [this, flights] {
+    });
+    auto finish = IfWindowAlive(*this, [this, flights] {
         // Not there yet: the hit effect "UIEffect_HUDButton_Hit" on the home screen's play button
         // after items flew in.
         FinishReveal();
-    };
+    });
     std::vector<std::function<void()>> starts;
     for (int i = 0; i <= last && i < static_cast<int>(kinds.size()); ++i) {
         NewItemObj& slot = m_items[static_cast<size_t>(i)];
@@ -565,6 +566,8 @@ void UINewItem::OnHideOver() {
     m_title = ETitle::Default;
     FinishReveal();
 }
+
+void UINewItem::OnDestroy() { FinishReveal(); }
 
 platform::Vector2 UINewItem::GetRewardPos(bool isBox) {
     platform::Transform* root = transform.get();

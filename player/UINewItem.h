@@ -113,6 +113,8 @@ protected:
     void OnPreHide() override;
     // The end of a reveal the tap did not end: as the tap's end, without closing again.
     void OnHideOver() override;
+    // A window released mid-reveal (its screen state went) still ends the reveal.
+    void OnDestroy() override;
 
 private:
     void RefreshRewardPos();

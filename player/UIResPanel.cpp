@@ -19,6 +19,7 @@
 #include "player/GameRewardManager.h"
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
+#include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
 #include "player/RewardFlight.h"
 #include "ui/UIWindowManager.h"
@@ -90,6 +91,8 @@ void UIResPanel::OnPreShow() {
     if (textCoinCount) textCoinCount->setText(std::to_string(LocalUser::Current().Coins));
     RefreshHeartTime();
 }
+
+void UIResPanel::OnDestroy() { OnHideOver(); }
 
 void UIResPanel::OnHideOver() {
     if (!m_subscribed) return;
@@ -168,12 +171,16 @@ void UIResPanel::FlyDiamond(platform::Transform* parent, platform::Transform* fr
     platform::SceneObject* diamond = diamondFly ? pool.CreateObject(diamondFly->gameObject()) : nullptr;
     platform::Ref<platform::SceneObject> flying(diamond);
     RewardFlight::Fly("UIEffect_DiamondFlyToPanel", diamond, start, WorldOf(imageMoneyIcon ? &imageMoneyIcon->gameObject().transform() : nullptr), 0.0f, {},
-        [this, flying, done = std::move(onComplete)] {
+        [panel = IfWindowAlive(*this, [this] {
+             Timer::AddDelayFunc(0.65f, IfWindowAlive(*this, [this] {
+                 if (--showCount == 0) HidePanel();
+             }));
+         }),
+         flying, done = std::move(onComplete)]() mutable {
             if (platform::SceneObject* d = flying.get()) GameObjectPool::Instance().FreeToPool(*d);
+            // The reveal that flew the diamonds ends even when the panel has gone.
             if (done) done();
-            Timer::AddDelayFunc(0.65f, [this] {
-                if (--showCount == 0) HidePanel();
-            });
+            panel();
         });
 }
 
@@ -187,7 +194,7 @@ void UIResPanel::PlayUseCoin(platform::Vector3 to, int count, std::function<void
         platform::Ref<platform::SceneObject> flying(coin);
         const int balance = LocalUser::Current().Coins + count - 1 - i;
         RewardFlight::Fly("UIEffect_UseCoinFly", coin, from, to, 0.2f * static_cast<float>(i),
-            [this, balance] { GameExtensions::DONumber(textCoinCount.get(), static_cast<float>(balance), 0.2f); },
+            IfWindowAlive(*this, [this, balance] { GameExtensions::DONumber(textCoinCount.get(), static_cast<float>(balance), 0.2f); }),
             [flying, first = i == 0, done] {
                 if (platform::SceneObject* c = flying.get()) GameObjectPool::Instance().FreeToPool(*c);
                 // Not there yet: the landing effect "UIEffect_CollectTarget" on the build screen.

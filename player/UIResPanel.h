@@ -61,6 +61,8 @@ protected:
     void OnPreShow() override;
     void OnHideOver() override;
     void OnUpdate() override;
+    // A panel released while shown leaves the currency events as at a hide.
+    void OnDestroy() override;
 
 private:
     MessageCenter::Message m_onMoney;

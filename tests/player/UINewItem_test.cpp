@@ -301,6 +301,23 @@ TEST_F(RewardReveal, DiamondsFlyIntoTheResourcePanelWhichOpensOnceForOverlapping
     EXPECT_EQ(panel.showCount, 0);
 }
 
+// The screen's windows released while diamonds fly into the panel: the flight still ends the
+// reveal, and the gone panel neither counts nor closes.
+TEST_F(RewardReveal, APanelReleasedMidFlightStillEndsTheRevealThatFlewIt) {
+    GameRewardManager* rewards = GameRewardManager::Instance;
+    ASSERT_NE(rewards, nullptr);
+    int completions = 0;
+    rewards->AppendMoney(15, "Test").OnAllComplete([&] { ++completions; });
+    rewards->ShowByDiamondToPanel(nullptr, nullptr);
+    host.step(5);
+    ASSERT_EQ(completions, 0) << "in the air";
+    Screen().UI.Dispose();
+    EXPECT_TRUE(host.pumpUntil([&] { return completions == 1; }, 120));
+    host.step(60);
+    LocalUser::RefreshAddMoney(0);  // nobody listens any more
+    EXPECT_EQ(rewards->GetFlow(), Flow::Success);
+}
+
 // Coins leave the panel 0.2 s apart, the counter stepping down by one as each leaves from the
 // balance before the purchase to the one after it; the completion runs when the first lands.
 TEST_F(RewardReveal, CoinsLeaveThePanelOneByOneAndTheFirstLandingCompletes) {
