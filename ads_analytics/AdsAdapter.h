@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,17 @@ public:
     void TagPurchase() { PurchaseTagged = true; }
     void UnTagPurchase() { PurchaseTagged = false; }
     bool PurchaseTagged = false;
+    // Shows the placement's ad when it can and says whether it started; onComplete runs after a
+    // rewarded video was watched (never when no ad showed). Not there yet: the network; an ad
+    // shows when ReadyPlacements names its placement, is recorded in ShownPlacements, and is
+    // watched to its end at once.
+    bool ShowAds(std::string_view logicPoint, const std::function<void()>& onComplete = {}) {
+        if (!IsActive(logicPoint, false)) return false;
+        ShownPlacements.emplace_back(logicPoint);
+        if (onComplete) onComplete();
+        return true;
+    }
+    std::vector<std::string> ShownPlacements;
 };
 
 }  // namespace tovanest::QLPlugin

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
+#include "player/CommonRewards.h"
+
 #include <stdexcept>
 
 #include "framework/DB.h"
@@ -41,6 +46,29 @@ public:
     // Grants the rewards left over from an ended pass. Not there yet: the ended passes; nothing is
     // ever left over, so the home pop-up "PopBattlePassEnd" is never registered.
     void TryGetLosedReward() { ++LosedRewardChecks; }
+
+    // The running pass's level and whether it was bought.
+    struct PassData {
+        int level = 0;
+        bool paid = false;
+    };
+    PassData CurrentData;
+    // Whether a win now would raise the pass's level. Not there yet: the pass's experience table;
+    // the answer is m_winCanLevelUp as it is set.
+    bool IfWinCanLevelUp() const { return m_winCanLevelUp; }
+    bool m_winCanLevelUp = false;
+    // The reward of a pass level on the free or the paid track. Not there yet: the season's reward
+    // table; the rewards are those set in m_freeRewards / m_paidRewards by level (none past them).
+    CommonRewards GetRewardByLv(int level, bool free) const {
+        const std::vector<CommonRewards>& track = free ? m_freeRewards : m_paidRewards;
+        return level >= 0 && level < static_cast<int>(track.size()) ? track[static_cast<size_t>(level)] : CommonRewards{};
+    }
+    std::vector<CommonRewards> m_freeRewards;
+    std::vector<CommonRewards> m_paidRewards;
+    // The experience the level after `level` needs. Not there yet: the experience table; the
+    // answer is m_nextLevelExp as it is set.
+    int GetNextLevelExp(int /*level*/) const { return m_nextLevelExp; }
+    int m_nextLevelExp = 0;
 
     bool m_isActive = false;
     int LosedRewardChecks = 0;

@@ -6,6 +6,7 @@
 #include "board/GameElements.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "player/CommonReward.h"
 
 namespace tovanest {
 
@@ -51,6 +52,10 @@ public:
     bool m_hasFirstShow = false;
 
     GameElements GetElement() const { return m_element; }
+    // The event's own icons of the diamonds and rewards it pays, for the reward reveal. Not there
+    // yet: the event's icon set; the reveal's plain icons stand in.
+    static std::string GetMoneyIcon(int /*count*/) { return "c_item_gems"; }
+    static std::string GetRewardIcon(const CommonReward& reward) { return reward.GetIconStr(false); }
     // The icon of the event's element: "element_" and the element's image name.
     std::string GetElementStr() const;
 

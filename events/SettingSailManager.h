@@ -31,6 +31,10 @@ public:
     bool NeedPopTipWindow() const;
 
     bool m_isActive = false;
+    // The streak step of the running attempt (0 to 3) and whether the win screen still has to play
+    // the step just won. Not there yet: the streak's rules; both stay as they are set.
+    int TmpProgress = 0;
+    bool needPlayWinEffect = false;
 };
 
 }  // namespace tovanest

@@ -32,10 +32,19 @@ public:
     // Reads the developer file of the data folder (developer builds only); a file that cannot be
     // read is logged and changes nothing.
     void LoadDeveloperFile();
-    void awake() override { LoadDeveloperFile(); }
+    // The first component to wake claims Instance: the one made first may be a copy that never
+    // joins the scene (the scene file's objects are built and then copied) and is dropped.
+    void awake() override {
+        if (Instance == nullptr || !Instance->m_awake) Instance = platform::Ref<DebugSwitch>(this);
+        m_awake = true;
+        LoadDeveloperFile();
+    }
 
     // Registers the component type "DebugSwitch" so scenes can hold it.
     static void registerType();
+
+private:
+    bool m_awake = false;
 };
 
 }  // namespace tovanest

@@ -13,6 +13,8 @@
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
 #include "framework/Timer.h"
+#include "framework/TovanestSettingData.h"
+#include "framework/TovanesteApp.h"
 #include "home/HudManager.h"
 #include "home/UILoading.h"
 #include "level/StageData.h"
@@ -112,7 +114,12 @@ void GameState::LoadGame() {
     m_logic = std::make_unique<GameLogic>();
     // Touches on the board are read through the level camera.
     m_logic->m_gameCamera = GlobalVars::cameraGame;
-    // Not there yet: on the first load, the win mini-game table's remote override.
+    if (static bool remoteTried = false; !remoteTried) {
+        // The win screen's timing-game factors take their remote override once per run.
+        remoteTried = true;
+        TovanestSettingData* settings = TovanesteApp::SettingData.get();
+        if (settings != nullptr && settings->gameWinLittleGameConfig) settings->gameWinLittleGameConfig->TryGetRemoteConfig();
+    }
     // The set-up board shows its top bar (the bar's show holds the board's first moves until it
     // has played); the bar is the level's own window, which goes when the level unloads.
     if (m_logic->Init(-1)) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/scene/Ref.h"
+#include "platform/scene/Vector3.h"
 
 namespace tovanest {
 
@@ -39,6 +40,21 @@ public:
     }
     // The home screen still has the level-win reward effect to play; never yet.
     static bool NeedPlayGameWinEffect() { return false; }
+    // The diamonds and coins the home screen's win animation plays next. Not there yet: the
+    // animation; the amounts are only kept.
+    static void SetGameWinReward(int money, int coin) {
+        GameWinMoney = money;
+        GameWinCoin = coin;
+    }
+    static inline int GameWinMoney = 0;
+    static inline int GameWinCoin = 0;
+    // Where reward icons flying to the home screen land (world points): its coin icon, its item
+    // point (the play button), its heart point and its diamond point. Not there yet: the screen's
+    // counters; the points stay as they are set.
+    static inline platform::Vector3 coinPos{};
+    static inline platform::Vector3 itemPos{};
+    static inline platform::Vector3 heartPos{};
+    static inline platform::Vector3 moneyPos{};
     static inline bool Created = false;
     static inline int CreateCount = 0;
     static inline int ShowCount = 0;

@@ -18,6 +18,8 @@ public:
     }
 
     static inline int LoadCount = 0;
+    // What the player has paid in all. Not there yet: the purchases; it stays as it is set.
+    static inline double TotalPurchase = 0;
 };
 
 }  // namespace tovanest

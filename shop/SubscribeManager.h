@@ -44,6 +44,8 @@ public:
 
     bool m_isActive = false;
     bool m_dailyRewardDue = false;
+    // The VIP subscription runs. Not there yet: the subscription's purchase; it stays as it is set.
+    bool isSubscribed = false;
     int SentDailyRewards = 0;
 };
 

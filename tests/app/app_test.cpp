@@ -174,8 +174,8 @@ TEST_F(AppRun, AHeadlessRunPlaysTheFirstLevelByItsHintsAndWinsIt) {
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "2") << r.text;
 }
 
-// A developer run with the auto-pass switch starts a fresh install on level 1, wins it and stores
-// the next stage.
+// A developer run with the auto-pass switch starts a fresh install on level 1, wins it, stores the
+// next stage and returns home.
 TEST_F(AppRun, ADeveloperRunWithAutoPassWinsTheFirstLevelAndStoresTheNextStage) {
     fs::create_directories(dataDir());
     std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoPass":true,"AutoTest":true})";
@@ -185,6 +185,8 @@ TEST_F(AppRun, ADeveloperRunWithAutoPassWinsTheFirstLevelAndStoresTheNextStage) 
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "Info: Screen state: GameState"), 1) << r.text;
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "2") << r.text;
+    // The win screen continues by itself in an auto-test run and the game goes home again.
+    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: MapState"), 2) << r.text;
 }
 
 // The developer switches of a run come from the data folder's file in a developer build only.

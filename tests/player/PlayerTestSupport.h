@@ -17,6 +17,7 @@ namespace tovanest {
 class ScriptedFlags : public CloudFlagInterface {
 public:
     std::map<std::string, int, std::less<>> ints;
+    std::map<std::string, std::string, std::less<>> strings;
 
     void LoadServerFlag(std::string_view, std::function<void()>) override {}
     void SetLoadCondition(std::function<bool()>) override {}
@@ -25,7 +26,10 @@ public:
         auto it = ints.find(key);
         return it == ints.end() ? defaultValue : it->second;
     }
-    std::string GetStringFlag(std::string_view) const override { return {}; }
+    std::string GetStringFlag(std::string_view key) const override {
+        auto it = strings.find(key);
+        return it == strings.end() ? std::string() : it->second;
+    }
     bool IsActive() const override { return true; }
     void Update() override {}
     bool IsLoadFinished() const override { return true; }

@@ -1,0 +1,24 @@
+#include "play/UIQuickEnd.h"
+
+#include "board/GameLogic.h"
+#include "home/DebugSwitch.h"
+#include "platform/ui/Button.h"
+
+namespace tovanest {
+
+namespace {
+void QuickEndLevel() {
+    if (GameLogic* logic = GameLogic::Instance) logic->QuickEnd();
+}
+}  // namespace
+
+void UIQuickEnd::OnCreate() {
+    buttonQuickEnd = GetChildComponent<platform::Button>("ButtonQuickEnd");
+    AddClickEvent(buttonQuickEnd.get(), [] { QuickEndLevel(); });
+}
+
+void UIQuickEnd::OnShowOver() {
+    if (DebugSwitch::Instance != nullptr && DebugSwitch::Instance->AutoTest) QuickEndLevel();
+}
+
+}  // namespace tovanest
