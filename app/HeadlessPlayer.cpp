@@ -12,9 +12,11 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
 #include "play/TGameFlow.h"
+#include "play/UIGameWin.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -50,6 +52,19 @@ void PlayLevel(const GameState& level) {
     input->touchEnd(0, to);
 }
 
+// A won level's win screen, once it is up: the finger presses its way home (without an ad offer
+// "NoAdsBtn", else "ContinueBtn").
+void PressWinContinue() {
+    if (!UIWindowManager::Instance) return;
+    UIGameWin* win = UIWindowManager::Instance->Get<UIGameWin>(UIWindowManager::GetWindowName<UIGameWin>());
+    if (win == nullptr || win->GetState() != UIWindowManager::UIWindowState::Show) return;
+    for (platform::Button* button : {win->noAdsBtn.get(), win->continueBtn.get()}) {
+        if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
+        button->onClick().invoke();
+        return;
+    }
+}
+
 void Watch() {
     App* app = App::Instance;
     State* state = app ? app->CurentState() : nullptr;
@@ -59,6 +74,7 @@ void Watch() {
     }
     if (!s_play) return;
     if (const auto* level = dynamic_cast<const GameState*>(state)) {
+        PressWinContinue();
         PlayLevel(*level);
         return;
     }

@@ -164,11 +164,13 @@ TEST_F(AppRun, RemoteFlagsComeFromTheDataFolderFile) {
 
 // Nobody can swipe the board of a run without a window either: the run drags the level's hint
 // each time the board waits for a move, through touch input, and so plays the first level of a
-// fresh install to its win, without an error or a missing asset on the way.
-TEST_F(AppRun, AHeadlessRunPlaysTheFirstLevelByItsHintsAndWinsIt) {
+// fresh install to its win, without an error or a missing asset on the way; it presses the win
+// screen's way home, and the home screen follows.
+TEST_F(AppRun, AHeadlessRunPlaysTheFirstLevelByItsHintsWinsItAndGoesHome) {
     RunResult r = run("--headless --frames 2400 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "Info: Screen state: GameState"), 1) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: MapState"), 2) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "2") << r.text;
