@@ -29,7 +29,8 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.ExplodeBoxs = level.ExplodeBoxs;
     area.CupsGroups = level.CupsGroups;
     area.ColorMachines = level.ColorMachines;
-    area.FruitBoxs = level.FruitBoxs;
+    area.FruitBoxs = StageData::ListFruitBox(level.FruitBoxs);
+    area.FruitBoxs.InitData(area);
     area.HardMachines = StageData::ListHardMachine(level.HardMachines);
     area.HardMachines.InitData(area);
     area.NeonBoxes = level.NeonBoxes;
@@ -46,7 +47,8 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.softSweetsData = level.SoftSweetsBoxData;
     area.Rockets = StageData::ListRocket(level.Rockets);
     area.Rockets.InitData(area);
-    area.moleBox = level.moleBox;
+    area.moleBox = StageData::ListMoleBox(level.moleBox);
+    area.moleBox.InitData(area);
 
     area.BlueBaskets = level.BlueBaskets.target;
     area.IceCages = level.IceCages.target;
@@ -70,6 +72,38 @@ std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element,
     return std::nullopt;
 }
 
+std::optional<Position> ObstacleContainers::GetRecordAnchor(GameElements element, const Position& cell, bool logic) {
+    const GameArea* area = GridEatingCommand::Area;
+    if (area != nullptr) {
+        switch (element) {
+            case GameElements::MoleBox:
+                if (const auto* block = area->moleBox.GetBlock(cell.x, cell.y)) return block->position;
+                return std::nullopt;
+            case GameElements::FruitBox:
+                if (const auto* block = area->FruitBoxs.GetBlock(cell.x, cell.y)) return block->point;
+                return std::nullopt;
+            default: break;
+        }
+    }
+    return HitCommandBoard::GetRecordAnchor(element, cell, logic);
+}
+
+std::optional<int> ObstacleContainers::GetRecordHp(GameElements element, const Position& cell, bool forLogic) {
+    const GameArea* area = GridEatingCommand::Area;
+    if (area != nullptr) {
+        switch (element) {
+            case GameElements::MoleBox:
+                if (const auto* block = area->moleBox.GetBlock(cell.x, cell.y)) return block->hp;
+                return std::nullopt;
+            case GameElements::FruitBox:
+                if (const auto* block = area->FruitBoxs.GetBlock(cell.x, cell.y)) return block->hp;
+                return std::nullopt;
+            default: break;
+        }
+    }
+    return HitCommandBoard::GetRecordHp(element, cell, forLogic);
+}
+
 bool ObstacleContainers::HasRecord(GameElements element, const Position& eatCell) {
     return RecordHpForDuration(element, eatCell).has_value();
 }
@@ -84,6 +118,14 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
         area->HardMachines.EatBlockStart(*area, Services(), x, y, command.GetHitBy());
         return;
     }
+    if (area != nullptr && command.GetElement() == GameElements::MoleBox) {
+        area->moleBox.EatBlockStart(*area, Services(), x, y);
+        return;
+    }
+    if (area != nullptr && command.GetElement() == GameElements::FruitBox) {
+        area->FruitBoxs.EatBlockStart(*area, Services(), x, y);
+        return;
+    }
     HitCommandBoard::EatBlockStart(command, x, y);
 }
 
@@ -91,6 +133,14 @@ void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
     GameArea* area = GridEatingCommand::Area;
     if (area != nullptr && element == GameElements::HardMachine) {
         area->HardMachines.EatBlockEnd(*area, Services(), x, y);
+        return;
+    }
+    if (area != nullptr && element == GameElements::MoleBox) {
+        area->moleBox.EatBlockEnd();
+        return;
+    }
+    if (area != nullptr && element == GameElements::FruitBox) {
+        area->FruitBoxs.EatBlockEnd(*area, Services(), x, y);
         return;
     }
     HitCommandBoard::EatBlockEnd(element, x, y);
@@ -126,6 +176,46 @@ void ObstacleContainers::SideMatch(int x, int y, const Position& actionCell, Hit
 
 void ObstacleContainers::MatchGameZone() {
     if (GameArea* area = GridEatingCommand::Area) area->MatchGameZone();
+}
+
+void ObstacleContainers::EatDogFoodStart(int x, int y) {
+    if (GameArea* area = GridEatingCommand::Area) area->EatDogFoodStart(x, y);
+}
+
+void ObstacleContainers::EatDogFoodEnd() {
+    if (GameArea* area = GridEatingCommand::Area) area->EatDogFoodEnd();
+}
+
+void ObstacleContainers::EatEmitterStart(int x, int y) {
+    if (GameArea* area = GridEatingCommand::Area) area->EatEmitterStart(x, y);
+}
+
+void ObstacleContainers::EatEmitterEnd() {
+    if (GameArea* area = GridEatingCommand::Area) area->EatEmitterEnd();
+}
+
+bool ObstacleContainers::TryEatFruit(int x, int y) {
+    GameArea* area = GridEatingCommand::Area;
+    return area != nullptr && area->TryEatFruit(x, y);
+}
+
+void ObstacleContainers::PlayGenFruit(GridEatingCommand* command) {
+    if (GameArea* area = GridEatingCommand::Area) area->PlayGenFruit(command);
+}
+
+void ObstacleContainers::PlayBasketJetAnimation(GridEatingCommand* command) {
+    if (GameArea* area = GridEatingCommand::Area) area->PlayBasketJetAnimation(command);
+}
+
+void ObstacleContainers::ProcessUnderCreamCan(const Position& cell) {
+    if (GameArea* area = GridEatingCommand::Area) area->ProcessUnderCreamCan(cell.x, cell.y);
+}
+
+void ObstacleContainers::OnHittingSome(GameElements element) {
+    GameLogic* logic = GameLogic::Instance;
+    if (logic != nullptr && logic->gameArea.get() == GridEatingCommand::Area && logic->OnHittingSome) {
+        logic->OnHittingSome(element);
+    }
 }
 
 namespace {

@@ -38,6 +38,8 @@ public:
     static Position GetVaildPosition(const GameArea& area, GameElements element, const Position& cell);
 
     std::optional<int> RecordHpForDuration(GameElements element, const Position& eatCell) override;
+    std::optional<Position> GetRecordAnchor(GameElements element, const Position& cell, bool logic) override;
+    std::optional<int> GetRecordHp(GameElements element, const Position& cell, bool forLogic) override;
     bool HasRecord(GameElements element, const Position& eatCell) override;
     void EatBlockStart(const GridEatingCommand& command, int x, int y) override;
     void EatBlockEnd(GameElements element, int x, int y) override;
@@ -58,6 +60,19 @@ public:
     // A removed piece's side hits and the cascade scan, on the board the hit commands run on.
     void SideMatch(int x, int y, const Position& actionCell, HitType hitType, TBlockColor color, bool weak) override;
     void MatchGameZone() override;
+
+    // Dog food, emitters, fruit exits, fruit boxes' fruit, blue baskets' pieces and under-cream
+    // cans, on the board the hit commands run on.
+    void EatDogFoodStart(int x, int y) override;
+    void EatDogFoodEnd() override;
+    void EatEmitterStart(int x, int y) override;
+    void EatEmitterEnd() override;
+    bool TryEatFruit(int x, int y) override;
+    void PlayGenFruit(GridEatingCommand* command) override;
+    void PlayBasketJetAnimation(GridEatingCommand* command) override;
+    void ProcessUnderCreamCan(const Position& cell) override;
+    // Raises the running level's GameLogic::OnHittingSome when its board is the one hit.
+    void OnHittingSome(GameElements element) override;
 
 private:
     stage::ObstacleHitServices* m_services = nullptr;
