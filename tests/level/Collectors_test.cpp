@@ -1,0 +1,99 @@
+// Dog food and emitters on a running board: each hit earns one unit of their goal instead of
+// removing them, and once that goal is complete they all leave the board together.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/GameArea.h"
+#include "board/GameElements.h"
+#include "board/HitType.h"
+#include "board/hits/GridEatingCommand.h"
+#include "tests/level/ObstacleLogicTest.h"
+
+namespace tovanest {
+namespace {
+
+class CollectorsTest : public testing::ObstacleLogicTest {
+protected:
+    // A board of plain pieces with the collector on (1, 1) and (3, 1) (their cells hold no piece).
+    void Collectors(GameElements element) {
+        Board({/*    0 1 2 3 4 */
+               /*0*/ "R G B Y P",
+               /*1*/ "G . Y . R",
+               /*2*/ "B Y P O G"});
+        area->SetLayer(1, 1, element, 1, TBlockColor::None);
+        area->SetLayer(3, 1, element, 1, TBlockColor::None);
+    }
+    // A hit of the action at (0, 4) on the cell's top element, started on the next frame; then the
+    // frames until no hit is queued and no flight plays.
+    void Hit(Position cell, int action = 0) {
+        area->CreateEatCommand(cell, Position(action, 4), GameElements::None)->SetHitBy(HitType::Bomb)->Start();
+        RunUntilQuiet();
+    }
+    int Credited() const { return area->CollectTargets[0]->currentNum; }
+};
+
+TEST_F(CollectorsTest, EveryHitOnDogFoodEarnsOneUnitAndTheHitThatCompletesItsGoalTakesThemAll) {
+    Collectors(GameElements::DogFood);
+    Goal(0, GameElements::DogFood, 3);
+    Goal(1, GameElements::Block, 50);  // keeps the level open
+
+    Hit({1, 1}, 0);
+    Hit({1, 1}, 1);
+    EXPECT_EQ(Credited(), 2);
+    EXPECT_TRUE(area->HasGridElement(1, 1, GameElements::DogFood)) << "hits never remove it";
+    EXPECT_EQ(Count("Effect_DogFoodExploer"), 0);
+
+    Hit({3, 1}, 2);
+    EXPECT_EQ(Credited(), 3);
+    EXPECT_FALSE(area->HasGridElement(1, 1, GameElements::DogFood));
+    EXPECT_FALSE(area->HasGridElement(3, 1, GameElements::DogFood));
+    EXPECT_EQ(Count("Effect_DogFoodExploer"), 2) << "one per cell";
+}
+
+TEST_F(CollectorsTest, DogFoodWithoutItsGoalTakesHitsAndStays) {
+    Collectors(GameElements::DogFood);
+    Goal(0, GameElements::Block, 50);
+    Hit({1, 1});
+    EXPECT_TRUE(area->HasGridElement(1, 1, GameElements::DogFood));
+    EXPECT_EQ(Count("Effect_DogFoodExploer"), 0);
+}
+
+TEST_F(CollectorsTest, WithOneUnitLeftTheFirstEmitterHitCreditsItAndTheRestCreditNothingAndClear) {
+    Collectors(GameElements::Emitter);
+    Goal(0, GameElements::Emitter, 2);
+    Goal(1, GameElements::Block, 50);  // keeps the level open
+    area->CollectTargets[0]->currentNum = 1;
+
+    // Two hits from different actions, the second starting after the first.
+    area->CreateEatCommand({1, 1}, {0, 4}, GameElements::None)->SetHitBy(HitType::Bomb)->Start();
+    area->CreateEatCommand({3, 1}, {1, 4}, GameElements::None)->SetHitBy(HitType::Bomb)->StartDelay(0.05f)->Start();
+    RunUntilQuiet();
+    EXPECT_EQ(Credited(), 2);
+    EXPECT_TRUE(area->hasEmitterDelet);
+    EXPECT_FALSE(area->HasGridElement(1, 1, GameElements::Emitter));
+    EXPECT_FALSE(area->HasGridElement(3, 1, GameElements::Emitter));
+    EXPECT_EQ(Count("Effect_Magichat_Broken"), 2);
+}
+
+TEST_F(CollectorsTest, EmittersWithoutTheirGoalTakeNoPartInAHit) {
+    Collectors(GameElements::Emitter);
+    Goal(0, GameElements::Block, 50);
+    Hit({1, 1});
+    EXPECT_FALSE(area->hasEmitterDelet);
+    EXPECT_TRUE(area->HasGridElement(1, 1, GameElements::Emitter));
+    EXPECT_EQ(area->CollectTargets[0]->currentNum, 0);
+}
+
+TEST_F(CollectorsTest, HatsAreClosedWithoutAHatGoalOrOnceItIsComplete) {
+    Collectors(GameElements::Hat);
+    Goal(0, GameElements::Block, 50);
+    EXPECT_TRUE(area->IsHatClose());
+    Goal(1, GameElements::Hat, 2);
+    EXPECT_FALSE(area->IsHatClose());
+    area->CollectTargets[1]->currentNum = 2;
+    EXPECT_TRUE(area->IsHatClose());
+}
+
+}  // namespace
+}  // namespace tovanest
