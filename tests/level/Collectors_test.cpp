@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
@@ -93,6 +94,17 @@ TEST_F(CollectorsTest, HatsAreClosedWithoutAHatGoalOrOnceItIsComplete) {
     EXPECT_FALSE(area->IsHatClose());
     area->CollectTargets[1]->currentNum = 2;
     EXPECT_TRUE(area->IsHatClose());
+}
+
+TEST_F(CollectorsTest, EveryCompletedHitIsToldToTheRunningLogic) {
+    Collectors(GameElements::DogFood);
+    Goal(0, GameElements::DogFood, 5);
+    std::vector<GameElements> told;
+    logic->OnHittingSome = [&told](GameElements element) { told.push_back(element); };
+    Hit({1, 1});
+    area->CreateEatCommand({0, 0}, {0, 4}, GameElements::None)->SetHitBy(HitType::Bomb)->Start();
+    Frames(30);
+    EXPECT_EQ(told, (std::vector<GameElements>{GameElements::DogFood, GameElements::Block}));
 }
 
 }  // namespace
