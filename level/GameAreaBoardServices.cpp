@@ -83,7 +83,7 @@ void GameArea::RefreshPublicCanUsePosList() {
             const GameBlock* piece = m_blocks[x][y];
             if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
             // A piece under a cover is not free.
-            if (GetElementPriority(x, y, GameLayer::Layer10, abovePieces, true) != GameElements::None) continue;
+            if (GetElementPriority(x, y, GameLayer::Layer10, abovePieces, false) != GameElements::None) continue;
             const int index = x + Width * y;
             if (GameRule::IsBomb(piece->Element())) {
                 m_bombPosList.insert(index);

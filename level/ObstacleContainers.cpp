@@ -105,6 +105,7 @@ std::optional<int> ObstacleContainers::GetRecordHp(GameElements element, const P
 }
 
 bool ObstacleContainers::HasRecord(GameElements element, const Position& eatCell) {
+    if (element == GameElements::MoleBox || element == GameElements::FruitBox) return GetRecordHp(element, eatCell, true).has_value();
     return RecordHpForDuration(element, eatCell).has_value();
 }
 

@@ -2,6 +2,8 @@
 // removing them, and once that goal is complete they all leave the board together.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,28 @@
 #include "board/GameElements.h"
 #include "board/HitType.h"
 #include "board/hits/GridEatingCommand.h"
+#include "board_view/LayerItem.h"
 #include "tests/level/ObstacleLogicTest.h"
+#include "ui/AgileManager.h"
 
 namespace tovanest {
 namespace {
+
+// A view that writes down every clip asked of it and answers a fixed length.
+class RecordingView : public LayerItem {
+public:
+    RecordingView(GameElements element, float length, std::vector<std::string>& log)
+        : LayerItem(element, Position(0, 0)), m_length(length), m_log(log) {}
+    UseLayerType GetLayerType() const override { return LayerItem::GetLayerType(m_element); }
+    float PlayAnimation(const std::string& name, std::function<void()>) override {
+        m_log.push_back(name);
+        return m_length;
+    }
+
+private:
+    float m_length;
+    std::vector<std::string>& m_log;
+};
 
 class CollectorsTest : public testing::ObstacleLogicTest {
 protected:
@@ -32,6 +52,13 @@ protected:
         RunUntilQuiet();
     }
     int Credited() const { return area->CollectTargets[0]->currentNum; }
+    // The cell's view of the element plays clips of `length` seconds and writes them down.
+    void ViewOf(Position cell, GameElements element, float length) {
+        logic->m_gridImgs[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)].SetView(
+            area->GetElementLayerIndex(element), std::make_unique<RecordingView>(element, length, clips));
+    }
+
+    std::vector<std::string> clips;
 };
 
 TEST_F(CollectorsTest, EveryHitOnDogFoodEarnsOneUnitAndTheHitThatCompletesItsGoalTakesThemAll) {
@@ -105,6 +132,31 @@ TEST_F(CollectorsTest, EveryCompletedHitIsToldToTheRunningLogic) {
     area->CreateEatCommand({0, 0}, {0, 4}, GameElements::None)->SetHitBy(HitType::Bomb)->Start();
     Frames(30);
     EXPECT_EQ(told, (std::vector<GameElements>{GameElements::DogFood, GameElements::Block}));
+}
+
+TEST_F(CollectorsTest, AHitPlaysTheCollectorsClipAndTheRabbitLeavesTheHatWhenItsClipEnds) {
+    Collectors(GameElements::Emitter);
+    Goal(0, GameElements::Emitter, 5);
+    ViewOf({1, 1}, GameElements::Emitter, 0.5f);
+    int landed = 0;
+    logic->OnTargetCollect = [&landed] { ++landed; };
+    area->CreateEatCommand({1, 1}, {0, 4}, GameElements::None)->SetHitBy(HitType::Bomb)->Start();
+    Frames(3);
+    EXPECT_EQ(clips, std::vector<std::string>{"Ani_Magichat"});
+    EXPECT_EQ(Credited(), 1) << "counted when the hit starts";
+    EXPECT_EQ(AgileManager::PlayingCount(), 0) << "the rabbit waits for the clip";
+    Frames(30);
+    EXPECT_EQ(AgileManager::PlayingCount(), 1) << "and then flies to the goal";
+    RunUntilQuiet();
+
+    Collectors(GameElements::DogFood);
+    Goal(0, GameElements::DogFood, 5);
+    clips.clear();
+    ViewOf({3, 1}, GameElements::DogFood, 0.5f);
+    area->CreateEatCommand({3, 1}, {0, 4}, GameElements::None)->SetHitBy(HitType::Bomb)->Start();
+    Frames(3);
+    EXPECT_EQ(clips, std::vector<std::string>{"Ani_DogFoodHit"});
+    EXPECT_EQ(AgileManager::PlayingCount(), 1) << "the dog food's credit flies at once";
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ protected:
         return g;
     }
     void Frame() {
+        // The game loop's order: the clocks and the delayed actions, the flights, then the level.
         Timer::AdvanceClocks(kFrame);
+        Timer::Update();
         AgileManager::Update();
         logic->Update();
     }

@@ -56,7 +56,9 @@ protected:
         area->ProcessExchange(er);
     }
     void Frame() {
+        // The game loop's order: the clocks and the delayed actions, the flights, then the level.
         Timer::AdvanceClocks(kFrame);
+        Timer::Update();
         AgileManager::Update();
         logic->Update();
     }
