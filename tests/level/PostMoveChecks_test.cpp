@@ -12,6 +12,7 @@
 #include "board/GameElements.h"
 #include "board_view/GameBlock.h"
 #include "level/StageData.h"
+#include "player/GameItem.h"
 #include "level/obstacles/MoleBox.h"
 #include "tests/level/ObstacleLogicTest.h"
 
@@ -56,22 +57,28 @@ protected:
         return "lantern " + std::to_string(Lantern().hp) + ", bow-tie " + std::to_string(BowTie().hp) + ", mole " +
                std::to_string(area->moleBox.moleBox.at(0).hp) + ", chess queued " + std::to_string(logic->m_needJumpChess.size());
     }
+    // The swap away from every obstacle; the frames count from it.
+    void MoveAway() {
+        Swap({2, 4}, {2, 5});
+        framesSinceMove = 0;
+    }
     // The state after each of the frames (counted from the move).
     std::vector<std::string> Timeline(const std::vector<int>& frames) {
         std::vector<std::string> out;
-        int done = 0;
         for (int frame : frames) {
-            Frames(frame - done);
-            done = frame;
+            Frames(frame - framesSinceMove);
+            framesSinceMove = frame;
             out.push_back(std::to_string(frame) + ": " + State());
         }
         return out;
     }
+
+    int framesSinceMove = 0;
 };
 
 TEST_F(PostMoveChecksTest, EachCheckFiresOnceOnItsFrameAfterTheMove) {
     SetUpBoard();
-    Swap({2, 4}, {2, 5});
+    MoveAway();
     EXPECT_EQ(Timeline({1, 2, 3, 10}), (std::vector<std::string>{
                                            "1: lantern 1, bow-tie 2, mole 3, chess queued 0",
                                            "2: lantern 2, bow-tie 1, mole 3, chess queued 1",
@@ -83,7 +90,7 @@ TEST_F(PostMoveChecksTest, EachCheckFiresOnceOnItsFrameAfterTheMove) {
 
 TEST_F(PostMoveChecksTest, TheSharedDelayHoldsLanternsBowTiesAndMoleBoxesButNotTheChessPieces) {
     SetUpBoard();
-    Swap({2, 4}, {2, 5});
+    MoveAway();
     area->SetBowTieDelayDestroyTime(0.51f);  // as a long line clear of the move would
     area->SetBowTieDelayDestroyTime(0.2f);   // a shorter effect does not lower it
     // The delay runs out in the 31st frame (at 60 frames a second), which starts the countdowns.
@@ -93,6 +100,25 @@ TEST_F(PostMoveChecksTest, TheSharedDelayHoldsLanternsBowTiesAndMoleBoxesButNotT
                                              "32: lantern 2, bow-tie 1, mole 3, chess queued 0",
                                              "33: lantern 2, bow-tie 1, mole 4, chess queued 0",
                                          }));
+}
+
+TEST_F(PostMoveChecksTest, OnlyTheChessCountdownRunsWhileTheLevelFlowIsNotBackAtPlay) {
+    SetUpBoard();
+    MoveAway();
+    // Items waiting to be placed on the board hold the flow before play; the chess piece climbs
+    // all the same.
+    logic->m_prePlayingItem.emplace_back(GameItem::None, PrePlayingItems::Type::PreGameItem, 1);
+    logic->m_gameFlow = TGameFlow::EGameState_PrePlaying;
+    EXPECT_EQ(Timeline({2, 20}), (std::vector<std::string>{
+                                     "2: lantern 1, bow-tie 2, mole 3, chess queued 1",
+                                     "20: lantern 1, bow-tie 2, mole 3, chess queued 0",
+                                 }));
+    logic->m_prePlayingItem.clear();
+    EXPECT_EQ(Timeline({21, 22, 23}), (std::vector<std::string>{
+                                          "21: lantern 1, bow-tie 2, mole 3, chess queued 0",
+                                          "22: lantern 2, bow-tie 1, mole 3, chess queued 0",
+                                          "23: lantern 2, bow-tie 1, mole 4, chess queued 0",
+                                      }));
 }
 
 TEST_F(PostMoveChecksTest, ALanternHitInAMoveRelightsOnlyAfterTheNextMoveThatLeavesItAlone) {
