@@ -173,6 +173,26 @@ TEST_F(FruitBoxTest, ABoardWithOnePlainPieceMakesOneFruitAndCreditsTwoWhenTheBox
     EXPECT_EQ(area->CollectTargets[0]->currentNum, 2) << "the two fruit it could not make";
 }
 
+TEST_F(FruitBoxTest, AFruitMadeOnAnExitLeavesAsSoonAsItsFlightArrives) {
+    // The only plain piece stands on an exit, over a hole.
+    Board({/*    0 1 2 3 4 5 6 7 8 */
+           /*0*/ "H . V . . X . * R",
+           /*1*/ "# # # # # # # # #",
+           /*2*/ "# # # . . # # # #",
+           /*3*/ "# # # . . # # # #"});
+    FruitBoxAt(1);
+    Goal(0, GameElements::Fruit, 5);
+    area->FruitExitMap = {8};
+    GameBlock* piece = area->m_blocks[8][0];
+    area->FruitBoxs.EatBlockStart(*area, GameLogic::ObstacleServices(), 3, 2);
+    Frame();
+    EXPECT_EQ(piece->Element(), GameElements::Fruit) << "the hit turned it into fruit";
+    EXPECT_EQ(area->CollectTargets[0]->currentNum, 0) << "its flight from the box is still on the way";
+    RunUntilQuiet();
+    EXPECT_EQ(area->m_blocks[8][0], nullptr) << "it left through the exit";
+    EXPECT_EQ(area->CollectTargets[0]->currentNum, 1);
+}
+
 TEST_F(FruitBoxTest, ASwapBesideItBreaksItAndThreeTopRowPiecesTurnIntoFruit) {
     Board(kBoard);
     FruitBoxAt(1);
