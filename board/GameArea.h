@@ -527,6 +527,8 @@ private:
     bool IsGoalFinished(GameElements element) const;
     // Every cell of the used rectangle holding the element loses it, with the effect and sound.
     void ClearCollectors(GameElements element, const std::string& effect, const std::string& sound);
+    // The cell's under-cream slot holds another element.
+    bool CreamSlotTaken(int x, int y) const;
     // Sorts the column order by one draw of the board's source per column (equal draws keep
     // their order).
     void ShuffleColumns();

@@ -27,6 +27,13 @@ GameLogic* LogicOf(const GameArea& area) {
 
 }  // namespace
 
+bool GameArea::CreamSlotTaken(int x, int y) const {
+    // Another element in the slot under-cream would be written to (ice shares its layer) is kept:
+    // overwriting it would lose it, and with it a goal that counts it.
+    const auto* slot = Slot(x, y, GameElements::UnderCream);
+    return slot != nullptr && slot->element != GameElements::None && slot->element != GameElements::UnderCream;
+}
+
 void GameArea::ProcessUnderCreamCan(int x, int y) {
     GameLogic* logic = LogicOf(*this);
     for (int cx = x - 1; cx <= x + 1; ++cx) {
@@ -37,7 +44,7 @@ void GameArea::ProcessUnderCreamCan(int x, int y) {
                               (piece != nullptr && piece->Element() == GameElements::GameAreaSeed);
             const bool receives = HasGridElement(cx, cy, GameElements::Emitter) ||
                                   (!HasGridElement(cx, cy, GameElements::UnderCream) && !HasUnEliminateElement(cx, cy) && !seed);
-            if (!receives) continue;
+            if (!receives || CreamSlotTaken(cx, cy)) continue;
             const int slot = GetCollectTargetIndex(GameElements::UnderCream, TBlockColor::None);
             if (slot >= 0 && CollectTargets[static_cast<std::size_t>(slot)]) {
                 ++CollectTargets[static_cast<std::size_t>(slot)]->targetNum;

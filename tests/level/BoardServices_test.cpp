@@ -69,6 +69,24 @@ TEST_F(BoardServicesTest, ABrokenCanSpreadsUnderCreamOverTheDefinedCellsOfItsBlo
     EXPECT_EQ(CreamGoal(), 13);
 }
 
+TEST_F(BoardServicesTest, UnderCreamNeverTakesTheSlotOfAnotherElementOfItsLayer) {
+    Board({/*    0 1 2 */
+           /*0*/ "R G B",
+           /*1*/ "G Y R",
+           /*2*/ "B R P"});
+    ASSERT_EQ(area->GetElementLayerIndex(GameElements::Ice), area->GetElementLayerIndex(GameElements::UnderCream));
+    Goal(0, GameElements::UnderCream, 1);
+    area->SetLayer(2, 1, GameElements::Ice, 2, TBlockColor::None);
+    area->ProcessUnderCreamCan(1, 1);
+    EXPECT_TRUE(area->HasGridElement(2, 1, GameElements::Ice)) << "the ice stays, with its hits";
+    EXPECT_EQ(area->GetGridElementHp(2, 1, GameElements::Ice, true), 2);
+    EXPECT_EQ(Cream(3, 3), Rows({/*    0 1 2 */
+                                 /*0*/ "u u u",
+                                 /*1*/ "u u .",
+                                 /*2*/ "u u u"}));
+    EXPECT_EQ(CreamGoal(), 9);
+}
+
 TEST_F(BoardServicesTest, TheFreeCellListsHoldThePiecesNotUnderACoverByKind) {
     Board({/*    0 1 2 */
            /*0*/ "R X f",
