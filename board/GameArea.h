@@ -317,6 +317,9 @@ public:
     void ProcessBlockMoveEnd(int x, int y);
     // The settle hook, once a refill has come to rest and no cascade is left.
     void OnDropEnd();
+    // Rebuilds the free-cell lists (m_normalPosList, m_bombPosList, m_specialBlockPosList): the
+    // used rectangle's cells whose piece has nothing above it, by the piece's kind.
+    void RefreshPublicCanUsePosList();
     // The piece on the cell forgets what hit it and plays its idle clip.
     void OnDropEndResetLogicFlag(int x, int y);
 
@@ -394,8 +397,6 @@ public:
     void ProcessUnderCreamCan(int x, int y);
     // The flight of a colour-6 piece from its basket; the hit is lengthened to end after it.
     void PlayBasketJetAnimation(GridEatingCommand* command);
-    // Rebuilds the free-cell lists (plain pieces, specials, other pieces not under a cover).
-    void RefreshPublicCanUsePosList();
 
     // --- Post-move obstacle checks (level/GameAreaPostMove.cpp) ---
     // Raises the shared obstacle delay to `times` seconds when that is longer; never lowers it.

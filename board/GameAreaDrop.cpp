@@ -376,8 +376,8 @@ void GameArea::OnDropEnd() {
     RefreshMaxMinLayer();
     GameLogic* logic = GameLogic::Instance != nullptr && GameLogic::Instance->gameArea.get() == this ? GameLogic::Instance : nullptr;
     if (m_stepChange) {
-        RefreshPublicCanUsePosList();
         // Not there yet: the grow grass, which comes with its obstacle.
+        RefreshPublicCanUsePosList();
         for (int x = 0; x < Width; ++x) {
             for (int y = 0; y < Height; ++y) {
                 if (!HasGridDatas(x, y, false)) continue;

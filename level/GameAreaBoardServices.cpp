@@ -1,6 +1,6 @@
 // Board services that obstacles use to change other cells: the under-cream a broken can spreads,
-// the flight of a piece a blue basket turned into colour 6, the creation flight of the crucible,
-// and the free-cell lists the grow grass grows into.
+// the flight of a piece a blue basket turned into colour 6 and the creation flight of the crucible
+// (the free-cell lists are in board/GameAreaFreeCells.cpp).
 
 #include <algorithm>
 #include <functional>
@@ -78,29 +78,6 @@ void GameArea::PlayBasketJetAnimation(GridEatingCommand* command) {
     logic->FlyCollect(kPreset, "Effect_CollectFly", GameUitil::GetElementImgStr(GameElements::Block, TBlockColor::Color6, 1), "",
                       logic->GetTransPos(from.x, from.y), logic->GetTransPos(to.x, to.y), 0.0f, 1.0f, nullptr,
                       [arrive] { arrive(); });
-}
-
-void GameArea::RefreshPublicCanUsePosList() {
-    m_normalPosList.clear();
-    m_bombPosList.clear();
-    m_specialBlockPosList.clear();
-    const auto abovePieces = static_cast<GameLayer>(GetElementLayerIndex(GameElements::Block) + 1);
-    for (int x = std::max(BoardGeometry::BlockXStart, 0); x <= std::min(BoardGeometry::BlockXEnd, Width - 1); ++x) {
-        for (int y = std::max(BoardGeometry::BlockYStart, 0); y <= std::min(BoardGeometry::BlockYEnd, Height - 1); ++y) {
-            const GameBlock* piece = m_blocks[x][y];
-            if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
-            // A piece under a cover is not free.
-            if (GetElementPriority(x, y, GameLayer::Layer10, abovePieces, false) != GameElements::None) continue;
-            const int index = x + Width * y;
-            if (GameRule::IsBomb(piece->Element())) {
-                m_bombPosList.insert(index);
-            } else if (GameRule::IsBlock(piece->Element())) {
-                m_normalPosList.insert(index);
-            } else {
-                m_specialBlockPosList.insert(index);
-            }
-        }
-    }
 }
 
 void GameLogic::EatBlockFlyCreationElement(platform::Vector3 from, platform::Vector3 to, int x, int y, GameElements element,

@@ -29,8 +29,7 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.ExplodeBoxs = level.ExplodeBoxs;
     area.CupsGroups = level.CupsGroups;
     area.ColorMachines = level.ColorMachines;
-    area.FruitBoxs = StageData::ListFruitBox(level.FruitBoxs);
-    area.FruitBoxs.InitData(area);
+    area.FruitBoxs = level.FruitBoxs;
     area.HardMachines = StageData::ListHardMachine(level.HardMachines);
     area.HardMachines.InitData(area);
     area.NeonBoxes = level.NeonBoxes;
@@ -47,7 +46,8 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.softSweetsData = level.SoftSweetsBoxData;
     area.Rockets = StageData::ListRocket(level.Rockets);
     area.Rockets.InitData(area);
-    area.moleBox = StageData::ListMoleBox(level.moleBox);
+    area.moleBox = level.moleBox;
+    area.FruitBoxs.InitData(area);
     area.moleBox.InitData(area);
 
     area.BlueBaskets = level.BlueBaskets.target;
@@ -72,40 +72,7 @@ std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element,
     return std::nullopt;
 }
 
-std::optional<Position> ObstacleContainers::GetRecordAnchor(GameElements element, const Position& cell, bool logic) {
-    const GameArea* area = GridEatingCommand::Area;
-    if (area != nullptr) {
-        switch (element) {
-            case GameElements::MoleBox:
-                if (const auto* block = area->moleBox.GetBlock(cell.x, cell.y)) return block->position;
-                return std::nullopt;
-            case GameElements::FruitBox:
-                if (const auto* block = area->FruitBoxs.GetBlock(cell.x, cell.y)) return block->point;
-                return std::nullopt;
-            default: break;
-        }
-    }
-    return HitCommandBoard::GetRecordAnchor(element, cell, logic);
-}
-
-std::optional<int> ObstacleContainers::GetRecordHp(GameElements element, const Position& cell, bool forLogic) {
-    const GameArea* area = GridEatingCommand::Area;
-    if (area != nullptr) {
-        switch (element) {
-            case GameElements::MoleBox:
-                if (const auto* block = area->moleBox.GetBlock(cell.x, cell.y)) return block->hp;
-                return std::nullopt;
-            case GameElements::FruitBox:
-                if (const auto* block = area->FruitBoxs.GetBlock(cell.x, cell.y)) return block->hp;
-                return std::nullopt;
-            default: break;
-        }
-    }
-    return HitCommandBoard::GetRecordHp(element, cell, forLogic);
-}
-
 bool ObstacleContainers::HasRecord(GameElements element, const Position& eatCell) {
-    if (element == GameElements::MoleBox || element == GameElements::FruitBox) return GetRecordHp(element, eatCell, true).has_value();
     return RecordHpForDuration(element, eatCell).has_value();
 }
 
@@ -115,10 +82,6 @@ stage::ObstacleHitServices& ObstacleContainers::Services() const {
 
 void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, int y) {
     GameArea* area = GridEatingCommand::Area;
-    if (area != nullptr && command.GetElement() == GameElements::HardMachine) {
-        area->HardMachines.EatBlockStart(*area, Services(), x, y, command.GetHitBy());
-        return;
-    }
     if (area != nullptr && command.GetElement() == GameElements::MoleBox) {
         area->moleBox.EatBlockStart(*area, Services(), x, y);
         return;
@@ -127,21 +90,25 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
         area->FruitBoxs.EatBlockStart(*area, Services(), x, y);
         return;
     }
+    if (area != nullptr && command.GetElement() == GameElements::HardMachine) {
+        area->HardMachines.EatBlockStart(*area, Services(), x, y, command.GetHitBy());
+        return;
+    }
     HitCommandBoard::EatBlockStart(command, x, y);
 }
 
 void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
     GameArea* area = GridEatingCommand::Area;
-    if (area != nullptr && element == GameElements::HardMachine) {
-        area->HardMachines.EatBlockEnd(*area, Services(), x, y);
-        return;
-    }
     if (area != nullptr && element == GameElements::MoleBox) {
         area->moleBox.EatBlockEnd();
         return;
     }
     if (area != nullptr && element == GameElements::FruitBox) {
         area->FruitBoxs.EatBlockEnd(*area, Services(), x, y);
+        return;
+    }
+    if (area != nullptr && element == GameElements::HardMachine) {
+        area->HardMachines.EatBlockEnd(*area, Services(), x, y);
         return;
     }
     HitCommandBoard::EatBlockEnd(element, x, y);

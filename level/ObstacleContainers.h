@@ -38,8 +38,6 @@ public:
     static Position GetVaildPosition(const GameArea& area, GameElements element, const Position& cell);
 
     std::optional<int> RecordHpForDuration(GameElements element, const Position& eatCell) override;
-    std::optional<Position> GetRecordAnchor(GameElements element, const Position& cell, bool logic) override;
-    std::optional<int> GetRecordHp(GameElements element, const Position& cell, bool forLogic) override;
     bool HasRecord(GameElements element, const Position& eatCell) override;
     void EatBlockStart(const GridEatingCommand& command, int x, int y) override;
     void EatBlockEnd(GameElements element, int x, int y) override;
