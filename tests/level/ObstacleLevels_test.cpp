@@ -44,15 +44,12 @@ protected:
         AgileManager::Update();
         logic->Update();
     }
-    // Swaps the hint's pieces by a drag whenever the board waits for the player, until the goals
-    // are met (true) or the moves or 200 s of game time have run out. Counts the moves made.
+    // Swaps the hint's pieces by a drag whenever the board waits for the player, until the level's
+    // own finish check (run once the board rests) finds the goals met (true) or the level lost,
+    // or 200 s of game time have run out. Counts the moves made.
     bool PlayToWin() {
         for (int frame = 0; frame < 12000; ++frame) {
-            if (logic->IsStageFinish()) {
-                for (int i = 0; i < 60; ++i) Frame();  // the hits of the winning move end
-                return true;
-            }
-            if (area->LeftSteps() <= 0) return false;
+            if (logic->m_hasProgressFinished) return logic->GetFailReason() == TGameFailReason::None;
             const bool waiting = logic->IsMoveAble() && logic->IsNothingMoving(true) &&
                                  GridCommandContainer::BoardCommandCount() == 0 && !area->m_needProcessDropDownEnd;
             if (waiting && logic->Help(true)) {
