@@ -399,6 +399,42 @@ public:
     void CheckHatClose();
     void OnExchangeSuccess();
 
+    // --- Collector obstacles: dog food, emitters and hats (level/GameAreaCollectors.cpp) ---
+    // A hit on dog food starts: its clip, and one unit of its goal with the unit's flight.
+    void EatDogFoodStart(int x, int y);
+    // A hit on dog food ended: once the dog-food goal is complete every dog food leaves the board.
+    void EatDogFoodEnd();
+    bool PlayDogFoodCollectEffect(int x, int y);
+    // A hit on an emitter starts: while the emitter goal is open, one unit and the rabbit's flight
+    // once the hat's clip has played; nothing on a level without that goal.
+    void EatEmitterStart(int x, int y);
+    // A hit on an emitter ended: once the emitter goal is complete every emitter leaves the board.
+    void EatEmitterEnd();
+    void PlayEmitterCollectEffect(int x, int y);
+    // The level has no hat goal, or its hat goal is complete.
+    bool IsHatClose() const;
+
+    // --- Fruit exits (level/GameAreaFruitExits.cpp) ---
+    // A fruit or chess piece on a fruit exit, not under a cover, is credited and removed; true
+    // when it left (whether or not a goal took it).
+    bool TryEatFruit(int x, int y);
+    // The flight of a fruit from its fruit box to the piece the hit turned into fruit; on arrival
+    // the fruit may leave at once.
+    void PlayGenFruit(GridEatingCommand* command);
+
+    // --- Board services for obstacles (level/GameAreaBoardServices.cpp) ---
+    // A broken under-cream can spreads under-cream over its 3 x 3 block, raising the under-cream
+    // goal per cell that takes it.
+    void ProcessUnderCreamCan(int x, int y);
+    // The flight of a colour-6 piece from its basket; the hit is lengthened to end after it.
+    void PlayBasketJetAnimation(GridEatingCommand* command);
+
+    // --- Post-move obstacle checks (level/GameAreaPostMove.cpp) ---
+    // Raises the shared obstacle delay to `times` seconds when that is longer; never lowers it.
+    void SetBowTieDelayDestroyTime(float times);
+    // The last step of the board tick: chess pieces, then lanterns, bow-tie boxes and mole boxes.
+    void ProcessPostMoveChecks();
+
     // --- Piece creation and colour choice (board/GameAreaCreate.cpp) ---
     // Puts a new piece into (x, y), made by the rules of the generator at (birthX, birthY); false
     // when no piece was made (the cell is then left empty). With avoidLine a piece is made only in
@@ -519,6 +555,12 @@ private:
         return const_cast<StageData::GridData*>(static_cast<const GameArea&>(*this).Slot(x, y, element));
     }
     void RefreshFlyBombSnapshot(int x, int y);
+    // The first goal slot of the element exists and is complete.
+    bool IsGoalFinished(GameElements element) const;
+    // Every cell of the used rectangle holding the element loses it, with the effect and sound.
+    void ClearCollectors(GameElements element, const std::string& effect, const std::string& sound);
+    // The cell's under-cream slot holds another element.
+    bool CreamSlotTaken(int x, int y) const;
     // Sorts the column order by one draw of the board's source per column (equal draws keep
     // their order).
     void ShuffleColumns();

@@ -100,6 +100,8 @@ void GameArea::Update() {
     // The running level's fly bombs take their step.
     if (RunByLevel() && GameLogic::Instance->FlyBombManager) GameLogic::Instance->FlyBombManager->ProcessState();
     if (refillStarted) Droping = true;
+    if (waitChangeNeonBoxColor) NeonBoxes.Update(*this);
+    ProcessPostMoveChecks();
 }
 
 void GameArea::MotionPass(int x) {
@@ -369,8 +371,7 @@ void GameArea::ProcessBlockMoveEnd(int x, int y) {
     piece->curState(BlockState::Normal);
     piece->PlayAnimation(UsePathDrop ? PathLandingClip(x, y) : "DropDown");
     if (piece->droppingFrom.x != x) GameAudioManager::PlaySound("sound_drop");
-    GridEatingCommand::Services().TryEatFruit(x, y);
-    const bool left = m_blocks[x][y] != piece;
+    const bool left = GridEatingCommand::Services().TryEatFruit(x, y) || m_blocks[x][y] != piece;
     const bool matched = !left && BetterMatch3(x, y);
     if (matched || left) LockFrame = true;
 }
@@ -382,7 +383,6 @@ void GameArea::OnDropEnd() {
     RefreshMaxMinLayer();
     GameLogic* logic = GameLogic::Instance != nullptr && GameLogic::Instance->gameArea.get() == this ? GameLogic::Instance : nullptr;
     if (m_stepChange) {
-        // Not there yet: the chess pieces' jump, which comes with its obstacle.
         RefreshPublicCanUsePosList();
         GrowGrasses.Grow(*this, GameLogic::ObstacleServices());
         for (int x = 0; x < Width; ++x) {
@@ -394,6 +394,7 @@ void GameArea::OnDropEnd() {
                 if (logic != nullptr) logic->ProcessGridSprites(x, y);
             }
         }
+        if (hasChess && logic != nullptr) logic->ChessJump(true);
     }
     if (logic != nullptr && logic->m_gameFlow == TGameFlow::EGameState_Playing && m_stepChange) {
         SafeCall::Call(logic->OnWaitUserAction);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/ExchangeReslut.h"
@@ -455,6 +456,39 @@ public:
     void HideHightLight(int x, int y);
     // The cells lifted now, in lifting order.
     std::vector<Position> m_ftueLights;
+
+    // --- Chess pieces (level/GameLogicChess.cpp) ---
+    // A chess piece waiting to climb, known again by its identity.
+    struct ChessEntry {
+        GameBlock* block = nullptr;
+        int id = 0;
+    };
+    std::vector<ChessEntry> m_needJumpChess;
+    // Queues the top chess piece of every column that nothing below it is about to leave.
+    void CheckChess();
+    // The chess piece at (x, y) has room to climb: a swappable piece that is not a chess piece
+    // and is not being shoved stands above it.
+    bool ChessPosCanJump(int x, int y) const;
+    // Climbs the queued chess pieces that have room now; forceClear forgets the rest afterwards.
+    void ChessJump(bool forceClear);
+
+    // --- Post-move checks (level/GameAreaPostMove.cpp) ---
+    // Lanterns with one hit left that were not hit in this move light up again.
+    void CheckLantern();
+    // Bow-tie boxes open or close (all open for the last move).
+    void ChangeBowTieHPState();
+
+    // Turns the piece on the cell into another element with a flight from `from` to `to`; the
+    // eaten piece is credited as a plain piece of its own colour on arrival
+    // (level/GameAreaBoardServices.cpp).
+    void EatBlockFlyCreationElement(platform::Vector3 from, platform::Vector3 to, int x, int y, GameElements element,
+                                    TBlockColor color, const std::string& sprite, const std::string& preset,
+                                    std::function<void()> action);
+
+    // Raised when a hit on an element has completed.
+    std::function<void(GameElements)> OnHittingSome;
+    // The action, to run later only while this logic is still the open one.
+    std::function<void()> WhileOpen(std::function<void()> action) { return Guarded(std::move(action)); }
 
     // What the obstacle records ask of the running game (goal credit, views, effects, sounds):
     // the open logic's when one exists, else a neutral set.

@@ -231,7 +231,7 @@ void GameArea::CheckHatClose() {
 
 void GameArea::OnExchangeSuccess() {
     if (m_stepChange) {
-        // The neon boxes change colour here once their rules exist.
+        NeonBoxes.SetChangeColor(*this);
         hasChess = GetElementCount(GameElements::Chess, TBlockColor::None) > 0;
         hasBowTie = GetElementCount(GameElements::BowTieBox, TBlockColor::None) > 0;
         hasLantern = GetElementCount(GameElements::Lantern, TBlockColor::None) > 0;
@@ -246,7 +246,7 @@ void GameArea::OnExchangeSuccess() {
         checkLantern = 2;
     }
     if (hasMoleBox) {
-        // The mole boxes change here once their rules exist.
+        moleBox.ChangeMoleBox();
         checkMoleBox = 3;
     }
     if (hasChess) checkChessStep = 2;

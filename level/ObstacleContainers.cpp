@@ -57,6 +57,8 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.Rockets = StageData::ListRocket(level.Rockets);
     area.Rockets.InitData(area);
     area.moleBox = level.moleBox;
+    area.FruitBoxs.InitData(area);
+    area.moleBox.InitData(area);
 
     area.BlueBaskets = level.BlueBaskets.target;
     area.IceCages = level.IceCages.target;
@@ -196,6 +198,14 @@ stage::ObstacleHitServices& ObstacleContainers::Services() const {
 
 void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, int y) {
     GameArea* area = GridEatingCommand::Area;
+    if (area != nullptr && command.GetElement() == GameElements::MoleBox) {
+        area->moleBox.EatBlockStart(*area, Services(), x, y);
+        return;
+    }
+    if (area != nullptr && command.GetElement() == GameElements::FruitBox) {
+        area->FruitBoxs.EatBlockStart(*area, Services(), x, y);
+        return;
+    }
     if (area != nullptr && command.GetElement() == GameElements::HardMachine) {
         area->HardMachines.EatBlockStart(*area, Services(), x, y, command.GetHitBy());
         return;
@@ -222,6 +232,14 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
 
 void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
     GameArea* area = GridEatingCommand::Area;
+    if (area != nullptr && element == GameElements::MoleBox) {
+        area->moleBox.EatBlockEnd();
+        return;
+    }
+    if (area != nullptr && element == GameElements::FruitBox) {
+        area->FruitBoxs.EatBlockEnd(*area, Services(), x, y);
+        return;
+    }
     if (area != nullptr && element == GameElements::HardMachine) {
         area->HardMachines.EatBlockEnd(*area, Services(), x, y);
         return;
@@ -274,6 +292,46 @@ void ObstacleContainers::SideMatch(int x, int y, const Position& actionCell, Hit
 
 void ObstacleContainers::MatchGameZone() {
     if (GameArea* area = GridEatingCommand::Area) area->MatchGameZone();
+}
+
+void ObstacleContainers::EatDogFoodStart(int x, int y) {
+    if (GameArea* area = GridEatingCommand::Area) area->EatDogFoodStart(x, y);
+}
+
+void ObstacleContainers::EatDogFoodEnd() {
+    if (GameArea* area = GridEatingCommand::Area) area->EatDogFoodEnd();
+}
+
+void ObstacleContainers::EatEmitterStart(int x, int y) {
+    if (GameArea* area = GridEatingCommand::Area) area->EatEmitterStart(x, y);
+}
+
+void ObstacleContainers::EatEmitterEnd() {
+    if (GameArea* area = GridEatingCommand::Area) area->EatEmitterEnd();
+}
+
+bool ObstacleContainers::TryEatFruit(int x, int y) {
+    GameArea* area = GridEatingCommand::Area;
+    return area != nullptr && area->TryEatFruit(x, y);
+}
+
+void ObstacleContainers::PlayGenFruit(GridEatingCommand* command) {
+    if (GameArea* area = GridEatingCommand::Area) area->PlayGenFruit(command);
+}
+
+void ObstacleContainers::PlayBasketJetAnimation(GridEatingCommand* command) {
+    if (GameArea* area = GridEatingCommand::Area) area->PlayBasketJetAnimation(command);
+}
+
+void ObstacleContainers::ProcessUnderCreamCan(const Position& cell) {
+    if (GameArea* area = GridEatingCommand::Area) area->ProcessUnderCreamCan(cell.x, cell.y);
+}
+
+void ObstacleContainers::OnHittingSome(GameElements element) {
+    GameLogic* logic = GameLogic::Instance;
+    if (logic != nullptr && logic->gameArea.get() == GridEatingCommand::Area && logic->OnHittingSome) {
+        logic->OnHittingSome(element);
+    }
 }
 
 namespace {

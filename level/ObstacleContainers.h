@@ -62,6 +62,19 @@ public:
     void SideMatch(int x, int y, const Position& actionCell, HitType hitType, TBlockColor color, bool weak) override;
     void MatchGameZone() override;
 
+    // Dog food, emitters, fruit exits, fruit boxes' fruit, blue baskets' pieces and under-cream
+    // cans, on the board the hit commands run on.
+    void EatDogFoodStart(int x, int y) override;
+    void EatDogFoodEnd() override;
+    void EatEmitterStart(int x, int y) override;
+    void EatEmitterEnd() override;
+    bool TryEatFruit(int x, int y) override;
+    void PlayGenFruit(GridEatingCommand* command) override;
+    void PlayBasketJetAnimation(GridEatingCommand* command) override;
+    void ProcessUnderCreamCan(const Position& cell) override;
+    // Raises the running level's GameLogic::OnHittingSome when its board is the one hit.
+    void OnHittingSome(GameElements element) override;
+
 private:
     stage::ObstacleHitServices* m_services = nullptr;
     stage::ObstacleHitServices& Services() const;

@@ -278,6 +278,14 @@ int GameArea::GetGridElementHp(int x, int y, GameElements element, bool forLogic
             const auto* record = Rockets.GetBlock(x, y);
             return record != nullptr && record->point == cell ? 1 : 0;
         }
+        case GameElements::MoleBox: {
+            const auto* record = moleBox.GetBlock(x, y);
+            return record != nullptr ? record->hp : 0;
+        }
+        case GameElements::FruitBox: {
+            const auto* record = FruitBoxs.GetBlock(x, y);
+            return record != nullptr ? record->hp : 0;
+        }
         default: break;
     }
     if (HasRecordOfItsOwn(element)) return GridEatingCommand::Services().GetRecordHp(element, cell, forLogic).value_or(0);
@@ -296,6 +304,12 @@ Position GameArea::GetVaildPosition(int x, int y, GameElements element, bool log
             return cell;
         case GameElements::Rocket:
             if (const auto* record = Rockets.GetBlock(x, y)) return record->point;
+            return cell;
+        case GameElements::MoleBox:
+            if (const auto* record = moleBox.GetBlock(x, y)) return record->position;
+            return cell;
+        case GameElements::FruitBox:
+            if (const auto* record = FruitBoxs.GetBlock(x, y)) return record->point;
             return cell;
         case GameElements::JuiceBox:
             if (logic) return cell;

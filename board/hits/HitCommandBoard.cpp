@@ -33,7 +33,7 @@ void HitCommandBoard::PlayLineBombShakeWake(GridEatingCommand*) {}
 void HitCommandBoard::PlayBasketJetAnimation(GridEatingCommand*) {}
 void HitCommandBoard::PlayGenFruit(GridEatingCommand*) {}
 void HitCommandBoard::ProcessUnderCreamCan(const Position&) {}
-void HitCommandBoard::TryEatFruit(int, int) {}
+bool HitCommandBoard::TryEatFruit(int, int) { return false; }
 void HitCommandBoard::MatchGameZone() {}
 bool HitCommandBoard::BlueBasketCheckMatch() { return false; }
 bool HitCommandBoard::CrucibleCheckMatch() { return false; }

@@ -54,8 +54,8 @@ public:
     virtual void PlayBasketJetAnimation(GridEatingCommand* command);
     virtual void PlayGenFruit(GridEatingCommand* command);
     virtual void ProcessUnderCreamCan(const Position& cell);
-    // A piece on the cell may leave through a fruit exit.
-    virtual void TryEatFruit(int x, int y);
+    // A piece on the cell may leave through a fruit exit; true when it left.
+    virtual bool TryEatFruit(int x, int y);
     // The cascade scan for new matches.
     virtual void MatchGameZone();
     // Every piece the blue baskets sent out has landed / the crucibles have gathered what they

@@ -3,6 +3,7 @@
 // Boards as pictures: one labelled row per line, two characters per cell.
 //   R G B Y P O  a plain piece of Color1..6
 //   H V X * F    a LineHorizontal, LineVertical, Bomb, Rainbow or FlyBomb
+//   f c l b      a Fruit, Chess, Lantern or BowTieBox piece (painted with its element's full hp)
 //   .            a defined cell without a piece
 //   #            a hole
 // Rows count from y = 0 (the top); rows not given are holes.
@@ -15,6 +16,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
+#include "board/GameRule.h"
 #include "board/TBlockColor.h"
 #include "board_view/GameBlock.h"
 #include "tests/board/BoardTestSupport.h"
@@ -23,6 +25,16 @@ namespace tovanest::testing {
 
 inline constexpr std::string_view kColours = ".RGBYPO";
 inline constexpr std::string_view kSpecials = "HVX*F";  // GameElements 2..6
+inline constexpr std::string_view kPieceKinds = "fclb";
+inline constexpr GameElements kPieceKindElements[] = {GameElements::Fruit, GameElements::Chess, GameElements::Lantern,
+                                                      GameElements::BowTieBox};
+
+// The letter of a piece of one of the kinds above, or '\0'.
+inline char PieceKindLetter(GameElements element) {
+    for (std::size_t i = 0; i < kPieceKinds.size(); ++i)
+        if (kPieceKindElements[i] == element) return kPieceKinds[i];
+    return '\0';
+}
 
 // Empties the board (its pieces go back to the pool) and paints it from the rows.
 inline void Paint(GameArea& area, const std::vector<std::string_view>& rows) {
@@ -41,6 +53,9 @@ inline void Paint(GameArea& area, const std::vector<std::string_view>& rows) {
             if (c == '.') continue;
             if (const auto special = kSpecials.find(c); special != std::string_view::npos) {
                 PlacePiece(area, {x, y}, static_cast<GameElements>(special + 2), 1, TBlockColor::None);
+            } else if (const auto kind = kPieceKinds.find(c); kind != std::string_view::npos) {
+                const GameElements element = kPieceKindElements[kind];
+                PlacePiece(area, {x, y}, element, GameRule::GetElementMaxHp(element), TBlockColor::None);
             } else {
                 PlacePiece(area, {x, y}, GameElements::Block, 1, static_cast<TBlockColor>(kColours.find(c)));
             }
@@ -61,6 +76,8 @@ inline std::string Picture(const GameArea& area, int rows) {
                     c = '.';
                 } else if (GameRule::IsBomb(piece->Element())) {
                     c = kSpecials[static_cast<std::size_t>(piece->Element()) - 2];
+                } else if (const char kind = PieceKindLetter(piece->Element()); kind != '\0') {
+                    c = kind;
                 } else {
                     c = kColours[static_cast<std::size_t>(piece->color)];
                 }

@@ -55,7 +55,8 @@ TEST_F(GameStartPresets, TheStartScreenSetsThePresetsUpAndTheGamesFlightsPlayFro
     ASSERT_NE(AgileDB::Instance(), nullptr);
 
     // The presets of the board's goal flights, the susliks, the collection event's fly-up and the
-    // fly bombs' take-off, flights and hover.
+    // fly bombs' take-off, flights and hover, the fruit box's and the blue basket's pieces and the
+    // two halves of a chess piece's climb.
     struct Flight {
         const char* preset;
         bool path;  // flown along a path (else from a start position, by the agile's own move)
@@ -63,7 +64,8 @@ TEST_F(GameStartPresets, TheStartScreenSetsThePresetsUpAndTheGamesFlightsPlayFro
     const Flight flights[] = {{"CollectElement", true},   {"RocketCollectElement", true}, {"UIEffect_DiamondFly", true},
                               {"HatBird_Fly", true},      {"Susliks_Hide", false},        {"QuickCollectItem", false},
                               {"FlyBomb_PreFly", false},  {"FlyBomb_StartFly", true},     {"FlyBomb_AndBomb", true},
-                              {"FlyBomb_Hover", false}};
+                              {"FlyBomb_Hover", false},   {"FruitBox_Fly", true},         {"BlueBasket_Fly", true},
+                              {"ChessMove", false},       {"ChessMove_Block", false}};
     State& state = *App::Instance->CurentState();
     for (const Flight& f : flights) {
         SCOPED_TRACE(f.preset);
