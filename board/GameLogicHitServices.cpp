@@ -78,4 +78,10 @@ void GameLogicHitServices::PlayViewAgile(int x, int y, GameElements layer, const
 
 void GameLogicHitServices::PlayBoardAgile(const std::string& agile) { m_logic.PlayGameAreaShakeAgile(agile, 0.0f); }
 
+void GameLogicHitServices::HideViewChild(int x, int y, GameElements layer, const std::string& child) {
+    platform::SceneObject* view = m_logic.GetLayerView(x, y, layer);
+    if (view == nullptr) return;
+    if (platform::Transform* found = AppExtensions::FindTransform(&view->transform(), child)) found->gameObject().setActive(false);
+}
+
 }  // namespace tovanest

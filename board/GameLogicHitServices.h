@@ -27,6 +27,7 @@ public:
     void PlayViewAgile(int x, int y, GameElements layer, const std::string& child, const std::string& agile,
                        std::function<void()> onComplete) override;
     void PlayBoardAgile(const std::string& agile) override;
+    void HideViewChild(int x, int y, GameElements layer, const std::string& child) override;
 
 private:
     GameLogic& m_logic;  // the logic that owns this object

@@ -22,5 +22,6 @@ void ObstacleHitServices::PlayViewAgile(int, int, GameElements, const std::strin
     if (onComplete) onComplete();
 }
 void ObstacleHitServices::PlayBoardAgile(const std::string&) {}
+void ObstacleHitServices::HideViewChild(int, int, GameElements, const std::string&) {}
 
 }  // namespace tovanest::stage

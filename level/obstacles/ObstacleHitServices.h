@@ -43,6 +43,8 @@ public:
                                std::function<void()> onComplete);
     // The board's root object plays the in-place preset `agile` (a shake of the whole board).
     virtual void PlayBoardAgile(const std::string& agile);
+    // Hides the child named `child` of the view of the cell's `layer` element.
+    virtual void HideViewChild(int x, int y, GameElements layer, const std::string& child);
 };
 
 }  // namespace tovanest::stage

@@ -83,8 +83,7 @@ void Rocket::OnCollectFinish(GameArea& area, ObstacleHitServices& services) cons
         }
     }
     PlayCollectEffect(services);
-    // The view hides its icon once every landed piece is in (CollectFinish(false)).
-    services.ProcessGridSprites(point.x, point.y);
+    services.HideViewChild(point.x, point.y, GameElements::Rocket, "Icon");
 }
 
 void Rocket::SendEatCommand(GameArea& area, int x, int y, float delay) const {

@@ -89,7 +89,7 @@ TEST_F(CurtainRocketTest, AFullRocketFiresItsLineWithGrowingDelaysAndLeavesAtThe
     rocket.OnLanding(*area, services);
     EXPECT_NEAR(PieceHitStart({7, 2}, fired), 0.43f, 1e-4f);
     EXPECT_NEAR(PieceHitStart({8, 2}, fired), 0.763f, 1e-3f);
-    EXPECT_EQ(services.Take(), (std::vector<std::string>{"Effect_RocketFly (7,2) 2x2", "sound_rocketfly"}));
+    EXPECT_EQ(services.Take(), (std::vector<std::string>{"Effect_RocketFly (7,2) 2x2", "sound_rocketfly", "hide Icon (7,2)"}));
 
     while (area->CurTime - fired < 0.40f) Frame();
     EXPECT_EQ(area->Rockets.Rockets.size(), 1u);

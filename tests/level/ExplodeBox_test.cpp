@@ -104,7 +104,7 @@ TEST_F(ExplodeBoxTest, TheLastCandleCreditsTheBoxAndItsExplosionClearsTheBoardFr
     EXPECT_EQ(services.Take(),
               (std::vector<std::string>{"clip 8 (2,2)", "clip Ani_ExplodeBox_BombBefore (2,2)", "Effect_ExplodeBox1 (2,2) 2x2",
                                         "Effect_ExplodeBox_Bomb (2,2) 2x2", "sound_explorebox_break",
-                                        "collect ExplodeBox (2,2) -1"}));
+                                        "collect ExplodeBox (2,2) -1", "board ExplodeBoxShake"}));
 
     Settle();
     EXPECT_EQ(testing::Picture(*area, 6), Rows({
