@@ -101,6 +101,20 @@ TEST_F(CurtainRocketTest, AFullRocketFiresItsLineWithGrowingDelaysAndLeavesAtThe
     EXPECT_EQ(Slots(E::Rocket, 3), Rows({". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . ."}));
 }
 
+TEST_F(CurtainRocketTest, ABombOnARocketHitsWhatLiesUnderItAndLeavesItStanding) {
+    StageData level;
+    level.Rockets.Rockets.push_back(MakeRocket({1, 1}, TDirection::EDir_Down, 3));
+    Board({"R G B", "G B Y", "B Y R", "Y R G"}, level);
+    Goal(0, E::Block, 50);
+    Hit({1, 1}, {0, 0}, HitType::Bomb);
+    Hit({1, 2}, {0, 0}, HitType::Bomb);
+    Settle();
+    EXPECT_EQ(testing::Picture(*area, 4), Rows({"R G B # # # # # #", "G . Y # # # # # #", "B . R # # # # # #", "Y R G # # # # # #"}))
+        << "the pieces under it are gone, and nothing falls through a standing rocket";
+    EXPECT_EQ(Slots(E::Rocket, 4, 3), Rows({". . .", ". 1 .", ". 1 .", ". . ."}));
+    EXPECT_EQ(area->Rockets.Rockets.size(), 1u);
+}
+
 TEST_F(CurtainRocketTest, TheFiringLineRunsToTheEdgeAndPassesOverCellsUnderACurtain) {
     struct Case {
         Position anchor;
