@@ -42,8 +42,8 @@ void Curtain::OnCollect(GameArea& area, ObstacleHitServices& services) {
 void Curtain::Open(GameArea& area, ObstacleHitServices& services) const {
     const int width = pointEnd.x - pointStart.x + 1;
     const int height = pointEnd.y - pointStart.y + 1;
-    // The hide effect covers the rectangle; the ring effects on the view's "Ring<n>" nodes are
-    // the view's own.
+    // The hide effect plays at the middle of the rectangle (at the board effects' one scale); the
+    // ring effects on the view's "Ring<n>" nodes are not played yet.
     services.PlayBoardEffect("Effect_CurtainPrefabHide", pointStart.x, pointStart.y, width, height);
     services.PlaySound("sound_curtainopen");
     services.PlayViewAgile(pointStart.x, pointStart.y, GameElements::Curtain, "", "Curtain_Bar_Destory", nullptr);

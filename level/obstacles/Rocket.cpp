@@ -101,8 +101,8 @@ void Rocket::SendEatCommand(GameArea& area, int x, int y, float delay) const {
 }
 
 void Rocket::PlayCollectEffect(ObstacleHitServices& services) const {
-    // The flight effect starts between the rocket's two cells; its turn by direction and its icon
-    // sprite ("rocket" + colour number) are the view's.
+    // The flight effect starts between the rocket's two cells; it is not yet turned to the firing
+    // direction nor given its icon sprite ("rocket" + colour number).
     services.PlayBoardEffect("Effect_RocketFly", point.x, point.y, IsVertical() ? 1 : 2, IsVertical() ? 2 : 1);
     services.PlaySound("sound_rocketfly");
 }
