@@ -73,20 +73,35 @@ TEST_F(NeonBoxTest, TheCycleIsTheLevelsOrTheBoxsOwnAndAnEmptyOneStaysNone) {
     EXPECT_EQ(Box().hp, 8);
 }
 
-TEST_F(NeonBoxTest, TheColourStepsOnTheRealTimeClockAfterASwap) {
+// The box steps 0.35 s of real time after a swap, whatever the game clock does meanwhile.
+class NeonBoxClockTest : public NeonBoxTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(NeonBoxClockTest, TheColourStepsOnTheRealTimeClockAfterASwap) {
+    const float gameSpeed = GetParam();
     PlaceBox({2, 5}, {C::Color2, C::Color5});
     EXPECT_EQ(Slots(E::NeonBox, 8, 6), Rows({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
                                              ". . 1 1 1 .", ". . 1 1 1 .", ". . 1 1 1 ."}));
+    // One frame of 0.02 s of real time, the game clock moving at its speed.
+    auto frame = [&] {
+        Timer::s_currentTime += kFrame;
+        Timer::s_currentGameTime += kFrame * gameSpeed;
+        Timer::Update();
+        AgileManager::Update();
+        logic->Update();
+    };
     const float swapped = Timer::GetSysTimeSinceStartUp();
     Swap({0, 1}, {0, 2});
     EXPECT_TRUE(area->waitChangeNeonBoxColor);
-    while (Timer::GetSysTimeSinceStartUp() - swapped < 0.34f) Frame();
+    while (Timer::GetSysTimeSinceStartUp() - swapped < 0.34f) frame();
     EXPECT_EQ(Box().GetCurrentColor(), C::Color2);
-    while (Timer::GetSysTimeSinceStartUp() - swapped < 0.36f) Frame();
+    while (Timer::GetSysTimeSinceStartUp() - swapped < 0.36f) frame();
     EXPECT_EQ(Box().GetCurrentColor(), C::Color5);
     EXPECT_FALSE(area->waitChangeNeonBoxColor);
     EXPECT_EQ(Box().GetLastColor(), C::Color2);
 }
+
+INSTANTIATE_TEST_SUITE_P(GameClock, NeonBoxClockTest, ::testing::Values(1.0f, 0.25f),
+                         [](const auto& info) { return info.param < 1.0f ? std::string("Slowed") : std::string("Normal"); });
 
 TEST_F(NeonBoxTest, OnlyItsColourReachesItAndTheFragmentsBreakInTheirOrderUpToTheLast) {
     PlaceBox({2, 5}, {C::Color2, C::Color5});
