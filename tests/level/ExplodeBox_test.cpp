@@ -41,8 +41,8 @@ protected:
     const std::vector<std::string_view> kPlain{
         "R G B Y R G",  //
         "G B Y R G B",  //
-        "B Y . . B Y",  //
-        "Y R . . Y R",  //
+        "B Y R G B Y",  //
+        "Y R B Y Y R",  //
         "R G B Y R G",  //
         "G B Y R G B",
     };
@@ -67,6 +67,8 @@ TEST_F(ExplodeBoxTest, AColourPutsOutItsHigherCandleFirstAndAThirdHitOfItIsDropp
     Settle();
     EXPECT_EQ(Candles(), "1122..44");
     EXPECT_EQ(area->ExplodeBoxs.explodeBoxs.size(), 1u);
+    EXPECT_EQ(testing::Picture(*area, 4), Rows({"R G B Y R G # # #", "G B Y R G B # # #", "B Y R G B Y # # #", "Y R B Y Y R # # #"}))
+        << "the pieces under the box are not hit";
 }
 
 TEST_F(ExplodeBoxTest, PowerfulAndColourlessHitsPutOutARemainingCandleAndAColourItNeverHadIsDropped) {
