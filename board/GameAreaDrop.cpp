@@ -17,6 +17,7 @@
 #include "framework/GameAudioManager.h"
 #include "framework/GameDebug.h"
 #include "framework/SafeCall.h"
+#include "framework/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
 namespace tovanest {
@@ -100,7 +101,8 @@ void GameArea::Update() {
     // The running level's fly bombs take their step.
     if (RunByLevel() && GameLogic::Instance->FlyBombManager) GameLogic::Instance->FlyBombManager->ProcessState();
     if (refillStarted) Droping = true;
-    if (waitChangeNeonBoxColor) NeonBoxes.Update(*this);
+    // The neon boxes' colour change lands on the real-time clock, not slowed with the game.
+    if (waitChangeNeonBoxColor) NeonBoxes.Update(*this, GameLogic::ObstacleServices(), Timer::GetSysTimeSinceStartUp());
     ProcessPostMoveChecks();
 }
 

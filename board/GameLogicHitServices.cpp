@@ -1,10 +1,15 @@
 #include "board/GameLogicHitServices.h"
 
+#include <utility>
+
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "framework/AppExtensions.h"
+#include "framework/Timer.h"
 #include "framework/GameAudioManager.h"
 #include "platform/scene/Transform.h"
 #include "play/UIGameTop.h"
+#include "ui/AgileManager.h"
 #include "ui/EffectManager.h"
 #include "ui/ParticleEffect.h"
 
@@ -51,6 +56,32 @@ void GameLogicHitServices::FlyToGoal(int slot, const std::string& preset, const 
                            logic->OnAddCollectEnd(slot);
                            if (UIGameTop* bar = logic->GameTop()) bar->RefreshCollectTarget(slot, true);
                        });
+}
+
+void GameLogicHitServices::PlayViewAgile(int x, int y, GameElements layer, const std::string& child, const std::string& agile,
+                                         std::function<void()> onComplete) {
+    platform::SceneObject* view = m_logic.GetLayerView(x, y, layer);
+    // A view without the named child plays the preset itself.
+    if (view != nullptr && !child.empty()) {
+        if (platform::Transform* found = AppExtensions::FindTransform(&view->transform(), child)) view = &found->gameObject();
+    }
+    if (view == nullptr) {
+        // A board without that view (no presentation) still finishes what waits on the preset,
+        // at the next frame as a played preset would.
+        if (onComplete) Timer::AddDelayFunc(0.0f, [done = std::move(onComplete)] { done(); });
+        return;
+    }
+    AgileManager::Mode2Agile* play = AgileManager::Mode2(agile, view);
+    if (onComplete) play->OnAllComplete(std::move(onComplete));
+    play->Play();
+}
+
+void GameLogicHitServices::PlayBoardAgile(const std::string& agile) { m_logic.PlayGameAreaShakeAgile(agile, 0.0f); }
+
+void GameLogicHitServices::HideViewChild(int x, int y, GameElements layer, const std::string& child) {
+    platform::SceneObject* view = m_logic.GetLayerView(x, y, layer);
+    if (view == nullptr) return;
+    if (platform::Transform* found = AppExtensions::FindTransform(&view->transform(), child)) found->gameObject().setActive(false);
 }
 
 }  // namespace tovanest

@@ -24,6 +24,10 @@ public:
     void PlaySound(const std::string& name) override;
     void ShowIceEffect(int x, int y) override;
     void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) override;
+    void PlayViewAgile(int x, int y, GameElements layer, const std::string& child, const std::string& agile,
+                       std::function<void()> onComplete) override;
+    void PlayBoardAgile(const std::string& agile) override;
+    void HideViewChild(int x, int y, GameElements layer, const std::string& child) override;
 
 private:
     GameLogic& m_logic;  // the logic that owns this object

@@ -8,6 +8,7 @@
 #include "board/GameRule.h"
 #include "board_view/GameBlock.h"
 #include "framework/GameDebug.h"
+#include "framework/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "platform/device/Log.h"
 
@@ -231,7 +232,7 @@ void GameArea::CheckHatClose() {
 
 void GameArea::OnExchangeSuccess() {
     if (m_stepChange) {
-        NeonBoxes.SetChangeColor(*this);
+        NeonBoxes.SetChangeColor(*this, Timer::GetSysTimeSinceStartUp());
         hasChess = GetElementCount(GameElements::Chess, TBlockColor::None) > 0;
         hasBowTie = GetElementCount(GameElements::BowTieBox, TBlockColor::None) > 0;
         hasLantern = GetElementCount(GameElements::Lantern, TBlockColor::None) > 0;

@@ -29,6 +29,7 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.Machines = level.Machines;
     area.Machines.InitData(area);
     area.ExplodeBoxs = level.ExplodeBoxs;
+    area.ExplodeBoxs.InitData(area);
     area.CupsGroups = level.CupsGroups;
     area.ColorMachines = level.ColorMachines;
     area.ColorMachines.InitData(area);
@@ -36,6 +37,7 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.HardMachines = StageData::ListHardMachine(level.HardMachines);
     area.HardMachines.InitData(area);
     area.NeonBoxes = level.NeonBoxes;
+    area.NeonBoxes.InitData(area);
     area.Bowlings = level.BowlingBoxs;
     area.Bowlings.InitData(area);
     area.JuiceBoxs = level.JuiceBoxs;
@@ -103,6 +105,12 @@ std::optional<Position> ObstacleContainers::GetRecordAnchor(GameElements element
         case GameElements::ColorMachine:
             if (const auto* r = area->ColorMachines.GetBlock(x, y)) return r->point;
             break;
+        case GameElements::ExplodeBox:
+            if (const auto* r = area->ExplodeBoxs.GetBlock(x, y)) return r->point;
+            break;
+        case GameElements::NeonBox:
+            if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->point;
+            break;
         default: break;
     }
     return HitCommandBoard::GetRecordAnchor(element, cell, logic);
@@ -136,6 +144,12 @@ std::optional<int> ObstacleContainers::GetRecordHp(GameElements element, const P
         case GameElements::ColorMachine:
             if (const auto* r = area->ColorMachines.GetBlock(x, y)) return r->GetCurrentHP();
             break;
+        case GameElements::ExplodeBox:
+            if (const auto* r = area->ExplodeBoxs.GetBlock(x, y)) return r->GetCurrentHp();
+            break;
+        case GameElements::NeonBox:
+            if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->hp;
+            break;
         default: break;
     }
     return HitCommandBoard::GetRecordHp(element, cell, forLogic);
@@ -158,6 +172,12 @@ std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element,
             break;
         case GameElements::Palette:
             if (const auto* r = area->Palettes.GetBlock(x, y)) return r->GetCurrentHP();
+            break;
+        case GameElements::ExplodeBox:
+            if (const auto* r = area->ExplodeBoxs.GetBlock(x, y)) return r->GetCurrentHp();
+            break;
+        case GameElements::NeonBox:
+            if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->hp;
             break;
         default: break;
     }
@@ -183,6 +203,12 @@ bool ObstacleContainers::RecordRefuses(const GridEatingCommand& command) {
             break;
         case GameElements::FourFlower:
             if (const auto* r = area->FourFlowers.GetBlock(cell.x, cell.y)) return !r->CanHit(command.GetHitByColor());
+            break;
+        case GameElements::ExplodeBox:
+            if (const auto* r = area->ExplodeBoxs.GetBlock(cell.x, cell.y)) return !r->CanHit(command.GetHitByColor());
+            break;
+        case GameElements::NeonBox:
+            if (const auto* r = area->NeonBoxes.GetBlock(cell.x, cell.y)) return r->GetCurrentColor() != command.GetHitByColor();
             break;
         case GameElements::BowlingBox:
             if (const auto* r = area->Bowlings.GetBowlingBox(cell.x, cell.y)) return !r->IsOpenBowlingDoor();
@@ -224,6 +250,8 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
             case GameElements::ColorMachine: area->ColorMachines.EatBlockStart(*area, Services(), x, y, hitType, color); return;
             case GameElements::FourFlower: area->FourFlowers.EatBlockStart(*area, Services(), x, y, hitType, color); return;
             case GameElements::Palette: area->Palettes.EatBlockStart(*area, Services(), x, y, hitType, color); return;
+            case GameElements::ExplodeBox: area->ExplodeBoxs.EatBlockStart(*area, Services(), x, y, hitType, color); return;
+            case GameElements::NeonBox: area->NeonBoxes.EatBlockStart(*area, Services(), x, y); return;
             default: break;
         }
     }
@@ -256,6 +284,8 @@ void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
             case GameElements::ColorMachine: area->ColorMachines.EatBlockEnd(*area, x, y); return;
             case GameElements::FourFlower: area->FourFlowers.EatBlockEnd(*area, Services(), x, y); return;
             case GameElements::Palette: area->Palettes.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::ExplodeBox: area->ExplodeBoxs.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::NeonBox: area->NeonBoxes.EatBlockEnd(x, y); return;
             default: break;
         }
     }

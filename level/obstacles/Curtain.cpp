@@ -1,6 +1,8 @@
 #include "level/obstacles/Curtain.h"
 
+
 #include "board/GameArea.h"
+#include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
@@ -34,9 +36,45 @@ void Curtain::OnCollect(GameArea& area, ObstacleHitServices& services) {
     ++collectItem.temp_currentNum;
     needProcessCollect = true;
     services.ProcessGridSprites(pointStart.x, pointStart.y);
-    // The opening (hide and ring effects, the two destroy presets, then the removal with a refill
-    // and a cascade check) is the curtain's own presentation work; it starts here once
-    // NeedDestory() holds.
+    if (NeedDestory()) Open(area, services);
+}
+
+void Curtain::Open(GameArea& area, ObstacleHitServices& services) const {
+    const int width = pointEnd.x - pointStart.x + 1;
+    const int height = pointEnd.y - pointStart.y + 1;
+    // The hide effect plays at the middle of the rectangle (at the board effects' one scale); the
+    // ring effects on the view's "Ring<n>" nodes are not played yet.
+    services.PlayBoardEffect("Effect_CurtainPrefabHide", pointStart.x, pointStart.y, width, height);
+    services.PlaySound("sound_curtainopen");
+    services.PlayViewAgile(pointStart.x, pointStart.y, GameElements::Curtain, "", "Curtain_Bar_Destory", nullptr);
+    const Position anchor = pointStart;
+    GameArea* board = &area;
+    ObstacleHitServices* hitServices = &services;
+    // The record is looked up again when the preset has played: it may have left meanwhile.
+    // A preset played for the running level acts only while that level's board still runs.
+    const bool ofRunningLevel = GameLogic::Instance != nullptr && GameLogic::Instance->gameArea.get() == &area;
+    services.PlayViewAgile(pointStart.x, pointStart.y, GameElements::Curtain, "Close", "Curtain_Destory",
+                           [board, hitServices, anchor, ofRunningLevel] {
+                               if (ofRunningLevel && (GameLogic::Instance == nullptr || GameLogic::Instance->gameArea.get() != board)) return;
+                               const Curtain* curtain = board->Curtains.GetBlock(anchor.x, anchor.y);
+                               if (curtain != nullptr && curtain->pointStart == anchor) curtain->DestroyBlock(*board, *hitServices);
+                           });
+}
+
+void Curtain::DestroyBlock(GameArea& area, ObstacleHitServices& services) const {
+    const Position anchor = pointStart;
+    area.Curtains.RemoveBlock(area, services, anchor.x, anchor.y);  // this record is gone from here on
+    area.DropDown(0.0f);
+    area.MatchGameZone();
+}
+
+void Curtain::RemoveBlock(GameArea& area) const {
+    for (int x = pointStart.x; x <= pointEnd.x; ++x) {
+        for (int y = pointStart.y; y <= pointEnd.y; ++y) {
+            if (!GameArea::CheckPosAvailable(x, y) || !area.HasGridDatas(x, y, false)) continue;
+            area.ClearLayer(x, y, GameElements::Curtain);
+        }
+    }
 }
 
 bool Curtain::NeedDestory() const {
@@ -73,6 +111,18 @@ bool ListCurtain::IsTarget(GameElements element, TBlockColor color) const {
         if (curtain.IsTarget(element, color)) return true;
     }
     return false;
+}
+
+void ListCurtain::RemoveBlock(GameArea& area, ObstacleHitServices& services, int x, int y) {
+    for (auto it = curtains.begin(); it != curtains.end(); ++it) {
+        if (!it->InRange(x, y)) continue;
+        const Curtain removed = *it;
+        curtains.erase(it);
+        removed.RemoveBlock(area);
+        services.ProcessGridSprites(removed.pointStart.x, removed.pointStart.y);
+        area.RefreshCollectBlockColors();
+        return;
+    }
 }
 
 }  // namespace tovanest::stage

@@ -61,6 +61,14 @@ public:
     void OnCollect(GameArea& area, ObstacleHitServices& services);
     // Every claimed unit has arrived: the curtain is due to open.
     bool NeedDestory() const;
+    // The opening: its effects, then the two closing presets; when the view's "Close" child has
+    // played its own, the curtain is removed (DestroyBlock).
+    void Open(GameArea& area, ObstacleHitServices& services) const;
+    // Removal: the curtain leaves the board's list and empties its cells, then the board refills
+    // once and looks for matches. This record is gone afterwards.
+    void DestroyBlock(GameArea& area, ObstacleHitServices& services) const;
+    // Empties the Curtain slot of every covered cell, in the order of InitBlock.
+    void RemoveBlock(GameArea& area) const;
 };
 
 // The level's Curtain records, in list order (the first record covering a cell wins).
@@ -79,6 +87,9 @@ public:
     // whose colour fits; for kinds without a matching colour the first with an open goal.
     Curtain* GetBlock(GameElements element, TBlockColor color);
     bool IsTarget(GameElements element, TBlockColor color) const;
+    // The first curtain covering the cell leaves the list and empties its cells; its anchor's
+    // views are redrawn and the colours the board still needs rebuilt.
+    void RemoveBlock(GameArea& area, ObstacleHitServices& services, int x, int y);
     void ClearBlocks() { curtains.clear(); }
 };
 

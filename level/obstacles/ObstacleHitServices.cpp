@@ -17,4 +17,11 @@ void ObstacleHitServices::FlyToGoal(int slot, const std::string&, const std::str
     RefreshCollectTarget(slot, true);
 }
 
+void ObstacleHitServices::PlayViewAgile(int, int, GameElements, const std::string&, const std::string&,
+                                        std::function<void()> onComplete) {
+    if (onComplete) onComplete();
+}
+void ObstacleHitServices::PlayBoardAgile(const std::string&) {}
+void ObstacleHitServices::HideViewChild(int, int, GameElements, const std::string&) {}
+
 }  // namespace tovanest::stage

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "board/GameElements.h"
@@ -35,6 +36,15 @@ public:
     // A goal icon flies with the flying-icon preset from the cell's view to goal slot `slot`; its
     // landing finishes the credit (OnAddCollectEnd, then RefreshCollectTarget). Here it lands at once.
     virtual void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y);
+    // The view of the cell's `layer` element (or its child named `child`, when given and there)
+    // plays the in-place preset `agile`; `onComplete` runs once it has played. Here it has played
+    // at once.
+    virtual void PlayViewAgile(int x, int y, GameElements layer, const std::string& child, const std::string& agile,
+                               std::function<void()> onComplete);
+    // The board's root object plays the in-place preset `agile` (a shake of the whole board).
+    virtual void PlayBoardAgile(const std::string& agile);
+    // Hides the child named `child` of the view of the cell's `layer` element.
+    virtual void HideViewChild(int x, int y, GameElements layer, const std::string& child);
 };
 
 }  // namespace tovanest::stage

@@ -1,8 +1,11 @@
 #include "level/obstacles/Rocket.h"
 
+#include <cmath>
+
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
+#include "board/hits/GridEatingCommand.h"
 #include "board/hits/GameUitil.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
@@ -30,7 +33,7 @@ bool Rocket::AddCollect(TBlockColor pieceColor, int x, int y, float delay) {
         GameLogic* current = GameLogic::Instance;
         if (current == nullptr || !current->gameArea) return;
         if (Rocket* rocket = current->gameArea->Rockets.GetBlock(anchor.x, anchor.y)) {
-            rocket->OnLanding(GameLogic::ObstacleServices());
+            rocket->OnLanding(*current->gameArea, GameLogic::ObstacleServices());
         }
     };
     if (logic == nullptr) {
@@ -48,16 +51,77 @@ bool Rocket::CollectFinish(bool forLogic) const {
     return forLogic ? collectedCount >= count : temp_collectCount >= count;
 }
 
-void Rocket::OnLanding(ObstacleHitServices& services) {
+void Rocket::OnLanding(GameArea& area, ObstacleHitServices& services) {
     if (destoryed) return;
     ++temp_collectCount;
     if (temp_collectCount >= count) {
-        // Full: the rocket fires here (its line of bomb hits, its flight effect, and its removal
-        // when the first hit starts) — the rocket's own work, built with its firing rules.
+        OnCollectFinish(area, services);
         return;
     }
     services.PlaySound("sound_rockethit");
     services.ProcessGridSprites(point.x, point.y);
+}
+
+float Rocket::GetDelayTime(int i) { return std::sqrt(static_cast<float>(i) / 9.0f) + 0.43f; }
+
+void Rocket::OnCollectFinish(GameArea& area, ObstacleHitServices& services) const {
+    int dx = 0;
+    int dy = 0;
+    switch (dir) {
+        case TDirection::EDir_Up: dy = -1; break;
+        case TDirection::EDir_Right: dx = 1; break;
+        case TDirection::EDir_Down: dy = 1; break;
+        case TDirection::EDir_Left: dx = -1; break;
+        default: break;
+    }
+    if (dx != 0 || dy != 0) {
+        for (int i = 0;; ++i) {
+            const int x = point.x + dx * i;
+            const int y = point.y + dy * i;
+            if (x < 0 || x >= GameArea::Width || y < 0 || y >= GameArea::Height) break;
+            SendEatCommand(area, x, y, GetDelayTime(i));
+        }
+    }
+    PlayCollectEffect(services);
+    services.HideViewChild(point.x, point.y, GameElements::Rocket, "Icon");
+}
+
+void Rocket::SendEatCommand(GameArea& area, int x, int y, float delay) const {
+    GridEatingCommand* command = area.CreateEatCommand(x, y, point.x, point.y, GameElements::None);
+    if (command == nullptr || command == GridEatingCommand::UnAvailableCommand()) return;
+    const Position anchor = point;
+    // The record is looked up again on the board the hit acts on: it leaves the list at the first
+    // start, and later starts find nothing to remove.
+    command->OnCompleteStart([anchor](GridEatingCommand*) {
+        GameArea* board = GridEatingCommand::Area;
+        if (board == nullptr) return;
+        if (Rocket* rocket = board->Rockets.GetBlock(anchor.x, anchor.y)) rocket->DestroyBlock(*board);
+    });
+    command->ClearGrid(true)->StartDelay(delay)->SetHitBy(HitType::Bomb)->Start();
+}
+
+void Rocket::PlayCollectEffect(ObstacleHitServices& services) const {
+    // The flight effect starts between the rocket's two cells; it is not yet turned to the firing
+    // direction nor given its icon sprite ("rocket" + colour number).
+    services.PlayBoardEffect("Effect_RocketFly", point.x, point.y, IsVertical() ? 1 : 2, IsVertical() ? 2 : 1);
+    services.PlaySound("sound_rocketfly");
+}
+
+void Rocket::DestroyBlock(GameArea& area) {
+    if (destoryed) return;
+    destoryed = true;
+    const Position anchor = point;
+    const Position second = SecondCell();
+    for (const Position& cell : {anchor, second}) {
+        if (area.HasGridDatas(cell.x, cell.y, false)) area.ClearLayer(cell.x, cell.y, GameElements::Rocket);
+    }
+    auto& rockets = area.Rockets.Rockets;
+    for (auto it = rockets.begin(); it != rockets.end(); ++it) {
+        if (&*it != this) continue;
+        rockets.erase(it);  // this record is gone from here on
+        break;
+    }
+    area.RefreshCollectBlockColors();
 }
 
 void ListRocket::InitData(GameArea& area) {

@@ -63,8 +63,20 @@ public:
     bool AddCollect(TBlockColor pieceColor, int x, int y, float delay);
     // forLogic: every piece claimed; else every piece landed.
     bool CollectFinish(bool forLogic) const;
-    // One flight has landed.
-    void OnLanding(ObstacleHitServices& services);
+    // One flight has landed; the last one fires the rocket.
+    void OnLanding(GameArea& area, ObstacleHitServices& services);
+    // The start delay of the i-th cell of the firing line (0 at the anchor): sqrt(i / 9) + 0.43 s.
+    static float GetDelayTime(int i);
+    // Fires: one clearing bomb hit per cell from the anchor to the board's edge in `dir`, each
+    // after GetDelayTime of its distance, then the flight effect. The first of those hits to start
+    // takes the rocket off the board.
+    void OnCollectFinish(GameArea& area, ObstacleHitServices& services) const;
+    // One hit of the firing line; a cell where no hit can be made is passed over.
+    void SendEatCommand(GameArea& area, int x, int y, float delay) const;
+    void PlayCollectEffect(ObstacleHitServices& services) const;
+    // Empties both cells and leaves the board's list (this record is gone afterwards); the colours
+    // the board still needs are rebuilt. Once only.
+    void DestroyBlock(GameArea& area);
 
 private:
     bool destoryed = false;

@@ -143,6 +143,7 @@ TEST_F(GameLogicTopBarTest, AUnitGoesToTheCurtainThenTheRocketThenTheLevelAndAMe
     stage::Curtain& curtain = AddCurtain({6, 0}, {8, 1}, Goal(E::Block, C::Color1, 1));
     platform::Scene::createObject("CollectTarget", &PlaceView(6, 0, E::Curtain).transform());
     stage::Rocket& rocket = AddRocket({0, 8}, C::Color1, 1);
+    rocket.dir = TDirection::EDir_InSitu;  // its firing queues no hit that would hold the finish check
     int accepted = 0;
     logic->OnTargetCollect = [&] { ++accepted; };
 
@@ -172,6 +173,8 @@ TEST_F(GameLogicTopBarTest, AUnitGoesToTheCurtainThenTheRocketThenTheLevelAndAMe
     EXPECT_EQ(Count("sound_curtaincollect"), 1);
     EXPECT_EQ(Count("sound_collect"), 2);
     EXPECT_EQ(Count("sound_collect_finished"), 1);
+    EXPECT_EQ(logic->StageFinishChecks(), 0) << "the full curtain is opening: its presets hold the check";
+    RunUntil(2.0f);
     EXPECT_EQ(logic->StageFinishChecks(), 1) << "the box goal was met";
     EXPECT_FALSE(logic->needCheckStage);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,6 +54,15 @@ public:
     void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) override {
         calls.push_back("fly " + icon + " " + Position(x, y).ToString());
         stage::ObstacleHitServices::FlyToGoal(slot, preset, icon, x, y);
+    }
+    void PlayViewAgile(int x, int y, GameElements layer, const std::string& child, const std::string& agile,
+                       std::function<void()> onComplete) override {
+        calls.push_back("agile " + agile + " " + Position(x, y).ToString() + (child.empty() ? "" : " " + child));
+        stage::ObstacleHitServices::PlayViewAgile(x, y, layer, child, agile, std::move(onComplete));
+    }
+    void PlayBoardAgile(const std::string& agile) override { calls.push_back("board " + agile); }
+    void HideViewChild(int x, int y, GameElements, const std::string& child) override {
+        calls.push_back("hide " + child + " " + Position(x, y).ToString());
     }
 
     std::vector<std::string> Take() { return std::exchange(calls, {}); }

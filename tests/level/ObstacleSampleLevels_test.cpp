@@ -38,6 +38,11 @@ const SampleLevel kSamples[] = {
     {128, E::ColorMachine, {-1, 0}, [](const GameArea& a) { return a.ColorMachines.colorMachines.empty(); }},
     {129, E::FourFlower, {-1, 0}, [](const GameArea& a) { return a.FourFlowers.fourFlowers.empty(); }},
     {130, E::Palette, {-1, 0}, [](const GameArea& a) { return a.Palettes.palettes.empty(); }},
+    {141, E::ExplodeBox, {-1, 0}, [](const GameArea& a) { return a.ExplodeBoxs.explodeBoxs.empty(); }},
+    {142, E::NeonBox, {-1, 0}, [](const GameArea& a) { return a.NeonBoxes.neonBoxs.empty(); }},
+    // The curtain's and the rocket's own goals are red pieces; the level's goal is green ones.
+    {143, E::Curtain, {-1, 0}, [](const GameArea& a) { return a.Curtains.curtains.empty(); }},
+    {144, E::Rocket, {-1, 0}, [](const GameArea& a) { return a.Rockets.Rockets.empty(); }},
 };
 
 class ObstacleSampleLevelsTest : public testing::LevelFileTest, public ::testing::WithParamInterface<SampleLevel> {
