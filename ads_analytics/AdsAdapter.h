@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,26 @@ public:
         return std::find(ReadyPlacements.begin(), ReadyPlacements.end(), logicPoint) != ReadyPlacements.end();
     }
     std::vector<std::string> ReadyPlacements;
+
+    // Shows the rewarded ad of the placement; `onRewarded` runs once the player has watched it to
+    // its end, and nothing happens when no ad can be shown. Not there yet: the network; every
+    // request is kept in AdRequests, and an ad of a ready placement is watched at once, unless
+    // HoldAds keeps it in PendingAd for a test to finish (WatchPendingAd) or drop.
+    void ShowAds(std::string_view logicPoint, std::function<void()> onRewarded) {
+        AdRequests.emplace_back(logicPoint);
+        if (!IsActive(logicPoint, false)) return;
+        if (HoldAds) {
+            PendingAd = std::move(onRewarded);
+            return;
+        }
+        if (onRewarded) onRewarded();
+    }
+    void WatchPendingAd() {
+        if (auto watched = std::exchange(PendingAd, nullptr)) watched();
+    }
+    std::vector<std::string> AdRequests;
+    bool HoldAds = false;
+    std::function<void()> PendingAd;
 
     // Tells the ad network whether the player is a paying one. Not there yet: the network; the
     // tag is only kept.

@@ -29,6 +29,7 @@
 #include "level/ObstacleContainers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "play/UIAddStep.h"
 #include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
 #include "player/InfiniteItemManager.h"
@@ -286,6 +287,10 @@ void GameLogic::ClearGame() {
     ClearLogic(false);
     if (platform::SceneObject* board = gameAreaPrefab.get()) board->setActive(false);
     m_bAvailable = false;
+    // The ad moves of the out-of-moves offer count per level.
+    if (const UIWindowManager* windows = UIWindowManager::Instance) {
+        if (UIAddStep* offer = windows->Get<UIAddStep>("UIAddStep")) offer->ClearDataEachGame();
+    }
 }
 
 void GameLogic::UnloadGame() {
