@@ -163,6 +163,9 @@ void GameLogic::InitLogic() {
     for (int c = 1; c <= area.ColorCount; ++c) m_canUseColorList.push_back(static_cast<TBlockColor>(c));
     useSubWeight = !AssistBlocked(area) && area.InitSubWeight();
     DrawGridImg();
+    RandomDistanceForRainbow();
+    m_needRefreshPrePlayingItemValidatePos = true;
+    m_usedPrePlayingItemPos.clear();
 
     // One column offset for every attempt; each attempt goes on with the board's random sequence.
     const int draw = area.m_gameRandom.Next();
@@ -179,6 +182,7 @@ void GameLogic::InitLogic() {
     area.InitPathDropEffectData();
     area.RefreshCollectBlockColors();
     FlyBombManager->SnapShot.TakeAllGridSnapshot();
+    SetPrePlayingData();
     m_gameFlow = TGameFlow::EGameState_Playing;
     m_curStateStartTime = Timer::s_currentGameTime;
 }
@@ -280,6 +284,9 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
     GamePopManager::ClearWindow();
     Timer::ClearDelayTask();
     m_stageRewardCoin = 0;
+    m_prePlayingItem.clear();
+    m_PrePlayingItemValidatePos.clear();
+    m_needRefreshPrePlayingItemValidatePos = true;
 }
 
 void GameLogic::ClearGame() {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <stdexcept>
+#include <vector>
+
+#include "player/CommonReward.h"
 
 namespace tovanest {
 
@@ -31,6 +34,17 @@ public:
     bool NeedPopTipWindow() const;
 
     bool m_isActive = false;
+
+    // The streak's progress (0 to 3) and the rewards it brings into the next level. Not there yet:
+    // the streak's wins and reward tables; both stay as they are set, and the level start and the
+    // item reports are only counted.
+    int progress = 0;
+    std::vector<CommonReward> rewards;
+    const std::vector<CommonReward>& GetReward() const { return rewards; }
+    void OnGameStart() { ++gameStarts; }
+    void StatisticsItem(GameItem item) { reportedItems.push_back(item); }
+    int gameStarts = 0;
+    std::vector<GameItem> reportedItems;
 };
 
 }  // namespace tovanest
