@@ -45,6 +45,13 @@ public:
         if (auto watched = std::exchange(PendingAd, nullptr)) watched();
     }
     std::vector<std::string> AdRequests;
+    // Shows an interstitial ad at the placement when one is ready. Not there yet: the network;
+    // the asks are kept in InterstitialRequests.
+    bool ShowInterstitial(std::string_view logicPoint) {
+        InterstitialRequests.emplace_back(logicPoint);
+        return IsActive(logicPoint, false);
+    }
+    std::vector<std::string> InterstitialRequests;
     bool HoldAds = false;
     std::function<void()> PendingAd;
 

@@ -18,6 +18,8 @@ public:
     }
 
     static inline int LoadCount = 0;
+    // Money the player has paid over the install. Not there yet: the store; it stays as set.
+    static inline double TotalPurchase = 0;
 };
 
 }  // namespace tovanest

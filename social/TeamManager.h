@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <vector>
 
 namespace tovanest {
 
@@ -29,6 +30,10 @@ public:
     void RequestData() { ++RequestDataCount; }
     // The feeds' per-frame work while the home screen is current.
     void Update() { ++UpdateCount; }
+
+    // Lives gifted by team mates that wait to be accepted. Not there yet: the team feed; the list
+    // stays as it is set.
+    std::vector<int> receiveLivesMessages;
 
     int InitDataCount = 0;
     int RequestDataCount = 0;
