@@ -96,6 +96,8 @@ void UIGetMoreHeart::OnDestroy() {
                                              MessageCenter::MessageNoParam::Bind(this, &UIGetMoreHeart::Refresh));
 }
 
+UIGetMoreHeart::~UIGetMoreHeart() { OnDestroy(); }
+
 void UIGetMoreHeart::OnPreShow() {
     Refresh();
     if (HeartManager::GetHeartCount() != 0) return;
@@ -110,6 +112,7 @@ void UIGetMoreHeart::OnPreShow() {
 }
 
 void UIGetMoreHeart::Refresh() {
+    if (!transform) return;
     const int waiting = WaitingGiftedLives();
     const AppSkin* skin = App::Skin();
     const bool first = skin != nullptr && skin->Equals(&AppSkin::Solvane());

@@ -23,6 +23,10 @@ class UIGetMoreHeart : public UIWindow {
 public:
     enum class AddHeartBy : int { Ads = 0, Money = 1 };
 
+    UIGetMoreHeart() = default;
+    // Stops listening, also when the window manager goes without destroying its windows.
+    ~UIGetMoreHeart() override;
+
     // The refill price shown: the settings' HeartPrice for each missing heart.
     int currentPrice = 0;
     AddHeartBy addHeartBy = AddHeartBy::Money;

@@ -32,6 +32,7 @@
 #include "shop/UIShop.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/level/StageFiles.h"
+#include "tests/play/LevelWindowsTest.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/AgileDBRuntime.h"
 #include "ui/AgileManager.h"
@@ -39,7 +40,6 @@
 namespace tovanest {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 using F = TGameFlow;
 
 // Three tiers: 5 moves for 100, 5 moves and a bomb for 200, 10 moves for 300.
@@ -49,83 +49,20 @@ std::vector<AddStepConfig> ThreeTiers() {
     return {AddStepConfig{100, 5, {}}, bomb, AddStepConfig{300, 10, {}}};
 }
 
-class UIAddStepTest : public testing::WindowWorld {
+class UIAddStepTest : public testing::LevelWindowsTest {
 protected:
     UIAddStepTest() {
-        AgileDBRuntime::Clear();
-        Timer::Reset();
-        AgileManager::Clear();
-        MatchConfig::ResetInstance();
         MatchConfig config = MatchConfig::Instance();
         config.addStepConfig = ThreeTiers();
         config.defaultStartDuration = 1.0f;
         MatchConfig::SetInstance(config);
-        VedidEdadedovAnalytics::Reset();
-        events = std::make_unique<VedidEdadedovAnalytics>();
-        QuilloraPlugin::RuntimeInit();
-        QuilloraPlugin::InitAdsAdapter();
-        GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
-        GlobalVars::CurrentStageToRoomConfig = {200, 6};
-        LocalUser& user = LocalUser::Current();
-        user.FinishAllStage = false;
-        user.Money = 1000;
-        user.AvailabeStage = 1;
-        user.SetBefore100HappenedPurchase(false);
-        GameLogic::StoreSameStageFailCount(0);
-        UIStage::PopStageInfoCount = 0;
-        std::string error;
-        GlobalVars::CurStageData = LevelFileCheck::ReadLevel(testing::ReadText(testing::kStageDir / "Stage1_1.txt"), &error);
-        EXPECT_NE(GlobalVars::CurStageData, nullptr) << error;
-        if (GlobalVars::CurStageData == nullptr) return;
-        GlobalVars::CurStageData->CheckDataUpGrade();
-        GlobalVars::CurStageNum = 1;
         StartLevel();
-    }
-    ~UIAddStepTest() override {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        events.reset();
-        VedidEdadedovAnalytics::Reset();
-        QuilloraPlugin::Reset();
-        GameAudioManager::Init(nullptr);
-        GlobalVars::CurStageData.reset();
-        GlobalVars::CurrentStageToRoomConfig = {};
-        GlobalVars::CurStageNum = 1;
-        BoardGeometry::ResetUsedRect();
-        GameLogic::BlockAreaWidth = GameLogic::BlockCountX;
-        GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
-        MatchConfig::ResetInstance();
-        AgileManager::Clear();
-        Timer::Reset();
-        UIAddStep::OpenWheel = nullptr;
-    }
-
-    void StartLevel() {
-        if (!logic) logic = std::make_unique<GameLogic>();
-        ASSERT_TRUE(logic->Init(-1));
-        logic->PlayStartEffect();
-        Frame();  // the start booking
-    }
-    void Frame() {
-        Step(1, kFrame);
-        Timer::AdvanceClocks(kFrame);
-        Timer::Update();
-        AgileManager::Update();
-        logic->Update();
-    }
-    void RunFor(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) Frame();
     }
     // Runs the level out of moves and on until the offer has shown (at most 5 s).
     UIAddStep* RunOutOfMoves() {
         logic->gameArea->LeftSteps(0);
         for (int i = 0; i < 300 && !Shown<UIAddStep>(); ++i) Frame();
         return Shown<UIAddStep>() ? manager->Get<UIAddStep>() : nullptr;
-    }
-    template <class T>
-    bool Shown() const {
-        const T* window = manager->Get<T>(UIWindowManager::GetWindowName<T>());
-        return window != nullptr && window->Activite();
     }
     // The tier group of the offer that shows (1 to 5), 0 for none.
     static int ShownTier(UIAddStep& offer) {
@@ -136,11 +73,6 @@ protected:
         }
         return shown;
     }
-    QLPlugin::AdsAdapter& Ads() { return *QuilloraPlugin::Ads(); }
-
-    std::vector<std::string> sounds;
-    std::unique_ptr<VedidEdadedovAnalytics> events;
-    std::unique_ptr<GameLogic> logic;
 };
 
 TEST(UIAddStepTier, FollowsTheDiamondPurchasesCappedAtTheLastTier) {
@@ -205,6 +137,8 @@ TEST_F(UIAddStepTest, BuyingMovesContinuesTheSameBoardAndRefusingLosesTheLevel) 
     EXPECT_EQ(logic->GetGameFlow(), F::EGameState_WaittingUserAction);
     RunFor(0.5f);
     EXPECT_FALSE(Shown<UIAddStep>());
+    EXPECT_TRUE(Shown<UIStage>());
+    EXPECT_TRUE(manager->Get<UIStage>()->isRetry);
 }
 
 // Too few diamonds: the shop opens over the offer, which stays; nothing is spent or granted.
