@@ -223,7 +223,7 @@ void GameLogic::PlayPrePlayingItemAnim() {
             GameBlock* at = gameArea->m_blocks[cell.x][cell.y];
             return at != nullptr && at->id == pieceId ? at : nullptr;
         };
-        FlyCollect("PreGameItem", "PreGameItem", GameUitil::GetElementImgStr(element, TBlockColor::None, 1),
+        FlyCollect("PreGameItem", "Effect_CollectFly", GameUitil::GetElementImgStr(element, TBlockColor::None, 1),
                    GameUitil::GetGenSpecialAudioStr(element), GetTransPos(cell.x, cell.y), GetTransPos(cell.x, cell.y), delay, 1.0f,
                    [live] {
                        if (GameBlock* at = live()) {
@@ -260,7 +260,7 @@ void GameLogic::PlaySettingSailPregameItemAnim() {
         }
         AddCollect(cell.x, cell.y, piece->Element(), piece->color, -1.0f, nullptr);
         piece->SetElement(element, false);
-        FlyCollect("PreGameItem", "PreGameItem", GameUitil::GetElementImgStr(element, TBlockColor::None, 1),
+        FlyCollect("PreGameItem", "Effect_CollectFly", GameUitil::GetElementImgStr(element, TBlockColor::None, 1),
                    GameUitil::GetGenSpecialAudioStr(element), GetTransPos(cell.x, cell.y), GetTransPos(cell.x, cell.y), kSettingSailDelay,
                    1.0f, nullptr, [this, piece, pieceId = piece->id, cell, entry] {
                        GameBlock* at = gameArea->m_blocks[cell.x][cell.y];
