@@ -20,10 +20,13 @@
 #include "framework/GameExtensions.h"
 #include "framework/LocalizationManager.h"
 #include "framework/Timer.h"
+#include "ui/ScreenAdaption.h"
 #include "level/StageData.h"
 #include "platform/scene/Color.h"
 #include "platform/text/Format.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
 #include "player/GlobalVars.h"
@@ -103,6 +106,14 @@ void UIAddStep::OnCreate() {
         slot.count = GetChildComponent<platform::RichLabel>("Count", at);
     }
     idleEffect = Object("Effect_UIStage_AdsBtn");
+    if (transform) m_canvasGroup = transform->gameObject().getComponent<platform::CanvasGroup>();
+    m_returnTipText = GetChildComponent<platform::CanvasGroup>("Text_Tip_Return");
+    m_buttonMask = Object("ButtonMask");
+    m_mask = Object("Mask");
+    if (platform::SceneObject* root = GlobalVars::matchRoot.get()) {
+        if (platform::Transform* mask = Find("Mask", &root->transform())) m_gameMask = &mask->gameObject();
+    }
+    AddClickEvent(m_buttonMask ? m_buttonMask->getComponent<platform::Button>() : nullptr, [this] { TogglePeek(); });
     AddClickEvent(m_add5stepBtn.get(), [this] { AddStep(); });
     AddClickEvent(m_addStepDrawBtn.get(), [this] { DrawStepByVideo(); });
     AddClickEvent(m_addStepAdsBtn.get(), [this] { AddStepByVideo(); });
@@ -111,6 +122,7 @@ void UIAddStep::OnCreate() {
 
 void UIAddStep::OnPreShow() {
     if (UIWindowManager* windows = UIWindowManager::Instance) windows->HideMask();
+    if (m_returnTipText) m_returnTipText->setAlpha(0);
     const std::vector<AddStepConfig>& tiers = MatchConfig::Instance().addStepConfig;
     const GameLogic* logic = GameLogic::Instance;
     const int tier = TierIndex(logic != nullptr ? logic->m_addStepTimes : 0, static_cast<int>(tiers.size()));
@@ -212,6 +224,67 @@ void UIAddStep::RefreshGoals() {
         if (slot.count) {
             slot.count->setText("<color=#F8AB16>" + std::to_string(goal->currentNum) + "</color>/" + std::to_string(goal->targetNum));
         }
+    }
+}
+
+void UIAddStep::TogglePeek() {
+    if (!m_canvasGroup) return;
+    const float target = m_canvasGroup->alpha() == 0 ? 1.0f : 0.0f;
+    constexpr float kFade = 0.3f;
+    LockEvent();
+    platform::Tweens::fade(*m_canvasGroup, target, kFade).onComplete([this] { UnLockEvent(); });
+    platform::SceneObject* board = Object("Board");
+    if (target == 0) {
+        if (m_returnTipText) {
+            platform::Tweens::fade(*m_returnTipText, 1.0f, kFade).onComplete([this] {
+                if (m_buttonMask) m_buttonMask->transform().setAsLastSibling();
+            });
+        }
+        ShowBoardMask();
+        SetActive(board, false);
+    } else {
+        if (m_buttonMask) m_buttonMask->transform().setAsFirstSibling();
+        if (m_returnTipText) platform::Tweens::fade(*m_returnTipText, 0.0f, kFade);
+        FadeMasks(0.0f, true);
+        SetActive(board, true);
+    }
+}
+
+void UIAddStep::ShowBoardMask() {
+    const ScreenAdaption& screen = ScreenAdaption::Instance();
+    const int extra = screen.Aspect < screen.DefaultAspect ? 1 : 0;
+    const float w = GameLogic::BLOCKWIDTH * static_cast<float>(GameLogic::BlockAreaWidth + extra);
+    const float h = GameLogic::BLOCKHEIGHT * static_cast<float>(GameLogic::BlockAreaHeight + extra);
+    for (platform::SceneObject* mask : {m_mask.get(), m_gameMask.get()}) {
+        if (mask != nullptr) mask->transform().setLocalPosition({0.0f, -100.0f, 0.0f});
+    }
+    if (m_mask) {
+        if (platform::Transform* y = Find("Mask_Y", &m_mask->transform())) y->setSizeDelta({0.0f, -h});
+        if (platform::Transform* x = Find("Mask_X", &m_mask->transform())) {
+            x->setSizeDelta({-w, 0.0f});
+            for (const char* side : {"MaskLeft", "MaskRight"}) {
+                if (platform::Transform* t = Find(side, x)) t->setSizeDelta({t->sizeDelta().x, h});
+            }
+        }
+    }
+    if (m_gameMask) m_gameMask->transform().setSizeDelta({w, h});
+    FadeMasks(0.6f, false);
+}
+
+void UIAddStep::FadeMasks(float alpha, bool hideAfter) {
+    for (platform::SceneObject* mask : {m_mask.get(), m_gameMask.get()}) {
+        if (mask == nullptr) continue;
+        if (!hideAfter) mask->setActive(true);
+        platform::CanvasGroup* group = mask->getComponent<platform::CanvasGroup>();
+        if (group == nullptr) {
+            if (hideAfter) mask->setActive(false);
+            continue;
+        }
+        platform::Ref<platform::SceneObject> held(mask);
+        auto tween = platform::Tweens::fade(*group, alpha, 0.3f);
+        if (hideAfter) tween.onComplete([held] {
+            if (platform::SceneObject* m = held.get()) m->setActive(false);
+        });
     }
 }
 

@@ -9,6 +9,7 @@
 
 namespace platform {
 class Button;
+class CanvasGroup;
 class RichLabel;
 class SceneObject;
 class UiImage;
@@ -57,6 +58,11 @@ public:
     };
     std::array<CollectTargetItem, kGoalSlots> collectTargetItems;
     platform::Ref<platform::SceneObject> idleEffect;
+    platform::Ref<platform::CanvasGroup> m_canvasGroup;
+    platform::Ref<platform::CanvasGroup> m_returnTipText;
+    platform::Ref<platform::SceneObject> m_buttonMask;
+    platform::Ref<platform::SceneObject> m_mask;
+    platform::Ref<platform::SceneObject> m_gameMask;
 
     // The tier a level with `purchases` diamond purchases of moves so far is offered: that many
     // tiers on, capped at the last one; -1 without tiers.
@@ -74,6 +80,9 @@ public:
     void AddStepByVideo();
     void DrawStepByVideo();
     void OnClose();
+    // A tap on the full-window mask: fades the offer out to show the board through a hole the
+    // size of the level's cells, or back in.
+    void TogglePeek();
 
 protected:
     void OnCreate() override;
@@ -85,6 +94,8 @@ private:
     void RefreshButtons();
     void RefreshLook();
     void RefreshGoals();
+    void ShowBoardMask();
+    void FadeMasks(float alpha, bool hideAfter);
     platform::SceneObject* Object(std::string_view name);
 };
 

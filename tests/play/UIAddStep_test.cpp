@@ -23,6 +23,7 @@
 #include "level/StageData.h"
 #include "platform/device/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "play/UIAddStep.h"
 #include "play/UIStage.h"
 #include "play/UIStepLimit.h"
@@ -159,6 +160,32 @@ TEST_F(UIAddStepTest, TooFewDiamondsOpenTheShopOverTheOffer) {
     manager->ClosePop();
     RunFor(0.5f);
     EXPECT_TRUE(Shown<UIAddStep>()) << "the offer comes back when the shop closes";
+}
+
+// A tap on the offer's mask fades it out over the board, the masks showing a hole the size of the
+// level's cells; a second tap brings it back and the masks are gone after 0.3 s.
+TEST_F(UIAddStepTest, APeekAtTheBoardFadesTheOfferOutAndBack) {
+    ASSERT_NE(logic, nullptr);
+    UIAddStep* offer = RunOutOfMoves();
+    ASSERT_NE(offer, nullptr);
+    RunFor(0.5f);
+    ASSERT_NE(offer->m_canvasGroup, nullptr);
+    Click(*offer, "ButtonMask");
+    RunFor(0.35f);
+    EXPECT_FLOAT_EQ(offer->m_canvasGroup->alpha(), 0.0f);
+    ASSERT_NE(offer->m_mask, nullptr);
+    EXPECT_TRUE(offer->m_mask->activeSelf());
+    EXPECT_FLOAT_EQ(offer->m_returnTipText->alpha(), 1.0f);
+    const platform::Transform* maskX = UIWindow::Find("Mask_X", &offer->m_mask->transform());
+    ASSERT_NE(maskX, nullptr);
+    EXPECT_FLOAT_EQ(maskX->sizeDelta().x, -GameLogic::BLOCKWIDTH * static_cast<float>(GameLogic::BlockAreaWidth));
+    EXPECT_TRUE(Shown<UIAddStep>()) << "still open, only faded";
+
+    Click(*offer, "ButtonMask");
+    RunFor(0.35f);
+    EXPECT_FLOAT_EQ(offer->m_canvasGroup->alpha(), 1.0f);
+    EXPECT_FALSE(offer->m_mask->activeSelf());
+    EXPECT_FLOAT_EQ(offer->m_returnTipText->alpha(), 0.0f);
 }
 
 // Without a tier there is nothing to offer: after the banner the level is lost, with a logged error.
