@@ -142,6 +142,32 @@ TEST_F(UIAddStepTest, BuyingMovesContinuesTheSameBoardAndRefusingLosesTheLevel) 
     EXPECT_TRUE(manager->Get<UIStage>()->isRetry);
 }
 
+// The back key and the quick-close button cut the banner short: its hide starts on the next frame
+// and the offer follows it.
+TEST_F(UIAddStepTest, TheBannerCanBeCutShort) {
+    ASSERT_NE(logic, nullptr);
+    AgileManager::SetPresetDuration("UIStepLimit_Hide", 0.1f);
+    for (const bool button : {false, true}) {
+        SCOPED_TRACE(button ? "quick close" : "back key");
+        logic->gameArea->LeftSteps(0);
+        for (int i = 0; i < 60 && !Shown<UIStepLimit>(); ++i) Frame();
+        ASSERT_TRUE(Shown<UIStepLimit>());
+        RunFor(0.3f);
+        UIStepLimit* banner = manager->Get<UIStepLimit>();
+        if (button) {
+            Click(*banner, "ButtonQuickClose");
+        } else {
+            banner->TriggerBackKey();
+        }
+        RunFor(0.2f);
+        EXPECT_TRUE(Shown<UIAddStep>()) << "long before the banner's second";
+        manager->ClosePop();
+        RunFor(0.5f);
+        logic->AddStepExtras(AddStepConfig{0, 1, {}}, true, false, false);
+        RunFor(0.5f);
+    }
+}
+
 // Too few diamonds: the shop opens over the offer, which stays; nothing is spent or granted.
 TEST_F(UIAddStepTest, TooFewDiamondsOpenTheShopOverTheOffer) {
     ASSERT_NE(logic, nullptr);
