@@ -22,7 +22,9 @@
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
 #include "home/DebugSwitch.h"
+#include "board/MatchConfig.h"
 #include "home/GameState.h"
+#include "home/PresetPlayer.h"
 #include "home/MapState.h"
 #include "level/StageData.h"
 #include "platform/scene/Color.h"
@@ -186,6 +188,9 @@ void UIStage::OnCreate() {
         goal.m_unFinishIcon = Object("UnFinishIcon", &at->transform());
         goal.m_count = Part<platform::RichLabel>("Count", &at->transform());
     }
+    BindRing(m_ringN, "RingN", 0);
+    BindRing(m_ringH, "RingH", 1);
+    BindRing(m_ringVH, "RingVH", 2);
     AddClickEvent(Part<platform::Button>("UnderBtn"), [this] {
         if (!isRetry && UIWindowManager::Instance) UIWindowManager::Instance->ClosePop();
     });
@@ -230,6 +235,7 @@ void UIStage::OnPreShow() {
             }
         }
     }
+    for (RingObj* ring : {&m_ringN, &m_ringH, &m_ringVH}) RefreshRing(*ring, timeStage);
     for (PregameItemObj& slot : pregameItemObjs) {
         if (!UsingRecommedBooster(slot.itemIndex) || slot.selected) continue;
         if (OwnedCount(slot.m_gameItem) > 0 && !InfiniteItemManager::HasInfiniteItem(slot.m_gameItem)) OnSelect(slot);
@@ -249,6 +255,7 @@ void UIStage::OnPreHide() {
 }
 
 void UIStage::OnUpdate() {
+    for (RingObj* ring : {&m_ringN, &m_ringH, &m_ringVH}) UpdateRing(*ring);
     for (PregameItemObj& slot : pregameItemObjs) {
         if (slot.m_infiniteTrans && slot.m_infiniteTrans->activeSelf() && slot.m_infiniteTime) {
             slot.m_infiniteTime->setText(InfiniteItemManager::GetInfiniteItemTimeString(slot.m_gameItem));
@@ -268,6 +275,73 @@ void UIStage::LeaveRetry() {
     GameLogic* logic = GameLogic::Instance;
     if (logic != nullptr) logic->EnterFlow(TGameFlow::EGameState_UnStart);
     if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
+}
+
+void UIStage::BindRing(RingObj& ring, std::string_view name, int difficulty) {
+    ring.difficuty = difficulty;
+    platform::SceneObject* at = Object(name);
+    if (at == nullptr) return;
+    platform::Transform* t = &at->transform();
+    ring.transform = at;
+    ring.diamond = Object("Diamond", t);
+    ring.diamondCount = Part<platform::RichLabel>("DiamondCount", t);
+    ring.rewardBonus = Part<platform::RichLabel>("RewardBonus", t);
+    ring.doubleItem = Object("Double", t);
+    ring.doubleTime = Part<platform::RichLabel>("DoubleTime", t);
+    ring.infoBoard = Object("InfoBoard", t);
+    ring.textTips = Part<platform::RichLabel>("TextTips", t);
+    ring.textElement = Part<platform::RichLabel>("TextElement", t);
+    ring.textBattlePass = Part<platform::RichLabel>("TextBattlePass", t);
+    ring.buttonCloseInfo = Object("CloseInfoBtn", t);
+    RingObj* r = &ring;
+    AddClickEvent(Part<platform::Button>("ButtonInfo", t), [r] {
+        SetActive(r->buttonCloseInfo.get(), true);
+        PresetPlayer::Play("SubWindow_Show_Common", r->infoBoard.get());
+    });
+    AddClickEvent(r->buttonCloseInfo ? r->buttonCloseInfo->getComponent<platform::Button>() : nullptr, [r] {
+        SetActive(r->buttonCloseInfo.get(), false);
+        SetActive(r->infoBoard.get(), false);
+    });
+}
+
+void UIStage::RefreshRing(RingObj& ring, bool timeStage) {
+    const auto difficulty = GlobalVars::CurStageData ? static_cast<int>(GlobalVars::CurStageData->Difficuty) : 0;
+    if (timeStage || difficulty != ring.difficuty) {
+        SetActive(ring.transform.get(), false);
+        return;
+    }
+    SetActive(ring.infoBoard.get(), false);
+    SetActive(ring.buttonCloseInfo.get(), false);
+    const bool doubled = InfiniteItemManager::HasInfiniteItem(GameItem::Item_CollectDouble);
+    const MatchConfig& config = MatchConfig::Instance();
+    int multiple = 0;
+    if (ring.difficuty == 0) {
+        if (!doubled) {
+            SetActive(ring.transform.get(), false);
+            return;
+        }
+        SetActive(ring.diamond.get(), false);
+        multiple = config.ActivityRewardMultipleN * 2;
+    } else {
+        const int diamonds = ring.difficuty == 1 ? config.FinishRewardHard : config.FinishRewardSuperHard;
+        SetActive(ring.diamond.get(), true);
+        if (ring.diamondCount) ring.diamondCount->setText(platform::format("+{0}", diamonds));
+        multiple = (ring.difficuty == 1 ? config.ActivityRewardMultipleH : config.ActivityRewardMultipleVH) * (doubled ? 2 : 1);
+    }
+    const std::string times = platform::format("x{0}", multiple);
+    for (platform::RichLabel* text : {ring.rewardBonus.get(), ring.textElement.get(), ring.textBattlePass.get()}) {
+        if (text != nullptr) text->setText(times);
+    }
+    if (ring.textTips) ring.textTips->setText(Formatted(doubled ? "UI_StageRewardTip2" : "UI_StageRewardTip1", multiple));
+    SetActive(ring.transform.get(), true);
+}
+
+void UIStage::UpdateRing(RingObj& ring) {
+    if (!ring.transform || !ring.transform->activeSelf()) return;
+    const bool doubled = InfiniteItemManager::HasInfiniteItem(GameItem::Item_CollectDouble);
+    SetActive(ring.doubleItem.get(), doubled);
+    if (doubled && ring.doubleTime) ring.doubleTime->setText(InfiniteItemManager::GetInfiniteItemTimeString(GameItem::Item_CollectDouble));
+    if (!doubled && ring.difficuty == 0) SetActive(ring.transform.get(), false);
 }
 
 void UIStage::RefreshDifficutyColor() {

@@ -24,8 +24,8 @@ namespace tovanest {
 // reached and restarts the level in place. After a loss of the stage a rewarded ad may replace the
 // start, restarting with the retry reward's boosters and moves.
 //
-// Not there yet: the difficulty's sprites and fonts, the reward rings and the win-streak boards;
-// the captions take the difficulty's colour.
+// Not there yet: the difficulty's sprites and fonts and the win-streak boards; the captions take
+// the difficulty's colour.
 class UIStage : public UIWindow {
 public:
     static constexpr int kSlots = 3;
@@ -66,6 +66,25 @@ public:
         platform::Ref<platform::RichLabel> m_count;
     };
     std::array<CollectObj, kGoals> collectObj;
+
+    // One difficulty's reward ring: the diamonds a hard level pays and the live events' multiplier.
+    struct RingObj {
+        platform::Ref<platform::SceneObject> transform;
+        platform::Ref<platform::SceneObject> diamond;
+        platform::Ref<platform::RichLabel> diamondCount;
+        platform::Ref<platform::RichLabel> rewardBonus;
+        platform::Ref<platform::SceneObject> doubleItem;
+        platform::Ref<platform::RichLabel> doubleTime;
+        platform::Ref<platform::SceneObject> infoBoard;
+        platform::Ref<platform::RichLabel> textTips;
+        platform::Ref<platform::RichLabel> textElement;
+        platform::Ref<platform::RichLabel> textBattlePass;
+        platform::Ref<platform::SceneObject> buttonCloseInfo;
+        int difficuty = 0;
+    };
+    RingObj m_ringN;
+    RingObj m_ringH;
+    RingObj m_ringVH;
 
     platform::Ref<platform::RichLabel> levelText;
     platform::Ref<platform::RichLabel> textStart;
@@ -120,6 +139,9 @@ private:
     void RefreshBottomBtn();
     void RefreshDifficutyColor();
     void LeaveRetry();
+    void BindRing(RingObj& ring, std::string_view name, int difficulty);
+    void RefreshRing(RingObj& ring, bool timeStage);
+    void UpdateRing(RingObj& ring);
     platform::SceneObject* Object(std::string_view name, platform::Transform* under = nullptr) const;
     template <class T>
     T* Part(std::string_view name, platform::Transform* under = nullptr) const;

@@ -23,6 +23,10 @@
 #include "player/GameItem.h"
 #include "player/GameUserItemManager.h"
 #include "player/HeartManager.h"
+#include "player/InfiniteItemManager.h"
+#include "level/StageData.h"
+#include "player/GlobalVars.h"
+#include "platform/ui/RichLabel.h"
 #include "player/LocalUser.h"
 #include "player/UIGetMoreHeart.h"
 #include "shop/UIShop.h"
@@ -187,6 +191,45 @@ TEST_F(UIStageTest, StartTakesAHeartOrOpensTheLivesWindow) {
     manager->ClosePop();
     RunFor(0.5f);
     EXPECT_TRUE(Shown<UIStage>()) << "the lives window opened over the screen, which comes back";
+}
+
+// The rings: a hard level shows its diamonds and the live events' multiplier, doubled while the
+// double collect runs; a normal level shows a ring only then.
+TEST_F(UIStageTest, TheRingShowsWhatAHardLevelPays) {
+    struct Case {
+        const char* name;
+        StageData::StageDifficuty difficulty;
+        bool doubled;
+        const char* shown;
+        const char* diamonds;
+        const char* times;
+    };
+    const Case cases[] = {
+        {"normal", StageData::StageDifficuty::Normal, false, nullptr, "", ""},
+        {"hard", StageData::StageDifficuty::Hard, false, "RingH", "+100", "x3"},
+        {"super hard", StageData::StageDifficuty::SuperHard, false, "RingVH", "+150", "x5"},
+        {"hard, double collect", StageData::StageDifficuty::Hard, true, "RingH", "+100", "x6"},
+        {"normal, double collect", StageData::StageDifficuty::Normal, true, "RingN", "", "x2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GlobalVars::CurStageData->Difficuty = c.difficulty;
+        if (c.doubled) InfiniteItemManager::StartInfiniteItem(Item::Item_CollectDouble, 30, "Test");
+        UIStage* stage = Open(false);
+        ASSERT_NE(stage, nullptr);
+        for (UIStage::RingObj* ring : {&stage->m_ringN, &stage->m_ringH, &stage->m_ringVH}) {
+            const bool expected = c.shown != nullptr && ring->transform->name() == c.shown;
+            EXPECT_EQ(ring->transform->activeSelf(), expected) << ring->transform->name();
+            if (!expected) continue;
+            if (*c.diamonds != 0) {
+                EXPECT_EQ(ring->diamondCount->text(), c.diamonds);
+            }
+            EXPECT_EQ(ring->diamond->activeSelf(), *c.diamonds != 0);
+            EXPECT_EQ(ring->rewardBonus->text(), c.times);
+        }
+        manager->ClosePop();
+        RunFor(0.5f);
+    }
 }
 
 // The recommendation marks every slot; the retry screen then starts with the owned boosters chosen.
