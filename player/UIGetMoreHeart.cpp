@@ -1,14 +1,19 @@
 #include "player/UIGetMoreHeart.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/OutOfHeartManager.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "board/GameLogic.h"
 #include "framework/App.h"
+#include "framework/Timer.h"
 #include "framework/AppSkin.h"
 #include "framework/DB.h"
 #include "framework/LocalizationManager.h"
@@ -84,6 +89,7 @@ void UIGetMoreHeart::OnCreate() {
     AddClickEvent("UnderBtn", close);
     AddClickEvent("ButtonAddHeart", [this] { RefillWithMoney(); });
     AddClickEvent("ButtonPlay", [] { UIStage::PopStageInfo(false); });
+    AddClickEvent("ButtonTeamHeart", [this] { OnClickTeamHeart(); });
     AddClickEvent("ButtonTeamGrey", [] {
         if (UIGameTips* tips = LevelWindow<UIGameTips>()) tips->ShowLocalizationTips("Tip_NoFreeHearts", 2.0f);
     });
@@ -211,6 +217,69 @@ void UIGetMoreHeart::AddHeartByAds() {
         user.SetAdsCountToday(user.AdsCountToday() + 1);
         Grant(1, AddHeartBy::Ads);
     });
+}
+
+void UIGetMoreHeart::OnClickTeamHeart() {
+    // Not there yet: the team windows the home screen's button opens.
+    if (InLevel()) AcceptGiftedLives();
+}
+
+void UIGetMoreHeart::AcceptGiftedLives() {
+    TeamManager* teams = TeamManager::Instance;
+    if (teams == nullptr) return;
+    const int n = std::min(static_cast<int>(teams->receiveLivesMessages.size()), HeartManager::MaxHeartCount);
+    if (n < 1) return;
+    const std::vector<int> messages(teams->receiveLivesMessages.begin(), teams->receiveLivesMessages.begin() + n);
+    int successes = 0;
+    int replies = 0;
+    TeamManager::Result last = TeamManager::Result::Success;
+    SetActive(Object("LoadingView"), true);
+    for (int message : messages) {
+        teams->AddTeamLives(message, [&](TeamManager::Result result) {
+            SetActive(Object("LoadingView"), false);
+            ++replies;
+            last = result;
+            if (result == TeamManager::Result::Success) ++successes;
+        }, false);
+    }
+    if (replies < n) return;
+    if (successes > 0) {
+        PlayInGameAddHeart(successes);
+    } else if (UIGameTips* tips = LevelWindow<UIGameTips>()) {
+        tips->ShowTextTips(TeamManager::GetResultContent(last), 2.0f);
+    }
+}
+
+void UIGetMoreHeart::PlayInGameAddHeart(int count) {
+    GameLogic* logic = GameLogic::Instance;
+    platform::SceneObject* from = Object("HeartImage");
+    platform::SceneObject* to = Object("HeartIcon");
+    if (logic == nullptr || from == nullptr || to == nullptr) return;
+    LockEvent();
+    // The labels count from what they show: the waiting lives down, the hearts up.
+    platform::RichLabel* waiting = Label("HeartCountInGame");
+    platform::RichLabel* held = Label("CurHeart");
+    auto shown = std::make_shared<std::pair<int, int>>(WaitingGiftedLives() + count, HeartManager::GetHeartCount() - count);
+    if (waiting) waiting->setText(std::to_string(shown->first));
+    if (held) held->setText(std::to_string(shown->second));
+    for (int i = 0; i < count; ++i) {
+        const bool lastFlight = i == count - 1;
+        logic->FlyCollect("CollectElement", "Effect_CollectFly", "c_heart_1", "", from->transform().position(), to->transform().position(),
+                          0.1f * static_cast<float>(i), 0.8f,
+                          [this, shown] {
+                              if (platform::RichLabel* label = Label("HeartCountInGame")) label->setText(std::to_string(--shown->first));
+                          },
+                          [this, shown, lastFlight] {
+                              if (platform::RichLabel* label = Label("CurHeart")) label->setText(std::to_string(++shown->second));
+                              if (!lastFlight) return;
+                              Timer::AddDelayFunc(0.5f, [this] {
+                                  UnLockEvent();
+                                  if (UIWindowManager* windows = UIWindowManager::Instance; windows != nullptr && windows->CurrentPop() == this) {
+                                      windows->ClosePop();
+                                  }
+                              });
+                          });
+    }
 }
 
 void UIGetMoreHeart::OnBackKey() {

@@ -17,8 +17,8 @@ namespace tovanest {
 // when hearts are there. Hearts bought or earned are granted in the same step as the diamonds go
 // or the ad ends, so a window whose hide never finishes cannot lose them.
 //
-// Not there yet: accepting the lives gifted by team mates and their flight into the counter; the
-// team buttons only follow the waiting count.
+// Inside a level the team button accepts the lives gifted by team mates and flies them into the
+// counter. Not there yet: the team windows it opens on the home screen.
 class UIGetMoreHeart : public UIWindow {
 public:
     enum class AddHeartBy : int { Ads = 0, Money = 1 };
@@ -36,6 +36,12 @@ public:
     void Refresh();
     void RefillWithMoney();
     void AddHeartByAds();
+    // The team button: inside a level, accepts up to a full set of waiting gifted lives.
+    void OnClickTeamHeart();
+    // Accepts up to MaxHeartCount waiting gifted lives and flies the accepted ones in (the closing
+    // follows 0.5 s after the last flight); a toast when none was accepted.
+    void AcceptGiftedLives();
+    void PlayInGameAddHeart(int count);
 
 protected:
     void OnCreate() override;

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/ui/RichLabel.h"
 #include "play/LevelWindow.h"
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
 #include "player/UIGetMoreHeart.h"
 #include "shop/UIShop.h"
+#include "social/TeamManager.h"
 #include "tests/play/LevelWindowsTest.h"
 
 namespace tovanest {
@@ -77,6 +82,42 @@ TEST_F(UIGetMoreHeartTest, TooFewDiamondsOpenTheShopAndAnAdGivesOneHeart) {
     ASSERT_TRUE(Shown<UIGetMoreHeart>());
     Click(*window, "Panel/ButtonGroup/ButtonAdsAddHeart");
     EXPECT_EQ(HeartManager::GetHeartCount(), 1);
+}
+
+// Seven gifted lives wait and no heart is held: five are accepted, the waiting count goes down from
+// 7 to 2 as the hearts fly in and the held count up from 0 to 5; the window closes 0.5 s after the
+// last flight. With hearts already full none is accepted and the window stays.
+TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
+    StartLevel();
+    TeamManager teams;
+    teams.receiveLivesMessages = {1, 2, 3, 4, 5, 6, 7};
+    HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
+    UIGetMoreHeart* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->AcceptGiftedLives();
+    EXPECT_EQ(HeartManager::GetHeartCount(), 5);
+    EXPECT_EQ(teams.receiveLivesMessages, (std::vector<int>{6, 7}));
+    auto text = [&](std::string_view name) {
+        return UIWindow::Find(name, window->transform.get())->gameObject().getComponent<platform::RichLabel>()->text();
+    };
+    EXPECT_EQ(text("HeartCountInGame"), "7");
+    EXPECT_EQ(text("CurHeart"), "0");
+    std::vector<std::string> waiting;
+    for (int i = 0; i < 180 && Shown<UIGetMoreHeart>(); ++i) {
+        Frame();
+        if (waiting.empty() || waiting.back() != text("HeartCountInGame")) waiting.push_back(text("HeartCountInGame"));
+    }
+    EXPECT_EQ(waiting.back(), "2");
+    EXPECT_EQ(text("CurHeart"), "5");
+    EXPECT_FALSE(Shown<UIGetMoreHeart>()) << "closed after the flights";
+
+    teams.receiveLivesMessages = {8};
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    window->AcceptGiftedLives();
+    RunFor(1.0f);
+    EXPECT_EQ(teams.receiveLivesMessages, std::vector<int>{8}) << "hearts full: refused";
+    EXPECT_TRUE(Shown<UIGetMoreHeart>());
 }
 
 }  // namespace
