@@ -39,6 +39,8 @@ public:
     // the streak's wins and reward tables; both stay as they are set, and the level start and the
     // item reports are only counted.
     int progress = 0;
+    // The progress the last loss took away (0 to 3), shown draining on the retry screen.
+    int lostProgress = 0;
     std::vector<CommonReward> rewards;
     const std::vector<CommonReward>& GetReward() const { return rewards; }
     void OnGameStart() { ++gameStarts; }

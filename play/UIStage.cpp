@@ -21,6 +21,9 @@
 #include "framework/LocalizationManager.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
+#include "events/SettingSailManager.h"
+#include "events/UISettingSail.h"
+#include "framework/Timer.h"
 #include "home/DebugSwitch.h"
 #include "board/MatchConfig.h"
 #include "home/GameState.h"
@@ -156,6 +159,16 @@ void UIStage::OnCreate() {
     collectBoard = Object("CollectHor");
     loseHeartText = Object("FailedText");
     m_effectAds = Object("Effect_UIStage_AdsBtn");
+    settingSailBoard = Object("SettingSailBoard");
+    if (settingSailBoard) {
+        settingSailEnergy = Part<platform::UiImage>("EnergyProgress", &settingSailBoard->transform());
+        settingSailText = Part<platform::RichLabel>("EnergyText", &settingSailBoard->transform());
+    }
+    settingSailBoardBottom = Object("SettingSailBoardBottom");
+    if (settingSailBoardBottom) {
+        settingSailProgressBottom = Part<platform::UiImage>("Progress", &settingSailBoardBottom->transform());
+        settingSailLvBottom = Part<platform::RichLabel>("ProgressText", &settingSailBoardBottom->transform());
+    }
     if (platform::SceneObject* show = adsGroup ? Object("ShowGroup", &adsGroup->transform()) : nullptr) {
         for (int n = 0; n < kAdsLayouts; ++n) adsContains[static_cast<std::size_t>(n)] = Object("Type" + std::to_string(n + 1), &show->transform());
     }
@@ -202,6 +215,13 @@ void UIStage::OnCreate() {
     AddClickEvent(Part<platform::Button>("StartBtnSmall"), [this] { StartGame(); });
     AddClickEvent(Part<platform::Button>("BonusPlayBtn"), [this] { StartGame(); });
     AddClickEvent(adsBtn.get(), [this] { OnClickAds(); });
+    AddClickEvent(Part<platform::Button>("CloseBtn1"), [this] {
+        if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
+        if (isRetry) LeaveRetry();
+    });
+    AddClickEvent(Part<platform::Button>("InfoBtn"), [] {
+        if (UISettingSail* intro = LevelWindow<UISettingSail>()) UIWindowManager::Instance->PopSub(intro);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,10 +242,26 @@ void UIStage::OnPreShow() {
         if (auto* title = Part<platform::RichLabel>("TitleText")) title->setText(Formatted("UIStage_Title", GlobalVars::CurStageNum));
     } else {
         if (levelText) levelText->setText(Formatted("UIStage_Title", GlobalVars::CurStageNum));
+        const SettingSailManager* streak = SettingSailManager::instance;
+        const bool streakActive = streak != nullptr && streak->m_isActive;
         SetActive(loseHeartText.get(), isRetry);
-        SetActive(collectBoard.get(), true);
-        SetActive(Object("CollectText"), !isRetry);
-        RefreshCollect();
+        SetActive(settingSailBoard.get(), !isRetry && streakActive);
+        SetActive(settingSailBoardBottom.get(), isRetry && streakActive);
+        const bool goals = isRetry || !streakActive;
+        SetActive(collectBoard.get(), goals);
+        SetActive(Object("CollectText"), goals && !isRetry);
+        if (goals) RefreshCollect();
+        if (!isRetry && streakActive) {
+            const int p = std::clamp(streak->progress, 0, 3);
+            SetActive(Object("Effect_SailconGlow"), p > 0);
+            if (settingSailEnergy) settingSailEnergy->setFillAmount(static_cast<float>(p) / 3.0f);
+            if (settingSailText) settingSailText->setText(std::to_string(p) + "/3");
+            if (auto* icon = Part<platform::UiImage>("SailIcon", &settingSailBoard->transform())) {
+                AppExtensions::SetSprite(icon, "a_sail" + std::to_string(p));
+            }
+        }
+        progressDownTime = 0;
+        if (isRetry && streakActive) SetSettingSailBoardBottomIcon(static_cast<float>(std::max(streak->lostProgress, 0)));
         RefreshBottomBtn();
         RefreshBoosters();
         if (textStart) textStart->setText(LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
@@ -247,7 +283,25 @@ void UIStage::OnShowOver() {
     if (switches != nullptr && switches->AutoTest && !isRetry) {
         if (App::Instance) App::Instance->ChangeState(std::make_unique<GameState>());
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
+        return;
     }
+    SettingSailManager* streak = SettingSailManager::instance;
+    if (streak != nullptr && streak->lostProgress >= 1) {
+        progressStartLevel = streak->lostProgress;
+        progressDownTotalTime = progressDownTime = 0.7f;
+        streak->lostProgress = 0;
+    }
+}
+
+void UIStage::SetSettingSailBoardBottomIcon(float progress) {
+    if (settingSailProgressBottom) settingSailProgressBottom->setFillAmount(progress / 3.0f);
+    const int p = static_cast<int>(progress + 0.5f);
+    if (settingSailLvBottom) settingSailLvBottom->setText(std::to_string(p) + "/3");
+    if (!settingSailBoardBottom) return;
+    if (auto* icon = Part<platform::UiImage>("SettingSailIcon", &settingSailBoardBottom->transform())) {
+        AppExtensions::SetSprite(icon, "a_sail" + std::to_string(p));
+    }
+    SetActive(Object("Light", &settingSailBoardBottom->transform()), p > 0);
 }
 
 void UIStage::OnPreHide() {
@@ -255,6 +309,18 @@ void UIStage::OnPreHide() {
 }
 
 void UIStage::OnUpdate() {
+    if (progressDownTime > 0) {
+        progressDownTime -= Timer::s_deltaTime;
+        if (progressDownTime > 0) {
+            if (settingSailProgressBottom) {
+                settingSailProgressBottom->setFillAmount(progressDownTime / progressDownTotalTime * static_cast<float>(progressStartLevel) / 3.0f);
+            }
+        } else {
+            progressDownTime = 0;
+            // Not there yet: the "Effect_SailLose" burst on the icon; the board shows 0 at once.
+            SetSettingSailBoardBottomIcon(0);
+        }
+    }
     for (RingObj* ring : {&m_ringN, &m_ringH, &m_ringVH}) UpdateRing(*ring);
     for (PregameItemObj& slot : pregameItemObjs) {
         if (slot.m_infiniteTrans && slot.m_infiniteTrans->activeSelf() && slot.m_infiniteTime) {

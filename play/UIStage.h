@@ -24,8 +24,7 @@ namespace tovanest {
 // reached and restarts the level in place. After a loss of the stage a rewarded ad may replace the
 // start, restarting with the retry reward's boosters and moves.
 //
-// Not there yet: the difficulty's sprites and fonts and the win-streak boards; the captions take
-// the difficulty's colour.
+// Not there yet: the difficulty's sprites and fonts; the captions take the difficulty's colour.
 class UIStage : public UIWindow {
 public:
     static constexpr int kSlots = 3;
@@ -97,6 +96,16 @@ public:
     platform::Ref<platform::SceneObject> collectBoard;
     platform::Ref<platform::SceneObject> loseHeartText;
     platform::Ref<platform::SceneObject> m_effectAds;
+    platform::Ref<platform::SceneObject> settingSailBoard;
+    platform::Ref<platform::UiImage> settingSailEnergy;
+    platform::Ref<platform::RichLabel> settingSailText;
+    platform::Ref<platform::SceneObject> settingSailBoardBottom;
+    platform::Ref<platform::UiImage> settingSailProgressBottom;
+    platform::Ref<platform::RichLabel> settingSailLvBottom;
+    // The lost streak progress draining on the retry screen.
+    float progressDownTotalTime = 0;
+    float progressDownTime = 0;
+    int progressStartLevel = 0;
 
     // Opens the window for the current stage as the current pop-up (for a retry of it with
     // isRetry), or as a pop-up over the current one.
@@ -139,6 +148,7 @@ private:
     void RefreshBottomBtn();
     void RefreshDifficutyColor();
     void LeaveRetry();
+    void SetSettingSailBoardBottomIcon(float progress);
     void BindRing(RingObj& ring, std::string_view name, int difficulty);
     void RefreshRing(RingObj& ring, bool timeStage);
     void UpdateRing(RingObj& ring);

@@ -22,6 +22,8 @@
 #include "play/UIStage.h"
 #include "player/GameItem.h"
 #include "player/GameUserItemManager.h"
+#include "events/SettingSailManager.h"
+#include "platform/ui/UiImage.h"
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
 #include "level/StageData.h"
@@ -230,6 +232,40 @@ TEST_F(UIStageTest, TheRingShowsWhatAHardLevelPays) {
         manager->ClosePop();
         RunFor(0.5f);
     }
+}
+
+// While the win streak runs, a first try shows the streak's progress instead of the goals; a retry
+// shows the goals with their marks and drains the progress the loss took in 0.7 s.
+TEST_F(UIStageTest, TheWinStreakBoardsTakeTheGoalsPlaceOrDrainOnARetry) {
+    SettingSailManager streak;
+    streak.m_isActive = true;
+    streak.progress = 2;
+    UIStage* stage = Open(false);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->settingSailBoard->activeSelf());
+    EXPECT_FALSE(stage->collectBoard->activeSelf());
+    EXPECT_EQ(stage->settingSailText->text(), "2/3");
+    manager->ClosePop();
+    RunFor(0.5f);
+
+    StartLevel();
+    streak.progress = 0;
+    streak.lostProgress = 3;
+    UIStage::PopStageInfo(true);
+    Frame();
+    stage = manager->Get<UIStage>();
+    EXPECT_TRUE(stage->collectBoard->activeSelf());
+    EXPECT_FALSE(stage->settingSailBoard->activeSelf());
+    ASSERT_TRUE(stage->settingSailBoardBottom->activeSelf());
+    EXPECT_EQ(stage->settingSailLvBottom->text(), "3/3");
+    for (int i = 0; i < 120 && streak.lostProgress != 0; ++i) Frame();  // until the show is over
+    EXPECT_EQ(streak.lostProgress, 0) << "the streak forgets what it lost once shown";
+    RunFor(0.35f);
+    EXPECT_GT(stage->settingSailProgressBottom->fillAmount(), 0.0f) << "half-way";
+    EXPECT_LT(stage->settingSailProgressBottom->fillAmount(), 1.0f);
+    RunFor(0.4f);
+    EXPECT_FLOAT_EQ(stage->settingSailProgressBottom->fillAmount(), 0.0f);
+    EXPECT_EQ(stage->settingSailLvBottom->text(), "0/3");
 }
 
 // The recommendation marks every slot; the retry screen then starts with the owned boosters chosen.
