@@ -411,17 +411,78 @@ void UIStage::UpdateRing(RingObj& ring) {
 }
 
 void UIStage::RefreshDifficutyColor() {
-    static constexpr platform::Color kColours[] = {
-        {35 / 255.0f, 118 / 255.0f, 170 / 255.0f, 1}, {204 / 255.0f, 39 / 255.0f, 69 / 255.0f, 1}, {153 / 255.0f, 41 / 255.0f, 205 / 255.0f, 1}};
+    struct FirstLook {
+        float height;
+        const char* board;
+        const char* inside;
+        const char* title;
+        const char* close;
+        const char* plate;
+        const char* button;
+        const char* ornament;
+        const char* bottom;
+        platform::Color caption;
+    };
+    static constexpr FirstLook kFirst[] = {
+        {1245, "c_board1_1", "c_board2_1", "c_boardbanner1", "c_close_btn1", "c_board3_1", "c_btn_green_blue", "c_board_decorate1", "c_board6",
+         {35 / 255.0f, 118 / 255.0f, 170 / 255.0f, 1}},
+        {1293, "c_board1_2", "c_board2_2", "c_boardbanner2", "c_close_btn2", "c_board3_2", "c_btn_green_red", "c_board_decorate1_1", "c_board6_1",
+         {204 / 255.0f, 39 / 255.0f, 69 / 255.0f, 1}},
+        {1293, "c_board1_3", "c_board2_3", "c_boardbanner3", "c_close_btn3", "c_board3_3", "c_btn_green_purple", "c_board_decorate1_2", "c_board6_2",
+         {153 / 255.0f, 41 / 255.0f, 205 / 255.0f, 1}},
+    };
+    struct SecondLook {
+        float height;
+        const char* board;
+        const char* plate;
+        const char* bar;
+        const char* bottom;
+    };
+    static constexpr SecondLook kSecond[] = {{1300, "c_board1_1", "c_board3_1", "progress_bg_blue", "c_board6"},
+                                             {1400, "c_board1_2", "c_board3_2", "progress_bg_purple", "c_board6_1"},
+                                             {1400, "c_board1_3", "c_board3_3", "progress_bg_red", "c_board6_2"}};
     const auto difficulty = GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
     const int d = static_cast<int>(difficulty);
     SetActive(Object("HGroup"), difficulty == StageData::StageDifficuty::Hard);
     SetActive(Object("VHGroup"), difficulty == StageData::StageDifficuty::SuperHard);
     if (d < 0 || d > 2) return;
+    auto sprite = [this](std::string_view part, const char* name, platform::Transform* under = nullptr) {
+        if (auto* image = Part<platform::UiImage>(part, under)) AppExtensions::SetSprite(image, name);
+    };
+    auto height = [this](float h) {
+        if (platform::SceneObject* board = Object("BoardBg")) {
+            platform::Transform& t = board->transform();
+            t.setSizeDelta({t.sizeDelta().x, h});
+        }
+    };
+    platform::Transform* bottom = settingSailBoardBottom ? &settingSailBoardBottom->transform() : nullptr;
     const AppSkin* skin = App::Skin();
-    if (skin != nullptr && skin->Equals(&AppSkin::Skin2())) return;
-    if (m_levelBooster) m_levelBooster->setColor(kColours[d]);
-    if (m_goalText) m_goalText->setColor(kColours[d]);
+    if (skin != nullptr && skin->Equals(&AppSkin::Skin2())) {
+        const SecondLook& look = kSecond[d];
+        height(look.height);
+        sprite("BoardBg", look.board);
+        sprite("CollectHor", look.plate);
+        sprite("SettingSailBoard", look.plate);
+        if (settingSailBoard) sprite("EnergyBg", look.bar, &settingSailBoard->transform());
+        if (bottom != nullptr) sprite("ProgressBg", look.bar, bottom);
+        sprite("SettingSailBoardBottom", look.bottom);
+        return;
+    }
+    const FirstLook& look = kFirst[d];
+    height(look.height);
+    sprite("BoardBg", look.board);
+    sprite("InsideBg", look.inside);
+    sprite("Head", look.title);
+    sprite("CloseBtn", look.close);
+    sprite("CollectHor", look.plate);
+    sprite("SettingSailBoard", look.plate);
+    sprite("StartBtn", look.button);
+    sprite("AdsBtn", look.button);
+    sprite("star1", look.ornament);
+    sprite("star", look.ornament);
+    sprite("SettingSailBoardBottom", look.bottom);
+    if (m_levelBooster) m_levelBooster->setColor(look.caption);
+    if (m_goalText) m_goalText->setColor(look.caption);
 }
 
 void UIStage::RefreshCollect() {

@@ -24,7 +24,8 @@ namespace tovanest {
 // reached and restarts the level in place. After a loss of the stage a rewarded ad may replace the
 // start, restarting with the retry reward's boosters and moves.
 //
-// Not there yet: the difficulty's sprites and fonts; the captions take the difficulty's colour.
+// Not there yet: the title fonts of the difficulty (font materials); its sprites, board height and
+// caption colours are set.
 class UIStage : public UIWindow {
 public:
     static constexpr int kSlots = 3;

@@ -196,7 +196,7 @@ TEST_F(UIStageTest, StartTakesAHeartOrOpensTheLivesWindow) {
 }
 
 // The rings: a hard level shows its diamonds and the live events' multiplier, doubled while the
-// double collect runs; a normal level shows a ring only then.
+// double collect runs; a normal level shows a ring only then. A hard level's plate is taller.
 TEST_F(UIStageTest, TheRingShowsWhatAHardLevelPays) {
     struct Case {
         const char* name;
@@ -219,6 +219,8 @@ TEST_F(UIStageTest, TheRingShowsWhatAHardLevelPays) {
         if (c.doubled) InfiniteItemManager::StartInfiniteItem(Item::Item_CollectDouble, 30, "Test");
         UIStage* stage = Open(false);
         ASSERT_NE(stage, nullptr);
+        const platform::Transform* board = UIWindow::Find("BoardBg", stage->transform.get());
+        EXPECT_FLOAT_EQ(board->sizeDelta().y, c.difficulty == StageData::StageDifficuty::Normal ? 1245.0f : 1293.0f);
         for (UIStage::RingObj* ring : {&stage->m_ringN, &stage->m_ringH, &stage->m_ringVH}) {
             const bool expected = c.shown != nullptr && ring->transform->name() == c.shown;
             EXPECT_EQ(ring->transform->activeSelf(), expected) << ring->transform->name();
