@@ -15,6 +15,8 @@
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
 #include "play/TGameFlow.h"
+#include "play/UIAddStep.h"
+#include "play/UIStage.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -50,6 +52,24 @@ void PlayLevel(const GameState& level) {
     input->touchEnd(0, to);
 }
 
+// Template T's window when it is open and takes input.
+template <class T>
+T* OpenWindow() {
+    UIWindowManager* windows = UIWindowManager::Instance;
+    T* window = windows != nullptr ? windows->Get<T>(UIWindowManager::GetWindowName<T>()) : nullptr;
+    return window != nullptr && window->GetState() == UIWindowManager::UIWindowState::Show && !window->IsEventLocked() ? window : nullptr;
+}
+
+// A lost level: the out-of-moves offer is declined (nothing is spent) and the retry screen's start
+// pressed, so the run plays the level again while hearts last.
+void AnswerLevelWindows() {
+    if (UIAddStep* offer = OpenWindow<UIAddStep>()) {
+        offer->OnClose();
+    } else if (UIStage* stage = OpenWindow<UIStage>()) {
+        stage->StartGame();
+    }
+}
+
 void Watch() {
     App* app = App::Instance;
     State* state = app ? app->CurentState() : nullptr;
@@ -59,6 +79,7 @@ void Watch() {
     }
     if (!s_play) return;
     if (const auto* level = dynamic_cast<const GameState*>(state)) {
+        AnswerLevelWindows();
         PlayLevel(*level);
         return;
     }
