@@ -28,22 +28,42 @@ public:
     }
     std::vector<std::string> ReadyPlacements;
 
+    // Shows the rewarded ad of the placement and says whether it started; `onRewarded` runs once
+    // the player has watched it to its end (never when no ad showed). Not there yet: the network;
+    // every request is kept in AdRequests, an ad shows when ReadyPlacements names its placement
+    // (kept in ShownPlacements) and is watched at once, unless HoldAds keeps it in PendingAd for a
+    // test to finish (WatchPendingAd) or drop.
+    bool ShowAds(std::string_view logicPoint, std::function<void()> onRewarded = {}) {
+        AdRequests.emplace_back(logicPoint);
+        if (!IsActive(logicPoint, false)) return false;
+        ShownPlacements.emplace_back(logicPoint);
+        if (HoldAds) {
+            PendingAd = std::move(onRewarded);
+            return true;
+        }
+        if (onRewarded) onRewarded();
+        return true;
+    }
+    std::vector<std::string> ShownPlacements;
+    void WatchPendingAd() {
+        if (auto watched = std::exchange(PendingAd, nullptr)) watched();
+    }
+    std::vector<std::string> AdRequests;
+    // Shows an interstitial ad at the placement when one is ready. Not there yet: the network;
+    // the asks are kept in InterstitialRequests.
+    bool ShowInterstitial(std::string_view logicPoint) {
+        InterstitialRequests.emplace_back(logicPoint);
+        return IsActive(logicPoint, false);
+    }
+    std::vector<std::string> InterstitialRequests;
+    bool HoldAds = false;
+    std::function<void()> PendingAd;
+
     // Tells the ad network whether the player is a paying one. Not there yet: the network; the
     // tag is only kept.
     void TagPurchase() { PurchaseTagged = true; }
     void UnTagPurchase() { PurchaseTagged = false; }
     bool PurchaseTagged = false;
-    // Shows the placement's ad when it can and says whether it started; onComplete runs after a
-    // rewarded video was watched (never when no ad showed). Not there yet: the network; an ad
-    // shows when ReadyPlacements names its placement, is recorded in ShownPlacements, and is
-    // watched to its end at once.
-    bool ShowAds(std::string_view logicPoint, const std::function<void()>& onComplete = {}) {
-        if (!IsActive(logicPoint, false)) return false;
-        ShownPlacements.emplace_back(logicPoint);
-        if (onComplete) onComplete();
-        return true;
-    }
-    std::vector<std::string> ShownPlacements;
 };
 
 }  // namespace tovanest::QLPlugin

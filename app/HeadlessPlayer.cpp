@@ -16,7 +16,9 @@
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
 #include "play/TGameFlow.h"
+#include "play/UIAddStep.h"
 #include "play/UIGameWin.h"
+#include "play/UIStage.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -52,12 +54,29 @@ void PlayLevel(const GameState& level) {
     input->touchEnd(0, to);
 }
 
+// Template T's window when it is open and takes input.
+template <class T>
+T* OpenWindow() {
+    UIWindowManager* windows = UIWindowManager::Instance;
+    T* window = windows != nullptr ? windows->Get<T>(UIWindowManager::GetWindowName<T>()) : nullptr;
+    return window != nullptr && window->GetState() == UIWindowManager::UIWindowState::Show && !window->IsEventLocked() ? window : nullptr;
+}
+
+// A lost level: the out-of-moves offer is declined (nothing is spent) and the retry screen's start
+// pressed, so the run plays the level again while hearts last.
+void AnswerLevelWindows() {
+    if (UIAddStep* offer = OpenWindow<UIAddStep>()) {
+        offer->OnClose();
+    } else if (UIStage* stage = OpenWindow<UIStage>()) {
+        stage->StartGame();
+    }
+}
+
 // A won level's win screen, once it is up: the finger presses its way home (without an ad offer
 // "NoAdsBtn", else "ContinueBtn").
 void PressWinContinue() {
-    if (!UIWindowManager::Instance) return;
-    UIGameWin* win = UIWindowManager::Instance->Get<UIGameWin>(UIWindowManager::GetWindowName<UIGameWin>());
-    if (win == nullptr || win->GetState() != UIWindowManager::UIWindowState::Show) return;
+    UIGameWin* win = OpenWindow<UIGameWin>();
+    if (win == nullptr) return;
     for (platform::Button* button : {win->noAdsBtn.get(), win->continueBtn.get()}) {
         if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
         button->onClick().invoke();
@@ -75,6 +94,7 @@ void Watch() {
     if (!s_play) return;
     if (const auto* level = dynamic_cast<const GameState*>(state)) {
         PressWinContinue();
+        AnswerLevelWindows();
         PlayLevel(*level);
         return;
     }

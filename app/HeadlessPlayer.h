@@ -9,9 +9,10 @@ namespace tovanest {
 // The player of a run without a window: nobody can press the login window's play button, so it
 // is pressed as soon as it shows; nobody can swipe the board either, so on a level waiting for a
 // move the finger (touch 0, through the input layer, as a phone would give it) drags the hint the
-// level found onto its neighbour, and on the win screen it presses the way home. Every change of
-// screen state is logged ("Screen state: MapState"), so a run shows where it got to. A window run
-// has a player of its own: there it only logs.
+// level found onto its neighbour; on the win screen it presses the way home, and a lost level's
+// out-of-moves offer is declined and its retry screen's start pressed. Every change of screen
+// state is logged ("Screen state: MapState"), so a run shows where it got to. A window run has a
+// player of its own: there it only logs.
 class HeadlessPlayer {
 public:
     HeadlessPlayer() = delete;

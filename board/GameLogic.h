@@ -217,6 +217,34 @@ public:
     bool playTimeEndEffect = false;
     // The items waiting to be placed on the board before play goes on.
     std::vector<PrePlayingItems> m_prePlayingItem;
+
+    // --- Boosters on the board (play/GameLogicPrePlayingItems.cpp) ---
+    // The rewarded-ad retry's reward is to be queued at the next set-up.
+    static inline bool UseAdsItem = false;
+    std::vector<Position> m_PrePlayingItemValidatePos;
+    bool m_needRefreshPrePlayingItemValidatePos = true;
+    std::vector<Position> m_usedPrePlayingItemPos;
+    // Rainbows keep their distance from the other items landed in the same batch.
+    bool m_randomKeepDistanceForRainbow = false;
+    void RandomDistanceForRainbow();
+    // Queues the level's items: unlimited boosters, the chosen ones (spent here), the retry
+    // reward and the win streak's, in that order.
+    void SetPrePlayingData();
+    void AddPrePlayingItem(GameItem item, PrePlayingItems::Type type);
+    void ClearPreGameItems();
+    // Cells an item may land on: plain pieces that may be swapped, column by column.
+    std::vector<Position> GetItemCanUsePos(bool exceptFixColor) const;
+    int GetItemNeedPosCount() const;
+    // The playing state's start of a batch once the board is idle; true when it started.
+    bool TryStartPrePlaying();
+    void PlayPrePlayingItemAnim();
+    bool HasSettingSailItem() const;
+    Position GetPrePlayingItemPosition(bool isRainbow);
+    void PlaySettingSailPregameItemAnim();
+    // Grants the retry reward's moves still waiting.
+    void GrantPrePlayingSteps();
+    // The landed entry leaves the queue (the first equal one).
+    void RemovePrePlayingItem(const PrePlayingItems& entry);
     // How the player was helped into the level (set once during the process, never cleared).
     static inline bool FirstTimeStage = false;
     static inline bool HasRetryAds = false;

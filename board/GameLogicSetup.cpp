@@ -31,6 +31,7 @@
 #include "level/ObstacleContainers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "play/UIAddStep.h"
 #include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
 #include "player/InfiniteItemManager.h"
@@ -164,6 +165,9 @@ void GameLogic::InitLogic() {
     for (int c = 1; c <= area.ColorCount; ++c) m_canUseColorList.push_back(static_cast<TBlockColor>(c));
     useSubWeight = !AssistBlocked(area) && area.InitSubWeight();
     DrawGridImg();
+    RandomDistanceForRainbow();
+    m_needRefreshPrePlayingItemValidatePos = true;
+    m_usedPrePlayingItemPos.clear();
 
     // One column offset for every attempt; each attempt goes on with the board's random sequence.
     const int draw = area.m_gameRandom.Next();
@@ -180,6 +184,7 @@ void GameLogic::InitLogic() {
     area.InitPathDropEffectData();
     area.RefreshCollectBlockColors();
     FlyBombManager->SnapShot.TakeAllGridSnapshot();
+    SetPrePlayingData();
     m_gameFlow = TGameFlow::EGameState_Playing;
     m_curStateStartTime = Timer::s_currentGameTime;
 }
@@ -281,6 +286,9 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
     GamePopManager::ClearWindow();
     Timer::ClearDelayTask();
     m_stageRewardCoin = 0;
+    m_prePlayingItem.clear();
+    m_PrePlayingItemValidatePos.clear();
+    m_needRefreshPrePlayingItemValidatePos = true;
 }
 
 void GameLogic::ClearGame() {
@@ -289,6 +297,10 @@ void GameLogic::ClearGame() {
     if (platform::SceneObject* board = gameAreaPrefab.get()) board->setActive(false);
     if (App::Skin() == AppSkin::Skin2()) HideUI(true);
     m_bAvailable = false;
+    // The ad moves of the out-of-moves offer count per level.
+    if (const UIWindowManager* windows = UIWindowManager::Instance) {
+        if (UIAddStep* offer = windows->Get<UIAddStep>("UIAddStep")) offer->ClearDataEachGame();
+    }
 }
 
 void GameLogic::UnloadGame() {

@@ -18,6 +18,7 @@ public:
     PrePlayingItems(GameItem aItem, Type aType, int aId) : item(aItem), type(aType), id(aId) {}
 
     int GetId() const { return id; }
+    bool operator==(const PrePlayingItems&) const = default;
 
     GameItem item;
     Type type;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <stdexcept>
+#include <vector>
+
+#include "player/CommonReward.h"
 
 namespace tovanest {
 
@@ -35,6 +38,19 @@ public:
     // the step just won. Not there yet: the streak's rules; both stay as they are set.
     int TmpProgress = 0;
     bool needPlayWinEffect = false;
+
+    // The streak's progress (0 to 3) and the rewards it brings into the next level. Not there yet:
+    // the streak's wins and reward tables; both stay as they are set, and the level start and the
+    // item reports are only counted.
+    int progress = 0;
+    // The progress the last loss took away (0 to 3), shown draining on the retry screen.
+    int lostProgress = 0;
+    std::vector<CommonReward> rewards;
+    const std::vector<CommonReward>& GetReward() const { return rewards; }
+    void OnGameStart() { ++gameStarts; }
+    void StatisticsItem(GameItem item) { reportedItems.push_back(item); }
+    int gameStarts = 0;
+    std::vector<GameItem> reportedItems;
 };
 
 }  // namespace tovanest

@@ -77,13 +77,17 @@ void GameLogic::ProcessState() {
     const float t = Timer::s_currentGameTime - m_curStateStartTime;
     switch (m_gameFlow) {
         case TGameFlow::EGameState_Playing:
-            // Not there yet: placing queued items on the board (the boosters on the board); a queue
-            // waits here until they come.
-            if (m_hasProgressFinished) EnterFlow(TGameFlow::EGameState_End);
+            if (m_hasProgressFinished) {
+                EnterFlow(TGameFlow::EGameState_End);
+                break;
+            }
+            // Items queued for the board land once it is idle.
+            TryStartPrePlaying();
             break;
         case TGameFlow::EGameState_PrePlaying:
             if (!m_prePlayingItem.empty()) break;
             EnterFlow(TGameFlow::EGameState_Playing);
+            m_usedPrePlayingItemPos.clear();
             if (DebugSwitch::AutoPass) {
                 needCheckStage = true;
                 AutoPassMode = true;
@@ -212,6 +216,7 @@ void GameLogic::CheckStageFinish() {
 
 void GameLogic::OnGameDropFinish() {
     ++m_dropFinishes;
+    m_needRefreshPrePlayingItemValidatePos = true;
     ClearHelpPoint();
     m_lastHelpTime = Timer::s_currentGameTime - MatchConfig::Instance().ShowHelpTimeInterval;
     if (IsNothingMoving(true)) CheckStageFinish();

@@ -49,7 +49,7 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
             continue;
         }
         for (int i = 0; i < extra.count; ++i) {
-            m_prePlayingItem.emplace_back(extra.item, PrePlayingItems::Type::AddStep, static_cast<int>(m_prePlayingItem.size()));
+            AddPrePlayingItem(extra.item, PrePlayingItems::Type::AddStep);
         }
     }
     EnterFlow(TGameFlow::EGameState_Playing);

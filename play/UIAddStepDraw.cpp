@@ -15,7 +15,7 @@
 #include "play/AddStepDrawSetting.h"
 #include "play/AnimationSpeed.h"
 #include "play/LevelWindow.h"
-#include "play/UIStepLimit.h"
+#include "play/UIAddStep.h"
 #include "player/GameRewardManager.h"
 #include "ui/UIWindowManager.h"
 
@@ -150,7 +150,7 @@ void UIAddStepDraw::PayPrize() {
     for (const CommonReward& reward : m_reward) {
         if (reward.type == ResType::Money) rewards->AppendMoney(reward.count, adsMode ? "StepDraw_ADS" : "StepDraw");
     }
-    rewards->OnAllComplete([] { PopLevelWindow<UIStepLimit>(); }).Show(GameRewardManager::WindowMode::Pop);
+    rewards->OnAllComplete([] { PopLevelWindow<UIAddStep>(); }).Show(GameRewardManager::WindowMode::Pop);
 }
 
 }  // namespace tovanest

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "player/HeartManager.h"
 
 namespace tovanest {
 
@@ -29,6 +35,25 @@ public:
     void RequestData() { ++RequestDataCount; }
     // The feeds' per-frame work while the home screen is current.
     void Update() { ++UpdateCount; }
+
+    // Lives gifted by team mates that wait to be accepted. Not there yet: the team feed; the list
+    // stays as it is set.
+    std::vector<int> receiveLivesMessages;
+
+    enum class Result : int { Success = 0, LivesFull = 1 };
+    // Accepts one gifted life: unless the hearts are full it grants a heart ("Team") and the
+    // message goes. Not there yet: the server; the answer comes at once.
+    void AddTeamLives(int message, const std::function<void(Result)>& onComplete, bool /*refresh*/) {
+        Result result = Result::LivesFull;
+        if (!HeartManager::IsFullHeart()) {
+            HeartManager::AddHeart(1, "Team", true);
+            const auto found = std::find(receiveLivesMessages.begin(), receiveLivesMessages.end(), message);
+            if (found != receiveLivesMessages.end()) receiveLivesMessages.erase(found);
+            result = Result::Success;
+        }
+        if (onComplete) onComplete(result);
+    }
+    static std::string GetResultContent(Result result) { return result == Result::LivesFull ? "Lives are full" : ""; }
 
     int InitDataCount = 0;
     int RequestDataCount = 0;

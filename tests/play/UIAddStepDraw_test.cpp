@@ -20,7 +20,7 @@
 #include "platform/json/Json.h"
 #include "play/AddStepDrawSetting.h"
 #include "play/AnimationSpeed.h"
-#include "play/UIStepLimit.h"
+#include "play/UIAddStep.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
 #include "tests/player/PlayerTestSupport.h"
@@ -160,7 +160,7 @@ TEST_F(StepWheel, AnAdSpinTurnsToItsSectorPaysItsDiamondsAndReturnsToTheOffer) {
     Step(static_cast<int>(duration / 0.25f) + 4, 0.25f);
     EXPECT_EQ(LocalUser::Current().Money, 30) << "the ad table's sector 2";
     Step(4, 0.5f);
-    EXPECT_TRUE(manager->Get<UIStepLimit>()->Activite()) << "back to the offer";
+    EXPECT_TRUE(manager->Get<UIAddStep>()->Activite()) << "back to the offer";
     EXPECT_FALSE(wheel->Activite());
 }
 

@@ -1,0 +1,21 @@
+#include "play/BoosterPriceConfig.h"
+
+#include "framework/TovanestSettingData.h"
+#include "framework/TovanesteApp.h"
+
+namespace tovanest {
+
+const BoosterPriceConfig::BoosterPackage* BoosterPriceConfig::FindSingle(GameItem booster) const {
+    for (const BoosterPackage& pack : configList) {
+        if (pack.type == PackageType::Single && !pack.items.empty() && pack.items.front().item == booster) return &pack;
+    }
+    return nullptr;
+}
+
+const BoosterPriceConfig& BoosterPriceConfig::Instance() {
+    static const BoosterPriceConfig empty;
+    const TovanestSettingData* data = TovanesteApp::SettingData.get();
+    return data != nullptr ? data->boosterPriceConfig : empty;
+}
+
+}  // namespace tovanest

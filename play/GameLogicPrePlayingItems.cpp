@@ -1,0 +1,287 @@
+// Boosters on the board: the level's queue of items brought into it (unlimited boosters, the
+// chosen ones, the retry reward, the win streak's, the continue's extras), the cells they land on
+// and their arrival as special pieces.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "board/BoardGeometry.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "board/hits/GameUitil.h"
+#include "board_view/GameBlock.h"
+#include "events/SettingSailManager.h"
+#include "framework/DB.h"
+#include "framework/GameDebug.h"
+#include "platform/text/Random.h"
+#include "play/RetryAdsRewardConfig.h"
+#include "play/UIGameTop.h"
+#include "player/GameUserItemManager.h"
+#include "player/InfiniteItemManager.h"
+#include "ui/FtueManager.h"
+
+namespace tovanest {
+
+namespace {
+
+constexpr const char* kTag = "PrePlayingItems";
+// The win streak's boat comes first; the other items wait for it.
+constexpr float kSettingSailDelay = 2.0f;
+constexpr float kItemInterval = 0.2f;
+
+bool StreakActive() {
+    const SettingSailManager* streak = SettingSailManager::instance;
+    return streak != nullptr && streak->m_isActive;
+}
+
+bool Placed(PrePlayingItems::Type type) {
+    return type == PrePlayingItems::Type::PreGameItem || type == PrePlayingItems::Type::AddStep;
+}
+
+// Whether the item turns a piece into a special (without the line's draw of its direction).
+bool LandsAsSpecial(GameItem item) {
+    switch (item) {
+        case GameItem::ItemPreGame_Rainbow:
+        case GameItem::ItemPreGame_Bomb:
+        case GameItem::ItemPreGame_Line:
+        case GameItem::Item_AddStep_LineBomb:
+        case GameItem::Item_AddStep_Bomb:
+        case GameItem::Item_AddStep_FlyBomb:
+        case GameItem::Item_AddStep_Rainbow:
+        case GameItem::Item_InfiniteRainbow:
+        case GameItem::Item_InfiniteBomb:
+        case GameItem::Item_InfiniteLine: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void GameLogic::RandomDistanceForRainbow() { m_randomKeepDistanceForRainbow = platform::Random::range(0, 100) > 19; }
+
+void GameLogic::AddPrePlayingItem(GameItem item, PrePlayingItems::Type type) {
+    m_prePlayingItem.emplace_back(item, type, 0);
+    ++m_useItemCount;
+    if (type == PrePlayingItems::Type::PreGameItem) m_usePreGameItem = true;
+}
+
+void GameLogic::ClearPreGameItems() {
+    StartStageItemList.clear();
+    UseAdsItem = false;
+}
+
+void GameLogic::SetPrePlayingData() {
+    const struct {
+        GameItem unlimited;
+        GameItem booster;
+    } kUnlimited[] = {{GameItem::Item_InfiniteRainbow, GameItem::ItemPreGame_Rainbow},
+                      {GameItem::Item_InfiniteBomb, GameItem::ItemPreGame_Bomb},
+                      {GameItem::Item_InfiniteLine, GameItem::ItemPreGame_Line}};
+    for (const auto& u : kUnlimited) {
+        if (!InfiniteItemManager::HasInfiniteItem(u.unlimited)) continue;
+        AddPrePlayingItem(u.booster, PrePlayingItems::Type::PreGameItem);
+        InfiniteItemManager::StatisticsInfiniteItem(u.unlimited);
+    }
+    for (GameItem item : StartStageItemList) {
+        if (item == GameItem::None) continue;
+        AddPrePlayingItem(item, PrePlayingItems::Type::PreGameItem);
+        if (GameUserItemManager* items = GameUserItemManager::Instance) items->UseItem(item, 1, "PreGame");
+    }
+    const int losses = DB::GetInt("SameStageFailCount", 0);
+    if (UseAdsItem && losses > 0) {
+        if (const auto reward = RetryAdsRewardConfig::GetItem(losses)) {
+            if (reward->step > 0) {
+                m_addStepCount = reward->step;
+                ++m_useItemCount;
+            }
+            for (GameItem item : reward->items) AddPrePlayingItem(item, PrePlayingItems::Type::PreGameItem);
+        }
+    }
+    ClearPreGameItems();
+    if (SettingSailManager* streak = SettingSailManager::instance; streak != nullptr && streak->m_isActive) {
+        for (const CommonReward& reward : streak->GetReward()) {
+            AddPrePlayingItem(reward.gameItem, PrePlayingItems::Type::SettingSail);
+            streak->StatisticsItem(reward.gameItem);
+        }
+        streak->OnGameStart();
+    }
+}
+
+std::vector<Position> GameLogic::GetItemCanUsePos(bool /*exceptFixColor*/) const {
+    std::vector<Position> cells;
+    const GameArea& area = *gameArea;
+    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
+        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
+            const GameBlock* piece = area.m_blocks[x][y];
+            if (piece != nullptr && piece->Element() == GameElements::Block && piece->ExchangeAble(x, y)) cells.push_back({x, y});
+        }
+    }
+    return cells;
+}
+
+int GameLogic::GetItemNeedPosCount() const {
+    return static_cast<int>(std::count_if(m_prePlayingItem.begin(), m_prePlayingItem.end(),
+                                          [](const PrePlayingItems& e) { return e.item != GameItem::Item_AddStep; }));
+}
+
+bool GameLogic::HasSettingSailItem() const {
+    return StreakActive() && std::any_of(m_prePlayingItem.begin(), m_prePlayingItem.end(), [](const PrePlayingItems& e) {
+               return e.type == PrePlayingItems::Type::SettingSail;
+           });
+}
+
+bool GameLogic::TryStartPrePlaying() {
+    if (m_prePlayingItem.empty()) {
+        // A retry reward of moves alone: nothing to land, the moves come at once.
+        if (m_addStepCount > 0) GrantPrePlayingSteps();
+        return false;
+    }
+    if (FtueManager::Instance != nullptr && FtueManager::Instance->Working()) return false;
+    if (!IsNothingMoving(false)) return false;
+    // Entries that can never land would hold the level for good: they are dropped.
+    const int streakProgress = SettingSailManager::instance != nullptr ? SettingSailManager::instance->progress : 0;
+    std::erase_if(m_prePlayingItem, [&](const PrePlayingItems& e) {
+        const bool noPiece = e.item != GameItem::Item_AddStep && !LandsAsSpecial(e.item);
+        const bool noBoat = e.type == PrePlayingItems::Type::SettingSail && (!StreakActive() || streakProgress < 1);
+        if (noPiece || noBoat) {
+            GameDebug::LogError(kTag, "queued item " + std::to_string(static_cast<int>(e.item)) + " cannot land: dropped");
+        }
+        return noPiece || noBoat;
+    });
+    if (m_prePlayingItem.empty()) {
+        if (m_addStepCount > 0) GrantPrePlayingSteps();
+        return false;
+    }
+    if (m_needRefreshPrePlayingItemValidatePos) {
+        m_PrePlayingItemValidatePos = GetItemCanUsePos(false);
+        m_needRefreshPrePlayingItemValidatePos = false;
+    }
+    if (static_cast<int>(m_PrePlayingItemValidatePos.size()) < GetItemNeedPosCount()) return false;
+    PlayPrePlayingItemAnim();
+    EnterFlow(TGameFlow::EGameState_PrePlaying);
+    return true;
+}
+
+Position GameLogic::GetPrePlayingItemPosition(bool isRainbow) {
+    std::vector<Position>& valid = m_PrePlayingItemValidatePos;
+    if (valid.empty()) return Position::UnAvailablePos;
+    GameRandom& random = gameArea->m_gameRandom;
+    Position chosen = Position::UnAvailablePos;
+    if (isRainbow && m_randomKeepDistanceForRainbow) {
+        std::vector<Position> candidates = valid;
+        for (const Position& used : m_usedPrePlayingItemPos) {
+            for (const Position n : {Position{used.x, used.y - 1}, Position{used.x + 1, used.y}, Position{used.x, used.y + 1},
+                                     Position{used.x - 1, used.y}}) {
+                std::erase(candidates, n);
+            }
+        }
+        if (!candidates.empty()) chosen = candidates[static_cast<std::size_t>(random.Range(0, static_cast<int>(candidates.size())))];
+    }
+    if (chosen == Position::UnAvailablePos) chosen = valid[static_cast<std::size_t>(random.Range(0, static_cast<int>(valid.size())))];
+    m_usedPrePlayingItemPos.push_back(chosen);
+    std::erase(valid, chosen);
+    return chosen;
+}
+
+void GameLogic::RemovePrePlayingItem(const PrePlayingItems& entry) {
+    const auto found = std::find(m_prePlayingItem.begin(), m_prePlayingItem.end(), entry);
+    if (found != m_prePlayingItem.end()) m_prePlayingItem.erase(found);
+}
+
+void GameLogic::PlayPrePlayingItemAnim() {
+    GameRandom& random = gameArea->m_gameRandom;
+    if (m_randomKeepDistanceForRainbow) {
+        std::vector<PrePlayingItems> others;
+        std::vector<PrePlayingItems> rainbows;
+        for (const PrePlayingItems& e : m_prePlayingItem) {
+            (GameUitil::GetItemToGameElements(e.item, random) == GameElements::Rainbow ? rainbows : others).push_back(e);
+        }
+        others.insert(others.end(), rainbows.begin(), rainbows.end());
+        m_prePlayingItem = std::move(others);
+    }
+    const bool streak = HasSettingSailItem();
+    // The landing callbacks take entries out of the queue: walk a copy.
+    const std::vector<PrePlayingItems> batch = m_prePlayingItem;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const PrePlayingItems entry = batch[i];
+        if (!Placed(entry.type)) continue;
+        const GameElements element = GameUitil::GetItemToGameElements(entry.item, random);
+        const Position cell = GetPrePlayingItemPosition(element == GameElements::Rainbow);
+        GameBlock* piece = cell == Position::UnAvailablePos ? nullptr : gameArea->m_blocks[cell.x][cell.y];
+        if (element == GameElements::None || piece == nullptr) {
+            // Nothing lands (the extra-moves item, or a cell that went): the entry is done.
+            RemovePrePlayingItem(entry);
+            continue;
+        }
+        AddCollect(cell.x, cell.y, piece->Element(), piece->color, -1.0f, nullptr);
+        piece->SetElement(element, false);
+        const int pieceId = piece->id;
+        const float delay = (streak ? kSettingSailDelay : 0.0f) + static_cast<float>(i) * kItemInterval;
+        auto live = [this, cell, pieceId]() -> GameBlock* {
+            GameBlock* at = gameArea->m_blocks[cell.x][cell.y];
+            return at != nullptr && at->id == pieceId ? at : nullptr;
+        };
+        FlyCollect("PreGameItem", "Effect_CollectFly", GameUitil::GetElementImgStr(element, TBlockColor::None, 1),
+                   GameUitil::GetGenSpecialAudioStr(element), GetTransPos(cell.x, cell.y), GetTransPos(cell.x, cell.y), delay, 1.0f,
+                   [live] {
+                       if (GameBlock* at = live()) {
+                           at->RefreshPrefab();
+                           at->SetVisible(false);
+                       }
+                   },
+                   [this, live, entry] {
+                       if (GameBlock* at = live()) {
+                           at->RefreshBlockSprite();
+                           at->SetVisible(true);
+                       }
+                       RemovePrePlayingItem(entry);
+                   });
+    }
+    PlaySettingSailPregameItemAnim();
+    GrantPrePlayingSteps();
+}
+
+void GameLogic::PlaySettingSailPregameItemAnim() {
+    // Not there yet: the win streak's boat and its flights; its items land as the boosters do,
+    // after the boat's two seconds.
+    if (!HasSettingSailItem()) return;
+    GameRandom& random = gameArea->m_gameRandom;
+    const std::vector<PrePlayingItems> batch = m_prePlayingItem;
+    for (const PrePlayingItems& entry : batch) {
+        if (entry.type != PrePlayingItems::Type::SettingSail) continue;
+        const GameElements element = GameUitil::GetItemToGameElements(entry.item, random);
+        const Position cell = GetPrePlayingItemPosition(element == GameElements::Rainbow);
+        GameBlock* piece = cell == Position::UnAvailablePos ? nullptr : gameArea->m_blocks[cell.x][cell.y];
+        if (element == GameElements::None || piece == nullptr) {
+            RemovePrePlayingItem(entry);
+            continue;
+        }
+        AddCollect(cell.x, cell.y, piece->Element(), piece->color, -1.0f, nullptr);
+        piece->SetElement(element, false);
+        FlyCollect("PreGameItem", "Effect_CollectFly", GameUitil::GetElementImgStr(element, TBlockColor::None, 1),
+                   GameUitil::GetGenSpecialAudioStr(element), GetTransPos(cell.x, cell.y), GetTransPos(cell.x, cell.y), kSettingSailDelay,
+                   1.0f, nullptr, [this, piece, pieceId = piece->id, cell, entry] {
+                       GameBlock* at = gameArea->m_blocks[cell.x][cell.y];
+                       if (at == piece && at->id == pieceId) {
+                           at->RefreshPrefab();
+                           at->RefreshBlockSprite();
+                       }
+                       RemovePrePlayingItem(entry);
+                   });
+    }
+}
+
+void GameLogic::GrantPrePlayingSteps() {
+    if (m_addStepCount < 1) return;
+    if (UIGameTop* top = GameTop()) top->LockStepNum();
+    gameArea->LeftSteps(gameArea->LeftSteps() + m_addStepCount);
+    m_extraSteps += m_addStepCount;
+    m_extraSteps_PreGame += m_addStepCount;
+    TotalAddStep(m_totalAddStep + m_addStepCount);
+    PlayAddStepEffect({});
+    m_addStepCount = 0;
+}
+
+}  // namespace tovanest

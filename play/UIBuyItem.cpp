@@ -1,0 +1,109 @@
+#include "play/UIBuyItem.h"
+
+#include <string>
+#include <utility>
+
+#include "board/GameLogic.h"
+#include "board/hits/GameUitil.h"
+#include "framework/App.h"
+#include "framework/AppExtensions.h"
+#include "framework/GameDebug.h"
+#include "framework/LocalizationManager.h"
+#include "framework/State.h"
+#include "home/GameState.h"
+#include "home/MapState.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/UiImage.h"
+#include "play/LevelWindow.h"
+#include "player/GameUserItemManager.h"
+#include "player/GlobalVars.h"
+#include "player/LocalUser.h"
+#include "shop/UIShop.h"
+
+namespace tovanest {
+
+namespace {
+
+const State* CurrentState() { return App::Instance != nullptr ? App::Instance->CurentState() : nullptr; }
+
+}  // namespace
+
+void UIBuyItem::ShowBuyItem(GameItem item, std::function<void()> onFinish) {
+    const BoosterPriceConfig::BoosterPackage* pack = BoosterPriceConfig::Instance().FindSingle(item);
+    if (pack == nullptr) return;
+    UIBuyItem* window = LevelWindow<UIBuyItem>();
+    if (window == nullptr) return;
+    window->currentPackage = *pack;
+    window->onBuyFinish = std::move(onFinish);
+    UIWindowManager::Instance->PopSub(window);
+}
+
+void UIBuyItem::OnCreate() {
+    imageItemIcon = GetChildComponent<platform::UiImage>("ImageItemIcon");
+    textItemName = GetChildComponent<platform::RichLabel>("TextItemName");
+    textItemCount = GetChildComponent<platform::RichLabel>("TextItemCount");
+    textItemPrice = GetChildComponent<platform::RichLabel>("TextItemPrice");
+    textTip = GetChildComponent<platform::RichLabel>("TipText");
+    auto close = [] {
+        if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
+    };
+    AddClickEvent("ButtonClose", close);
+    AddClickEvent("UnderBtn", close);
+    AddClickEvent("ButtonBuy", [this] { OnClickBuy(); });
+}
+
+void UIBuyItem::OnPreShow() {
+    buySuccess = false;
+    if (currentPackage && !currentPackage->items.empty()) {
+        const BoosterPriceConfig::BoosterItem& first = currentPackage->items.front();
+        const std::string name = ToString(first.item);
+        if (imageItemIcon) AppExtensions::SetSprite(imageItemIcon.get(), GameUitil::GetPurchasedItemImg(first.item));
+        if (textItemName) textItemName->setText(LocalizationManager::GetLocalizationStr(name));
+        if (textItemCount) textItemCount->setText("x" + std::to_string(first.count));
+        if (textItemPrice) textItemPrice->setText(std::to_string(currentPackage->price));
+        if (textTip) textTip->setText(LocalizationManager::GetLocalizationStr("Des_" + name));
+    }
+    if (dynamic_cast<const GameState*>(CurrentState()) != nullptr) {
+        if (GameLogic* logic = GameLogic::Instance) logic->HasPopUI = true;
+    }
+}
+
+void UIBuyItem::OnClickBuy() {
+    if (!currentPackage || currentPackage->items.empty()) return;
+    std::string source;
+    const tovanest::State* state = CurrentState();
+    if (dynamic_cast<const GameState*>(state) != nullptr) {
+        source = "InGame";
+    } else if (dynamic_cast<const MapState*>(state) != nullptr) {
+        source = "InMap";
+    } else {
+        GameDebug::LogError(Name(), "OnClickBuy On None State!");
+    }
+    const int price = currentPackage->price;
+    if (!LocalUser::Current().UseMoney(price, source)) {
+        GlobalVars::PurchaseSource = source;
+        if (UIShop* shop = LevelWindow<UIShop>()) UIWindowManager::Instance->PopSub(shop);
+        return;
+    }
+    LocalUser::RefreshUseMoney(price);
+    buySuccess = true;
+    const BoosterPriceConfig::BoosterItem& first = currentPackage->items.front();
+    if (GameUserItemManager* items = GameUserItemManager::Instance) items->AddItem(first.item, first.count, 0, source + "_BuyItem");
+    if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
+}
+
+void UIBuyItem::OnHideOver() {
+    if (dynamic_cast<const GameState*>(CurrentState()) != nullptr) {
+        if (GameLogic* logic = GameLogic::Instance) logic->HasPopUI = false;
+    }
+    auto done = std::exchange(onBuyFinish, nullptr);
+    if (buySuccess && done) done();
+    buySuccess = false;
+}
+
+void UIBuyItem::OnBackKey() {
+    if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
+}
+
+}  // namespace tovanest

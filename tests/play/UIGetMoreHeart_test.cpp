@@ -1,0 +1,124 @@
+// The lives window: its button layout, the refill for diamonds granted with the spend, the heart
+// for an ad, and the shop when diamonds are short.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/RichLabel.h"
+#include "play/LevelWindow.h"
+#include "player/HeartManager.h"
+#include "player/LocalUser.h"
+#include "player/UIGetMoreHeart.h"
+#include "shop/UIShop.h"
+#include "social/TeamManager.h"
+#include "tests/play/LevelWindowsTest.h"
+
+namespace tovanest {
+namespace {
+
+TEST(UIGetMoreHeartButtons, TheLayoutFollowsHeartsGiftsAndAds) {
+    struct Case {
+        bool full;
+        bool gifted;
+        bool ad;
+        int type;
+    };
+    const Case cases[] = {{true, true, true, 1},   {true, true, false, 1},  {true, false, true, 0}, {true, false, false, 0},
+                          {false, true, true, 2},  {false, true, false, 3}, {false, false, true, 4}, {false, false, false, 5}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(UIGetMoreHeart::GetBtnType(c.full, c.gifted, c.ad), c.type) << c.full << c.gifted << c.ad;
+    }
+}
+
+class UIGetMoreHeartTest : public testing::LevelWindowsTest {
+protected:
+    UIGetMoreHeart* Open() {
+        PopLevelWindow<UIGetMoreHeart>();
+        RunFor(0.5f);
+        return Shown<UIGetMoreHeart>() ? manager->Get<UIGetMoreHeart>() : nullptr;
+    }
+    static bool Active(UIGetMoreHeart& window, std::string_view name) {
+        platform::Transform* found = UIWindow::Find(name, window.transform.get());
+        return found != nullptr && found->gameObject().activeSelf();
+    }
+};
+
+// Two hearts of five at 400 each missing: the refill costs 1200 and the three hearts arrive in the
+// same step as the diamonds go.
+TEST_F(UIGetMoreHeartTest, ARefillCostsTheMissingHeartsAndGrantsThemWithTheSpend) {
+    settings.HeartPrice = 400;
+    HeartManager::AddHeart(2 - HeartManager::GetHeartCount(), "Test", true);
+    LocalUser::Current().Money = 1500;
+    UIGetMoreHeart* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->currentPrice, 1200);
+    EXPECT_TRUE(Active(*window, "ButtonAddHeart"));
+    EXPECT_FALSE(Active(*window, "ButtonPlay"));
+    Click(*window, "Panel/ButtonGroup/ButtonAddHeart");
+    EXPECT_EQ(HeartManager::GetHeartCount(), 5);
+    EXPECT_EQ(LocalUser::Current().Money, 300);
+    RunFor(0.5f);
+    EXPECT_FALSE(Shown<UIGetMoreHeart>());
+}
+
+// Short of diamonds: the shop opens over the window and no heart comes. An ad gives one heart.
+TEST_F(UIGetMoreHeartTest, TooFewDiamondsOpenTheShopAndAnAdGivesOneHeart) {
+    HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
+    LocalUser::Current().Money = 100;
+    Ads().ReadyPlacements = {"AddHeart"};
+    UIGetMoreHeart* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Active(*window, "ButtonAdsAddHeart")) << "no hearts, no gifts, an ad ready";
+    Click(*window, "Panel/ButtonGroup/ButtonAddHeart");
+    RunFor(0.5f);
+    EXPECT_TRUE(Shown<UIShop>());
+    EXPECT_EQ(HeartManager::GetHeartCount(), 0);
+    EXPECT_EQ(GlobalVars::PurchaseSource, "NotMoreHeart");
+    manager->ClosePop();
+    RunFor(0.5f);
+    ASSERT_TRUE(Shown<UIGetMoreHeart>());
+    Click(*window, "Panel/ButtonGroup/ButtonAdsAddHeart");
+    EXPECT_EQ(HeartManager::GetHeartCount(), 1);
+}
+
+// Seven gifted lives wait and no heart is held: five are accepted, the waiting count goes down from
+// 7 to 2 as the hearts fly in and the held count up from 0 to 5; the window closes 0.5 s after the
+// last flight. With hearts already full none is accepted and the window stays.
+TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
+    StartLevel();
+    TeamManager teams;
+    teams.receiveLivesMessages = {1, 2, 3, 4, 5, 6, 7};
+    HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
+    UIGetMoreHeart* window = Open();
+    ASSERT_NE(window, nullptr);
+    window->AcceptGiftedLives();
+    EXPECT_EQ(HeartManager::GetHeartCount(), 5);
+    EXPECT_EQ(teams.receiveLivesMessages, (std::vector<int>{6, 7}));
+    auto text = [&](std::string_view name) {
+        return UIWindow::Find(name, window->transform.get())->gameObject().getComponent<platform::RichLabel>()->text();
+    };
+    EXPECT_EQ(text("HeartCountInGame"), "7");
+    EXPECT_EQ(text("CurHeart"), "0");
+    std::vector<std::string> waiting;
+    for (int i = 0; i < 180 && Shown<UIGetMoreHeart>(); ++i) {
+        Frame();
+        if (waiting.empty() || waiting.back() != text("HeartCountInGame")) waiting.push_back(text("HeartCountInGame"));
+    }
+    EXPECT_EQ(waiting.back(), "2");
+    EXPECT_EQ(text("CurHeart"), "5");
+    EXPECT_FALSE(Shown<UIGetMoreHeart>()) << "closed after the flights";
+
+    teams.receiveLivesMessages = {8};
+    window = Open();
+    ASSERT_NE(window, nullptr);
+    window->AcceptGiftedLives();
+    RunFor(1.0f);
+    EXPECT_EQ(teams.receiveLivesMessages, std::vector<int>{8}) << "hearts full: refused";
+    EXPECT_TRUE(Shown<UIGetMoreHeart>());
+}
+
+}  // namespace
+}  // namespace tovanest
