@@ -5,7 +5,9 @@
 #include "board/GameLogic.h"
 #include "framework/App.h"
 #include "framework/State.h"
+#include "home/DebugSwitch.h"
 #include "home/GameState.h"
+#include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
 #include "platform/device/Log.h"
@@ -17,8 +19,10 @@
 #include "platform/scene/Runtime.h"
 #include "play/TGameFlow.h"
 #include "play/UIAddStep.h"
+#include "play/UIGameTop.h"
 #include "play/UIGameWin.h"
 #include "play/UIStage.h"
+#include "ui/UIFtue.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -26,6 +30,8 @@ namespace tovanest {
 namespace {
 
 const State* s_lastState = nullptr;
+int s_stateChanges = 0;     // changes of screen state so far
+int s_startPressedAt = -1;  // the change count when the home's start was last pressed
 bool s_play = true;
 
 // Where the finger goes for a cell of the board: the cell's centre seen through the board camera.
@@ -72,6 +78,22 @@ void AnswerLevelWindows() {
     }
 }
 
+// A level's tutorial waiting for the player: the finger presses its "Skip".
+void SkipTutorial() {
+    UIFtue* tutorial = OpenWindow<UIFtue>();
+    platform::Button* skip = tutorial != nullptr ? tutorial->SkipButton() : nullptr;
+    if (skip == nullptr || !skip->gameObject().activeInHierarchy() || !skip->isInteractable()) return;
+    skip->onClick().invoke();
+}
+
+// A timed level waits for its start: the finger presses the top bar's "StartBtn".
+void StartTimedLevel() {
+    UIGameTop* top = OpenWindow<UIGameTop>();
+    platform::Button* start = top != nullptr ? top->rewardStartBtn.get() : nullptr;
+    if (start == nullptr || !start->gameObject().activeInHierarchy() || !start->isInteractable()) return;
+    start->onClick().invoke();
+}
+
 // A won level's win screen, once it is up: the finger presses its way home (without an ad offer
 // "NoAdsBtn", else "ContinueBtn").
 void PressWinContinue() {
@@ -84,18 +106,43 @@ void PressWinContinue() {
     }
 }
 
+// Back home from a level, once the home has loaded and nothing else is up: the finger presses the
+// home screen's start, which opens the level-start window for the player's next level, once per
+// visit; then that window's start (an automatic-test run's window starts the level by itself).
+void GoOnToTheNextLevel(const MapState& home) {
+    App* app = App::Instance;
+    if (app == nullptr || app->TargetState() != nullptr || !home.IsLoadComplete()) return;
+    if (dynamic_cast<const GameState*>(app->PreState()) == nullptr) return;
+    if (UIStage* stage = OpenWindow<UIStage>()) {
+        const DebugSwitch* switches = DebugSwitch::Instance.get();
+        if (switches == nullptr || !switches->AutoTest) stage->StartGame();
+        return;
+    }
+    UIWindowManager* windows = UIWindowManager::Instance;
+    if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
+    s_startPressedAt = s_stateChanges;
+    UIStage::PopStageInfo(false);
+}
+
 void Watch() {
     App* app = App::Instance;
     State* state = app ? app->CurentState() : nullptr;
     if (state != s_lastState) {
         s_lastState = state;
+        ++s_stateChanges;
         if (state) platform::Log::info("Screen state: " + state->ClassName());
     }
     if (!s_play) return;
     if (const auto* level = dynamic_cast<const GameState*>(state)) {
+        SkipTutorial();
+        StartTimedLevel();
         PressWinContinue();
         AnswerLevelWindows();
         PlayLevel(*level);
+        return;
+    }
+    if (const auto* home = dynamic_cast<const MapState*>(state)) {
+        GoOnToTheNextLevel(*home);
         return;
     }
     if (!dynamic_cast<StartState*>(state) || !UIWindowManager::Instance) return;
@@ -107,6 +154,8 @@ void Watch() {
 
 void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_lastState = nullptr;
+    s_stateChanges = 0;
+    s_startPressedAt = -1;
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);
 }

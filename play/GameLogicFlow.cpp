@@ -368,7 +368,9 @@ void GameLogic::ProcessStageDuration() {
 }
 
 void GameLogic::StartRewardGame() {
-    if (gameArea->StageType != StageData::StageType::TimeReward) return;
+    // A level already decided keeps its clock stopped (started now, it would run out and end the
+    // level a second time).
+    if (gameArea->StageType != StageData::StageType::TimeReward || m_hasProgressFinished) return;
     IsTimeRewardPlaying = true;
     IsStartTimeReward = true;
 }

@@ -80,6 +80,8 @@ public:
     bool IsDialogShow() const { return m_isDialogShow; }
     const std::vector<platform::Ref<platform::SceneObject>>& ClickObjs() const { return m_clickObjs; }
     const std::vector<platform::Ref<platform::SceneObject>>& LightObjs() const { return m_lightObjs; }
+    // The "Skip" button of a running tutorial, or none.
+    platform::Button* SkipButton() const { return buttonSkip.get(); }
 
 protected:
     void OnCreate() override;

@@ -162,33 +162,49 @@ TEST_F(AppRun, RemoteFlagsComeFromTheDataFolderFile) {
     EXPECT_EQ(readPref(db, "FirebaseFlagNewestVersion"), "10600");
 }
 
-// Nobody can swipe the board of a run without a window either: the run drags the level's hint
-// each time the board waits for a move, through touch input, and so plays the first level of a
-// fresh install to its win, without an error or a missing asset on the way; it presses the win
-// screen's way home, and the home screen follows.
-TEST_F(AppRun, AHeadlessRunPlaysTheFirstLevelByItsHintsWinsItAndGoesHome) {
-    RunResult r = run("--headless --frames 2400 --data-dir '" + dataDir() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.text;
-    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: GameState"), 1) << r.text;
-    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: MapState"), 2) << r.text;
-    EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
-    EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
-    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "2") << r.text;
+// The screen states a run logged, in order.
+std::vector<std::string> screenStates(const RunResult& r) {
+    std::vector<std::string> states;
+    for (const std::string& line : r.lines) {
+        const size_t at = line.find("Info: Screen state: ");
+        if (at != std::string::npos) states.push_back(line.substr(at + 20));
+    }
+    return states;
 }
 
-// A developer run with the auto-pass switch starts a fresh install on level 1, wins it, stores the
-// next stage and returns home.
-TEST_F(AppRun, ADeveloperRunWithAutoPassWinsTheFirstLevelAndStoresTheNextStage) {
+// Nobody can swipe the board of a run without a window either: the run drags the level's hint
+// each time the board waits for a move, through touch input, skips a level's tutorial, starts a
+// timed level, presses the win screen's way home and, back home from a level, the home screen's
+// start and the level-start window's. So it plays the sample levels one after the other (the
+// fourth refills along designer paths), without an error or a missing asset on the way.
+TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
+    RunResult r = run("--headless --frames 8000 --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    const std::vector<std::string> states = screenStates(r);
+    const std::vector<std::string> road{"StartState", "MapState", "GameState", "MapState", "GameState", "MapState",
+                                        "GameState", "MapState", "GameState", "MapState"};
+    ASSERT_GE(states.size(), road.size()) << r.text;
+    EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + static_cast<std::ptrdiff_t>(road.size())), road)
+        << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
+    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "5") << "levels 1 to 4 won\n" << r.text;
+}
+
+// A developer run with the auto-pass and auto-test switches wins each level without a touch, its
+// win screen goes home by itself and the run goes on into the next level: levels 1 to 3, home
+// after each, and the stage after them stored.
+TEST_F(AppRun, ADeveloperAutoTestRunGoesThroughLevelsOneToThreeAndHomeAfterEach) {
     fs::create_directories(dataDir());
     std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoPass":true,"AutoTest":true})";
     const fs::path developer = m_dir / "developer.json";
     std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
-    RunResult r = run("--headless --frames 1200 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
+    RunResult r = run("--headless --frames 800 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
-    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: GameState"), 1) << r.text;
-    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "2") << r.text;
-    // The win screen continues by itself in an auto-test run and the game goes home again.
-    EXPECT_EQ(countContaining(r.lines, "Info: Screen state: MapState"), 2) << r.text;
+    EXPECT_EQ(screenStates(r), (std::vector<std::string>{"StartState", "MapState", "GameState", "MapState", "GameState",
+                                                         "MapState", "GameState", "MapState"}))
+        << r.text;
+    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "4") << r.text;
 }
 
 // The developer switches of a run come from the data folder's file in a developer build only.

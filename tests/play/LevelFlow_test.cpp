@@ -236,6 +236,27 @@ TEST_F(LevelFlowTest, ATimeRewardLevelIsWonWhenItsClockRunsOut) {
     EXPECT_EQ(GlobalVars::CurStageNum, 2);
 }
 
+// A level against the clock won before its clock was started (the auto-pass switch wins it on its
+// first still frame): a press of the start afterwards does not start the clock, which would run
+// out and end the level a second time (the stage and the diamonds are booked once).
+TEST_F(LevelFlowTest, ATimeRewardLevelWonBeforeItsStartIsBookedOnce) {
+    ASSERT_NE(logic, nullptr);
+    logic->gameArea->StageType = StageData::StageType::TimeReward;
+    logic->TimeStageDuration = 30.0f;
+    logic->m_stageRewardCoin = 7;
+    DebugSwitch::AutoPass = true;
+    logic->PlayStartEffect();
+    DebugSwitch::AutoPass = false;
+    for (int i = 0; i < 600 && logic->GetGameFlow() != F::EGameState_WaittingUserAction; ++i) Frame();
+    ASSERT_EQ(logic->GetGameFlow(), F::EGameState_WaittingUserAction);
+    manager->ClosePop();  // the win screen goes before the level unloads
+    logic->StartRewardGame();
+    RunFor(2.0f);
+    EXPECT_FALSE(logic->IsTimeRewardPlaying);
+    EXPECT_EQ(GlobalVars::CurStageNum, 2) << "one stage further, not two";
+    EXPECT_EQ(EventCount("stage_win"), 1);
+}
+
 // A stage number past the campaign is reported (without the player's account) and books no stage
 // analytics; the level plays on.
 TEST_F(LevelFlowTest, AStagePastTheCampaignIsLoggedWithoutTheAccountAndBooksNoStageEvents) {
