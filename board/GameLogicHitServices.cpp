@@ -3,6 +3,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "framework/GameAudioManager.h"
+#include "framework/Timer.h"
 #include "platform/scene/Transform.h"
 #include "play/UIGameTop.h"
 #include "ui/EffectManager.h"
@@ -29,12 +30,35 @@ void GameLogicHitServices::ProcessGridSprites(int x, int y) { m_logic.ProcessGri
 
 void GameLogicHitServices::PlayCellAnimation(int x, int y, const std::string& name) { m_logic.PlayCellAnimation(x, y, name); }
 
+void GameLogicHitServices::PlayLayerAnimation(int x, int y, GameElements element, float delay, const std::string& name) {
+    if (delay <= 0.0f) {
+        m_logic.PlayLayerAnimation(x, y, element, name);
+        return;
+    }
+    // Played only while this level's logic still runs.
+    GameLogic* logic = &m_logic;
+    Timer::AddDelayFunc(delay, [logic, x, y, element, name] {
+        if (GameLogic::Instance == logic) logic->PlayLayerAnimation(x, y, element, name);
+    });
+}
+
 void GameLogicHitServices::PlayBoardEffect(const std::string& name, int x, int y, int w, int h) {
     platform::Transform* node = m_logic.m_particleNode.get();
     if (EffectManager::Instance == nullptr || node == nullptr || name.empty()) return;
     auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>(name);
     effect->SetTarget(*node).SetPosition(m_logic.GetBigTransPos(x, y, w, h)).SetScale({100.0f, 100.0f, 1.0f});
     effect->Play();
+}
+
+void GameLogicHitServices::PlayBoardEffectAfter(float delay, const std::string& name, int x, int y) {
+    if (delay <= 0.0f) {
+        PlayBoardEffect(name, x, y, 1, 1);
+        return;
+    }
+    GameLogic* logic = &m_logic;
+    Timer::AddDelayFunc(delay, [this, logic, name, x, y] {
+        if (GameLogic::Instance == logic) PlayBoardEffect(name, x, y, 1, 1);
+    });
 }
 
 void GameLogicHitServices::PlaySound(const std::string& name) { GameAudioManager::PlaySound(name); }

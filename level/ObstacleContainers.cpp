@@ -30,6 +30,7 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.Machines.InitData(area);
     area.ExplodeBoxs = level.ExplodeBoxs;
     area.CupsGroups = level.CupsGroups;
+    area.CupsGroups.InitData(area);
     area.ColorMachines = level.ColorMachines;
     area.ColorMachines.InitData(area);
     area.FruitBoxs = level.FruitBoxs;
@@ -53,7 +54,9 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.HardPipes = level.HardPipes;
     area.HardPipes.InitData(area);
     area.LinkGroups = level.LinkGroups;
+    area.LinkGroups.InitData(area);
     area.softSweetsData = level.SoftSweetsBoxData;
+    area.softSweetsData.InitData(area);
     area.Rockets = StageData::ListRocket(level.Rockets);
     area.Rockets.InitData(area);
     area.moleBox = level.moleBox;
@@ -103,6 +106,9 @@ std::optional<Position> ObstacleContainers::GetRecordAnchor(GameElements element
         case GameElements::ColorMachine:
             if (const auto* r = area->ColorMachines.GetBlock(x, y)) return r->point;
             break;
+        case GameElements::SoftSweets:
+            if (const auto* r = area->softSweetsData.GetBlock(x, y)) return r->position;
+            break;
         default: break;
     }
     return HitCommandBoard::GetRecordAnchor(element, cell, logic);
@@ -136,6 +142,13 @@ std::optional<int> ObstacleContainers::GetRecordHp(GameElements element, const P
         case GameElements::ColorMachine:
             if (const auto* r = area->ColorMachines.GetBlock(x, y)) return r->GetCurrentHP();
             break;
+        case GameElements::CupsGroup:
+            // Play asks about the one cup; the views about the whole group.
+            if (const auto* r = area->CupsGroups.GetBlock(x, y)) return (forLogic ? r->IsHitted(x, y) : r->AllHitted()) ? 0 : 1;
+            return 0;
+        case GameElements::SoftSweets:
+            if (const auto* r = area->softSweetsData.GetBlock(x, y)) return r->hp;
+            return 0;
         default: break;
     }
     return HitCommandBoard::GetRecordHp(element, cell, forLogic);
@@ -224,6 +237,9 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
             case GameElements::ColorMachine: area->ColorMachines.EatBlockStart(*area, Services(), x, y, hitType, color); return;
             case GameElements::FourFlower: area->FourFlowers.EatBlockStart(*area, Services(), x, y, hitType, color); return;
             case GameElements::Palette: area->Palettes.EatBlockStart(*area, Services(), x, y, hitType, color); return;
+            case GameElements::CupsGroup: area->CupsGroups.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::Link: area->LinkGroups.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::SoftSweets: area->softSweetsData.EatBlockStart(Services(), x, y); return;
             default: break;
         }
     }
@@ -256,6 +272,8 @@ void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
             case GameElements::ColorMachine: area->ColorMachines.EatBlockEnd(*area, x, y); return;
             case GameElements::FourFlower: area->FourFlowers.EatBlockEnd(*area, Services(), x, y); return;
             case GameElements::Palette: area->Palettes.EatBlockEnd(*area, Services(), x, y); return;
+            case GameElements::CupsGroup: area->CupsGroups.EatBlockEnd(); return;
+            case GameElements::SoftSweets: area->softSweetsData.EatBlockEnd(*area, Services(), x, y); return;
             default: break;
         }
     }

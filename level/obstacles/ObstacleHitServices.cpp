@@ -8,9 +8,18 @@ void ObstacleHitServices::OnAddCollectEnd(int) {}
 void ObstacleHitServices::RefreshCollectTarget(int, bool) {}
 void ObstacleHitServices::ProcessGridSprites(int, int) {}
 void ObstacleHitServices::PlayBoardEffect(const std::string&, int, int, int, int) {}
+void ObstacleHitServices::PlayBoardEffectAfter(float, const std::string& name, int x, int y) {
+    PlayBoardEffect(name, x, y, 1, 1);
+}
 void ObstacleHitServices::PlayCellAnimation(int, int, const std::string&) {}
+void ObstacleHitServices::PlayLayerAnimation(int, int, GameElements, float, const std::string&) {}
 void ObstacleHitServices::PlaySound(const std::string&) {}
 void ObstacleHitServices::ShowIceEffect(int, int) {}
+// Not there yet: the fragment's pooled "SoftSweetsPrefab" view and its "BlueBasket_Fly" flight;
+// the fragment lands at once.
+void ObstacleHitServices::FlySoftSweets(int, int, int, int, int, std::function<void()> landed) {
+    if (landed) landed();
+}
 void ObstacleHitServices::FlyToGoal(int slot, const std::string&, const std::string&, int, int) {
     if (slot < 0) return;
     OnAddCollectEnd(slot);

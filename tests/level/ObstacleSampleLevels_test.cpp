@@ -38,6 +38,8 @@ const SampleLevel kSamples[] = {
     {128, E::ColorMachine, {-1, 0}, [](const GameArea& a) { return a.ColorMachines.colorMachines.empty(); }},
     {129, E::FourFlower, {-1, 0}, [](const GameArea& a) { return a.FourFlowers.fourFlowers.empty(); }},
     {130, E::Palette, {-1, 0}, [](const GameArea& a) { return a.Palettes.palettes.empty(); }},
+    {151, E::CupsGroup, {-1, 0}, [](const GameArea& a) { return a.CupsGroups.cupsGroups.empty(); }},
+    {152, E::Link, {-1, 0}, [](const GameArea& a) { return a.LinkGroups.Links.empty(); }},
 };
 
 class ObstacleSampleLevelsTest : public testing::LevelFileTest, public ::testing::WithParamInterface<SampleLevel> {
