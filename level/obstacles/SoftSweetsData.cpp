@@ -272,12 +272,12 @@ void ListSoftSweetsData::EatBlockStart(ObstacleHitServices& services, int x, int
 }
 
 void ListSoftSweetsData::EatBlockEnd(GameArea& area, ObstacleHitServices& services, int x, int y) {
+    // A split appends at most two fragments: room for them now keeps the breaking piece in place.
+    tempCreationSoftSweets.reserve(tempCreationSoftSweets.size() + 2);
     for (auto* list : {&softSweets, &tempCreationSoftSweets}) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             SoftSweetsData& piece = (*list)[i];
             if (!piece.IsRange(x, y, piece.MaxHp)) continue;
-            // A split appends at most two fragments: room for them keeps `piece` in place.
-            tempCreationSoftSweets.reserve(tempCreationSoftSweets.size() + 2);
             piece.EatBlockEnd(area, services, *this);
             if ((*list)[i].hp < 1) list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
             return;

@@ -40,6 +40,8 @@ const SampleLevel kSamples[] = {
     {130, E::Palette, {-1, 0}, [](const GameArea& a) { return a.Palettes.palettes.empty(); }},
     {151, E::CupsGroup, {-1, 0}, [](const GameArea& a) { return a.CupsGroups.cupsGroups.empty(); }},
     {152, E::Link, {-1, 0}, [](const GameArea& a) { return a.LinkGroups.Links.empty(); }},
+    {153, E::SoftSweets, {-1, 0},
+     [](const GameArea& a) { return a.softSweetsData.softSweets.empty() && a.softSweetsData.tempCreationSoftSweets.empty(); }},
 };
 
 class ObstacleSampleLevelsTest : public testing::LevelFileTest, public ::testing::WithParamInterface<SampleLevel> {
