@@ -64,6 +64,7 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.moleBox.InitData(area);
 
     area.BlueBaskets = level.BlueBaskets.target;
+    for (const auto& [index, basket] : area.BlueBaskets) basket.InitBlock(area);
     area.IceCages = level.IceCages.target;
     area.Crucibles = level.Crucibles.target;
     area.GlassBoxes = std::set<int>(level.GlassBoxes.begin(), level.GlassBoxes.end());
@@ -172,6 +173,9 @@ std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element,
         case GameElements::Palette:
             if (const auto* r = area->Palettes.GetBlock(x, y)) return r->GetCurrentHP();
             break;
+        case GameElements::BlueBasket:
+            if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) return it->second.hp;
+            break;
         default: break;
     }
     return std::nullopt;
@@ -204,6 +208,24 @@ bool ObstacleContainers::RecordRefuses(const GridEatingCommand& command) {
     }
     return HitCommandBoard::RecordRefuses(command);
 }
+
+bool ObstacleContainers::IsKindClosed(GameElements element) {
+    if (element == GameElements::BlueBasket) return StageData::BlueBasket::IsClose;
+    return HitCommandBoard::IsKindClosed(element);
+}
+
+bool ObstacleContainers::SetSpawnerHpToOne(GameElements element, const Position& cell) {
+    GameArea* area = GridEatingCommand::Area;
+    if (area != nullptr && element == GameElements::BlueBasket) {
+        const auto it = area->BlueBaskets.find(cell.x + GameArea::Width * cell.y);
+        if (it == area->BlueBaskets.end()) return false;
+        it->second.hp = 1;
+        return true;
+    }
+    return HitCommandBoard::SetSpawnerHpToOne(element, cell);
+}
+
+bool ObstacleContainers::BlueBasketCheckMatch() { return StageData::BlueBasket::CheckMatch(); }
 
 stage::ObstacleHitServices& ObstacleContainers::Services() const {
     return m_services != nullptr ? *m_services : GameLogic::ObstacleServices();
@@ -238,6 +260,11 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
             case GameElements::FourFlower: area->FourFlowers.EatBlockStart(*area, Services(), x, y, hitType, color); return;
             case GameElements::Palette: area->Palettes.EatBlockStart(*area, Services(), x, y, hitType, color); return;
             case GameElements::CupsGroup: area->CupsGroups.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::BlueBasket:
+                if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) {
+                    it->second.EatBlockStart(*area, Services());
+                }
+                return;
             case GameElements::Link: area->LinkGroups.EatBlockStart(*area, Services(), x, y); return;
             case GameElements::SoftSweets: area->softSweetsData.EatBlockStart(Services(), x, y); return;
             default: break;
@@ -273,6 +300,11 @@ void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
             case GameElements::FourFlower: area->FourFlowers.EatBlockEnd(*area, Services(), x, y); return;
             case GameElements::Palette: area->Palettes.EatBlockEnd(*area, Services(), x, y); return;
             case GameElements::CupsGroup: area->CupsGroups.EatBlockEnd(); return;
+            case GameElements::BlueBasket:
+                if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) {
+                    it->second.EatBlockEnd(*area, Services());
+                }
+                return;
             case GameElements::SoftSweets: area->softSweetsData.EatBlockEnd(*area, Services(), x, y); return;
             default: break;
         }

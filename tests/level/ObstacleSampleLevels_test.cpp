@@ -42,6 +42,7 @@ const SampleLevel kSamples[] = {
     {152, E::Link, {-1, 0}, [](const GameArea& a) { return a.LinkGroups.Links.empty(); }},
     {153, E::SoftSweets, {-1, 0},
      [](const GameArea& a) { return a.softSweetsData.softSweets.empty() && a.softSweetsData.tempCreationSoftSweets.empty(); }},
+    {154, E::BlueBasket, {-1, 0}, [](const GameArea&) { return StageData::BlueBasket::IsClose; }},
 };
 
 class ObstacleSampleLevelsTest : public testing::LevelFileTest, public ::testing::WithParamInterface<SampleLevel> {
