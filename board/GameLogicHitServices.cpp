@@ -1,5 +1,7 @@
 #include "board/GameLogicHitServices.h"
 
+#include <utility>
+
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "framework/GameAudioManager.h"
@@ -64,6 +66,13 @@ void GameLogicHitServices::PlayBoardEffectAfter(float delay, const std::string& 
 void GameLogicHitServices::PlaySound(const std::string& name) { GameAudioManager::PlaySound(name); }
 
 void GameLogicHitServices::ShowIceEffect(int x, int y) { m_logic.ShowIceEffect(x, y); }
+
+void GameLogicHitServices::FlyCreation(GameArea&, int fromX, int fromY, int x, int y, GameElements element,
+                                       TBlockColor color, const std::string& icon, const std::string& preset,
+                                       std::function<void()> landed) {
+    m_logic.EatBlockFlyCreationElement(m_logic.GetTransPos(fromX, fromY), m_logic.GetTransPos(x, y), x, y, element, color,
+                                       icon, preset, std::move(landed));
+}
 
 void GameLogicHitServices::FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) {
     if (slot < 0) return;

@@ -25,6 +25,8 @@ public:
     void PlayBoardEffectAfter(float delay, const std::string& name, int x, int y) override;
     void PlaySound(const std::string& name) override;
     void ShowIceEffect(int x, int y) override;
+    void FlyCreation(GameArea& area, int fromX, int fromY, int x, int y, GameElements element, TBlockColor color,
+                     const std::string& icon, const std::string& preset, std::function<void()> landed) override;
     void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) override;
 
 private:

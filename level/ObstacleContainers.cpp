@@ -67,6 +67,7 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     for (const auto& [index, basket] : area.BlueBaskets) basket.InitBlock(area);
     area.IceCages = level.IceCages.target;
     area.Crucibles = level.Crucibles.target;
+    for (const auto& [index, crucible] : area.Crucibles) crucible.InitBlock(area);
     area.GlassBoxes = std::set<int>(level.GlassBoxes.begin(), level.GlassBoxes.end());
     area.FukubukuroData.clear();
     for (const auto& [index, bag] : level.FukubukuroDatas.target) {
@@ -176,6 +177,9 @@ std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element,
         case GameElements::BlueBasket:
             if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) return it->second.hp;
             break;
+        case GameElements::Crucible:
+            if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) return it->second.hp;
+            break;
         default: break;
     }
     return std::nullopt;
@@ -211,6 +215,7 @@ bool ObstacleContainers::RecordRefuses(const GridEatingCommand& command) {
 
 bool ObstacleContainers::IsKindClosed(GameElements element) {
     if (element == GameElements::BlueBasket) return StageData::BlueBasket::IsClose;
+    if (element == GameElements::Crucible) return StageData::Crucible::IsClose;
     return HitCommandBoard::IsKindClosed(element);
 }
 
@@ -222,10 +227,18 @@ bool ObstacleContainers::SetSpawnerHpToOne(GameElements element, const Position&
         it->second.hp = 1;
         return true;
     }
+    if (area != nullptr && element == GameElements::Crucible) {
+        const auto it = area->Crucibles.find(cell.x + GameArea::Width * cell.y);
+        if (it == area->Crucibles.end()) return false;
+        it->second.hp = 1;
+        return true;
+    }
     return HitCommandBoard::SetSpawnerHpToOne(element, cell);
 }
 
 bool ObstacleContainers::BlueBasketCheckMatch() { return StageData::BlueBasket::CheckMatch(); }
+
+bool ObstacleContainers::CrucibleCheckMatch() { return StageData::Crucible::CheckMatch(); }
 
 stage::ObstacleHitServices& ObstacleContainers::Services() const {
     return m_services != nullptr ? *m_services : GameLogic::ObstacleServices();
@@ -262,6 +275,11 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
             case GameElements::CupsGroup: area->CupsGroups.EatBlockStart(*area, Services(), x, y); return;
             case GameElements::BlueBasket:
                 if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) {
+                    it->second.EatBlockStart(*area, Services());
+                }
+                return;
+            case GameElements::Crucible:
+                if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) {
                     it->second.EatBlockStart(*area, Services());
                 }
                 return;
@@ -302,6 +320,11 @@ void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
             case GameElements::CupsGroup: area->CupsGroups.EatBlockEnd(); return;
             case GameElements::BlueBasket:
                 if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) {
+                    it->second.EatBlockEnd(*area, Services());
+                }
+                return;
+            case GameElements::Crucible:
+                if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) {
                     it->second.EatBlockEnd(*area, Services());
                 }
                 return;

@@ -48,6 +48,7 @@ public:
     bool IsKindClosed(GameElements element) override;
     bool SetSpawnerHpToOne(GameElements element, const Position& cell) override;
     bool BlueBasketCheckMatch() override;
+    bool CrucibleCheckMatch() override;
 
     // A special piece destroyed by a hit fires on the board the hit commands run on.
     void EatLineHorizontal(const Position& cell, const Position& action, float delay) override;

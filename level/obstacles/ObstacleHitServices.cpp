@@ -1,5 +1,9 @@
 #include "level/obstacles/ObstacleHitServices.h"
 
+#include "board/GameArea.h"
+#include "board/GameRule.h"
+#include "board_view/GameBlock.h"
+
 namespace tovanest::stage {
 
 bool ObstacleHitServices::AddCollect(int, int, GameElements, TBlockColor, float) { return false; }
@@ -18,6 +22,16 @@ void ObstacleHitServices::ShowIceEffect(int, int) {}
 // Not there yet: the fragment's pooled "SoftSweetsPrefab" view and its "BlueBasket_Fly" flight;
 // the fragment lands at once.
 void ObstacleHitServices::FlySoftSweets(int, int, int, int, int, std::function<void()> landed) {
+    if (landed) landed();
+}
+void ObstacleHitServices::FlyCreation(GameArea& area, int, int, int x, int y, GameElements element, TBlockColor color,
+                                      const std::string&, const std::string&, std::function<void()> landed) {
+    GameBlock* piece = area.GetBlock(Position(x, y));
+    if (piece == nullptr) return;
+    AddCollect(x, y, GameElements::Block, piece->color, -1.0f);
+    piece->color = color;
+    piece->SetElement(element, false);
+    piece->hp = GameRule::GetElementMaxHp(element);
     if (landed) landed();
 }
 void ObstacleHitServices::FlyToGoal(int slot, const std::string&, const std::string&, int, int) {

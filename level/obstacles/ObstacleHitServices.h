@@ -6,6 +6,10 @@
 #include "board/GameElements.h"
 #include "board/TBlockColor.h"
 
+namespace tovanest {
+class GameArea;
+}
+
 namespace tovanest::stage {
 
 // What an obstacle record asks of the running game while it takes a hit: the goal credit, the
@@ -41,6 +45,12 @@ public:
     // A soft-sweets fragment of the kind (1 small, 2 flat, 3 upright) flies from its parent's anchor
     // to its own; `landed` runs when it arrives.
     virtual void FlySoftSweets(int kind, int fromX, int fromY, int x, int y, std::function<void()> landed);
+    // The piece on (x, y) becomes `element` of `color` by a flight of the icon with the preset from
+    // the centre of (fromX, fromY): emptied at launch, credited as a plain piece of its own colour
+    // and changed on landing, then `landed` runs. Nothing flies, and `landed` never runs, when the
+    // cell has no piece. Here the flight lands at once.
+    virtual void FlyCreation(GameArea& area, int fromX, int fromY, int x, int y, GameElements element, TBlockColor color,
+                             const std::string& icon, const std::string& preset, std::function<void()> landed);
     // A goal icon flies with the flying-icon preset from the cell's view to goal slot `slot`; its
     // landing finishes the credit (OnAddCollectEnd, then RefreshCollectTarget). Here it lands at once.
     virtual void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y);

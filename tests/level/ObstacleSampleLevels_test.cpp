@@ -43,6 +43,7 @@ const SampleLevel kSamples[] = {
     {153, E::SoftSweets, {-1, 0},
      [](const GameArea& a) { return a.softSweetsData.softSweets.empty() && a.softSweetsData.tempCreationSoftSweets.empty(); }},
     {154, E::BlueBasket, {-1, 0}, [](const GameArea&) { return StageData::BlueBasket::IsClose; }},
+    {155, E::Crucible, {-1, 0}, [](const GameArea&) { return StageData::Crucible::IsClose; }},
 };
 
 class ObstacleSampleLevelsTest : public testing::LevelFileTest, public ::testing::WithParamInterface<SampleLevel> {
