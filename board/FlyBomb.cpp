@@ -307,18 +307,16 @@ FlyBomb::BigTarget FlyBomb::GetBigTarget(const Position& target) const {
     if (element == GameElements::None) return {};
     const Position anchor = m_snapshot.GetBigBlockRealPos(target.x, target.y, element);
     if (!GameArea::CheckPosAvailable(anchor)) return {};
-    // Not there yet: the soft sweets' own max hp and shown state, which come with their rules;
-    // until then the stored hp of the record at the anchor stands for the max hp, never shown.
+    // A soft sweet's footprint follows its size and, for a medium piece, its orientation.
     int softSweetsMaxHp = 0;
+    bool softSweetsShown = false;
     if (element == GameElements::SoftSweets) {
-        for (const auto& sweets : area->softSweetsData.softSweets) {
-            if (sweets.position == anchor) {
-                softSweetsMaxHp = sweets.hp;
-                break;
-            }
+        if (const auto* sweets = area->softSweetsData.GetBlock(anchor.x, anchor.y)) {
+            softSweetsMaxHp = sweets->MaxHp;
+            softSweetsShown = sweets->showState;
         }
     }
-    return {element, anchor, BigFootprint(element, softSweetsMaxHp, false)};
+    return {element, anchor, BigFootprint(element, softSweetsMaxHp, softSweetsShown)};
 }
 
 Vector3 FlyBomb::BigEffectPosition(const BigTarget& big) {

@@ -7,6 +7,7 @@
 #include "framework/AppExtensions.h"
 #include "framework/Timer.h"
 #include "framework/GameAudioManager.h"
+#include "framework/Timer.h"
 #include "platform/scene/Transform.h"
 #include "play/UIGameTop.h"
 #include "ui/AgileManager.h"
@@ -34,6 +35,18 @@ void GameLogicHitServices::ProcessGridSprites(int x, int y) { m_logic.ProcessGri
 
 void GameLogicHitServices::PlayCellAnimation(int x, int y, const std::string& name) { m_logic.PlayCellAnimation(x, y, name); }
 
+void GameLogicHitServices::PlayLayerAnimation(int x, int y, GameElements element, float delay, const std::string& name) {
+    if (delay <= 0.0f) {
+        m_logic.PlayLayerAnimation(x, y, element, name);
+        return;
+    }
+    // Played only while this level's logic still runs.
+    GameLogic* logic = &m_logic;
+    Timer::AddDelayFunc(delay, [logic, x, y, element, name] {
+        if (GameLogic::Instance == logic) logic->PlayLayerAnimation(x, y, element, name);
+    });
+}
+
 void GameLogicHitServices::PlayBoardEffect(const std::string& name, int x, int y, int w, int h) {
     platform::Transform* node = m_logic.m_particleNode.get();
     if (EffectManager::Instance == nullptr || node == nullptr || name.empty()) return;
@@ -42,9 +55,27 @@ void GameLogicHitServices::PlayBoardEffect(const std::string& name, int x, int y
     effect->Play();
 }
 
+void GameLogicHitServices::PlayBoardEffectAfter(float delay, const std::string& name, int x, int y) {
+    if (delay <= 0.0f) {
+        PlayBoardEffect(name, x, y, 1, 1);
+        return;
+    }
+    GameLogic* logic = &m_logic;
+    Timer::AddDelayFunc(delay, [this, logic, name, x, y] {
+        if (GameLogic::Instance == logic) PlayBoardEffect(name, x, y, 1, 1);
+    });
+}
+
 void GameLogicHitServices::PlaySound(const std::string& name) { GameAudioManager::PlaySound(name); }
 
 void GameLogicHitServices::ShowIceEffect(int x, int y) { m_logic.ShowIceEffect(x, y); }
+
+void GameLogicHitServices::FlyCreation(GameArea&, int fromX, int fromY, int x, int y, GameElements element,
+                                       TBlockColor color, const std::string& icon, const std::string& preset,
+                                       std::function<void()> landed) {
+    m_logic.EatBlockFlyCreationElement(m_logic.GetTransPos(fromX, fromY), m_logic.GetTransPos(x, y), x, y, element, color,
+                                       icon, preset, std::move(landed));
+}
 
 void GameLogicHitServices::FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) {
     if (slot < 0) return;

@@ -31,6 +31,7 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.ExplodeBoxs = level.ExplodeBoxs;
     area.ExplodeBoxs.InitData(area);
     area.CupsGroups = level.CupsGroups;
+    area.CupsGroups.InitData(area);
     area.ColorMachines = level.ColorMachines;
     area.ColorMachines.InitData(area);
     area.FruitBoxs = level.FruitBoxs;
@@ -55,7 +56,9 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.HardPipes = level.HardPipes;
     area.HardPipes.InitData(area);
     area.LinkGroups = level.LinkGroups;
+    area.LinkGroups.InitData(area);
     area.softSweetsData = level.SoftSweetsBoxData;
+    area.softSweetsData.InitData(area);
     area.Rockets = StageData::ListRocket(level.Rockets);
     area.Rockets.InitData(area);
     area.moleBox = level.moleBox;
@@ -63,8 +66,10 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
     area.moleBox.InitData(area);
 
     area.BlueBaskets = level.BlueBaskets.target;
+    for (const auto& [index, basket] : area.BlueBaskets) basket.InitBlock(area);
     area.IceCages = level.IceCages.target;
     area.Crucibles = level.Crucibles.target;
+    for (const auto& [index, crucible] : area.Crucibles) crucible.InitBlock(area);
     area.GlassBoxes = std::set<int>(level.GlassBoxes.begin(), level.GlassBoxes.end());
     area.FukubukuroData.clear();
     for (const auto& [index, bag] : level.FukubukuroDatas.target) {
@@ -111,6 +116,9 @@ std::optional<Position> ObstacleContainers::GetRecordAnchor(GameElements element
         case GameElements::NeonBox:
             if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->point;
             break;
+        case GameElements::SoftSweets:
+            if (const auto* r = area->softSweetsData.GetBlock(x, y)) return r->position;
+            break;
         default: break;
     }
     return HitCommandBoard::GetRecordAnchor(element, cell, logic);
@@ -150,6 +158,13 @@ std::optional<int> ObstacleContainers::GetRecordHp(GameElements element, const P
         case GameElements::NeonBox:
             if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->hp;
             break;
+        case GameElements::CupsGroup:
+            // Play asks about the one cup; the views about the whole group.
+            if (const auto* r = area->CupsGroups.GetBlock(x, y)) return (forLogic ? r->IsHitted(x, y) : r->AllHitted()) ? 0 : 1;
+            return 0;
+        case GameElements::SoftSweets:
+            if (const auto* r = area->softSweetsData.GetBlock(x, y)) return r->hp;
+            return 0;
         default: break;
     }
     return HitCommandBoard::GetRecordHp(element, cell, forLogic);
@@ -178,6 +193,12 @@ std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element,
             break;
         case GameElements::NeonBox:
             if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->hp;
+            break;
+        case GameElements::BlueBasket:
+            if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) return it->second.hp;
+            break;
+        case GameElements::Crucible:
+            if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) return it->second.hp;
             break;
         default: break;
     }
@@ -218,6 +239,33 @@ bool ObstacleContainers::RecordRefuses(const GridEatingCommand& command) {
     return HitCommandBoard::RecordRefuses(command);
 }
 
+bool ObstacleContainers::IsKindClosed(GameElements element) {
+    if (element == GameElements::BlueBasket) return StageData::BlueBasket::IsClose;
+    if (element == GameElements::Crucible) return StageData::Crucible::IsClose;
+    return HitCommandBoard::IsKindClosed(element);
+}
+
+bool ObstacleContainers::SetSpawnerHpToOne(GameElements element, const Position& cell) {
+    GameArea* area = GridEatingCommand::Area;
+    if (area != nullptr && element == GameElements::BlueBasket) {
+        const auto it = area->BlueBaskets.find(cell.x + GameArea::Width * cell.y);
+        if (it == area->BlueBaskets.end()) return false;
+        it->second.hp = 1;
+        return true;
+    }
+    if (area != nullptr && element == GameElements::Crucible) {
+        const auto it = area->Crucibles.find(cell.x + GameArea::Width * cell.y);
+        if (it == area->Crucibles.end()) return false;
+        it->second.hp = 1;
+        return true;
+    }
+    return HitCommandBoard::SetSpawnerHpToOne(element, cell);
+}
+
+bool ObstacleContainers::BlueBasketCheckMatch() { return StageData::BlueBasket::CheckMatch(); }
+
+bool ObstacleContainers::CrucibleCheckMatch() { return StageData::Crucible::CheckMatch(); }
+
 stage::ObstacleHitServices& ObstacleContainers::Services() const {
     return m_services != nullptr ? *m_services : GameLogic::ObstacleServices();
 }
@@ -252,6 +300,19 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
             case GameElements::Palette: area->Palettes.EatBlockStart(*area, Services(), x, y, hitType, color); return;
             case GameElements::ExplodeBox: area->ExplodeBoxs.EatBlockStart(*area, Services(), x, y, hitType, color); return;
             case GameElements::NeonBox: area->NeonBoxes.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::CupsGroup: area->CupsGroups.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::BlueBasket:
+                if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) {
+                    it->second.EatBlockStart(*area, Services());
+                }
+                return;
+            case GameElements::Crucible:
+                if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) {
+                    it->second.EatBlockStart(*area, Services());
+                }
+                return;
+            case GameElements::Link: area->LinkGroups.EatBlockStart(*area, Services(), x, y); return;
+            case GameElements::SoftSweets: area->softSweetsData.EatBlockStart(Services(), x, y); return;
             default: break;
         }
     }
@@ -286,6 +347,18 @@ void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
             case GameElements::Palette: area->Palettes.EatBlockEnd(*area, Services(), x, y); return;
             case GameElements::ExplodeBox: area->ExplodeBoxs.EatBlockEnd(*area, Services(), x, y); return;
             case GameElements::NeonBox: area->NeonBoxes.EatBlockEnd(x, y); return;
+            case GameElements::CupsGroup: area->CupsGroups.EatBlockEnd(); return;
+            case GameElements::BlueBasket:
+                if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) {
+                    it->second.EatBlockEnd(*area, Services());
+                }
+                return;
+            case GameElements::Crucible:
+                if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) {
+                    it->second.EatBlockEnd(*area, Services());
+                }
+                return;
+            case GameElements::SoftSweets: area->softSweetsData.EatBlockEnd(*area, Services(), x, y); return;
             default: break;
         }
     }

@@ -44,6 +44,11 @@ public:
     bool RecordRefuses(const GridEatingCommand& command) override;
     void EatBlockStart(const GridEatingCommand& command, int x, int y) override;
     void EatBlockEnd(GameElements element, int x, int y) override;
+    // Spawners: a closed kind takes no hits; a clearing hit empties an open spawner at once.
+    bool IsKindClosed(GameElements element) override;
+    bool SetSpawnerHpToOne(GameElements element, const Position& cell) override;
+    bool BlueBasketCheckMatch() override;
+    bool CrucibleCheckMatch() override;
 
     // A special piece destroyed by a hit fires on the board the hit commands run on.
     void EatLineHorizontal(const Position& cell, const Position& action, float delay) override;

@@ -1,22 +1,56 @@
 #pragma once
 
+#include <vector>
 
 #include "board/Position.h"
 #include "framework/Serialization.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
+namespace tovanest {
+class GameArea;
+}
+
 namespace tovanest::stage {
 
-// A blue basket: its cell and hits left.
-// The members the level file stores and the kind's class-wide state; the obstacle's rules and
-// the rest of its run-time state come with the obstacle itself.
+class ObstacleHitServices;
+
+// A blue basket: a one-cell spawner that never breaks. Every hit takes one of its 3 hits; the hit
+// that empties it refills it to 3 when it ends and turns up to three random plain pieces blue
+// (colour 6) for the blue goal. Once enough blue pieces were made for the goal (and the rockets'
+// blue demand), every basket closes for the rest of the level and takes no more hits.
 class BlueBasket {
 public:
     Position point;
-    int hp = 0;
+    int hp = 3;
+    bool IsNeedGen = false;  // run time: emptied, a production is due when the hit ends
 
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(hp)};
+
+    BlueBasket() = default;
+    BlueBasket(Position cell, int hpValue) : point(cell), hp(hpValue) {}
+    // A copy keeps the cell and the hits left.
+    BlueBasket(const BlueBasket& other) : point(other.point), hp(other.hp) {}
+    BlueBasket& operator=(const BlueBasket& other) {
+        point = other.point;
+        hp = other.hp;
+        IsNeedGen = false;
+        return *this;
+    }
+
+    // Writes the cell's slot and opens the kind with nothing made.
+    void InitBlock(GameArea& area) const;
+    void EatBlockStart(GameArea& area, ObstacleHitServices& services);
+    void EatBlockEnd(GameArea& area, ObstacleHitServices& services);
+    // One production: up to three plain pieces recoloured, or credited from here without room.
+    void GenBlockStart(GameArea& area, ObstacleHitServices& services);
+    void GenBlock(GameArea& area, ObstacleHitServices& services);
+    // Up to `count` cells of swappable plain pieces not yet blue, drawn from the board's seeded source.
+    std::vector<int> FindRandomPos(GameArea& area, int count) const;
+    static bool NeedClose(const GameArea& area);
+    static void Close(GameArea& area, ObstacleHitServices& services);
+    // Every recolour hit made so far has ended.
+    static bool CheckMatch() { return m_totalGenCount == m_finishedCount; }
 
     // Shared by every basket of the running level: the baskets are closed for the rest of the
     // level, the pieces recoloured so far, and the recolour hits that have ended. Pieces made per

@@ -1,5 +1,9 @@
 #include "level/obstacles/ObstacleHitServices.h"
 
+#include "board/GameArea.h"
+#include "board/GameRule.h"
+#include "board_view/GameBlock.h"
+
 namespace tovanest::stage {
 
 bool ObstacleHitServices::AddCollect(int, int, GameElements, TBlockColor, float) { return false; }
@@ -8,9 +12,28 @@ void ObstacleHitServices::OnAddCollectEnd(int) {}
 void ObstacleHitServices::RefreshCollectTarget(int, bool) {}
 void ObstacleHitServices::ProcessGridSprites(int, int) {}
 void ObstacleHitServices::PlayBoardEffect(const std::string&, int, int, int, int) {}
+void ObstacleHitServices::PlayBoardEffectAfter(float, const std::string& name, int x, int y) {
+    PlayBoardEffect(name, x, y, 1, 1);
+}
 void ObstacleHitServices::PlayCellAnimation(int, int, const std::string&) {}
+void ObstacleHitServices::PlayLayerAnimation(int, int, GameElements, float, const std::string&) {}
 void ObstacleHitServices::PlaySound(const std::string&) {}
 void ObstacleHitServices::ShowIceEffect(int, int) {}
+// Not there yet: the fragment's pooled "SoftSweetsPrefab" view and its "BlueBasket_Fly" flight;
+// the fragment lands at once.
+void ObstacleHitServices::FlySoftSweets(int, int, int, int, int, std::function<void()> landed) {
+    if (landed) landed();
+}
+void ObstacleHitServices::FlyCreation(GameArea& area, int, int, int x, int y, GameElements element, TBlockColor color,
+                                      const std::string&, const std::string&, std::function<void()> landed) {
+    GameBlock* piece = area.GetBlock(Position(x, y));
+    if (piece == nullptr) return;
+    AddCollect(x, y, GameElements::Block, piece->color, -1.0f);
+    piece->color = color;
+    piece->SetElement(element, false);
+    piece->hp = GameRule::GetElementMaxHp(element);
+    if (landed) landed();
+}
 void ObstacleHitServices::FlyToGoal(int slot, const std::string&, const std::string&, int, int) {
     if (slot < 0) return;
     OnAddCollectEnd(slot);

@@ -6,6 +6,10 @@
 #include "board/GameElements.h"
 #include "board/TBlockColor.h"
 
+namespace tovanest {
+class GameArea;
+}
+
 namespace tovanest::stage {
 
 // What an obstacle record asks of the running game while it takes a hit: the goal credit, the
@@ -28,11 +32,25 @@ public:
     // A particle or animation effect at the centre of the w x h footprint anchored at (x, y),
     // under the board's particle node at scale (100, 100, 1).
     virtual void PlayBoardEffect(const std::string& name, int x, int y, int w, int h);
+    // The same for a one-cell effect that starts after the delay (here: at once, there is no view).
+    virtual void PlayBoardEffectAfter(float delay, const std::string& name, int x, int y);
     // The view of the cell plays one of its animations.
     virtual void PlayCellAnimation(int x, int y, const std::string& name);
+    // The view of the element's layer on the cell plays one of its animations after the delay (at
+    // once for a delay of 0 or less).
+    virtual void PlayLayerAnimation(int x, int y, GameElements element, float delay, const std::string& name);
     virtual void PlaySound(const std::string& name);
     // The ice glow on one cell.
     virtual void ShowIceEffect(int x, int y);
+    // A soft-sweets fragment of the kind (1 small, 2 flat, 3 upright) flies from its parent's anchor
+    // to its own; `landed` runs when it arrives.
+    virtual void FlySoftSweets(int kind, int fromX, int fromY, int x, int y, std::function<void()> landed);
+    // The piece on (x, y) becomes `element` of `color` by a flight of the icon with the preset from
+    // the centre of (fromX, fromY): emptied at launch, credited as a plain piece of its own colour
+    // and changed on landing, then `landed` runs. Nothing flies, and `landed` never runs, when the
+    // cell has no piece. Here the flight lands at once.
+    virtual void FlyCreation(GameArea& area, int fromX, int fromY, int x, int y, GameElements element, TBlockColor color,
+                             const std::string& icon, const std::string& preset, std::function<void()> landed);
     // A goal icon flies with the flying-icon preset from the cell's view to goal slot `slot`; its
     // landing finishes the credit (OnAddCollectEnd, then RefreshCollectTarget). Here it lands at once.
     virtual void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y);

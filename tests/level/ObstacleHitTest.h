@@ -49,7 +49,18 @@ public:
     void PlayCellAnimation(int x, int y, const std::string& name) override {
         calls.push_back("clip " + name + " " + Position(x, y).ToString());
     }
+    void PlayBoardEffectAfter(float delay, const std::string& name, int x, int y) override {
+        calls.push_back(name + " " + Position(x, y).ToString() + " after " + std::to_string(std::lround(delay * 1000.0f)));
+    }
+    void PlayLayerAnimation(int x, int y, GameElements, float delay, const std::string& name) override {
+        calls.push_back("clip " + name + " " + Position(x, y).ToString() + " after " +
+                        std::to_string(std::lround(delay * 1000.0f)));
+    }
     void PlaySound(const std::string& name) override { calls.push_back(name); }
+    void FlySoftSweets(int kind, int fromX, int fromY, int x, int y, std::function<void()> landed) override {
+        calls.push_back("sweet " + std::to_string(kind) + " " + Position(fromX, fromY).ToString() + " to " + Position(x, y).ToString());
+        stage::ObstacleHitServices::FlySoftSweets(kind, fromX, fromY, x, y, std::move(landed));
+    }
     void ShowIceEffect(int x, int y) override { calls.push_back("glow " + Position(x, y).ToString()); }
     void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) override {
         calls.push_back("fly " + icon + " " + Position(x, y).ToString());

@@ -43,6 +43,12 @@ const SampleLevel kSamples[] = {
     // The curtain's and the rocket's own goals are red pieces; the level's goal is green ones.
     {143, E::Curtain, {-1, 0}, [](const GameArea& a) { return a.Curtains.curtains.empty(); }},
     {144, E::Rocket, {-1, 0}, [](const GameArea& a) { return a.Rockets.Rockets.empty(); }},
+    {151, E::CupsGroup, {-1, 0}, [](const GameArea& a) { return a.CupsGroups.cupsGroups.empty(); }},
+    {152, E::Link, {-1, 0}, [](const GameArea& a) { return a.LinkGroups.Links.empty(); }},
+    {153, E::SoftSweets, {-1, 0},
+     [](const GameArea& a) { return a.softSweetsData.softSweets.empty() && a.softSweetsData.tempCreationSoftSweets.empty(); }},
+    {154, E::BlueBasket, {-1, 0}, [](const GameArea&) { return StageData::BlueBasket::IsClose; }},
+    {155, E::Crucible, {-1, 0}, [](const GameArea&) { return StageData::Crucible::IsClose; }},
 };
 
 class ObstacleSampleLevelsTest : public testing::LevelFileTest, public ::testing::WithParamInterface<SampleLevel> {
