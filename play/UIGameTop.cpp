@@ -23,6 +23,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
+#include "play/LevelWindow.h"
+#include "play/UIGiveUp.h"
 #include "player/GlobalVars.h"
 #include "ui/AgileManager.h"
 #include "ui/Mode2Agile.h"
@@ -439,7 +441,13 @@ void UIGameTop::HideSettingMask(std::function<void()> action) {
 }
 
 // Not there yet: the give-up window; the quit button only closes the fold-out.
-void UIGameTop::OnClickQuit() { HideSetting(); }
+void UIGameTop::OnClickQuit() {
+    // Unless the stage is finished the player is asked whether to give the level up; the fold-out
+    // closes in every case.
+    const GameLogic* logic = GameLogic::Instance;
+    if (logic != nullptr && logic->gameArea != nullptr && !logic->IsStageFinish()) PopLevelWindow<UIGiveUp>();
+    HideSetting();
+}
 
 void UIGameTop::OnClickMusic() {
     const bool on = App::OpenMusic();

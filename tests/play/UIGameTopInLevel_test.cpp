@@ -11,9 +11,11 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "play/TGameFlow.h"
+#include "play/UIGiveUp.h"
 #include "content/GameBundleManager.h"
 #include "framework/TovanesteApp.h"
 #include "home/GameState.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "player/GlobalVars.h"
 #include "tests/framework/ShellWorld.h"
@@ -61,6 +63,24 @@ TEST_F(TopBarInLevel, AddedMovesShowOnTheCounterOnlyWhenTheirIconHasLanded) {
     ASSERT_TRUE(host.pumpUntil([&] { return !top->StepNumLocked(); }, 300)) << "the icon lands and unlocks the counter";
     host.step(30);
     EXPECT_EQ(top->m_stepNum->text(), std::to_string(moves + 5));
+}
+
+TEST_F(TopBarInLevel, TheQuitButtonAsksWhetherToGiveTheLevelUp) {
+    AnswerPings();
+    TovanesteApp& app = Start();
+    ReachStartScreen();
+    const GameState* state = EnterLevelOne(app);
+    ASSERT_TRUE(state != nullptr && state->Logic() != nullptr);
+    auto* top = UIWindowManager::Instance->Get<UIGameTop>(UIWindowManager::GetWindowName<UIGameTop>());
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->buttonQuit.get(), nullptr) << "bound to the game's own template";
+    top->ShowSetting();
+    top->buttonQuit->onClick().invoke();
+    host.step(30);
+    auto* giveUp = UIWindowManager::Instance->Get<UIGiveUp>(UIWindowManager::GetWindowName<UIGiveUp>());
+    ASSERT_NE(giveUp, nullptr);
+    EXPECT_TRUE(giveUp->Activite());
+    EXPECT_FALSE(top->SettingShown()) << "the fold-out closes";
 }
 
 TEST_F(TopBarInLevel, ALevelThatStartsShowsItsMovesAndTheBarLeavesWithIt) {
