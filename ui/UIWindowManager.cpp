@@ -42,6 +42,12 @@ UIWindowManager::UIWindowManager() {
 }
 
 UIWindowManager::~UIWindowManager() {
+    // Windows still standing hear of their end, so that nothing they subscribed to (the message
+    // centre's events, say) calls into a window that is gone.
+    const std::vector<std::shared_ptr<UIWindow>> windows = m_windows;
+    for (const std::shared_ptr<UIWindow>& window : windows) {
+        if (window != nullptr && window->GetState() != UIWindowState::Destory) window->DestoryWindow();
+    }
     if (Instance == this) Instance = nullptr;
 }
 

@@ -73,6 +73,26 @@ TEST_F(WindowManagerTest, BrokenTemplatesAreProgrammingErrors) {
     EXPECT_EQ(platform::Scene::find("UITestNoAnim"), nullptr) << "the half-bound copy is destroyed";
 }
 
+// A window that counts the ends it heard of, as a window that unsubscribes there would.
+class EndCountingWindow : public UIWindow {
+public:
+    static inline int ends = 0;
+
+protected:
+    void OnDestroy() override { ++ends; }
+};
+
+// A manager that goes (the end of the app, a test world) ends the windows still standing, once
+// each: whatever they subscribed to would otherwise call into windows that are gone.
+TEST_F(WindowManagerTest, AManagerThatGoesEndsTheWindowsStillStandingOnce) {
+    EndCountingWindow::ends = 0;
+    platform::SceneObject& standing = platform::Scene::createObject("Standing");
+    standing.addComponent<UIWindowAnimation>();
+    manager->Create<EndCountingWindow>(standing);
+    manager.reset();
+    EXPECT_EQ(EndCountingWindow::ends, 1);
+}
+
 TEST_F(WindowManagerTest, AWindowCanBindAnObjectTheCallerHas) {
     platform::Ref<platform::Template> instant = GameBundleManager::GetPrefab("UITestInstant");
     platform::Ref<platform::Template> broken = GameBundleManager::GetPrefab("UITestNoAnim");
