@@ -78,32 +78,27 @@ void AnswerLevelWindows() {
     }
 }
 
+// The finger presses the button when it is on screen and takes presses; whether it did.
+bool Press(platform::Button* button) {
+    if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->isInteractable()) return false;
+    button->onClick().invoke();
+    return true;
+}
+
 // A level's tutorial waiting for the player: the finger presses its "Skip".
 void SkipTutorial() {
-    UIFtue* tutorial = OpenWindow<UIFtue>();
-    platform::Button* skip = tutorial != nullptr ? tutorial->SkipButton() : nullptr;
-    if (skip == nullptr || !skip->gameObject().activeInHierarchy() || !skip->isInteractable()) return;
-    skip->onClick().invoke();
+    if (UIFtue* tutorial = OpenWindow<UIFtue>()) Press(tutorial->SkipButton());
 }
 
 // A timed level waits for its start: the finger presses the top bar's "StartBtn".
 void StartTimedLevel() {
-    UIGameTop* top = OpenWindow<UIGameTop>();
-    platform::Button* start = top != nullptr ? top->rewardStartBtn.get() : nullptr;
-    if (start == nullptr || !start->gameObject().activeInHierarchy() || !start->isInteractable()) return;
-    start->onClick().invoke();
+    if (UIGameTop* top = OpenWindow<UIGameTop>()) Press(top->rewardStartBtn.get());
 }
 
 // A won level's win screen, once it is up: the finger presses its way home (without an ad offer
 // "NoAdsBtn", else "ContinueBtn").
 void PressWinContinue() {
-    UIGameWin* win = OpenWindow<UIGameWin>();
-    if (win == nullptr) return;
-    for (platform::Button* button : {win->noAdsBtn.get(), win->continueBtn.get()}) {
-        if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->isInteractable()) continue;
-        button->onClick().invoke();
-        return;
-    }
+    if (UIGameWin* win = OpenWindow<UIGameWin>(); win != nullptr && !Press(win->noAdsBtn.get())) Press(win->continueBtn.get());
 }
 
 // Back home from a level, once the home has loaded and nothing else is up: the finger presses the

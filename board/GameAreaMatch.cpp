@@ -81,11 +81,7 @@ MatchResult GameArea::ValidateMatch3(const Position& toPos, const Position& from
     allEatBlockPos.Clear();
     eatBlockPos.Add(toPos);
     allEatBlockPos.Add(toPos);
-    MatchResult result;
-    result.genPos = Position::UnAvailablePos;
-    result.genElement = GameElements::Block;
-    result.totalSameColorCount = 1;
-    result.reslut = false;
+    MatchResult result = NoMatch();
 
     bool accept = false;
     TBlockColor color = TBlockColor::None;

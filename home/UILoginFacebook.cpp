@@ -19,6 +19,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "play/UIStage.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
 
@@ -60,6 +61,8 @@ void UILoginFacebook::OnPreShow() {
                                                                   ? "UILoginFacebook_content2"
                                                                   : "UILoginFacebook_content1"));
 }
+
+void UILoginFacebook::OpenLevelStart() { UIStage::PopStageInfo(false); }
 
 void UILoginFacebook::OnBackKey() {
     if (LocalUser::Current().AvailabeStage > 3) {

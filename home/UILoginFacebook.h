@@ -21,9 +21,9 @@ namespace tovanest {
 class UILoginFacebook : public UIWindow {
 public:
     static constexpr int kLoginReward = 200;
-    // Not there yet: the level-start window's own opening. Opens it as a first try (no retry);
-    // none by default.
-    static inline std::function<void()> PopStageInfo;
+    // Opens the level-start window as a first try (no retry); tests may replace it.
+    static void OpenLevelStart();
+    static inline std::function<void()> PopStageInfo = &UILoginFacebook::OpenLevelStart;
 
     // The save-progress panel over the loading mask, scaling in from 0 over 0.3 s.
     void OpenSaveProgressPanel();

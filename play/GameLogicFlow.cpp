@@ -43,27 +43,6 @@ bool IsSpecial(GameElements element) {
 
 bool FlightsPlaying() { return AgileManager::PlayingCount() > 0; }
 
-// The in-level top bar's part in the end of a level (no top bar: a time-up ends at once).
-void TopBarLockEvent(UIGameTop* top) {
-    if (top != nullptr) top->LockEvent();
-}
-void TopBarLeaveItemMode(UIGameTop* top) {
-    if (top != nullptr) top->OnUseItem(false);
-}
-void TopBarSwitchCoinAndTarget(UIGameTop* top, bool showCoin) {
-    if (top != nullptr) top->SwitchCoinAndTarget(showCoin);
-}
-void TopBarOnGetMoney(UIGameTop* top) {
-    if (top != nullptr) top->OnGetMoney();
-}
-void TopBarPlayTimeEndEffect(UIGameTop* top, const std::function<void()>& onEnd) {
-    if (top != nullptr) {
-        top->PlayTimeEndEffect(onEnd);
-    } else {
-        onEnd();
-    }
-}
-
 // Every cell of the used rectangle, column by column from the left, each from the top row down.
 template <class Visit>
 void ForUsedCells(Visit visit) {
@@ -151,7 +130,12 @@ void GameLogic::ProcessState() {
             const bool popOpen = windows != nullptr && windows->CurrentPop() != nullptr;
             if (popOpen || HasPopUI || IsBuyItem || UsingItem != GameItem::None || playTimeEndEffect) break;
             playTimeEndEffect = true;
-            TopBarPlayTimeEndEffect(GameTop(), Guarded([this] { EnterFlow(TGameFlow::EGameState_End); }));
+            // Without a top bar the time is up at once.
+            if (UIGameTop* top = GameTop()) {
+                top->PlayTimeEndEffect(Guarded([this] { EnterFlow(TGameFlow::EGameState_End); }));
+            } else {
+                EnterFlow(TGameFlow::EGameState_End);
+            }
             break;
         }
         case TGameFlow::EGameState_UnStart:
@@ -205,7 +189,7 @@ void GameLogic::CheckStageFinish() {
         // The board stops steering its colours and dropping on hold.
         gameArea->ColorWeight.clear();
         gameArea->StopDropping = false;
-        TopBarLockEvent(GameTop());
+        if (UIGameTop* top = GameTop()) top->LockEvent();
         EnterFlow(TGameFlow::EGameState_SugarCrushAnim);
     } else if (gameArea->StageType == StageData::StageType::Normal && gameArea->LeftSteps() < 1) {
         m_failReason = TGameFailReason::StepLimit;
@@ -241,7 +225,7 @@ void GameLogic::PlayRewardCoins(GameElements element, int x, int y) {
     const platform::Vector3 to = top != nullptr ? top->GetRewardPosition() : platform::Vector3{};
     FlyCollect("UIEffect_DiamondFly", "UIEffect_DiamondFly", "", "", GetTransPos(x, y), to, 0.0f, 1.0f, nullptr, [this] {
         GameAudioManager::PlaySound("sound_coin");
-        TopBarOnGetMoney(GameTop());
+        if (UIGameTop* top = GameTop()) top->OnGetMoney();
     });
 }
 
@@ -252,8 +236,10 @@ void GameLogic::ProcessSugarCrush() {
     if (FlightsPlaying() || m_shownLevelPassEffect) return;
     m_shownLevelPassEffect = true;
     UIGameTop* top = GameTop();
-    TopBarLeaveItemMode(top);
-    if (m_gameMode == GameMode::Normal) TopBarSwitchCoinAndTarget(top, true);
+    if (top != nullptr) {
+        top->OnUseItem(false);
+        if (m_gameMode == GameMode::Normal) top->SwitchCoinAndTarget(true);
+    }
     const int perSpecial = MatchConfig::Instance().SpecialToMoney;
     ForUsedCells([&](int x, int y) {
         const GameBlock* piece = gameArea->m_blocks[x][y];

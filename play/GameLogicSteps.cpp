@@ -17,19 +17,6 @@
 
 namespace tovanest {
 
-namespace {
-
-// The top bar's move number waits for the added-moves icon and is the icon's flight target.
-void TopBarLockStepNum(UIGameTop* top) {
-    if (top != nullptr) top->LockStepNum();
-}
-void TopBarUnlockStepNum(UIGameTop* top) {
-    if (top != nullptr) top->UnlockStepNum();
-}
-platform::Vector3 TopBarStepTransformPos(const UIGameTop* top) { return top != nullptr ? top->StepTransformPos : platform::Vector3{}; }
-
-}  // namespace
-
 void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byItem, bool bySubscribe) {
     GameAudioManager::PlaySound("sound_add_step");
     m_hasProgressFinished = false;
@@ -38,7 +25,7 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
         ++m_analyticsStepTime;
         if (!byItem) ++m_addStepTimes;
     }
-    TopBarLockStepNum(GameTop());
+    if (UIGameTop* top = GameTop()) top->LockStepNum();
     gameArea->LeftSteps(gameArea->LeftSteps() + config.step);
     m_extraSteps += config.step;
     m_extraSteps_AfterGame += config.step;
@@ -62,10 +49,10 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
 }
 
 void GameLogic::PlayAddStepEffect(platform::Vector3 from) {
-    FlyCollect("AddStep_Effect_Fly", "AddStep_Effect_Fly", "", "", from, TopBarStepTransformPos(GameTop()), 0.0f, 1.0f, nullptr, [this] {
+    FlyCollect("AddStep_Effect_Fly", "AddStep_Effect_Fly", "", "", from, GameTop() != nullptr ? GameTop()->StepTransformPos : platform::Vector3{}, 0.0f, 1.0f, nullptr, [this] {
         UIGameTop* top = GameTop();
         if (top != nullptr) top->PlayStepEffect();
-        TopBarUnlockStepNum(top);
+        if (top != nullptr) top->UnlockStepNum();
         MessageCenter::Instance().SendMessage(MessageName::ON_STEPS_CHANGE, {gameArea->LeftSteps()});
     });
 }

@@ -36,7 +36,7 @@ protected:
         window = GetOnQuarterSecondShows<UILoginFacebook>();
     }
     ~SaveProgressWindowTest() override {
-        UILoginFacebook::PopStageInfo = nullptr;
+        UILoginFacebook::PopStageInfo = &UILoginFacebook::OpenLevelStart;
         CloudLoginManager::HighProbableLoseAccount = false;
         LocalUser::Current() = LocalUser{};
         LocalizationManager::m_LocalizationData.clear();
