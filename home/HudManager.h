@@ -5,6 +5,11 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
 
+namespace platform {
+class Button;
+class SceneObject;
+}  // namespace platform
+
 namespace tovanest {
 
 class PageView;
@@ -18,7 +23,19 @@ class HudManager {
 public:
     HudManager() = delete;
 
+    // The shop page (page 0) and the settings page (page 4), built once with the screen.
+    class HudShopBoard;
+    class SettingBoard;
+
+    // Binds a home-screen button to an action with the click sound. Not there yet: the click
+    // gate (panels animating, the screen locked, a reward reveal); every click acts.
+    static void AddClickEvent(platform::Button* bt, std::function<void()> action, bool playSound = true);
+
     static platform::Ref<PageView> pageView;
+    // The shop page "ShopBoard" and the settings page "SettingBoard"; they read none until the
+    // screen is built.
+    static platform::Ref<platform::SceneObject> shopBoard;
+    static platform::Ref<platform::SceneObject> settingBoard;
     static inline bool Shown = false;
 
     // Builds the home screen (once per run, by the home state's first load).
