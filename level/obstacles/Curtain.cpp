@@ -42,10 +42,11 @@ void Curtain::OnCollect(GameArea& area, ObstacleHitServices& services) {
 void Curtain::Open(GameArea& area, ObstacleHitServices& services) const {
     const int width = pointEnd.x - pointStart.x + 1;
     const int height = pointEnd.y - pointStart.y + 1;
-    // The hide effect plays at the middle of the rectangle (at the board effects' one scale); the
-    // ring effects on the view's "Ring<n>" nodes are not played yet.
+    // The hide effect plays at the middle of the rectangle (at the board effects' one scale), and
+    // every "Ring<n>" node of the view plays its ring effect where it stands.
     services.PlayBoardEffect("Effect_CurtainPrefabHide", pointStart.x, pointStart.y, width, height);
     services.PlaySound("sound_curtainopen");
+    services.PlayEffectsOnMarkedNodes(pointStart.x, pointStart.y, GameElements::Curtain, "Ring", "Effect_CurtainRing");
     services.PlayViewAgile(pointStart.x, pointStart.y, GameElements::Curtain, "", "Curtain_Bar_Destory", nullptr);
     const Position anchor = pointStart;
     GameArea* board = &area;
