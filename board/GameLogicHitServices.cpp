@@ -69,6 +69,16 @@ void GameLogicHitServices::PlayBoardEffect(const std::string& name, int x, int y
     effect->Play();
 }
 
+void GameLogicHitServices::PlayViewEffect(const std::string& name, int x, int y, GameElements layer, int, int,
+                                          platform::Vector3 offset, platform::Vector3 scale) {
+    platform::Transform* node = m_logic.m_particleNode.get();
+    if (EffectManager::Instance == nullptr || node == nullptr || name.empty()) return;
+    const platform::Vector3 at = m_logic.GetLayerViewPos(x, y, layer);
+    auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>(name);
+    effect->SetTarget(*node).SetPosition({at.x + offset.x, at.y + offset.y, at.z + offset.z}).SetScale(scale);
+    effect->Play();
+}
+
 void GameLogicHitServices::PlayTurnedBoardEffect(const std::string& name, int x, int y, int w, int h, float angle,
                                                  const std::string& iconChild, const std::string& icon) {
     platform::Transform* node = m_logic.m_particleNode.get();

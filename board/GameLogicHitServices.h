@@ -23,6 +23,8 @@ public:
     void PlayCellAnimationThen(int x, int y, const std::string& name, std::function<void()> finished) override;
     void PlayLayerAnimation(int x, int y, GameElements element, float delay, const std::string& name) override;
     void PlayBoardEffect(const std::string& name, int x, int y, int w, int h) override;
+    void PlayViewEffect(const std::string& name, int x, int y, GameElements layer, int w, int h, platform::Vector3 offset,
+                        platform::Vector3 scale) override;
     void PlayTurnedBoardEffect(const std::string& name, int x, int y, int w, int h, float angle,
                                const std::string& iconChild, const std::string& icon) override;
     void PlayEffectsOnMarkedNodes(int x, int y, GameElements layer, const std::string& marker,

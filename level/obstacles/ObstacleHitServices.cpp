@@ -15,6 +15,10 @@ void ObstacleHitServices::PlayBoardEffect(const std::string&, int, int, int, int
 void ObstacleHitServices::PlayBoardEffectAfter(float, const std::string& name, int x, int y) {
     PlayBoardEffect(name, x, y, 1, 1);
 }
+void ObstacleHitServices::PlayViewEffect(const std::string& name, int x, int y, GameElements, int w, int h,
+                                         platform::Vector3, platform::Vector3) {
+    PlayBoardEffect(name, x, y, w, h);
+}
 void ObstacleHitServices::PlayTurnedBoardEffect(const std::string& name, int x, int y, int w, int h, float,
                                                 const std::string&, const std::string&) {
     PlayBoardEffect(name, x, y, w, h);

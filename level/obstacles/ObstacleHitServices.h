@@ -5,6 +5,7 @@
 
 #include "board/GameElements.h"
 #include "board/TBlockColor.h"
+#include "platform/scene/Vector3.h"
 
 namespace tovanest {
 class GameArea;
@@ -32,6 +33,11 @@ public:
     // A particle or animation effect at the centre of the w x h footprint anchored at (x, y),
     // under the board's particle node at scale (100, 100, 1).
     virtual void PlayBoardEffect(const std::string& name, int x, int y, int w, int h);
+    // The effect at the world position of the view of the cell's `layer` element shifted by
+    // `offset`, at `scale`, under the board's particle node (here: as the effect over the w x h
+    // footprint, there is no view).
+    virtual void PlayViewEffect(const std::string& name, int x, int y, GameElements layer, int w, int h,
+                                platform::Vector3 offset, platform::Vector3 scale);
     // The same effect turned by `angle` degrees about the screen axis, its child `iconChild`
     // showing the sprite `icon` (here: as the unturned effect, there is no view).
     virtual void PlayTurnedBoardEffect(const std::string& name, int x, int y, int w, int h, float angle,

@@ -78,9 +78,10 @@ protected:
     std::unique_ptr<GameLogicHitServices> hitServices;
 };
 
-// Every active "Ring<n>" node of the opening curtain's view (the view itself included) plays
-// "Effect_CurtainRing<n>" where it stands, at the pieces' scale.
-TEST_F(HitServicesTest, AnOpeningCurtainPlaysARingEffectOnEveryShownRingOfItsView) {
+// An opening 3 x 2 curtain hides under an effect shifted from its view to the middle of its cells
+// (110 right, 55 down) and scaled to them; every active "Ring<n>" node of its view (the view itself
+// included) plays "Effect_CurtainRing<n>" where it stands, at the pieces' scale.
+TEST_F(HitServicesTest, AnOpeningCurtainHidesUnderItsEffectAndPlaysARingOnEveryShownRing) {
     ASSERT_TRUE(effects.bundleLoaded);
     platform::SceneObject& view = PlaceView(2, 2, E::Curtain);
     view.transform().setPosition({10.0f, 20.0f, 0.0f});
@@ -92,7 +93,7 @@ TEST_F(HitServicesTest, AnOpeningCurtainPlaysARingEffectOnEveryShownRingOfItsVie
 
     stage::Curtain curtain;
     curtain.pointStart = {2, 2};
-    curtain.pointEnd = {3, 3};
+    curtain.pointEnd = {4, 3};
     curtain.collectItem = testing::Goal(E::Block, C::Color1, 1);  // its one unit arrives below
     area->Curtains.curtains.push_back(curtain);
     area->Curtains.InitData(*area);
@@ -106,6 +107,12 @@ TEST_F(HitServicesTest, AnOpeningCurtainPlaysARingEffectOnEveryShownRingOfItsVie
     EXPECT_EQ(threes[0]->transform().position(), (platform::Vector3{15.0f, 20.0f, 0.0f}));
     EXPECT_EQ(ones[0]->transform().parent(), logic->m_particleNode.get());
     EXPECT_EQ(ones[0]->transform().localScale(), GameBlock::BLOCK_SCALE);
+
+    const std::vector<platform::SceneObject*> hide = Playing("Effect_CurtainPrefabHide");
+    ASSERT_EQ(hide.size(), 1u);
+    EXPECT_EQ(hide[0]->transform().position(), (platform::Vector3{120.0f, -35.0f, 0.0f}));
+    EXPECT_NEAR(hide[0]->transform().localScale().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(hide[0]->transform().localScale().y, 66.667f, 1e-2f);
 }
 
 TEST_F(HitServicesTest, AFiringRocketsEffectIsTurnedToWhereItFires) {
