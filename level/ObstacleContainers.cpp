@@ -76,6 +76,7 @@ void ObstacleContainers::CopyFromLevel(GameArea& area, const StageData& level) {
         area.FukubukuroData.emplace(index, StageData::FukubukuroData(bag.Weight));
     }
     area.SeedBoxData = level.SeedBox.target;
+    for (auto& [index, box] : area.SeedBoxData) box.InitBlock(area);
 }
 
 Position ObstacleContainers::GetVaildPosition(const GameArea& area, GameElements element, const Position& cell) {
@@ -200,6 +201,9 @@ std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element,
         case GameElements::Crucible:
             if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) return it->second.hp;
             break;
+        case GameElements::SeedBox:
+            if (const auto it = area->SeedBoxData.find(x + GameArea::Width * y); it != area->SeedBoxData.end()) return it->second.hp;
+            break;
         default: break;
     }
     return std::nullopt;
@@ -242,6 +246,7 @@ bool ObstacleContainers::RecordRefuses(const GridEatingCommand& command) {
 bool ObstacleContainers::IsKindClosed(GameElements element) {
     if (element == GameElements::BlueBasket) return StageData::BlueBasket::IsClose;
     if (element == GameElements::Crucible) return StageData::Crucible::IsClose;
+    if (element == GameElements::SeedBox) return StageData::SeedBoxData::IsClose;
     return HitCommandBoard::IsKindClosed(element);
 }
 
@@ -256,6 +261,12 @@ bool ObstacleContainers::SetSpawnerHpToOne(GameElements element, const Position&
     if (area != nullptr && element == GameElements::Crucible) {
         const auto it = area->Crucibles.find(cell.x + GameArea::Width * cell.y);
         if (it == area->Crucibles.end()) return false;
+        it->second.hp = 1;
+        return true;
+    }
+    if (area != nullptr && element == GameElements::SeedBox) {
+        const auto it = area->SeedBoxData.find(cell.x + GameArea::Width * cell.y);
+        if (it == area->SeedBoxData.end()) return false;
         it->second.hp = 1;
         return true;
     }
@@ -308,6 +319,11 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
                 return;
             case GameElements::Crucible:
                 if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) {
+                    it->second.EatBlockStart(*area, Services());
+                }
+                return;
+            case GameElements::SeedBox:
+                if (const auto it = area->SeedBoxData.find(x + GameArea::Width * y); it != area->SeedBoxData.end()) {
                     it->second.EatBlockStart(*area, Services());
                 }
                 return;

@@ -42,10 +42,16 @@ void Curtain::OnCollect(GameArea& area, ObstacleHitServices& services) {
 void Curtain::Open(GameArea& area, ObstacleHitServices& services) const {
     const int width = pointEnd.x - pointStart.x + 1;
     const int height = pointEnd.y - pointStart.y + 1;
-    // The hide effect plays at the middle of the rectangle (at the board effects' one scale); the
-    // ring effects on the view's "Ring<n>" nodes are not played yet.
-    services.PlayBoardEffect("Effect_CurtainPrefabHide", pointStart.x, pointStart.y, width, height);
+    // The hide effect covers the rectangle: from the view (on the top-left cell) to the middle,
+    // in whole half cells, at a third of its size per cell; every "Ring<n>" node of the view plays
+    // its ring effect where it stands.
+    const platform::Vector3 toMiddle{static_cast<float>((pointEnd.x - pointStart.x) * 55),
+                                     static_cast<float>((pointStart.y - pointEnd.y) * 55), 0.0f};
+    const platform::Vector3 scale{static_cast<float>(width) / 3.0f * 100.0f, static_cast<float>(height) / 3.0f * 100.0f, 0.0f};
+    services.PlayViewEffect("Effect_CurtainPrefabHide", pointStart.x, pointStart.y, GameElements::Curtain, width, height,
+                            toMiddle, scale);
     services.PlaySound("sound_curtainopen");
+    services.PlayEffectsOnMarkedNodes(pointStart.x, pointStart.y, GameElements::Curtain, "Ring", "Effect_CurtainRing");
     services.PlayViewAgile(pointStart.x, pointStart.y, GameElements::Curtain, "", "Curtain_Bar_Destory", nullptr);
     const Position anchor = pointStart;
     GameArea* board = &area;

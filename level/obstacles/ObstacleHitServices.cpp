@@ -15,12 +15,23 @@ void ObstacleHitServices::PlayBoardEffect(const std::string&, int, int, int, int
 void ObstacleHitServices::PlayBoardEffectAfter(float, const std::string& name, int x, int y) {
     PlayBoardEffect(name, x, y, 1, 1);
 }
+void ObstacleHitServices::PlayViewEffect(const std::string& name, int x, int y, GameElements, int w, int h,
+                                         platform::Vector3, platform::Vector3) {
+    PlayBoardEffect(name, x, y, w, h);
+}
+void ObstacleHitServices::PlayTurnedBoardEffect(const std::string& name, int x, int y, int w, int h, float,
+                                                const std::string&, const std::string&) {
+    PlayBoardEffect(name, x, y, w, h);
+}
+void ObstacleHitServices::PlayEffectsOnMarkedNodes(int, int, GameElements, const std::string&, const std::string&) {}
 void ObstacleHitServices::PlayCellAnimation(int, int, const std::string&) {}
+void ObstacleHitServices::PlayCellAnimationThen(int x, int y, const std::string& name, std::function<void()> finished) {
+    PlayCellAnimation(x, y, name);
+    if (finished) finished();
+}
 void ObstacleHitServices::PlayLayerAnimation(int, int, GameElements, float, const std::string&) {}
 void ObstacleHitServices::PlaySound(const std::string&) {}
 void ObstacleHitServices::ShowIceEffect(int, int) {}
-// Not there yet: the fragment's pooled "SoftSweetsPrefab" view and its "BlueBasket_Fly" flight;
-// the fragment lands at once.
 void ObstacleHitServices::FlySoftSweets(int, int, int, int, int, std::function<void()> landed) {
     if (landed) landed();
 }
@@ -32,6 +43,9 @@ void ObstacleHitServices::FlyCreation(GameArea& area, int, int, int x, int y, Ga
     piece->color = color;
     piece->SetElement(element, false);
     piece->hp = GameRule::GetElementMaxHp(element);
+    if (landed) landed();
+}
+void ObstacleHitServices::FlySeed(int, int, int, int, std::function<void()> landed) {
     if (landed) landed();
 }
 void ObstacleHitServices::FlyToGoal(int slot, const std::string&, const std::string&, int, int) {

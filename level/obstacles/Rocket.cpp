@@ -1,6 +1,7 @@
 #include "level/obstacles/Rocket.h"
 
 #include <cmath>
+#include <string>
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
@@ -101,9 +102,17 @@ void Rocket::SendEatCommand(GameArea& area, int x, int y, float delay) const {
 }
 
 void Rocket::PlayCollectEffect(ObstacleHitServices& services) const {
-    // The flight effect starts between the rocket's two cells; it is not yet turned to the firing
-    // direction nor given its icon sprite ("rocket" + colour number).
-    services.PlayBoardEffect("Effect_RocketFly", point.x, point.y, IsVertical() ? 1 : 2, IsVertical() ? 2 : 1);
+    // The flight effect starts between the rocket's two cells, turned to the firing direction and
+    // showing the rocket of its colour.
+    float angle = 0.0f;
+    switch (dir) {
+        case TDirection::EDir_Right: angle = -90.0f; break;
+        case TDirection::EDir_Down: angle = 180.0f; break;
+        case TDirection::EDir_Left: angle = 90.0f; break;
+        default: break;
+    }
+    services.PlayTurnedBoardEffect("Effect_RocketFly", point.x, point.y, IsVertical() ? 1 : 2, IsVertical() ? 2 : 1, angle,
+                                   "Icon", "rocket" + std::to_string(static_cast<int>(color)));
     services.PlaySound("sound_rocketfly");
 }
 

@@ -191,18 +191,20 @@ TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "5") << "levels 1 to 4 won\n" << r.text;
 }
 
-// The main road's levels 5 to 23 bring in the obstacle kinds one by one (mole boxes, fruit boxes,
+// The main road's levels 5 to 33 bring in the obstacle kinds one by one (mole boxes, fruit boxes,
 // chess pieces, dog food, emitters, lanterns, bow-tie boxes, under-cream cans, hats, band tapes,
-// vines, juice boxes, machines, ice boxes, colour machines, four flowers, palettes, hard pipes and
-// bowling boxes): the run plays through all of them by their hints, each kind's rules on a board
-// driven by swaps, with every view, effect and sound it asks for found.
+// vines, juice boxes, machines, ice boxes, colour machines, four flowers, palettes, hard pipes,
+// bowling boxes, then explode boxes, neon boxes, curtains, rockets, cups groups, link chains, soft
+// sweets, blue baskets, crucibles and seed boxes): the run plays through all of them by their
+// hints, each kind's rules on a board driven by swaps, with every view, effect and sound it asks
+// for found.
 TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
-    RunResult r = run("--headless --frames 40000 --data-dir '" + dataDir() + "'");
+    RunResult r = run("--headless --frames 50000 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
-    EXPECT_GE(countContaining(r.lines, "Info: Screen state: GameState"), 23) << r.text;
-    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "24") << "levels 1 to 23 won\n" << r.text;
+    EXPECT_GE(countContaining(r.lines, "Info: Screen state: GameState"), 33) << r.text;
+    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "34") << "levels 1 to 33 won\n" << r.text;
 }
 
 // A developer run with the auto-pass and auto-test switches wins each level without a touch, its

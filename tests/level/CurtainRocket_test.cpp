@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/GameArea.h"
@@ -74,6 +75,36 @@ TEST_F(CurtainRocketTest, ACurtainOpensWhenItsLastUnitArrivesAndItsCellsJoinTheP
 }
 
 // --- Rocket ---
+
+// The flight effect points where the rocket fires and shows the rocket of its colour.
+TEST_F(CurtainRocketTest, TheFiringEffectIsTurnedToTheFiringDirection) {
+    struct Case {
+        TDirection dir;
+        Position anchor;
+        C color;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {TDirection::EDir_Up, {4, 1}, C::Color1, "Effect_RocketFly (4,1) 0 Icon=rocket1"},
+        {TDirection::EDir_Right, {1, 1}, C::Color2, "Effect_RocketFly (1,1) -90 Icon=rocket2"},
+        {TDirection::EDir_Down, {4, 0}, C::Color3, "Effect_RocketFly (4,0) 180 Icon=rocket3"},
+        {TDirection::EDir_Left, {6, 2}, C::Color6, "Effect_RocketFly (6,2) 90 Icon=rocket6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        StageData level;
+        stage::Rocket made = MakeRocket(c.anchor, c.dir, 1);
+        made.color = c.color;
+        level.Rockets.Rockets.push_back(made);
+        Board({"R G B Y R G B Y R", "G B Y R G B Y R G", "B Y R G B Y R G B"}, level);
+        stage::Rocket& rocket = area->Rockets.Rockets.at(0);
+        ASSERT_TRUE(rocket.AddCollect(c.color, 0, 0, -1.0f));
+        rocket.OnLanding(*area, services);
+        EXPECT_EQ(std::exchange(services.turned, {}), std::vector<std::string>{c.expected});
+        Settle();
+        services.Take();
+    }
+}
 
 TEST_F(CurtainRocketTest, AFullRocketFiresItsLineWithGrowingDelaysAndLeavesAtTheFirstStart) {
     StageData level;

@@ -32,6 +32,8 @@ namespace tovanest::testing {
 class RecordingObstacleServices : public stage::ObstacleHitServices {
 public:
     std::vector<std::string> calls;
+    std::vector<std::function<void()>> seedFlights;
+    std::vector<std::string> turned;
 
     bool AddCollect(int x, int y, GameElements element, TBlockColor color, float delay) override {
         const bool taken = GameLogic::Instance->AddCollect(x, y, element, color, delay, nullptr);
@@ -45,6 +47,13 @@ public:
     void OnAddCollectEnd(int slot) override { GameLogic::Instance->OnAddCollectEnd(slot); }
     void PlayBoardEffect(const std::string& name, int x, int y, int w, int h) override {
         calls.push_back(name + " " + Position(x, y).ToString() + (w == 1 && h == 1 ? "" : " 2x2"));
+    }
+    // A turned effect is written down here too, and on its own list with its turn and icon.
+    void PlayTurnedBoardEffect(const std::string& name, int x, int y, int w, int h, float angle, const std::string& iconChild,
+                               const std::string& icon) override {
+        turned.push_back(name + " " + Position(x, y).ToString() + " " + std::to_string(std::lround(angle)) + " " + iconChild +
+                         "=" + icon);
+        stage::ObstacleHitServices::PlayTurnedBoardEffect(name, x, y, w, h, angle, iconChild, icon);
     }
     void PlayCellAnimation(int x, int y, const std::string& name) override {
         calls.push_back("clip " + name + " " + Position(x, y).ToString());
@@ -60,6 +69,15 @@ public:
     void FlySoftSweets(int kind, int fromX, int fromY, int x, int y, std::function<void()> landed) override {
         calls.push_back("sweet " + std::to_string(kind) + " " + Position(fromX, fromY).ToString() + " to " + Position(x, y).ToString());
         stage::ObstacleHitServices::FlySoftSweets(kind, fromX, fromY, x, y, std::move(landed));
+    }
+    // Seed flights are held until the test lands them (LandSeeds).
+    void FlySeed(int fromX, int fromY, int x, int y, std::function<void()> landed) override {
+        calls.push_back("seed " + Position(fromX, fromY).ToString() + " to " + Position(x, y).ToString());
+        seedFlights.push_back(std::move(landed));
+    }
+    void LandSeeds() {
+        for (auto& landed : std::exchange(seedFlights, {}))
+            if (landed) landed();
     }
     void ShowIceEffect(int x, int y) override { calls.push_back("glow " + Position(x, y).ToString()); }
     void FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) override {

@@ -49,6 +49,7 @@ const SampleLevel kSamples[] = {
      [](const GameArea& a) { return a.softSweetsData.softSweets.empty() && a.softSweetsData.tempCreationSoftSweets.empty(); }},
     {154, E::BlueBasket, {-1, 0}, [](const GameArea&) { return StageData::BlueBasket::IsClose; }},
     {155, E::Crucible, {-1, 0}, [](const GameArea&) { return StageData::Crucible::IsClose; }},
+    {156, E::SeedBox, {-1, 0}, [](const GameArea&) { return StageData::SeedBoxData::IsClose; }},
 };
 
 class ObstacleSampleLevelsTest : public testing::LevelFileTest, public ::testing::WithParamInterface<SampleLevel> {

@@ -1,8 +1,9 @@
-// Spawners: every hit takes one of a blue basket's or crucible's three hits; the hit that empties
-// it refills it when it ends and turns up to three random plain pieces blue (basket) or into
-// pumpkins (crucible) for the goal, or credits them from the spawner when the board has no room.
-// Once enough were made, every spawner of the kind closes. Hit by the board's own commands and
-// resolved by the board tick of a running logic.
+// Spawners: every hit takes one of a blue basket's, crucible's or seed box's three hits; the hit
+// that empties it refills it (the basket and crucible when it ends, the seed box at once) and
+// turns up to three random plain pieces blue (basket) or into pumpkins (crucible), or sows seeds
+// on random cells (seed box), for the goal, or credits them from the spawner when the board has no
+// room. Once enough were made, every spawner of the kind closes. Hit by the board's own commands
+// and resolved by the board tick of a running logic.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,6 +62,14 @@ protected:
                 if (const auto* block = area->GetBlock({x, y}); block != nullptr && block->Element() == E::Pumpkin) ++found;
         return found;
     }
+    static StageData SeedBoxes(std::initializer_list<Position> cells, int hp = 3) {
+        StageData level;
+        for (const auto& cell : cells) {
+            level.SeedBox.target.emplace(cell.x + GameArea::Width * cell.y, StageData::SeedBoxData(cell, hp));
+        }
+        return level;
+    }
+    const StageData::SeedBoxData& SeedBox(Position cell) const { return area->SeedBoxData.at(cell.x + GameArea::Width * cell.y); }
     int Queued(Position cell) const { return GameArea::m_gridCommand[cell.x][cell.y].GetGridCommandCount(); }
 };
 
@@ -147,6 +156,100 @@ TEST_F(SpawnersTest, ACrucibleWithOnePlainPieceSendsOnePumpkinAndCreditsTwo) {
     EXPECT_EQ(Credited(), 2);
     EXPECT_EQ(Pumpkins(), 1);
     EXPECT_FALSE(StageData::Crucible::CheckMatch()) << "credited pumpkins never land";
+}
+
+// The seed box's emptying hit sows at once, inside that hit: the seeds are on their cells and the
+// box is full again before any flight has landed; the flights only show the seeds arriving.
+TEST_F(SpawnersTest, ASeedBoxSowsThreeSeedsAtItsThirdHitThenTwoBoxesCloseTogether) {
+    Board(kApart, SeedBoxes({{0, 4}, {2, 4}}));
+    area->m_gameRandom.SetSeed(156);  // the same seed sows the same cells
+    area->CollectTargets[0] = testing::Goal(E::GameAreaSeed, TBlockColor::None, 5);
+    EXPECT_EQ(Slots(E::SeedBox, 5, 5).substr(40), "3 # 3 # #\n");
+    EXPECT_EQ(Slots(E::GameAreaSeed, 5, 5).find('2'), std::string::npos) << "no seed yet";
+
+    HitBasket({0, 4}, 2);
+    EXPECT_EQ(services.Take(), (std::vector<std::string>{"clip Carpet_close (0,4)", "clip Carpet_open (0,4)", "sound_seedbox",
+                                                         "clip Carpet_close (0,4)", "clip Carpet_open (0,4)", "sound_seedbox"}));
+    EXPECT_EQ(Slots(E::SeedBox, 5, 5).substr(40), "1 # 3 # #\n");
+
+    HitBasket({0, 4}, 1);
+    EXPECT_EQ(Slots(E::GameAreaSeed, 5, 5), /*    0 1 2 3 4 */
+              /*0*/ ". # . # .\n"
+              /*1*/ "# . # 2 #\n"
+              /*2*/ ". # 2 # .\n"
+              /*3*/ "# 2 # . #\n"
+              /*4*/ ". # . # #\n")
+        << "three seeds of hp 2, on no seed box";
+    EXPECT_EQ(SeedBox({0, 4}).hp, 3) << "full again within the emptying hit";
+    EXPECT_EQ(Slots(E::SeedBox, 5, 5).substr(40), "3 # 3 # #\n");
+    EXPECT_EQ(services.Take(), (std::vector<std::string>{"clip Carpet_launch (0,4)", "sound_seedbox_gen", "seed (0,4) to (2,2)",
+                                                         "seed (0,4) to (1,3)", "seed (0,4) to (3,1)"}));
+    services.LandSeeds();
+    EXPECT_EQ(services.Take(), (std::vector<std::string>{"Effcet_ditanglow (2,2)", "Effcet_ditanglow (1,3)",
+                                                         "Effcet_ditanglow (3,1)", "clip Carpet_open (0,4)"}));
+    EXPECT_FALSE(StageData::SeedBoxData::IsClose);
+
+    HitBasket({2, 4}, 3);  // the other box shares the count: three more make six of five
+    EXPECT_TRUE(StageData::SeedBoxData::IsClose);
+    EXPECT_EQ(services.seedFlights.size(), 3u) << "a whole production, though two were missing";
+    services.Take();
+    services.LandSeeds();
+    EXPECT_EQ(services.Take("clip"), (std::vector<std::string>{"clip Carpet_close (0,4)"})) << "the other box shuts";
+
+    Hit({0, 4}, {1, 4}, HitType::LineBomb);  // a closed box takes no hit
+    EXPECT_EQ(Queued({0, 4}), 0);
+}
+
+// Cells that take no seed: a seed, under-cream, an element hits cannot remove (the box itself),
+// or the seed's slot taken by ice. Without room the box credits the seeds from its own cell.
+TEST_F(SpawnersTest, ASeedBoxWithoutRoomCreditsItsSeedsAndIceKeepsItsCell) {
+    Board({/*    0 1 2 3 */
+           /*0*/ ". . . ."},
+          SeedBoxes({{0, 0}}));
+    area->SetLayer(1, 0, E::Ice, 1, TBlockColor::None);
+    area->SetLayer(2, 0, E::UnderCream, 1, TBlockColor::None);
+    area->SetLayer(3, 0, E::GameAreaSeed, 1, TBlockColor::None);
+    area->CollectTargets[0] = testing::Goal(E::GameAreaSeed, TBlockColor::None, 9);
+
+    HitBasket({0, 0}, 3);
+    EXPECT_EQ(services.Take("collect"), (std::vector<std::string>{"collect GameAreaSeed (0,0) -1", "collect GameAreaSeed (0,0) -1",
+                                                                  "collect GameAreaSeed (0,0) -1"}));
+    EXPECT_EQ(Credited(), 3);
+    EXPECT_TRUE(services.seedFlights.empty());
+    EXPECT_TRUE(area->HasGridElement(1, 0, E::Ice)) << "the ice is kept";
+}
+
+TEST_F(SpawnersTest, SeedBoxEdgeCases) {
+    struct Case {
+        const char* name;
+        int storedHp;
+        bool goal;
+        bool clearing;  // one clearing hit instead of three plain ones
+        int seeds;      // seeds sown
+        bool closed;
+    };
+    const Case cases[] = {
+        {"without a seed goal the first production closes the boxes", 3, false, false, 0, true},
+        {"stored without hits left, it sows at its first hit", 0, true, false, 3, false},
+        {"a clearing hit empties an open box at once", 3, true, true, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board(kApart, SeedBoxes({{0, 4}}, c.storedHp));
+        if (c.goal) area->CollectTargets[0] = testing::Goal(E::GameAreaSeed, TBlockColor::None, 9);
+        if (c.clearing) {
+            area->CreateEatCommand({0, 4}, {1, 4}, E::None)->ClearGrid(true)->Start();
+            Settle();
+        } else {
+            HitBasket({0, 4}, c.storedHp > 0 ? 3 : 1);
+        }
+        const std::string seeds = Slots(E::GameAreaSeed, 5, 5);
+        EXPECT_EQ(std::count(seeds.begin(), seeds.end(), '2'), c.seeds);
+        EXPECT_EQ(StageData::SeedBoxData::IsClose, c.closed);
+        EXPECT_EQ(SeedBox({0, 4}).hp, 3);
+        services.LandSeeds();
+        services.Take();
+    }
 }
 
 }  // namespace
