@@ -197,14 +197,16 @@ TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
 // bowling boxes, then explode boxes, neon boxes, curtains, rockets, cups groups, link chains, soft
 // sweets, blue baskets, crucibles and seed boxes): the run plays through all of them by their
 // hints, each kind's rules on a board driven by swaps, with every view, effect and sound it asks
-// for found.
+// for found. Level 33 is the last the content ships: winning it finishes the campaign, and the
+// stage stays the last one.
 TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
     RunResult r = run("--headless --frames 50000 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
     EXPECT_GE(countContaining(r.lines, "Info: Screen state: GameState"), 33) << r.text;
-    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "34") << "levels 1 to 33 won\n" << r.text;
+    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "33") << "levels 1 to 33 won\n" << r.text;
+    EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "FinishAllStage"), "1") << "the campaign finished\n" << r.text;
 }
 
 // A developer run with the auto-pass and auto-test switches wins each level without a touch, its
