@@ -13,6 +13,7 @@
 #include "board/GameLogic.h"
 #include "board/GameMode.h"
 #include "board/hits/GameUitil.h"
+#include "content/GameBundleManager.h"
 #include "framework/App.h"
 #include "framework/AppExtensions.h"
 #include "framework/AppSkin.h"
@@ -30,6 +31,7 @@
 #include "home/PresetPlayer.h"
 #include "home/MapState.h"
 #include "level/StageData.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Color.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Button.h"
@@ -42,10 +44,13 @@
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
+#include "player/IfWindowAlive.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
 #include "player/UIGetMoreHeart.h"
 #include "shop/PurchaseManager.h"
+#include "ui/EffectManager.h"
+#include "ui/ParticleEffect.h"
 #include "ui/UIGameTips.h"
 
 namespace tovanest {
@@ -153,6 +158,7 @@ void UIStage::OnCreate() {
     textStart = Part<platform::RichLabel>("TextStart");
     m_levelBooster = Part<platform::RichLabel>("PregameItemText");
     m_goalText = Part<platform::RichLabel>("CollectText");
+    m_settingsailTitle = Part<platform::RichLabel>("SettingSailTip");
     startBtn = Part<platform::Button>("StartBtn");
     adsBtn = Part<platform::Button>("AdsBtn");
     adsGroup = Object("AdsGroup");
@@ -168,6 +174,8 @@ void UIStage::OnCreate() {
     if (settingSailBoardBottom) {
         settingSailProgressBottom = Part<platform::UiImage>("Progress", &settingSailBoardBottom->transform());
         settingSailLvBottom = Part<platform::RichLabel>("ProgressText", &settingSailBoardBottom->transform());
+        settingSailTitle = Part<platform::RichLabel>("SettingSailTitle", &settingSailBoardBottom->transform());
+        settingSailIconBottom = Part<platform::UiImage>("SettingSailIcon", &settingSailBoardBottom->transform());
     }
     if (platform::SceneObject* show = adsGroup ? Object("ShowGroup", &adsGroup->transform()) : nullptr) {
         for (int n = 0; n < kAdsLayouts; ++n) adsContains[static_cast<std::size_t>(n)] = Object("Type" + std::to_string(n + 1), &show->transform());
@@ -209,7 +217,7 @@ void UIStage::OnCreate() {
     });
     AddClickEvent(Part<platform::Button>("CloseBtn"), [this] {
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
-        if (isRetry) LeaveRetry();
+        if (isRetry) LeaveRetry(App::Skin() == AppSkin::Solvane());
     });
     AddClickEvent(startBtn.get(), [this] { StartGame(); });
     AddClickEvent(Part<platform::Button>("StartBtnSmall"), [this] { StartGame(); });
@@ -217,7 +225,7 @@ void UIStage::OnCreate() {
     AddClickEvent(adsBtn.get(), [this] { OnClickAds(); });
     AddClickEvent(Part<platform::Button>("CloseBtn1"), [this] {
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
-        if (isRetry) LeaveRetry();
+        if (isRetry) LeaveRetry(true);
     });
     AddClickEvent(Part<platform::Button>("InfoBtn"), [] {
         if (UISettingSail* intro = LevelWindow<UISettingSail>()) UIWindowManager::Instance->PopSub(intro);
@@ -293,14 +301,28 @@ void UIStage::OnShowOver() {
     }
 }
 
+// The burst on the retry board's icon as the drained progress reaches 0; the board shows 0 a
+// moment into it.
+void UIStage::PlaySailLose() {
+    EffectManager* effects = EffectManager::Instance;
+    if (effects == nullptr || !settingSailIconBottom) {
+        SetSettingSailBoardBottomIcon(0);
+        return;
+    }
+    auto burst = effects->CreateEffect<ParticleEffect>("Effect_SailLose");
+    burst->SetTarget(settingSailIconBottom->gameObject().transform())
+        .SetLocalPosition({0, 0, 0})
+        .SetScale({100, 100, 1})
+        .SetCallBack(IfWindowAlive(*this, [this] { SetSettingSailBoardBottomIcon(0); }), 0.13f);
+    burst->Play();
+}
+
 void UIStage::SetSettingSailBoardBottomIcon(float progress) {
     if (settingSailProgressBottom) settingSailProgressBottom->setFillAmount(progress / 3.0f);
     const int p = static_cast<int>(progress + 0.5f);
     if (settingSailLvBottom) settingSailLvBottom->setText(std::to_string(p) + "/3");
     if (!settingSailBoardBottom) return;
-    if (auto* icon = Part<platform::UiImage>("SettingSailIcon", &settingSailBoardBottom->transform())) {
-        AppExtensions::SetSprite(icon, "a_sail" + std::to_string(p));
-    }
+    if (settingSailIconBottom) AppExtensions::SetSprite(settingSailIconBottom.get(), "a_sail" + std::to_string(p));
     SetActive(Object("Light", &settingSailBoardBottom->transform()), p > 0);
 }
 
@@ -317,8 +339,8 @@ void UIStage::OnUpdate() {
             }
         } else {
             progressDownTime = 0;
-            // Not there yet: the "Effect_SailLose" burst on the icon; the board shows 0 at once.
-            SetSettingSailBoardBottomIcon(0);
+            if (settingSailProgressBottom) settingSailProgressBottom->setFillAmount(0);
+            PlaySailLose();
         }
     }
     for (RingObj* ring : {&m_ringN, &m_ringH, &m_ringVH}) UpdateRing(*ring);
@@ -337,9 +359,16 @@ void UIStage::OnBackKey() {
     if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
 }
 
-void UIStage::LeaveRetry() {
+void UIStage::LeaveRetry(bool hideLevel) {
     GameLogic* logic = GameLogic::Instance;
-    if (logic != nullptr) logic->EnterFlow(TGameFlow::EGameState_UnStart);
+    if (logic != nullptr) {
+        logic->EnterFlow(TGameFlow::EGameState_UnStart);
+        // The level behind the window goes at once rather than during the change of state.
+        if (hideLevel) {
+            logic->HideUI(true);
+            logic->HideGameArea();
+        }
+    }
     if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
 }
 
@@ -422,14 +451,15 @@ void UIStage::RefreshDifficutyColor() {
         const char* ornament;
         const char* bottom;
         platform::Color caption;
+        const char* font;
     };
     static constexpr FirstLook kFirst[] = {
         {1245, "c_board1_1", "c_board2_1", "c_boardbanner1", "c_close_btn1", "c_board3_1", "c_btn_green_blue", "c_board_decorate1", "c_board6",
-         {35 / 255.0f, 118 / 255.0f, 170 / 255.0f, 1}},
+         {35 / 255.0f, 118 / 255.0f, 170 / 255.0f, 1}, "-blue"},
         {1293, "c_board1_2", "c_board2_2", "c_boardbanner2", "c_close_btn2", "c_board3_2", "c_btn_green_red", "c_board_decorate1_1", "c_board6_1",
-         {204 / 255.0f, 39 / 255.0f, 69 / 255.0f, 1}},
+         {204 / 255.0f, 39 / 255.0f, 69 / 255.0f, 1}, "-red"},
         {1293, "c_board1_3", "c_board2_3", "c_boardbanner3", "c_close_btn3", "c_board3_3", "c_btn_green_purple", "c_board_decorate1_2", "c_board6_2",
-         {153 / 255.0f, 41 / 255.0f, 205 / 255.0f, 1}},
+         {153 / 255.0f, 41 / 255.0f, 205 / 255.0f, 1}, "-purple"},
     };
     struct SecondLook {
         float height;
@@ -437,10 +467,11 @@ void UIStage::RefreshDifficutyColor() {
         const char* plate;
         const char* bar;
         const char* bottom;
+        const char* font;
     };
-    static constexpr SecondLook kSecond[] = {{1300, "c_board1_1", "c_board3_1", "progress_bg_blue", "c_board6"},
-                                             {1400, "c_board1_2", "c_board3_2", "progress_bg_purple", "c_board6_1"},
-                                             {1400, "c_board1_3", "c_board3_3", "progress_bg_red", "c_board6_2"}};
+    static constexpr SecondLook kSecond[] = {{1300, "c_board1_1", "c_board3_1", "progress_bg_blue", "c_board6", "-purple"},
+                                             {1400, "c_board1_2", "c_board3_2", "progress_bg_purple", "c_board6_1", "-pink"},
+                                             {1400, "c_board1_3", "c_board3_3", "progress_bg_red", "c_board6_2", "-red"}};
     const auto difficulty = GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
     const int d = static_cast<int>(difficulty);
     SetActive(Object("HGroup"), difficulty == StageData::StageDifficuty::Hard);
@@ -466,6 +497,7 @@ void UIStage::RefreshDifficutyColor() {
         if (settingSailBoard) sprite("EnergyBg", look.bar, &settingSailBoard->transform());
         if (bottom != nullptr) sprite("ProgressBg", look.bar, bottom);
         sprite("SettingSailBoardBottom", look.bottom);
+        SetTitleFont(look.font, {settingSailTitle.get(), m_settingsailTitle.get()});
         return;
     }
     const FirstLook& look = kFirst[d];
@@ -483,6 +515,18 @@ void UIStage::RefreshDifficutyColor() {
     sprite("SettingSailBoardBottom", look.bottom);
     if (m_levelBooster) m_levelBooster->setColor(look.caption);
     if (m_goalText) m_goalText->setColor(look.caption);
+    SetTitleFont(look.font, {m_settingsailTitle.get(), levelText.get()});
+}
+
+// The language's font in the difficulty's colour (a material named font + suffix); a language
+// without that material keeps the labels' own.
+void UIStage::SetTitleFont(std::string_view suffix, std::initializer_list<platform::RichLabel*> labels) {
+    const std::string name = LocalizationManager::GetLanguageFont() + std::string(suffix);
+    platform::Ref<platform::Material> material = GameBundleManager::GetAsset<platform::Material>(name);
+    if (material == nullptr) return;
+    for (platform::RichLabel* label : labels) {
+        if (label != nullptr) label->setSharedMaterial(material);
+    }
 }
 
 void UIStage::RefreshCollect() {

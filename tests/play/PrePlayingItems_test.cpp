@@ -183,6 +183,39 @@ TEST_F(PrePlayingItemsTest, ItemsStartApartAndWaitForTheStreakBoat) {
     }
 }
 
+// The win streak's boat sails in first: a second into its crossing it drops its items, which only
+// then take their cells and turn their pieces; they have landed by the time the boosters start.
+TEST_F(PrePlayingItemsTest, TheStreakBoatDropsItsItemsASecondIntoItsCrossing) {
+    Board();
+    logic->m_randomKeepDistanceForRainbow = false;
+    SettingSailManager streak;
+    streak.m_isActive = true;
+    streak.progress = 2;
+    logic->AddPrePlayingItem(Item::ItemPreGame_Bomb, Type::SettingSail);
+    logic->AddPrePlayingItem(Item::Item_AddStep_FlyBomb, Type::SettingSail);
+    const std::string before = testing::Picture(*area, 3);
+    Frame();
+    ASSERT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_PrePlaying);
+    const float start = Timer::s_currentGameTime;
+    RunFor(0.9f);
+    EXPECT_TRUE(logic->m_usedPrePlayingItemPos.empty()) << "still on the boat";
+    EXPECT_EQ(testing::Picture(*area, 3), before);
+    RunFor(0.2f);
+    EXPECT_EQ(logic->m_usedPrePlayingItemPos.size(), 2u);
+    // The bomb and the fly bomb on two cells of the seeded draw.
+    EXPECT_EQ(testing::Picture(*area, 3), testing::Rows({/*    0 1 2 3 4 5 6 7 8 */
+                                                         /*0*/ "R G B F R G X Y R",
+                                                         /*1*/ "G B Y R G B Y R G",
+                                                         /*2*/ "B Y R G B Y R G B"}))
+        << testing::Picture(*area, 3);
+    EXPECT_EQ(logic->m_prePlayingItem.size(), 2u) << "in the air";
+    for (int i = 0; i < 120 && !logic->m_prePlayingItem.empty(); ++i) Frame();
+    EXPECT_TRUE(logic->m_prePlayingItem.empty());
+    EXPECT_NEAR(Timer::s_currentGameTime - start, 2.0f, 0.05f) << "a second's drop, then the arrival";
+    Frame();
+    EXPECT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_Playing);
+}
+
 // Entries that could never land (an item without a special, a streak item with no progress) are
 // dropped with a logged error rather than holding the level; moves of a retry reward without
 // items are granted when the batch would start.
