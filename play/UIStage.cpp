@@ -1,6 +1,7 @@
 #include "play/UIStage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -31,6 +32,8 @@
 #include "home/PresetPlayer.h"
 #include "home/MapState.h"
 #include "level/StageData.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Color.h"
 #include "platform/text/Format.h"
@@ -179,6 +182,9 @@ void UIStage::OnCreate() {
     }
     if (platform::SceneObject* show = adsGroup ? Object("ShowGroup", &adsGroup->transform()) : nullptr) {
         for (int n = 0; n < kAdsLayouts; ++n) adsContains[static_cast<std::size_t>(n)] = Object("Type" + std::to_string(n + 1), &show->transform());
+    }
+    if (platform::SceneObject* fade = adsGroup ? Object("AnimationGroup", &adsGroup->transform()) : nullptr) {
+        for (int n = 0; n < kAdsLayouts; ++n) adsContainsForFade[static_cast<std::size_t>(n)] = Object("Type" + std::to_string(n + 1), &fade->transform());
     }
     for (int i = 0; i < kSlots; ++i) {
         PregameItemObj& slot = pregameItemObjs[static_cast<std::size_t>(i)];
@@ -575,10 +581,15 @@ void UIStage::RefreshBottomBtn() {
         adsLayout = ads != nullptr && ads->IsActive(m_adsUnitId, true) && LocalUser::Current().IsNeedWatchAds();
     }
     const auto reward = adsLayout ? RetryAdsRewardConfig::GetItem(n) : std::nullopt;
+    const AppSkin* skin = App::Skin();
+    const bool second = skin != nullptr && skin->Equals(&AppSkin::Skin2());
+    platform::Transform* start = startBtn ? &startBtn->gameObject().transform() : nullptr;
     if (!reward) {
         SetActive(adsBtn ? &adsBtn->gameObject() : nullptr, false);
         SetActive(startBtn ? &startBtn->gameObject() : nullptr, true);
         SetActive(adsGroup.get(), false);
+        // The second edition's start sits lower; the first keeps the template's place.
+        if (start != nullptr && (second || skin == nullptr)) start->setLocalPosition({0, second ? -900.0f : -868.0f, 0});
         return;
     }
     GameLogic::HasRetryAds = true;
@@ -586,26 +597,70 @@ void UIStage::RefreshBottomBtn() {
     SetActive(startBtn ? &startBtn->gameObject() : nullptr, false);
     SetActive(adsGroup.get(), true);
     for (auto& layout : adsContains) SetActive(layout.get(), false);
-    const int items = static_cast<int>(reward->items.size());
-    int k = items + (reward->step > 0 ? 1 : 0);
+    for (auto& layout : adsContainsForFade) SetActive(layout.get(), false);
+    LayOutAdsReward(adsContains, *reward);
+    SetActive(m_effectAds.get(), true);
+    PlayAdsBtnClip("AniUIStage_AdsBtn");
+    // Once per loss count while the window lives: a reward bigger than the last loss's fades in
+    // over the old one.
+    if (m_playedUpgradeTime != n) {
+        m_playedUpgradeTime = n;
+        const auto previous = n > 1 ? RetryAdsRewardConfig::GetItem(n - 1) : std::nullopt;
+        if (previous && (previous->step != reward->step || previous->items != reward->items)) PlayRewardUp(*previous);
+    }
+    if (start != nullptr) start->setLocalPosition({0, second ? -900.0f : -868.0f, 0});
+}
+
+void UIStage::LayOutAdsReward(const std::array<platform::Ref<platform::SceneObject>, kAdsLayouts>& layouts,
+                              const RetryAdsRewardConfig::RetryAdsRewardItem& reward) {
+    const int items = static_cast<int>(reward.items.size());
+    int k = items + (reward.step > 0 ? 1 : 0);
     if (k > kAdsLayouts) {
         GameDebug::LogError(Name(), "过多的重试广告奖励，仅显示前四个！");
         k = kAdsLayouts;
     }
     if (k < 1) return;
-    platform::SceneObject* layout = adsContains[static_cast<std::size_t>(k - 1)].get();
+    platform::SceneObject* layout = layouts[static_cast<std::size_t>(k - 1)].get();
     SetActive(layout, true);
     for (int j = 0; j < k && layout != nullptr; ++j) {
         auto* icon = Part<platform::UiImage>("AdsItemImg" + std::to_string(j + 1), &layout->transform());
         if (icon == nullptr) continue;
         const bool item = j < items;
-        const std::string sprite = item ? GameUitil::GetPurchasedItemImg(reward->items[static_cast<std::size_t>(j)])
-                                        : "c_moves_add" + std::to_string(reward->step);
+        const std::string sprite = item ? GameUitil::GetPurchasedItemImg(reward.items[static_cast<std::size_t>(j)])
+                                        : "c_moves_add" + std::to_string(reward.step);
         AppExtensions::SetSprite(icon, sprite);
         const float width = item ? (k > 3 ? 100.0f : 124.8f) : (k > 3 ? 71.7f : 92.4f);
         icon->gameObject().transform().setSizeDelta({width, 138.2f});
     }
-    SetActive(m_effectAds.get(), true);
+}
+
+void UIStage::PlayAdsBtnClip(const std::string& name) {
+    platform::Animation* anim = adsBtn ? adsBtn->gameObject().getComponent<platform::Animation>() : nullptr;
+    if (anim == nullptr) return;
+    if (anim->getClip(name) == nullptr) {
+        // Clips from the content carry their asset key, kept in lower case.
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        platform::Ref<platform::AnimationClip> clip = anim->getClip(key);
+        if (clip == nullptr) return;
+        anim->addClip(clip, name);
+    }
+    anim->stop();
+    anim->play(name);
+}
+
+void UIStage::PlayRewardUp(const RetryAdsRewardConfig::RetryAdsRewardItem& previous) {
+    LayOutAdsReward(adsContainsForFade, previous);
+    PlayAdsBtnClip("AniUIStage_AdsBtnFade");
+    EffectManager* effects = EffectManager::Instance;
+    if (effects == nullptr || !adsBtn) return;
+    auto burst = effects->CreateEffect<ParticleEffect>("UIEffect_UIStage_RewardUp");
+    burst->SetTarget(adsBtn->gameObject().transform())
+        .SetLocalPosition({0, 0, 0})
+        .SetScale({200, 200, 1})
+        .SetAudio("sound_rewardup")
+        .SetCallBack(IfWindowAlive(*this, [this] { PlayAdsBtnClip("AniUIStage_AdsBtn"); }), 1.1f);
+    burst->Play();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/Ref.h"
+#include "play/RetryAdsRewardConfig.h"
 #include "player/GameItem.h"
 #include "ui/UIWindow.h"
 
@@ -96,6 +97,10 @@ public:
     platform::Ref<platform::Button> adsBtn;
     platform::Ref<platform::SceneObject> adsGroup;
     std::array<platform::Ref<platform::SceneObject>, kAdsLayouts> adsContains;
+    // The same layouts for the last loss's reward as it fades out under a bigger one.
+    std::array<platform::Ref<platform::SceneObject>, kAdsLayouts> adsContainsForFade;
+    // The loss count for which the reward-up last played.
+    int m_playedUpgradeTime = 0;
     platform::Ref<platform::SceneObject> collectBoard;
     platform::Ref<platform::SceneObject> loseHeartText;
     platform::Ref<platform::SceneObject> m_effectAds;
@@ -156,6 +161,10 @@ private:
     void LeaveRetry(bool hideLevel);
     void SetSettingSailBoardBottomIcon(float progress);
     void PlaySailLose();
+    void LayOutAdsReward(const std::array<platform::Ref<platform::SceneObject>, kAdsLayouts>& layouts,
+                         const RetryAdsRewardConfig::RetryAdsRewardItem& reward);
+    void PlayAdsBtnClip(const std::string& name);
+    void PlayRewardUp(const RetryAdsRewardConfig::RetryAdsRewardItem& previous);
     void SetTitleFont(std::string_view suffix, std::initializer_list<platform::RichLabel*> labels);
     void BindRing(RingObj& ring, std::string_view name, int difficulty);
     void RefreshRing(RingObj& ring, bool timeStage);

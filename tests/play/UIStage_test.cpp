@@ -116,6 +116,45 @@ TEST_F(UIStageTest, TheRetryAdReplacesTheStartAfterALoss) {
     }
 }
 
+// A reward bigger than the last loss's shows the old one fading out under it, once per loss count
+// while the window lives; a reward equal to the last one (items, their order and moves) does not.
+TEST_F(UIStageTest, ABiggerRetryRewardFadesInOverTheLastOncePerLossCount) {
+    RetryAdsRewardConfig retry = *settings.retryAdsRewardConfig;
+    retry.config.push_back({4, 5, retry.config[2].items});  // the same as after three losses
+    settings.retryAdsRewardConfig = retry;
+    auto fading = [](UIStage& stage) {
+        int shown = 0;
+        for (int n = 0; n < UIStage::kAdsLayouts; ++n) {
+            if (stage.adsContainsForFade[static_cast<std::size_t>(n)]->activeSelf()) shown = n + 1;
+        }
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        int losses;
+        int fade;  // the layout of the fading reward, 0 for none
+    };
+    const Case cases[] = {
+        {"one loss: nothing before it", 1, 0},
+        {"two losses: the one-item reward fades", 2, 1},
+        {"two losses again: played already", 2, 0},
+        {"three losses: the three-icon reward fades", 3, 3},
+        {"four losses: the same reward as three", 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameLogic::StoreSameStageFailCount(c.losses);
+        Ads().ReadyPlacements = {UIStage::AdsPlacement(c.losses)};
+        UIStage* stage = Open(false);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_NE(stage->ShownAdsLayout(), 0);
+        EXPECT_EQ(fading(*stage), c.fade);
+        EXPECT_EQ(stage->m_playedUpgradeTime, c.losses);
+        manager->ClosePop();
+        RunFor(0.5f);
+    }
+}
+
 // The retry ad restarts the level in place with the reward: its items queued for the board, its
 // moves granted when the placement starts, one heart taken.
 TEST_F(UIStageTest, TheRetryAdRestartsTheLevelWithItsReward) {
