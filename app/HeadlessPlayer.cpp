@@ -147,7 +147,7 @@ bool LoseOnPurpose(const GameState& level) {
             if (PressChild(*stage, "CloseBtn1") || PressChild(*stage, "CloseBtn")) platform::Log::info("Headless: leaves the retry for home");
         } else {
             ++s_lose.tries;
-            platform::Log::info("Headless: retries the level");
+            platform::Log::info("Headless: presses the retry's start");
             stage->StartGame();
         }
         return true;

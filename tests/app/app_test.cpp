@@ -266,7 +266,7 @@ TEST_F(AppRun, AnAutoLoseRunGoesThroughTheOfferTheWheelTheGiveUpAndTheLivesWindo
         const std::string answer = line.substr(at + 16);
         if (std::find(answers.begin(), answers.end(), answer) == answers.end()) answers.push_back(answer);
     }
-    EXPECT_EQ(answers, (std::vector<std::string>{"spins the step wheel", "declines the out-of-moves offer", "retries the level",
+    EXPECT_EQ(answers, (std::vector<std::string>{"spins the step wheel", "declines the out-of-moves offer", "presses the retry's start",
                                                  "presses the back key", "gives the level up", "out of hearts, leaves the level",
                                                  "leaves the retry for home"}))
         << r.text;
