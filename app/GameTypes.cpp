@@ -9,6 +9,7 @@
 #include "framework/VideoLoader.h"
 #include "furnishing/RoomSetting.h"
 #include "home/DebugSwitch.h"
+#include "play/AnimationSpeed.h"
 #include "ui/AdaptationCamera.h"
 #include "ui/AdaptationCanvas.h"
 #include "ui/AdaptationFringe.h"
@@ -69,6 +70,7 @@ void registerGameTypes() {
     FtueData::registerType();
     FtuePressReceiver::registerType();
     RenderTex::registerType();
+    AnimationSpeed::registerType();
 }
 
 }  // namespace tovanest

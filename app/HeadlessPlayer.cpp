@@ -1,8 +1,10 @@
 #include "app/HeadlessPlayer.h"
 
 #include <string>
+#include <string_view>
 
 #include "board/GameLogic.h"
+#include "board/MatchConfig.h"
 #include "framework/App.h"
 #include "framework/State.h"
 #include "home/DebugSwitch.h"
@@ -13,15 +15,21 @@
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
+#include "platform/input/KeyCode.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/Transform.h"
 #include "play/TGameFlow.h"
 #include "play/UIAddStep.h"
 #include "play/UIGameTop.h"
 #include "play/UIGameWin.h"
+#include "play/UIGiveUp.h"
+#include "play/UIRecommedBooster.h"
 #include "play/UIStage.h"
+#include "player/LocalUser.h"
+#include "player/UIGetMoreHeart.h"
 #include "ui/UIFtue.h"
 #include "ui/UIWindowManager.h"
 
@@ -68,6 +76,94 @@ T* OpenWindow() {
     return window != nullptr && window->GetState() == UIWindowManager::UIWindowState::Show && !window->IsEventLocked() ? window : nullptr;
 }
 
+// The finger presses the button when it is on screen and takes presses; whether it did.
+bool Press(platform::Button* button) {
+    if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->isInteractable()) return false;
+    button->onClick().invoke();
+    return true;
+}
+
+// The window of template T while it is up or coming up.
+template <class T>
+bool Up() {
+    UIWindowManager* windows = UIWindowManager::Instance;
+    const T* window = windows != nullptr ? windows->Get<T>(UIWindowManager::GetWindowName<T>()) : nullptr;
+    return window != nullptr && window->Activite();
+}
+
+bool PressChild(UIWindow& window, std::string_view name) {
+    platform::Transform* found = UIWindow::Find(name, window.transform.get());
+    return found != nullptr && Press(found->gameObject().getComponent<platform::Button>());
+}
+
+// The developer's auto-lose run (every level on its last move): the player loses on purpose. On
+// the first try of a level the first out-of-moves offer spins the step wheel (with the diamonds
+// for it), every other offer is declined; the second try is given up with the back key; retries are
+// started while hearts last; when they are gone the lives window is closed and the retry screen
+// left for home, where the lives window is left standing.
+struct LoseRun {
+    int tries = 0;         // retries of the level started so far
+    bool spun = false;     // the wheel was spun
+    bool gaveUp = false;   // the back key was pressed for the give-up
+    bool leaving = false;  // out of hearts: on the way home
+    int backKeyUp = 0;     // frames until the pressed back key is let go
+};
+LoseRun s_lose;
+
+bool LoseOnPurpose(const GameState& level) {
+    if (!DebugSwitch::AutoLose) return false;
+    platform::InputState* input = platform::Input::installed();
+    if (s_lose.backKeyUp > 0 && --s_lose.backKeyUp == 0 && input != nullptr) input->keyUp(platform::KeyCode::Escape);
+    if (Up<UIGetMoreHeart>()) {
+        if (UIGetMoreHeart* lives = OpenWindow<UIGetMoreHeart>(); lives != nullptr && PressChild(*lives, "ButtonClose")) {
+            platform::Log::info("Headless: out of hearts, leaves the level");
+            s_lose.leaving = true;
+        }
+        return true;
+    }
+    if (UIAddStep* offer = OpenWindow<UIAddStep>()) {
+        if (s_lose.tries == 0 && !s_lose.spun && LocalUser::Current().Money >= MatchConfig::Instance().addStepDrawConfig) {
+            s_lose.spun = true;
+            platform::Log::info("Headless: spins the step wheel");
+            Press(offer->m_addStepDrawBtn.get());
+        } else {
+            platform::Log::info("Headless: declines the out-of-moves offer");
+            offer->OnClose();
+        }
+        return true;
+    }
+    if (UIGiveUp* giveUp = OpenWindow<UIGiveUp>()) {
+        platform::Log::info("Headless: gives the level up");
+        Press(giveUp->buttonSure.get());
+        return true;
+    }
+    if (UIRecommedBooster* recommend = OpenWindow<UIRecommedBooster>()) {
+        PressChild(*recommend, "ButtonQuit");
+        return true;
+    }
+    if (UIStage* stage = OpenWindow<UIStage>()) {
+        if (s_lose.leaving) {
+            // The edition's close button: the small one beside the ad, else the window's own.
+            if (PressChild(*stage, "CloseBtn1") || PressChild(*stage, "CloseBtn")) platform::Log::info("Headless: leaves the retry for home");
+        } else {
+            ++s_lose.tries;
+            platform::Log::info("Headless: presses the retry's start");
+            stage->StartGame();
+        }
+        return true;
+    }
+    const GameLogic* logic = level.Logic();
+    if (s_lose.tries == 1 && !s_lose.gaveUp && logic != nullptr && input != nullptr && s_lose.backKeyUp == 0 &&
+        logic->GetGameFlow() == TGameFlow::EGameState_Playing && logic->IsNothingMoving(true) && logic->IsHelping()) {
+        s_lose.gaveUp = true;
+        platform::Log::info("Headless: presses the back key");
+        input->keyDown(platform::KeyCode::Escape);
+        s_lose.backKeyUp = 2;
+        return true;
+    }
+    return false;
+}
+
 // A lost level: the out-of-moves offer is declined (nothing is spent) and the retry screen's start
 // pressed, so the run plays the level again while hearts last.
 void AnswerLevelWindows() {
@@ -76,13 +172,6 @@ void AnswerLevelWindows() {
     } else if (UIStage* stage = OpenWindow<UIStage>()) {
         stage->StartGame();
     }
-}
-
-// The finger presses the button when it is on screen and takes presses; whether it did.
-bool Press(platform::Button* button) {
-    if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->isInteractable()) return false;
-    button->onClick().invoke();
-    return true;
 }
 
 // A level's tutorial waiting for the player: the finger presses its "Skip".
@@ -125,6 +214,7 @@ void Watch() {
     if (state != s_lastState) {
         s_lastState = state;
         ++s_stateChanges;
+        s_lose = LoseRun{};
         if (state) platform::Log::info("Screen state: " + state->ClassName());
     }
     if (!s_play) return;
@@ -132,11 +222,13 @@ void Watch() {
         SkipTutorial();
         StartTimedLevel();
         PressWinContinue();
+        if (LoseOnPurpose(*level)) return;
         AnswerLevelWindows();
         PlayLevel(*level);
         return;
     }
     if (const auto* home = dynamic_cast<const MapState*>(state)) {
+        if (DebugSwitch::AutoLose && Up<UIGetMoreHeart>()) return;  // out of hearts: the run rests here
         GoOnToTheNextLevel(*home);
         return;
     }
@@ -151,6 +243,7 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_lastState = nullptr;
     s_stateChanges = 0;
     s_startPressedAt = -1;
+    s_lose = LoseRun{};
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);
 }

@@ -10,7 +10,9 @@ namespace tovanest {
 // is pressed as soon as it shows; nobody can swipe the board either, so on a level waiting for a
 // move the finger (touch 0, through the input layer, as a phone would give it) drags the hint the
 // level found onto its neighbour; on the win screen it presses the way home, and a lost level's
-// out-of-moves offer is declined and its retry screen's start pressed. Every change of screen
+// out-of-moves offer is declined and its retry screen's start pressed (with the developer's
+// auto-lose switch it loses on purpose: a spin of the step wheel, a give-up, retries until the
+// hearts are gone, then home, each answer logged as "Headless: ..."). Every change of screen
 // state is logged ("Screen state: MapState"), so a run shows where it got to. A window run has a
 // player of its own: there it only logs.
 class HeadlessPlayer {

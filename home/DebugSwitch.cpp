@@ -17,7 +17,8 @@ namespace {
 struct DeveloperFile {
     bool AutoPass = false;
     bool AutoTest = false;
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoPass), PJ_FIELD(AutoTest)};
+    bool AutoLose = false;
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoPass), PJ_FIELD(AutoTest), PJ_FIELD(AutoLose)};
 };
 
 }  // namespace
@@ -44,8 +45,9 @@ void DebugSwitch::LoadDeveloperFile() {
     }
     AutoPass = file->AutoPass;
     AutoTest = file->AutoTest;
+    AutoLose = file->AutoLose;
     platform::Log::info("DebugSwitch: " + std::string(FileName) + " AutoPass:" + (AutoPass ? "true" : "false") +
-                        " AutoTest:" + (AutoTest ? "true" : "false"));
+                        " AutoTest:" + (AutoTest ? "true" : "false") + " AutoLose:" + (AutoLose ? "true" : "false"));
 }
 
 void DebugSwitch::registerType() { platform::ComponentRegistry::registerComponent<DebugSwitch>("DebugSwitch"); }

@@ -9,7 +9,8 @@ namespace tovanest {
 
 // The developer flags of the entry scene. The first one created is `Instance`. In a developer
 // build, when it wakes, the flags take the values of `<data-dir>/debug_switch.json` when that file
-// exists (an object with the booleans "AutoPass" and "AutoTest"); a release build never reads it.
+// exists (an object with the booleans "AutoPass", "AutoTest" and "AutoLose"); a release build never
+// reads it.
 class DebugSwitch : public platform::Behaviour {
 public:
     DebugSwitch();
@@ -22,6 +23,9 @@ public:
     // turns them on; only the developer file sets the auto-pass switch.
     static inline bool EditStageMode = false;
     static inline bool AutoPass = false;
+    // The auto-lose switch (developer file only): every level is played on its last move, so
+    // that a run without a player reaches the out-of-moves road, the retry and the lives window.
+    static inline bool AutoLose = false;
 
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoTest)};
 

@@ -1,12 +1,14 @@
 #include "play/AnimationSpeed.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include "framework/GameDebug.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -43,8 +45,18 @@ void AnimationSpeed::Play(std::string_view animName) {
         std::string name(animName);
         if (name.empty() && anim->clip() != nullptr) name = anim->clip()->name();
         if (!name.empty() && std::find(m_clipNames.begin(), m_clipNames.end(), name) == m_clipNames.end()) m_clipNames.push_back(name);
-        if (animName.empty()) anim->play();
-        else anim->play(animName);
+        if (animName.empty()) {
+            anim->play();
+        } else {
+            // A clip from the content carries its asset key, kept in lower case: the name asked
+            // for is held for it.
+            if (anim->getClip(name) == nullptr) {
+                std::string key = name;
+                for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (platform::Ref<platform::AnimationClip> clip = anim->getClip(key)) anim->addClip(clip, name);
+            }
+            anim->play(animName);
+        }
     }
     m_startTime = platform::Time::time();
     m_play = true;

@@ -16,6 +16,7 @@
 #include "framework/GameAudioManager.h"
 #include "framework/Timer.h"
 #include "home/DebugSwitch.h"
+#include "level/StageData.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "play/LevelWindow.h"
@@ -62,6 +63,11 @@ void GameLogic::ProcessState() {
             }
             // Items queued for the board land once it is idle.
             TryStartPrePlaying();
+            // The developer's auto-lose switch: whatever moves there are, the next one is the last.
+            if (DebugSwitch::AutoLose && m_gameFlow == TGameFlow::EGameState_Playing && gameArea->StageType == StageData::StageType::Normal &&
+                gameArea->LeftSteps() > 1) {
+                gameArea->LeftSteps(1);
+            }
             break;
         case TGameFlow::EGameState_PrePlaying:
             if (!m_prePlayingItem.empty()) break;

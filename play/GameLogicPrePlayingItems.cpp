@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardGeometry.h"
@@ -12,14 +13,26 @@
 #include "board/GameLogic.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/GameBlock.h"
+#include "framework/App.h"
+#include "framework/AppExtensions.h"
+#include "framework/GameAudioManager.h"
+#include "framework/GameObjectPool.h"
+#include "framework/State.h"
+#include "framework/Timer.h"
 #include "events/SettingSailManager.h"
 #include "framework/DB.h"
 #include "framework/GameDebug.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/text/Random.h"
 #include "play/RetryAdsRewardConfig.h"
 #include "play/UIGameTop.h"
 #include "player/GameUserItemManager.h"
 #include "player/InfiniteItemManager.h"
+#include "ui/AgileManager.h"
+#include "ui/Mode1Agile.h"
 #include "ui/FtueManager.h"
 
 namespace tovanest {
@@ -29,6 +42,8 @@ namespace {
 constexpr const char* kTag = "PrePlayingItems";
 // The win streak's boat comes first; the other items wait for it.
 constexpr float kSettingSailDelay = 2.0f;
+// The boat drops its items a second into its crossing.
+constexpr float kSettingSailDrop = 1.0f;
 constexpr float kItemInterval = 0.2f;
 
 bool StreakActive() {
@@ -244,33 +259,88 @@ void GameLogic::PlayPrePlayingItemAnim() {
 }
 
 void GameLogic::PlaySettingSailPregameItemAnim() {
-    // Not there yet: the win streak's boat and its flights; its items land as the boosters do,
-    // after the boat's two seconds.
-    if (!HasSettingSailItem()) return;
+    const SettingSailManager* sail = SettingSailManager::instance;
+    const int progress = sail != nullptr ? std::min(sail->progress, 3) : 0;
+    if (!HasSettingSailItem() || progress < 1) return;
     GameRandom& random = gameArea->m_gameRandom;
-    const std::vector<PrePlayingItems> batch = m_prePlayingItem;
-    for (const PrePlayingItems& entry : batch) {
-        if (entry.type != PrePlayingItems::Type::SettingSail) continue;
-        const GameElements element = GameUitil::GetItemToGameElements(entry.item, random);
-        const Position cell = GetPrePlayingItemPosition(element == GameElements::Rainbow);
-        GameBlock* piece = cell == Position::UnAvailablePos ? nullptr : gameArea->m_blocks[cell.x][cell.y];
-        if (element == GameElements::None || piece == nullptr) {
-            RemovePrePlayingItem(entry);
-            continue;
-        }
-        AddCollect(cell.x, cell.y, piece->Element(), piece->color, -1.0f, nullptr);
-        piece->SetElement(element, false);
-        FlyCollect("PreGameItem", "Effect_CollectFly", GameUitil::GetElementImgStr(element, TBlockColor::None, 1),
-                   GameUitil::GetGenSpecialAudioStr(element), GetTransPos(cell.x, cell.y), GetTransPos(cell.x, cell.y), kSettingSailDelay,
-                   1.0f, nullptr, [this, piece, pieceId = piece->id, cell, entry] {
-                       GameBlock* at = gameArea->m_blocks[cell.x][cell.y];
-                       if (at == piece && at->id == pieceId) {
-                           at->RefreshPrefab();
-                           at->RefreshBlockSprite();
-                       }
-                       RemovePrePlayingItem(entry);
-                   });
+    // Each streak item's piece is drawn once, in queue order, before the boat sails.
+    struct Drop {
+        PrePlayingItems entry;
+        GameElements element;
+        platform::Ref<platform::Transform> seat;  // the boat's place of the item
+    };
+    std::vector<Drop> drops;
+    for (const PrePlayingItems& entry : m_prePlayingItem) {
+        if (entry.type == PrePlayingItems::Type::SettingSail) drops.push_back({entry, GameUitil::GetItemToGameElements(entry.item, random), {}});
     }
+    State* state = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
+    const std::string p = std::to_string(progress);
+    platform::SceneObject* boat = state != nullptr ? state->Pool.CreatePrefab("Sail" + p + "Prefab", GameObjectPool::CacheLevel::NoRelease) : nullptr;
+    if (boat != nullptr) {
+        for (std::size_t k = 0; k < drops.size(); ++k) {
+            platform::Transform* seat = AppExtensions::FindTransform(&boat->transform(), "Item" + std::to_string(k + 1));
+            drops[k].seat = seat;
+            const GameElements e = drops[k].element;
+            if (seat == nullptr || (e != GameElements::LineVertical && e != GameElements::LineHorizontal)) continue;
+            if (auto* sprite = seat->gameObject().getComponent<platform::SpriteRenderer>()) {
+                AppExtensions::SetSprite(sprite, e == GameElements::LineVertical ? "bomb_vertical" : "bomb_horizontal");
+            }
+        }
+    }
+    const platform::Vector3 boardPos = gameAreaPrefab ? gameAreaPrefab->transform().position() : platform::Vector3{};
+    auto unload = Guarded([this, drops, boardPos] {
+        for (const Drop& drop : drops) {
+            const Position cell = GetPrePlayingItemPosition(drop.element == GameElements::Rainbow);
+            GameBlock* piece = cell == Position::UnAvailablePos ? nullptr : gameArea->m_blocks[cell.x][cell.y];
+            if (drop.element == GameElements::None || piece == nullptr) {
+                // Nothing to land on: the entry is done, or the level would wait for it for good.
+                RemovePrePlayingItem(drop.entry);
+                continue;
+            }
+            State* now = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
+            platform::SceneObject* fly = now != nullptr ? now->Pool.CreatePrefab("Effect_CollectFly", GameObjectPool::CacheLevel::NoRelease) : nullptr;
+            const std::string icon = GameUitil::GetElementImgStr(drop.element, TBlockColor::None, 1);
+            if (fly != nullptr) {
+                if (auto* sprite = AppExtensions::FindComponent<platform::SpriteRenderer>(&fly->transform(), "Ani/GameElem")) {
+                    AppExtensions::SetSprite(sprite, icon);
+                }
+                fly->setActive(false);
+            }
+            const platform::Vector3 from = drop.seat ? drop.seat->position() : boardPos;
+            const platform::Vector3 to = GetTransPos(cell.x, cell.y);
+            AddCollect(cell.x, cell.y, piece->Element(), piece->color, -1.0f, nullptr);
+            piece->SetElement(drop.element, false);
+            auto live = [this, cell, pieceId = piece->id]() -> GameBlock* {
+                GameBlock* at = gameArea->m_blocks[cell.x][cell.y];
+                return at != nullptr && at->id == pieceId ? at : nullptr;
+            };
+            const PrePlayingItems entry = drop.entry;
+            const GameElements element = drop.element;
+            AgileManager::Mode1Agile* flight = AgileManager::Mode1("Sail_ItemFly");
+            if (fly != nullptr) flight->Object(fly);
+            flight->MoveFromTo(from, to)
+                ->Depth(FTUE_DEPTH)
+                ->OnAllComplete(Guarded([this, live, entry, element, icon, to] {
+                    FlyCollect("PreGameItem", "Effect_CollectFly", icon, GameUitil::GetGenSpecialAudioStr(element), to, to, 0.0f, 1.0f,
+                               [live] {
+                                   if (GameBlock* at = live()) at->RefreshPrefab();
+                               },
+                               [this, live, entry] {
+                                   if (GameBlock* at = live()) at->RefreshBlockSprite();
+                                   RemovePrePlayingItem(entry);
+                               });
+                }));
+            flight->Play();
+        }
+    });
+    GameAudioManager::PlaySound("sound_settingsailshow");
+    AgileManager::Mode1Agile* sailing = AgileManager::Mode1("SailBoat_" + p);
+    if (boat != nullptr) sailing->Object(boat);
+    sailing->SetStartPos(boardPos);
+    sailing->Play();
+    // On the game clock rather than inside the preset, so a boat whose preset is shorter (or
+    // missing) still drops its items.
+    Timer::AddDelayFunc(kSettingSailDrop, std::move(unload));
 }
 
 void GameLogic::GrantPrePlayingSteps() {

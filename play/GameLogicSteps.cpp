@@ -12,8 +12,10 @@
 #include "framework/GameAudioManager.h"
 #include "framework/MessageCenter.h"
 #include "framework/MessageName.h"
+#include "play/UIAddStep.h"
 #include "play/UIGameTop.h"
 #include "player/GameUserItemManager.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 
@@ -41,8 +43,10 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
     }
     EnterFlow(TGameFlow::EGameState_Playing);
     GameAudioManager::UnPause(0.5f);
-    // Not there yet: the offer's button, where the icon starts.
-    PlayAddStepEffect({});
+    // The moves fly from the offer's diamond button (the offer is still standing or just gone).
+    const UIWindowManager* windows = UIWindowManager::Instance;
+    const UIAddStep* offer = windows != nullptr ? windows->Get<UIAddStep>(UIWindowManager::GetWindowName<UIAddStep>()) : nullptr;
+    PlayAddStepEffect(offer != nullptr ? offer->AddStepBtnPos() : platform::Vector3{});
     if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("AddStep");
     if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) firebase->LogEvent("AddStep");
     DB::SetInt("TotalAddStepCount", DB::GetInt("TotalAddStepCount", 0) + 1);

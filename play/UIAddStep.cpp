@@ -25,6 +25,8 @@
 #include "platform/scene/Color.h"
 #include "platform/text/Format.h"
 #include "platform/tween/Tweens.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichLabel.h"
@@ -141,6 +143,11 @@ void UIAddStep::OnPreShow() {
 void UIAddStep::OnPreHide() {
     GameAudioManager::PlaySound("sound_changefurniture");
     SetActive(idleEffect.get(), false);
+}
+
+platform::Vector3 UIAddStep::AddStepBtnPos() const {
+    const platform::Button* button = m_add5stepBtn.get();
+    return button != nullptr ? button->gameObject().transform().position() : platform::Vector3{};
 }
 
 bool UIAddStep::AdsButtonShown() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/MatchConfig.h"
+#include "platform/scene/Vector3.h"
 #include "platform/scene/Ref.h"
 #include "ui/UIWindow.h"
 
@@ -71,6 +72,8 @@ public:
     void ClearDataEachGame() { m_AdsAddStepCount = 0; }
     // Whether the one-move ad button shows now.
     bool AdsButtonShown() const;
+    // The world position of the diamond button, where the bought moves' icon starts its flight.
+    platform::Vector3 AddStepBtnPos() const;
     // The wheel's opener: it gets whether the spin was paid by an ad. It pops the level's wheel
     // window `UIAddStepDraw`; with none set, the wheel button takes nothing and logs it.
     static void OpenAddStepDraw(bool adsMode);

@@ -75,10 +75,11 @@ void UIAddStepDraw::OnCreate() {
     platform::Transform* wheel = Find("Wheel", transform.get());
     if (wheel == nullptr) return;
     m_wheelAnim = wheel->gameObject().getComponent<platform::Animation>();
+    // The template's curve drives the spin; a wheel without one still turns and stops, starting at
+    // full speed and slowing to a stop.
     AnimationSpeed* speed = wheel->gameObject().getComponent<AnimationSpeed>();
     if (speed == nullptr) {
-        // Not there yet: the speed curve on the template (the component type is not registered
-        // with the scene types); the spin starts at full speed and slows to a stop.
+        GameDebug::LogError("UIAddStepDraw", "the wheel has no AnimationSpeed; it spins by a default curve");
         speed = &wheel->gameObject().addComponent<AnimationSpeed>();
         speed->curve = platform::AnimationCurve({{0.0f, 1.5f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
     }

@@ -440,7 +440,6 @@ void UIGameTop::HideSettingMask(std::function<void()> action) {
     });
 }
 
-// Not there yet: the give-up window; the quit button only closes the fold-out.
 void UIGameTop::OnClickQuit() {
     // Unless the stage is finished the player is asked whether to give the level up; the fold-out
     // closes in every case.

@@ -26,8 +26,10 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "play/UIBuyItem.h"
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
+#include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
 #include "ui/AgileManager.h"
 #include "ui/Mode2Agile.h"
@@ -133,8 +135,11 @@ void UIGameTop::OnClickBooster(int index, bool force) {
         OnUseItem(true);
         return;
     }
-    // Not there yet: the booster purchase window; a booster the player does not hold stays
-    // unselected.
+    // Not held: the purchase window, and once bought the slot is redrawn and selected at once.
+    UIBuyItem::ShowBuyItem(booster, IfWindowAlive(*this, [this, index] {
+        RefreshItem();
+        OnClickBooster(index, true);
+    }));
 }
 
 void UIGameTop::OnUseItem(bool isUsing) {

@@ -1,6 +1,7 @@
 #include "play/UIStage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <exception>
 #include <string>
@@ -13,6 +14,7 @@
 #include "board/GameLogic.h"
 #include "board/GameMode.h"
 #include "board/hits/GameUitil.h"
+#include "content/GameBundleManager.h"
 #include "framework/App.h"
 #include "framework/AppExtensions.h"
 #include "framework/AppSkin.h"
@@ -30,6 +32,9 @@
 #include "home/PresetPlayer.h"
 #include "home/MapState.h"
 #include "level/StageData.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Color.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Button.h"
@@ -42,10 +47,13 @@
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
+#include "player/IfWindowAlive.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
 #include "player/UIGetMoreHeart.h"
 #include "shop/PurchaseManager.h"
+#include "ui/EffectManager.h"
+#include "ui/ParticleEffect.h"
 #include "ui/UIGameTips.h"
 
 namespace tovanest {
@@ -153,6 +161,7 @@ void UIStage::OnCreate() {
     textStart = Part<platform::RichLabel>("TextStart");
     m_levelBooster = Part<platform::RichLabel>("PregameItemText");
     m_goalText = Part<platform::RichLabel>("CollectText");
+    m_settingsailTitle = Part<platform::RichLabel>("SettingSailTip");
     startBtn = Part<platform::Button>("StartBtn");
     adsBtn = Part<platform::Button>("AdsBtn");
     adsGroup = Object("AdsGroup");
@@ -168,9 +177,14 @@ void UIStage::OnCreate() {
     if (settingSailBoardBottom) {
         settingSailProgressBottom = Part<platform::UiImage>("Progress", &settingSailBoardBottom->transform());
         settingSailLvBottom = Part<platform::RichLabel>("ProgressText", &settingSailBoardBottom->transform());
+        settingSailTitle = Part<platform::RichLabel>("SettingSailTitle", &settingSailBoardBottom->transform());
+        settingSailIconBottom = Part<platform::UiImage>("SettingSailIcon", &settingSailBoardBottom->transform());
     }
     if (platform::SceneObject* show = adsGroup ? Object("ShowGroup", &adsGroup->transform()) : nullptr) {
         for (int n = 0; n < kAdsLayouts; ++n) adsContains[static_cast<std::size_t>(n)] = Object("Type" + std::to_string(n + 1), &show->transform());
+    }
+    if (platform::SceneObject* fade = adsGroup ? Object("AnimationGroup", &adsGroup->transform()) : nullptr) {
+        for (int n = 0; n < kAdsLayouts; ++n) adsContainsForFade[static_cast<std::size_t>(n)] = Object("Type" + std::to_string(n + 1), &fade->transform());
     }
     for (int i = 0; i < kSlots; ++i) {
         PregameItemObj& slot = pregameItemObjs[static_cast<std::size_t>(i)];
@@ -209,7 +223,7 @@ void UIStage::OnCreate() {
     });
     AddClickEvent(Part<platform::Button>("CloseBtn"), [this] {
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
-        if (isRetry) LeaveRetry();
+        if (isRetry) LeaveRetry(App::Skin() == AppSkin::Solvane());
     });
     AddClickEvent(startBtn.get(), [this] { StartGame(); });
     AddClickEvent(Part<platform::Button>("StartBtnSmall"), [this] { StartGame(); });
@@ -217,7 +231,7 @@ void UIStage::OnCreate() {
     AddClickEvent(adsBtn.get(), [this] { OnClickAds(); });
     AddClickEvent(Part<platform::Button>("CloseBtn1"), [this] {
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
-        if (isRetry) LeaveRetry();
+        if (isRetry) LeaveRetry(true);
     });
     AddClickEvent(Part<platform::Button>("InfoBtn"), [] {
         if (UISettingSail* intro = LevelWindow<UISettingSail>()) UIWindowManager::Instance->PopSub(intro);
@@ -293,14 +307,28 @@ void UIStage::OnShowOver() {
     }
 }
 
+// The burst on the retry board's icon as the drained progress reaches 0; the board shows 0 a
+// moment into it.
+void UIStage::PlaySailLose() {
+    EffectManager* effects = EffectManager::Instance;
+    if (effects == nullptr || !settingSailIconBottom) {
+        SetSettingSailBoardBottomIcon(0);
+        return;
+    }
+    auto burst = effects->CreateEffect<ParticleEffect>("Effect_SailLose");
+    burst->SetTarget(settingSailIconBottom->gameObject().transform())
+        .SetLocalPosition({0, 0, 0})
+        .SetScale({100, 100, 1})
+        .SetCallBack(IfWindowAlive(*this, [this] { SetSettingSailBoardBottomIcon(0); }), 0.13f);
+    burst->Play();
+}
+
 void UIStage::SetSettingSailBoardBottomIcon(float progress) {
     if (settingSailProgressBottom) settingSailProgressBottom->setFillAmount(progress / 3.0f);
     const int p = static_cast<int>(progress + 0.5f);
     if (settingSailLvBottom) settingSailLvBottom->setText(std::to_string(p) + "/3");
     if (!settingSailBoardBottom) return;
-    if (auto* icon = Part<platform::UiImage>("SettingSailIcon", &settingSailBoardBottom->transform())) {
-        AppExtensions::SetSprite(icon, "a_sail" + std::to_string(p));
-    }
+    if (settingSailIconBottom) AppExtensions::SetSprite(settingSailIconBottom.get(), "a_sail" + std::to_string(p));
     SetActive(Object("Light", &settingSailBoardBottom->transform()), p > 0);
 }
 
@@ -317,8 +345,8 @@ void UIStage::OnUpdate() {
             }
         } else {
             progressDownTime = 0;
-            // Not there yet: the "Effect_SailLose" burst on the icon; the board shows 0 at once.
-            SetSettingSailBoardBottomIcon(0);
+            if (settingSailProgressBottom) settingSailProgressBottom->setFillAmount(0);
+            PlaySailLose();
         }
     }
     for (RingObj* ring : {&m_ringN, &m_ringH, &m_ringVH}) UpdateRing(*ring);
@@ -337,9 +365,16 @@ void UIStage::OnBackKey() {
     if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
 }
 
-void UIStage::LeaveRetry() {
+void UIStage::LeaveRetry(bool hideLevel) {
     GameLogic* logic = GameLogic::Instance;
-    if (logic != nullptr) logic->EnterFlow(TGameFlow::EGameState_UnStart);
+    if (logic != nullptr) {
+        logic->EnterFlow(TGameFlow::EGameState_UnStart);
+        // The level behind the window goes at once rather than during the change of state.
+        if (hideLevel) {
+            logic->HideUI(true);
+            logic->HideGameArea();
+        }
+    }
     if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
 }
 
@@ -422,14 +457,15 @@ void UIStage::RefreshDifficutyColor() {
         const char* ornament;
         const char* bottom;
         platform::Color caption;
+        const char* font;
     };
     static constexpr FirstLook kFirst[] = {
         {1245, "c_board1_1", "c_board2_1", "c_boardbanner1", "c_close_btn1", "c_board3_1", "c_btn_green_blue", "c_board_decorate1", "c_board6",
-         {35 / 255.0f, 118 / 255.0f, 170 / 255.0f, 1}},
+         {35 / 255.0f, 118 / 255.0f, 170 / 255.0f, 1}, "-blue"},
         {1293, "c_board1_2", "c_board2_2", "c_boardbanner2", "c_close_btn2", "c_board3_2", "c_btn_green_red", "c_board_decorate1_1", "c_board6_1",
-         {204 / 255.0f, 39 / 255.0f, 69 / 255.0f, 1}},
+         {204 / 255.0f, 39 / 255.0f, 69 / 255.0f, 1}, "-red"},
         {1293, "c_board1_3", "c_board2_3", "c_boardbanner3", "c_close_btn3", "c_board3_3", "c_btn_green_purple", "c_board_decorate1_2", "c_board6_2",
-         {153 / 255.0f, 41 / 255.0f, 205 / 255.0f, 1}},
+         {153 / 255.0f, 41 / 255.0f, 205 / 255.0f, 1}, "-purple"},
     };
     struct SecondLook {
         float height;
@@ -437,10 +473,11 @@ void UIStage::RefreshDifficutyColor() {
         const char* plate;
         const char* bar;
         const char* bottom;
+        const char* font;
     };
-    static constexpr SecondLook kSecond[] = {{1300, "c_board1_1", "c_board3_1", "progress_bg_blue", "c_board6"},
-                                             {1400, "c_board1_2", "c_board3_2", "progress_bg_purple", "c_board6_1"},
-                                             {1400, "c_board1_3", "c_board3_3", "progress_bg_red", "c_board6_2"}};
+    static constexpr SecondLook kSecond[] = {{1300, "c_board1_1", "c_board3_1", "progress_bg_blue", "c_board6", "-purple"},
+                                             {1400, "c_board1_2", "c_board3_2", "progress_bg_purple", "c_board6_1", "-pink"},
+                                             {1400, "c_board1_3", "c_board3_3", "progress_bg_red", "c_board6_2", "-red"}};
     const auto difficulty = GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
     const int d = static_cast<int>(difficulty);
     SetActive(Object("HGroup"), difficulty == StageData::StageDifficuty::Hard);
@@ -466,6 +503,7 @@ void UIStage::RefreshDifficutyColor() {
         if (settingSailBoard) sprite("EnergyBg", look.bar, &settingSailBoard->transform());
         if (bottom != nullptr) sprite("ProgressBg", look.bar, bottom);
         sprite("SettingSailBoardBottom", look.bottom);
+        SetTitleFont(look.font, {settingSailTitle.get(), m_settingsailTitle.get()});
         return;
     }
     const FirstLook& look = kFirst[d];
@@ -483,6 +521,18 @@ void UIStage::RefreshDifficutyColor() {
     sprite("SettingSailBoardBottom", look.bottom);
     if (m_levelBooster) m_levelBooster->setColor(look.caption);
     if (m_goalText) m_goalText->setColor(look.caption);
+    SetTitleFont(look.font, {m_settingsailTitle.get(), levelText.get()});
+}
+
+// The language's font in the difficulty's colour (a material named font + suffix); a language
+// without that material keeps the labels' own.
+void UIStage::SetTitleFont(std::string_view suffix, std::initializer_list<platform::RichLabel*> labels) {
+    const std::string name = LocalizationManager::GetLanguageFont() + std::string(suffix);
+    platform::Ref<platform::Material> material = GameBundleManager::GetAsset<platform::Material>(name);
+    if (material == nullptr) return;
+    for (platform::RichLabel* label : labels) {
+        if (label != nullptr) label->setSharedMaterial(material);
+    }
 }
 
 void UIStage::RefreshCollect() {
@@ -531,10 +581,15 @@ void UIStage::RefreshBottomBtn() {
         adsLayout = ads != nullptr && ads->IsActive(m_adsUnitId, true) && LocalUser::Current().IsNeedWatchAds();
     }
     const auto reward = adsLayout ? RetryAdsRewardConfig::GetItem(n) : std::nullopt;
+    const AppSkin* skin = App::Skin();
+    const bool second = skin != nullptr && skin->Equals(&AppSkin::Skin2());
+    platform::Transform* start = startBtn ? &startBtn->gameObject().transform() : nullptr;
     if (!reward) {
         SetActive(adsBtn ? &adsBtn->gameObject() : nullptr, false);
         SetActive(startBtn ? &startBtn->gameObject() : nullptr, true);
         SetActive(adsGroup.get(), false);
+        // The second edition's start sits lower; the first keeps the template's place.
+        if (start != nullptr && (second || skin == nullptr)) start->setLocalPosition({0, second ? -900.0f : -868.0f, 0});
         return;
     }
     GameLogic::HasRetryAds = true;
@@ -542,26 +597,70 @@ void UIStage::RefreshBottomBtn() {
     SetActive(startBtn ? &startBtn->gameObject() : nullptr, false);
     SetActive(adsGroup.get(), true);
     for (auto& layout : adsContains) SetActive(layout.get(), false);
-    const int items = static_cast<int>(reward->items.size());
-    int k = items + (reward->step > 0 ? 1 : 0);
+    for (auto& layout : adsContainsForFade) SetActive(layout.get(), false);
+    LayOutAdsReward(adsContains, *reward);
+    SetActive(m_effectAds.get(), true);
+    PlayAdsBtnClip("AniUIStage_AdsBtn");
+    // Once per loss count while the window lives: a reward bigger than the last loss's fades in
+    // over the old one.
+    if (m_playedUpgradeTime != n) {
+        m_playedUpgradeTime = n;
+        const auto previous = n > 1 ? RetryAdsRewardConfig::GetItem(n - 1) : std::nullopt;
+        if (previous && (previous->step != reward->step || previous->items != reward->items)) PlayRewardUp(*previous);
+    }
+    if (start != nullptr) start->setLocalPosition({0, second ? -900.0f : -868.0f, 0});
+}
+
+void UIStage::LayOutAdsReward(const std::array<platform::Ref<platform::SceneObject>, kAdsLayouts>& layouts,
+                              const RetryAdsRewardConfig::RetryAdsRewardItem& reward) {
+    const int items = static_cast<int>(reward.items.size());
+    int k = items + (reward.step > 0 ? 1 : 0);
     if (k > kAdsLayouts) {
         GameDebug::LogError(Name(), "过多的重试广告奖励，仅显示前四个！");
         k = kAdsLayouts;
     }
     if (k < 1) return;
-    platform::SceneObject* layout = adsContains[static_cast<std::size_t>(k - 1)].get();
+    platform::SceneObject* layout = layouts[static_cast<std::size_t>(k - 1)].get();
     SetActive(layout, true);
     for (int j = 0; j < k && layout != nullptr; ++j) {
         auto* icon = Part<platform::UiImage>("AdsItemImg" + std::to_string(j + 1), &layout->transform());
         if (icon == nullptr) continue;
         const bool item = j < items;
-        const std::string sprite = item ? GameUitil::GetPurchasedItemImg(reward->items[static_cast<std::size_t>(j)])
-                                        : "c_moves_add" + std::to_string(reward->step);
+        const std::string sprite = item ? GameUitil::GetPurchasedItemImg(reward.items[static_cast<std::size_t>(j)])
+                                        : "c_moves_add" + std::to_string(reward.step);
         AppExtensions::SetSprite(icon, sprite);
         const float width = item ? (k > 3 ? 100.0f : 124.8f) : (k > 3 ? 71.7f : 92.4f);
         icon->gameObject().transform().setSizeDelta({width, 138.2f});
     }
-    SetActive(m_effectAds.get(), true);
+}
+
+void UIStage::PlayAdsBtnClip(const std::string& name) {
+    platform::Animation* anim = adsBtn ? adsBtn->gameObject().getComponent<platform::Animation>() : nullptr;
+    if (anim == nullptr) return;
+    if (anim->getClip(name) == nullptr) {
+        // Clips from the content carry their asset key, kept in lower case.
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        platform::Ref<platform::AnimationClip> clip = anim->getClip(key);
+        if (clip == nullptr) return;
+        anim->addClip(clip, name);
+    }
+    anim->stop();
+    anim->play(name);
+}
+
+void UIStage::PlayRewardUp(const RetryAdsRewardConfig::RetryAdsRewardItem& previous) {
+    LayOutAdsReward(adsContainsForFade, previous);
+    PlayAdsBtnClip("AniUIStage_AdsBtnFade");
+    EffectManager* effects = EffectManager::Instance;
+    if (effects == nullptr || !adsBtn) return;
+    auto burst = effects->CreateEffect<ParticleEffect>("UIEffect_UIStage_RewardUp");
+    burst->SetTarget(adsBtn->gameObject().transform())
+        .SetLocalPosition({0, 0, 0})
+        .SetScale({200, 200, 1})
+        .SetAudio("sound_rewardup")
+        .SetCallBack(IfWindowAlive(*this, [this] { PlayAdsBtnClip("AniUIStage_AdsBtn"); }), 1.1f);
+    burst->Play();
 }
 
 // ---------------------------------------------------------------------------------------------

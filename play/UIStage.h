@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/Ref.h"
+#include "play/RetryAdsRewardConfig.h"
 #include "player/GameItem.h"
 #include "ui/UIWindow.h"
 
@@ -23,9 +26,8 @@ namespace tovanest {
 // In retry mode (after a real loss, the level still loaded behind it) it shows which goals were
 // reached and restarts the level in place. After a loss of the stage a rewarded ad may replace the
 // start, restarting with the retry reward's boosters and moves.
-//
-// Not there yet: the title fonts of the difficulty (font materials); its sprites, board height and
-// caption colours are set.
+// Its look follows the level's difficulty: sprites, plate height, caption colours and the title
+// font material (the language's font named with the difficulty's colour).
 class UIStage : public UIWindow {
 public:
     static constexpr int kSlots = 3;
@@ -90,10 +92,15 @@ public:
     platform::Ref<platform::RichLabel> textStart;
     platform::Ref<platform::RichLabel> m_levelBooster;
     platform::Ref<platform::RichLabel> m_goalText;
+    platform::Ref<platform::RichLabel> m_settingsailTitle;
     platform::Ref<platform::Button> startBtn;
     platform::Ref<platform::Button> adsBtn;
     platform::Ref<platform::SceneObject> adsGroup;
     std::array<platform::Ref<platform::SceneObject>, kAdsLayouts> adsContains;
+    // The same layouts for the last loss's reward as it fades out under a bigger one.
+    std::array<platform::Ref<platform::SceneObject>, kAdsLayouts> adsContainsForFade;
+    // The loss count for which the reward-up last played.
+    int m_playedUpgradeTime = 0;
     platform::Ref<platform::SceneObject> collectBoard;
     platform::Ref<platform::SceneObject> loseHeartText;
     platform::Ref<platform::SceneObject> m_effectAds;
@@ -103,6 +110,8 @@ public:
     platform::Ref<platform::SceneObject> settingSailBoardBottom;
     platform::Ref<platform::UiImage> settingSailProgressBottom;
     platform::Ref<platform::RichLabel> settingSailLvBottom;
+    platform::Ref<platform::RichLabel> settingSailTitle;
+    platform::Ref<platform::UiImage> settingSailIconBottom;
     // The lost streak progress draining on the retry screen.
     float progressDownTotalTime = 0;
     float progressDownTime = 0;
@@ -148,8 +157,15 @@ private:
     void RefreshCollect();
     void RefreshBottomBtn();
     void RefreshDifficutyColor();
-    void LeaveRetry();
+    // Leaves a retry for the home screen; with hideLevel the top bar and the board hide first.
+    void LeaveRetry(bool hideLevel);
     void SetSettingSailBoardBottomIcon(float progress);
+    void PlaySailLose();
+    void LayOutAdsReward(const std::array<platform::Ref<platform::SceneObject>, kAdsLayouts>& layouts,
+                         const RetryAdsRewardConfig::RetryAdsRewardItem& reward);
+    void PlayAdsBtnClip(const std::string& name);
+    void PlayRewardUp(const RetryAdsRewardConfig::RetryAdsRewardItem& previous);
+    void SetTitleFont(std::string_view suffix, std::initializer_list<platform::RichLabel*> labels);
     void BindRing(RingObj& ring, std::string_view name, int difficulty);
     void RefreshRing(RingObj& ring, bool timeStage);
     void UpdateRing(RingObj& ring);

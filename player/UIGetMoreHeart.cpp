@@ -31,6 +31,8 @@
 #include "player/LocalUser.h"
 #include "shop/UIShop.h"
 #include "social/TeamManager.h"
+#include "social/UIJoinTeam.h"
+#include "social/UITeamLives.h"
 #include "ui/UIGameTips.h"
 
 namespace tovanest {
@@ -220,8 +222,17 @@ void UIGetMoreHeart::AddHeartByAds() {
 }
 
 void UIGetMoreHeart::OnClickTeamHeart() {
-    // Not there yet: the team windows the home screen's button opens.
-    if (InLevel()) AcceptGiftedLives();
+    if (InLevel()) {
+        AcceptGiftedLives();
+        return;
+    }
+    // On the home screen the button leads to the team's lives, or to joining a team first.
+    if (!LocalUser::Current().GetTeamId().empty()) {
+        PopLevelWindow<UITeamLives>();
+        return;
+    }
+    TeamManager::JoinTeamSource = TeamManager::HELP;
+    PopLevelWindow<UIJoinTeam>();
 }
 
 void UIGetMoreHeart::AcceptGiftedLives() {

@@ -18,7 +18,8 @@ namespace tovanest {
 // or the ad ends, so a window whose hide never finishes cannot lose them.
 //
 // Inside a level the team button accepts the lives gifted by team mates and flies them into the
-// counter. Not there yet: the team windows it opens on the home screen.
+// counter; on the home screen it opens the team's lives window, or the join-team window for a
+// player without a team.
 class UIGetMoreHeart : public UIWindow {
 public:
     enum class AddHeartBy : int { Ads = 0, Money = 1 };
@@ -36,7 +37,8 @@ public:
     void Refresh();
     void RefillWithMoney();
     void AddHeartByAds();
-    // The team button: inside a level, accepts up to a full set of waiting gifted lives.
+    // The team button: inside a level, accepts up to a full set of waiting gifted lives; on the
+    // home screen, opens the team's lives window (or the join-team window without a team).
     void OnClickTeamHeart();
     // Accepts up to MaxHeartCount waiting gifted lives and flies the accepted ones in (the closing
     // follows 0.5 s after the last flight); a toast when none was accepted.

@@ -55,6 +55,10 @@ public:
     }
     static std::string GetResultContent(Result result) { return result == Result::LivesFull ? "Lives are full" : ""; }
 
+    // What opened the join-team window last, reported with a join (HELP: the lives window).
+    static constexpr int HELP = 2;
+    static inline int JoinTeamSource = 0;
+
     int InitDataCount = 0;
     int RequestDataCount = 0;
     int UpdateCount = 0;

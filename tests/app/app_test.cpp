@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +246,42 @@ TEST_F(AppRun, ADeveloperBuildTakesItsSwitchesFromTheDataFolderFile) {
         ASSERT_EQ(r.exitCode, 0) << r.text;
         EXPECT_EQ(countContaining(r.lines, "DebugSwitch: debug_switch.json AutoPass:true AutoTest:true"), c.lines) << r.text;
     }
+}
+
+// The developer's auto-lose switch plays every level on its last move, so that a run without a
+// window goes down the roads of a lost level: the first out-of-moves offer spins the step wheel,
+// the next is declined and the level lost; the retry is given up with the back key; retries follow
+// until the hearts are gone, then the lives window, and the retry screen is left for home.
+TEST_F(AppRun, AnAutoLoseRunGoesThroughTheOfferTheWheelTheGiveUpAndTheLivesWindow) {
+    fs::create_directories(dataDir());
+    std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoLose":true})";
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    RunResult r = run("--headless --frames 4000 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "AutoLose:true"), 1) << r.text;
+    // The player's answers in the order they first come.
+    std::vector<std::string> answers;
+    for (const std::string& line : r.lines) {
+        const auto at = line.find("Info: Headless: ");
+        if (at == std::string::npos) continue;
+        const std::string answer = line.substr(at + 16);
+        if (std::find(answers.begin(), answers.end(), answer) == answers.end()) answers.push_back(answer);
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"spins the step wheel", "declines the out-of-moves offer", "presses the retry's start",
+                                                 "presses the back key", "gives the level up", "out of hearts, leaves the level",
+                                                 "leaves the retry for home"}))
+        << r.text;
+    EXPECT_GE(countContaining(r.lines, "Headless: declines the out-of-moves offer"), 3) << r.text;
+    EXPECT_EQ(screenStates(r), (std::vector<std::string>{"StartState", "MapState", "GameState", "MapState"})) << r.text;
+    const fs::path prefs = fs::path(dataDir()) / "prefs.sqlite";
+    EXPECT_EQ(readPref(prefs, "UIAddStepDraw_Count"), "1") << "one paid spin";
+    EXPECT_EQ(readPref(prefs, "HeartCount"), "0");
+    EXPECT_NE(readPref(prefs, "SameStageFailCount"), "") << "the losses were booked";
+    const std::string stage = readPref(prefs, "AvailabeStage");
+    EXPECT_TRUE(stage.empty() || stage == "1") << "no level won: " << stage;
 }
 
 TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {

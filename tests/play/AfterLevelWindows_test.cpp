@@ -50,6 +50,7 @@ class AfterLevel : public testing::LevelFlowWorld {
 protected:
     AfterLevel() {
         platform::Animation::registerType();  // the wheel turns by a clip
+        AnimationSpeed::registerType();  // the template's speed curve
         auto scripted = std::make_unique<ScriptedFlags>();
         flags = scripted.get();
         CloudFlag::SetInstance(std::move(scripted));

@@ -25,6 +25,7 @@
 #include "home/DebugSwitch.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
+#include "platform/anim/Animation.h"
 #include "platform/ui/Gestures.h"
 #include "play/UIGameWin.h"
 #include "play/UIGiveUp.h"
@@ -51,6 +52,7 @@ using F = TGameFlow;
 class LevelFlowWorld : public WindowWorld {
 protected:
     LevelFlowWorld() {
+        platform::Animation::registerType();  // the windows' clips
         // The board's flights run as timed stand-ins (no animation tables); windows show at once.
         AgileDBRuntime::Clear();
         Timer::Reset();

@@ -26,6 +26,7 @@
 #include "framework/TovanesteApp.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
+#include "platform/anim/Animation.h"
 #include "play/UIStage.h"
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
@@ -43,6 +44,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     LevelWindowsTest() {
+        platform::Animation::registerType();  // the windows' clips
         AgileDBRuntime::Clear();
         Timer::Reset();
         AgileManager::Clear();

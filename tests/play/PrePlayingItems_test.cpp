@@ -12,10 +12,22 @@
 #include "board/GameLogic.h"
 #include "board/PrePlayingItems.h"
 #include "events/SettingSailManager.h"
+#include "content/GameBundleManager.h"
+#include "framework/App.h"
+#include "framework/AppExtensions.h"
 #include "framework/CountDownManager.h"
 #include "framework/DB.h"
+#include "framework/State.h"
 #include "framework/Timer.h"
 #include "platform/device/Log.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Phase.h"
+#include "platform/ui/PresentationAssetKinds.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
 #include "play/RetryAdsRewardConfig.h"
 #include "player/GameItem.h"
@@ -75,7 +87,13 @@ protected:
         return items;
     }
 
-    platform::TestHost host;
+    // The game's packed content is at hand for the tests that load its bundles.
+    static platform::TestHostOptions ContentOptions() {
+        platform::TestHostOptions options;
+        options.readOnlyDir = TOVANEST_CONTENT_DIR;
+        return options;
+    }
+    platform::TestHost host{ContentOptions()};
     CountDownManager countDowns;
 };
 
@@ -181,6 +199,91 @@ TEST_F(PrePlayingItemsTest, ItemsStartApartAndWaitForTheStreakBoat) {
         Frame();
         EXPECT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_Playing);
     }
+}
+
+// The win streak's boat sails in first: a second into its crossing it drops its items, which only
+// then take their cells and turn their pieces; they have landed by the time the boosters start.
+TEST_F(PrePlayingItemsTest, TheStreakBoatDropsItsItemsASecondIntoItsCrossing) {
+    Board();
+    logic->m_randomKeepDistanceForRainbow = false;
+    SettingSailManager streak;
+    streak.m_isActive = true;
+    streak.progress = 2;
+    logic->AddPrePlayingItem(Item::ItemPreGame_Bomb, Type::SettingSail);
+    logic->AddPrePlayingItem(Item::Item_AddStep_FlyBomb, Type::SettingSail);
+    const std::string before = testing::Picture(*area, 3);
+    Frame();
+    ASSERT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_PrePlaying);
+    const float start = Timer::s_currentGameTime;
+    RunFor(0.9f);
+    EXPECT_TRUE(logic->m_usedPrePlayingItemPos.empty()) << "still on the boat";
+    EXPECT_EQ(testing::Picture(*area, 3), before);
+    RunFor(0.2f);
+    EXPECT_EQ(logic->m_usedPrePlayingItemPos.size(), 2u);
+    // The bomb and the fly bomb on two cells of the seeded draw.
+    EXPECT_EQ(testing::Picture(*area, 3), testing::Rows({/*    0 1 2 3 4 5 6 7 8 */
+                                                         /*0*/ "R G B F R G X Y R",
+                                                         /*1*/ "G B Y R G B Y R G",
+                                                         /*2*/ "B Y R G B Y R G B"}))
+        << testing::Picture(*area, 3);
+    EXPECT_EQ(logic->m_prePlayingItem.size(), 2u) << "in the air";
+    for (int i = 0; i < 120 && !logic->m_prePlayingItem.empty(); ++i) Frame();
+    EXPECT_TRUE(logic->m_prePlayingItem.empty());
+    EXPECT_NEAR(Timer::s_currentGameTime - start, 2.0f, 0.05f) << "a second's drop, then the arrival";
+    Frame();
+    EXPECT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_Playing);
+}
+
+// A screen whose pool the boat and its flights come from; it loads at once.
+class BoatScreen : public State {
+protected:
+    void OnFirstLoadStart() override { LoadSubscribeBundles(); }
+    void OnSecondLoadStart() override { LoadSubscribeBundles(); }
+};
+
+// With the game's effect templates loaded the boat of the streak's progress comes from the pool,
+// its seats show the line items' sprites while the items drop from it onto the board.
+TEST_F(PrePlayingItemsTest, TheBoatOfTheProgressCarriesTheLineItemsOnItsSeats) {
+    platform::registerRenderComponents();
+    platform::registerPresentationAssetKinds();
+    GameBundleManager::Init(RemoteServerType::Release, "https://cdn.test");
+    const auto hook = host.runtime().registerPhaseHook(platform::Phase::Update, [] { GameBundleManager::Update(); });
+    App::Instance->ChangeState(std::make_unique<BoatScreen>());
+    ASSERT_TRUE(host.pumpUntil([] { return App::Instance->CurentState() != nullptr; }, 10));
+    for (const char* bundle : {"effect/effects", "board/views"}) {
+        bool loaded = false;
+        GameBundleManager::LoadBundle(bundle).OnComplete([&](IBundleRequestState&) { loaded = true; }).Start();
+        ASSERT_TRUE(host.pumpUntil([&] { return loaded; }, 60)) << bundle;
+    }
+    platform::Log::clear();
+
+    Board();
+    logic->m_randomKeepDistanceForRainbow = false;
+    SettingSailManager streak;
+    streak.m_isActive = true;
+    streak.progress = 2;
+    logic->AddPrePlayingItem(Item::ItemPreGame_Bomb, Type::SettingSail);
+    logic->AddPrePlayingItem(Item::Item_AddStep_LineBomb, Type::SettingSail);
+    Frame();
+    ASSERT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_PrePlaying);
+    platform::SceneObject* boat = nullptr;
+    for (platform::SpriteRenderer* r : platform::Scene::findObjectsOfType<platform::SpriteRenderer>(true)) {
+        if (r->gameObject().name().rfind("Sail", 0) == 0) boat = &r->gameObject();
+    }
+    ASSERT_NE(boat, nullptr) << "the boat of progress 2";
+    auto seatSprite = [&](const char* seat) {
+        const platform::Transform* found = AppExtensions::FindTransform(&boat->transform(), seat);
+        const auto* sprite = found != nullptr ? found->gameObject().getComponent<platform::SpriteRenderer>() : nullptr;
+        return sprite != nullptr && sprite->sprite() ? sprite->sprite()->name() : std::string("(none)");
+    };
+    EXPECT_EQ(seatSprite("Item1"), "(none)") << "a bomb keeps its seat's look";
+    const std::string line = seatSprite("Item2");
+    EXPECT_TRUE(line == "bomb_vertical" || line == "bomb_horizontal") << line;
+    for (int i = 0; i < 180 && !logic->m_prePlayingItem.empty(); ++i) Frame();
+    EXPECT_TRUE(logic->m_prePlayingItem.empty());
+    EXPECT_FALSE(platform::Log::contains(platform::LogLevel::Error, "")) << "nothing missing on the way";
+    host.runtime().unregisterPhaseHook(hook);
+    GameBundleManager::Reset();
 }
 
 // Entries that could never land (an item without a special, a streak item with no progress) are

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Transform.h"
 #include "platform/json/Json.h"
 #include "play/AddStepDrawSetting.h"
 #include "play/AnimationSpeed.h"
@@ -45,6 +47,7 @@ class StepWheel : public testing::WindowWorld {
 protected:
     StepWheel() {
         platform::Animation::registerType();
+        AnimationSpeed::registerType();  // the template's speed curve
         Timer::Reset();
         settings.addStepDrawConfig = Tables(8);
         TovanesteApp::SettingData = platform::Ref<TovanestSettingData>(settings);
@@ -162,6 +165,39 @@ TEST_F(StepWheel, AnAdSpinTurnsToItsSectorPaysItsDiamondsAndReturnsToTheOffer) {
     Step(4, 0.5f);
     EXPECT_TRUE(manager->Get<UIAddStep>()->Activite()) << "back to the offer";
     EXPECT_FALSE(wheel->Activite());
+}
+
+// The wheel's template carries its speed curve (fast at the start, still at the end), and the spin
+// clip it names really turns the wheel, faster early than late.
+TEST_F(StepWheel, TheTemplatesCurveTurnsTheWheelFastThenSlow) {
+    GameRewardManager rewards;
+    DB::SetInt(UIAddStepDraw::kCountKey, 1);
+    UIAddStepDraw* wheel = manager->Get<UIAddStepDraw>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FALSE(platform::Log::contains(platform::LogLevel::Error, "has no AnimationSpeed"));
+    ASSERT_NE(wheel->animSpeed.get(), nullptr);
+    const auto& keys = wheel->animSpeed->curve.keys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_FLOAT_EQ(keys.front().value, 15.0f);
+    EXPECT_FLOAT_EQ(keys.back().value, 0.0f);
+    wheel->adsMode = true;
+    wheel->Draw = [](int) { return 7; };  // sector 7: 405 degrees
+    manager->Pop(wheel);
+    platform::Transform* disc = UIWindow::Find("Wheel", wheel->transform.get());
+    ASSERT_NE(disc, nullptr);
+    // The turn over the next quarter second, in degrees (the angle wraps at 360).
+    auto turn = [&] {
+        const float before = disc->localEulerAngles().z;
+        Step(1, 0.25f);
+        return std::fmod(disc->localEulerAngles().z - before + 360.0f, 360.0f);
+    };
+    Step(1, 0.5f);
+    const float duration = wheel->animSpeed->m_duration;
+    ASSERT_GT(duration, 2.0f);
+    const float early = turn();
+    EXPECT_GT(early, 10.0f) << "early in the spin";
+    Step(static_cast<int>(duration / 0.25f) - 4, 0.25f);
+    EXPECT_LT(turn(), early) << "slower near the end";
 }
 
 // A wheel whose template lost its animation would never stop turning and hold the level for good:

@@ -30,6 +30,8 @@
 #include "platform/ui/Text.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/UiImage.h"
+#include "play/BoosterPriceConfig.h"
+#include "play/UIBuyItem.h"
 #include "play/UIGameTop.h"
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
@@ -323,6 +325,33 @@ TEST_F(TopBarWorld, ALockedSlotOnlySaysSo) {
     EXPECT_FALSE(top->m_lockImg[0]->gameObject().activeSelf());
     EXPECT_EQ(spriteOf(top->m_countBg[0].get()), "g_item_number_bg") << "two hammers held";
     EXPECT_EQ(top->m_itemCount[0]->text(), "2");
+}
+
+// An open slot whose booster is not held offers it for sale: without a pack nothing opens; once
+// bought the slot shows its count and the booster is chosen at once.
+TEST_F(TopBarWorld, ABoosterNotHeldIsOfferedAndChosenOnceBought) {
+    LocalUser::Current().Money = 500;
+    ClickSlot(1);  // the saw: open at stage 12, none held, none on sale
+    Settle();
+    EXPECT_EQ(manager->Get<UIBuyItem>(UIWindowManager::GetWindowName<UIBuyItem>()), nullptr);
+    EXPECT_EQ(logic.UsingItem, GameItem::None);
+
+    BoosterPriceConfig::BoosterPackage pack;
+    pack.price = 200;
+    pack.items = {{GameItem::ItemInGame_EatLineVer, 3}};
+    settings.boosterPriceConfig.configList = {pack};
+    ClickSlot(1);
+    Settle();
+    UIBuyItem* buy = manager->Get<UIBuyItem>(UIWindowManager::GetWindowName<UIBuyItem>());
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->Activite());
+    EXPECT_EQ(logic.UsingItem, GameItem::None) << "nothing chosen before the purchase";
+    Click(*buy, "Panel/ButtonBuy");
+    Settle();
+    EXPECT_EQ(LocalUser::Current().Money, 300);
+    EXPECT_EQ(top->m_itemCount[1]->text(), "3");
+    EXPECT_EQ(logic.UsingItem, GameItem::ItemInGame_EatLineVer);
+    EXPECT_TRUE(top->IsUsingItem());
 }
 
 TEST_F(TopBarWorld, AChosenHammerBreaksTheTappedPieceAndIsSpentOnce) {

@@ -14,6 +14,8 @@
 #include "player/UIGetMoreHeart.h"
 #include "shop/UIShop.h"
 #include "social/TeamManager.h"
+#include "social/UIJoinTeam.h"
+#include "social/UITeamLives.h"
 #include "tests/play/LevelWindowsTest.h"
 
 namespace tovanest {
@@ -118,6 +120,36 @@ TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
     RunFor(1.0f);
     EXPECT_EQ(teams.receiveLivesMessages, std::vector<int>{8}) << "hearts full: refused";
     EXPECT_TRUE(Shown<UIGetMoreHeart>());
+}
+
+// On the home screen the team button leaves the lives where they are: a player in a team gets the
+// team's lives window, one without a team the join-team window, told that the lives window sent him.
+TEST_F(UIGetMoreHeartTest, OnTheHomeScreenTheTeamButtonOpensTheTeamsWindows) {
+    TeamManager teams;
+    teams.receiveLivesMessages = {1, 2};
+    HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
+    struct Case {
+        const char* team;
+        bool teamLives;
+    };
+    for (const Case c : {Case{"team-7", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.team);
+        LocalUser::Current().SetTeamId(c.team);
+        TeamManager::JoinTeamSource = 0;
+        UIGetMoreHeart* window = Open();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(Active(*window, "ButtonTeamHeart")) << "gifts wait";
+        Click(*window, "Panel/ButtonGroup/ButtonTeamHeart");
+        RunFor(0.5f);
+        EXPECT_EQ(Shown<UITeamLives>(), c.teamLives);
+        EXPECT_EQ(Shown<UIJoinTeam>(), !c.teamLives);
+        EXPECT_EQ(TeamManager::JoinTeamSource, c.teamLives ? 0 : TeamManager::HELP);
+        EXPECT_EQ(teams.receiveLivesMessages.size(), 2u) << "nothing accepted outside a level";
+        EXPECT_EQ(HeartManager::GetHeartCount(), 0);
+        manager->ClosePop();
+        RunFor(0.5f);
+    }
+    LocalUser::Current().SetTeamId("");
 }
 
 }  // namespace

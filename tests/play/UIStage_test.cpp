@@ -11,13 +11,19 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "framework/DB.h"
+#include "framework/LocalizationManager.h"
+#include "platform/render/Material.h"
+#include "play/TGameFlow.h"
 #include "platform/device/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "play/BoosterPriceConfig.h"
 #include "play/LevelWindow.h"
 #include "play/RetryAdsRewardConfig.h"
 #include "play/UIBuyItem.h"
+#include "play/UIGameTop.h"
 #include "play/UIRecommedBooster.h"
 #include "play/UIStage.h"
 #include "player/GameItem.h"
@@ -105,6 +111,45 @@ TEST_F(UIStageTest, TheRetryAdReplacesTheStartAfterALoss) {
             EXPECT_FLOAT_EQ(Width(*stage, "AdsItemImg3"), 92.4f) << "the moves icon comes last";
         }
         EXPECT_EQ(platform::Log::contains(platform::LogLevel::Error, "过多的重试广告奖励"), c.layout == 4);
+        manager->ClosePop();
+        RunFor(0.5f);
+    }
+}
+
+// A reward bigger than the last loss's shows the old one fading out under it, once per loss count
+// while the window lives; a reward equal to the last one (items, their order and moves) does not.
+TEST_F(UIStageTest, ABiggerRetryRewardFadesInOverTheLastOncePerLossCount) {
+    RetryAdsRewardConfig retry = *settings.retryAdsRewardConfig;
+    retry.config.push_back({4, 5, retry.config[2].items});  // the same as after three losses
+    settings.retryAdsRewardConfig = retry;
+    auto fading = [](UIStage& stage) {
+        int shown = 0;
+        for (int n = 0; n < UIStage::kAdsLayouts; ++n) {
+            if (stage.adsContainsForFade[static_cast<std::size_t>(n)]->activeSelf()) shown = n + 1;
+        }
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        int losses;
+        int fade;  // the layout of the fading reward, 0 for none
+    };
+    const Case cases[] = {
+        {"one loss: nothing before it", 1, 0},
+        {"two losses: the one-item reward fades", 2, 1},
+        {"two losses again: played already", 2, 0},
+        {"three losses: the three-icon reward fades", 3, 3},
+        {"four losses: the same reward as three", 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameLogic::StoreSameStageFailCount(c.losses);
+        Ads().ReadyPlacements = {UIStage::AdsPlacement(c.losses)};
+        UIStage* stage = Open(false);
+        ASSERT_NE(stage, nullptr);
+        ASSERT_NE(stage->ShownAdsLayout(), 0);
+        EXPECT_EQ(fading(*stage), c.fade);
+        EXPECT_EQ(stage->m_playedUpgradeTime, c.losses);
         manager->ClosePop();
         RunFor(0.5f);
     }
@@ -233,6 +278,70 @@ TEST_F(UIStageTest, TheRingShowsWhatAHardLevelPays) {
         }
         manager->ClosePop();
         RunFor(0.5f);
+    }
+}
+
+// The title takes the language's font in the difficulty's colour (asset names are kept in lower
+// case); a language whose bundle is not loaded leaves the labels' font as it was.
+TEST_F(UIStageTest, TheTitleFontTakesTheDifficultysColour) {
+    LocalizationManager::SetCurLanguage(GameLanguage::English);
+    ASSERT_TRUE(Load("language/lang_en"));
+    struct Case {
+        StageData::StageDifficuty difficulty;
+        const char* material;
+    };
+    for (const Case c : {Case{StageData::StageDifficuty::Normal, "font_normal-blue"}, Case{StageData::StageDifficuty::Hard, "font_normal-red"},
+                         Case{StageData::StageDifficuty::SuperHard, "font_normal-purple"}}) {
+        SCOPED_TRACE(c.material);
+        GlobalVars::CurStageData->Difficuty = c.difficulty;
+        UIStage* stage = Open(false);
+        ASSERT_NE(stage, nullptr);
+        for (platform::RichLabel* label : {stage->levelText.get(), stage->m_settingsailTitle.get()}) {
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(label->sharedMaterial(), nullptr);
+            EXPECT_EQ(label->sharedMaterial()->name(), c.material) << label->gameObject().name();
+        }
+        manager->ClosePop();
+        RunFor(0.5f);
+    }
+    LocalizationManager::SetCurLanguage(GameLanguage::German);  // its bundle is not loaded
+    GlobalVars::CurStageData->Difficuty = StageData::StageDifficuty::Hard;
+    UIStage* stage = Open(false);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->levelText->sharedMaterial()->name(), "font_normal-purple") << "the last one stays";
+    LocalizationManager::SetCurLanguage(GameLanguage::English);
+}
+
+// Leaving a retry for home: "CloseBtn1" hides the top bar and the board at once; "CloseBtn" does so
+// in the first edition only (a build without an edition record keeps them); the level stops.
+TEST_F(UIStageTest, LeavingARetryHidesTheTopBarAndTheBoard) {
+    struct Case {
+        const char* button;
+        bool hidden;
+    };
+    for (const Case c : {Case{"CloseBtn1", true}, Case{"CloseBtn", false}}) {
+        SCOPED_TRACE(c.button);
+        StartLevel();
+        // The board's own object (the fixture loads no board templates).
+        if (!logic->gameAreaPrefab) logic->gameAreaPrefab = platform::Ref<platform::SceneObject>(&host.runtime().scene().createObject("GameArea"));
+        logic->gameAreaPrefab->setActive(true);
+        logic->ShowUI({});
+        RunFor(0.5f);
+        ASSERT_TRUE(Shown<UIGameTop>());
+        ASSERT_TRUE(logic->gameAreaPrefab->activeSelf());
+        UIStage::PopStageInfo(true);
+        RunFor(0.5f);
+        UIStage* stage = manager->Get<UIStage>();
+        ASSERT_TRUE(Shown<UIStage>());
+        platform::Transform* button = UIWindow::Find(c.button, stage->transform.get());
+        ASSERT_NE(button, nullptr);
+        button->gameObject().getComponent<platform::Button>()->onClick().invoke();
+        EXPECT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_UnStart);
+        EXPECT_EQ(Shown<UIGameTop>(), !c.hidden);
+        EXPECT_EQ(logic->gameAreaPrefab->activeSelf(), !c.hidden);
+        RunFor(0.5f);
+        EXPECT_FALSE(Shown<UIStage>());
+        logic->ClearGame();
     }
 }
 
