@@ -17,7 +17,16 @@ namespace {
 struct DeveloperFile {
     bool AutoPass = false;
     bool AutoTest = false;
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoPass), PJ_FIELD(AutoTest)};
+    int debugLT = 0;
+    bool CloseLog = false;
+    bool PiggyUserB = false;
+    bool IsDebugDouble = false;
+    int OpenEndless = 0;
+    bool ShowThinkAnalyticsLog = false;
+    static constexpr auto jsonFields =
+        platform::json::Fields{PJ_FIELD(AutoPass),   PJ_FIELD(AutoTest),      PJ_FIELD(debugLT),
+                               PJ_FIELD(CloseLog),   PJ_FIELD(PiggyUserB),    PJ_FIELD(IsDebugDouble),
+                               PJ_FIELD(OpenEndless), PJ_FIELD(ShowThinkAnalyticsLog)};
 };
 
 }  // namespace
@@ -44,6 +53,12 @@ void DebugSwitch::LoadDeveloperFile() {
     }
     AutoPass = file->AutoPass;
     AutoTest = file->AutoTest;
+    debugLT = file->debugLT;
+    CloseLog = file->CloseLog;
+    PiggyUserB = file->PiggyUserB;
+    IsDebugDouble = file->IsDebugDouble;
+    OpenEndless = file->OpenEndless;
+    ShowThinkAnalyticsLog = file->ShowThinkAnalyticsLog;
     platform::Log::info("DebugSwitch: " + std::string(FileName) + " AutoPass:" + (AutoPass ? "true" : "false") +
                         " AutoTest:" + (AutoTest ? "true" : "false"));
 }
