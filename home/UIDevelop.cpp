@@ -14,6 +14,7 @@
 #include "framework/App.h"
 #include "framework/ClipboardHelper.h"
 #include "framework/DB.h"
+#include "framework/FrameUpdate.h"
 #include "framework/GameDebug.h"
 #include "framework/MessageCenter.h"
 #include "framework/ModuleSwitch.h"
@@ -32,9 +33,13 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "play/TGameFlow.h"
+#include "player/GameItem.h"
+#include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
+#include "player/HeartManager.h"
 #include "player/LocalUser.h"
 #include "social/RankManager.h"
 #include "social/TeamManager.h"
@@ -107,6 +112,42 @@ void UIDevelop::OnCreate() {
         GlobalVars::CurStageData = StageData::LoadStage(stage, 0);
         Close();
     });
+    bind("ButtonClearGold", [this] {
+        LocalUser::Current().Coins = 0;
+        DB::SetInt("UserCoin", 0);
+        Send("ON_COIN_ADD");
+        Close();
+    });
+    bind("ButtonClearMoney", [this] {
+        LocalUser::Current().Money = 0;
+        DB::SetInt("UserMoney", 0);
+        Send("ON_MONEY_ADD");
+        Close();
+    });
+    bind("ButtonFullHeart", [this] {
+        HeartManager::AddHeart(HeartManager::MaxHeartCount, "Dev", true);
+        Close();
+    });
+    bind("ButtonAddHeart1", [this] {
+        if (GameUserItemManager* items = GameUserItemManager::Instance) items->AddItem(GameItem::Item_AddOneHeart, 1, 0, "");
+        Close();
+    });
+    bind("ButtonClearItem", [this] {
+        if (GameUserItemManager* items = GameUserItemManager::Instance) {
+            items->ClearTemporaryItem();
+            items->ClearUserItem();
+        }
+        Close();
+    });
+    bind("ButtonDimension", [this] {
+        App::DebugDimension = ParseInt(InputText("InputDimension"), 0);
+        GlobalVars::CurStageData = StageData::LoadStage(GlobalVars::CurStageNum, 0);
+        Close();
+    });
+    bind("ButtonShowFPS", [this] {
+        FrameUpdate::ShowFPS = !FrameUpdate::ShowFPS;
+        Close();
+    });
     bind("ButtonCopyFirebaseToken", [this] { CopyFirebaseToken(); });
     bind("ButtonCopyFirebaseMessageToken", [this] { CopyFirebaseMessageToken(); });
     bind("ButtonClearData", [this] { ClearData(); });
@@ -141,6 +182,10 @@ void UIDevelop::OnPreShow() {
     }
     if (auto* toggle = GetChildComponent<platform::Toggle>("LockStage")) toggle->setIsOn(GlobalVars::LockStage);
     if (auto* toggle = GetChildComponent<platform::Toggle>("AutoPlay")) toggle->setIsOn(DebugSwitch::AutoPass);
+    if (auto* input = GetChildComponent<platform::InputField>("InputDimension")) input->setText(std::to_string(App::DebugDimension));
+    if (platform::Transform* version = Find("DataVer", transform.get())) {
+        if (auto* count = GetChildComponent<platform::Text>("Count", version)) count->setText(std::to_string(StageData::DataVersion()));
+    }
 }
 
 void UIDevelop::OnBackKey() { Close(); }

@@ -201,6 +201,27 @@ TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) 
     EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
 }
 
+TEST_F(DeveloperPanelTest, TheClearButtonsEmptyACurrencyAndItsStoredValue) {
+    struct Case {
+        const char* button;
+        const char* key;
+        const char* event;
+    };
+    for (const Case& c : {Case{"ButtonClearGold", "UserCoin", "ON_COIN_ADD 0"}, Case{"ButtonClearMoney", "UserMoney", "ON_MONEY_ADD 0"}}) {
+        SCOPED_TRACE(c.button);
+        LocalUser::Current().Coins = LocalUser::Current().Money = 70;
+        DB::SetInt(c.key, 70);
+        sent.clear();
+        UIDevelop* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        Press(*panel, c.button);
+        EXPECT_EQ(std::string(c.key) == "UserCoin" ? LocalUser::Current().Coins : LocalUser::Current().Money, 0);
+        EXPECT_EQ(DB::GetInt(c.key, -1), 0);
+        EXPECT_EQ(sent, std::vector<std::string>{c.event});
+        Step(6);
+    }
+}
+
 TEST_F(DeveloperPanelTest, TokensAreNeverWrittenToTheLog) {
     FireBaseDimension* firebase = QuilloraPlugin::Firebase();
     ASSERT_NE(firebase, nullptr);
