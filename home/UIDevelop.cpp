@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameLogic.h"
@@ -41,6 +42,7 @@
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
+#include "shop/EndlessRewardsManager.h"
 #include "social/RankManager.h"
 #include "social/TeamManager.h"
 #include "ui/FtueManager.h"
@@ -160,6 +162,21 @@ void UIDevelop::OnCreate() {
     AddToggleEvent(GetChildComponent<platform::Toggle>("LockStage"), [](bool on) { GlobalVars::LockStage = on; });
     AddToggleEvent(GetChildComponent<platform::Toggle>("AutoPlay"), [](bool on) { DebugSwitch::AutoPass = on; });
 
+    m_toggleEndless = GetChildComponent<platform::Toggle>("ToggleOpenEndless");
+    m_toggleEndlessAds = GetChildComponent<platform::Toggle>("ToggleOpenEndlessAds");
+    AddToggleEvent(m_toggleEndless.get(), [this](bool on) { SwitchEndless(on ? 2 : 0); });
+    AddToggleEvent(m_toggleEndlessAds.get(), [this](bool on) { SwitchEndless(on ? 1 : 0); });
+    bind("ButtonResetEndless", [this] {
+        if (EndlessRewardsManager* endless = EndlessRewardsManager::Instance) endless->ResetData();
+        Close();
+    });
+    AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleAds"), [](bool on) {
+        if (QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads()) on ? ads->TagPurchase() : ads->UnTagPurchase();
+    });
+    AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleHighANR"), [](bool on) { DB::SetInt("TestHighANR", on ? 1 : 0); });
+    bind("ButtonWatchNum", [this] { DB::SetInt("ADS_V_COUNT", ParseInt(InputText("InputVideoWatchNum"), 0)); });
+    bind("ButtonSwitchABUser", [this] { SwitchABUser(); });
+
     takePicBoard = Find("TakePicBoard", transform.get());
     if (takePicBoard) takePicBoard->gameObject().setActive(false);
     bind("ButtonTakePicture", [this] {
@@ -182,6 +199,19 @@ void UIDevelop::OnPreShow() {
     }
     if (auto* toggle = GetChildComponent<platform::Toggle>("LockStage")) toggle->setIsOn(GlobalVars::LockStage);
     if (auto* toggle = GetChildComponent<platform::Toggle>("AutoPlay")) toggle->setIsOn(DebugSwitch::AutoPass);
+    const int endless = DebugSwitch::Instance ? DebugSwitch::Instance->OpenEndless : 0;
+    if (m_toggleEndless) m_toggleEndless->setIsOnWithoutNotify(endless == 2);
+    if (m_toggleEndlessAds) m_toggleEndlessAds->setIsOnWithoutNotify(endless == 1);
+    if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleAds")) {
+        const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
+        toggle->setIsOn(ads && ads->PurchaseTagged);
+    }
+    if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleHighANR")) toggle->setIsOn(DB::GetInt("TestHighANR", 0) == 1);
+    if (platform::Transform* button = Find("ButtonSwitchABUser", transform.get())) {
+        if (auto* caption = GetChildComponent<platform::Text>("Text", button)) {
+            caption->setText(App::ABUser == 1 ? "切换为A用户" : "切换为B用户");
+        }
+    }
     if (auto* input = GetChildComponent<platform::InputField>("InputDimension")) input->setText(std::to_string(App::DebugDimension));
     if (platform::Transform* version = Find("DataVer", transform.get())) {
         if (auto* count = GetChildComponent<platform::Text>("Count", version)) count->setText(std::to_string(StageData::DataVersion()));
@@ -279,6 +309,22 @@ void UIDevelop::ClearLocal() {
 void UIDevelop::CloseDevelopMode() {
     App::SetDevelopMode(false);
     DB::DeleteKey("BundleServerType");
+    Quit();
+}
+
+void UIDevelop::SwitchEndless(int value) {
+    if (DebugSwitch* debug = DebugSwitch::Instance.get()) debug->OpenEndless = value;
+    if (EndlessRewardsManager* endless = EndlessRewardsManager::Instance) {
+        endless->DetectActive();
+        endless->ResetData();
+    }
+    Close();
+}
+
+void UIDevelop::SwitchABUser() {
+    App::ABUser = App::ABUser == 1 ? 0 : 1;
+    DB::SetInt("UserAB", App::ABUser);
+    HomeWindows::ToastText(std::string("Switch To User") + (App::ABUser == 1 ? "B" : "A"), 2.0f);
     Quit();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/UIWindow.h"
 
 namespace platform {
+class Toggle;
 class Transform;
 }  // namespace platform
 
@@ -45,6 +46,10 @@ public:
     void CopyFirebaseToken();
     void CopyFirebaseMessageToken();
     void CloseDevelopMode();
+    // The endless-rewards chain forced into a configuration (0: not forced); closes the panel.
+    void SwitchEndless(int value);
+    // Flips the A/B user group, stores it and quits.
+    void SwitchABUser();
 
     // The screenshot series from `start` to `end`: the start stage's level is loaded and entered,
     // and the series routine is queued on the application.
@@ -58,6 +63,8 @@ public:
     static inline int takePicEndNum = 0;
 
     platform::Ref<platform::Transform> takePicBoard;
+    platform::Ref<platform::Toggle> m_toggleEndless;
+    platform::Ref<platform::Toggle> m_toggleEndlessAds;
 
 protected:
     void OnCreate() override;

@@ -20,12 +20,16 @@
 #include "framework/DB.h"
 #include "framework/MessageCenter.h"
 #include "framework/Timer.h"
+#include "home/DebugSwitch.h"
+#include "platform/scene/SceneObject.h"
+#include "shop/EndlessRewardsManager.h"
 #include "platform/device/Log.h"
 #include "platform/services/ServiceState.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "player/LocalUser.h"
 #include "social/RankManager.h"
 #include "social/TeamManager.h"
@@ -220,6 +224,41 @@ TEST_F(DeveloperPanelTest, TheClearButtonsEmptyACurrencyAndItsStoredValue) {
         EXPECT_EQ(sent, std::vector<std::string>{c.event});
         Step(6);
     }
+}
+
+TEST_F(DeveloperPanelTest, TheEndlessTogglesMirrorTheSwitchOnShowingAndOnlyAChangeSwitchesIt) {
+    platform::SceneObject& holder = host.runtime().scene().createObject("DebugSwitch");
+    DebugSwitch& debug = holder.addComponent<DebugSwitch>();
+    DebugSwitch::Instance = platform::Ref<DebugSwitch>(&debug);
+    EndlessRewardsManager endless;
+    debug.OpenEndless = 2;
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->m_toggleEndless->isOn());
+    EXPECT_FALSE(panel->m_toggleEndlessAds->isOn());
+    EXPECT_EQ(endless.ResetDataCount, 0) << "showing the panel switches nothing";
+    EXPECT_EQ(panel->State, WindowState::Show);
+
+    panel->m_toggleEndlessAds->setIsOn(true);
+    Step(3);
+    EXPECT_EQ(debug.OpenEndless, 1);
+    EXPECT_EQ(endless.DetectActiveCount, 1);
+    EXPECT_EQ(endless.ResetDataCount, 1);
+    EXPECT_EQ(panel->State, WindowState::Hide);
+    DebugSwitch::Instance.reset();
+}
+
+TEST_F(DeveloperPanelTest, SwitchingTheABGroupStoresItAndQuits) {
+    App::ABUser = 0;
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetChildComponent<platform::Text>("Text", UIWindow::Find("ButtonSwitchABUser", panel->transform.get()))->text(),
+              "切换为B用户");
+    Press(*panel, "ButtonSwitchABUser");
+    EXPECT_EQ(App::ABUser, 1);
+    EXPECT_EQ(DB::GetInt("UserAB", -1), 1);
+    EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
+    App::ABUser = 0;
 }
 
 TEST_F(DeveloperPanelTest, TokensAreNeverWrittenToTheLog) {
