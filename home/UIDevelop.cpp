@@ -19,6 +19,7 @@
 #include "framework/GameDebug.h"
 #include "framework/MessageCenter.h"
 #include "framework/ModuleSwitch.h"
+#include "framework/NotificationTool.h"
 #include "framework/Timer.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
@@ -43,6 +44,8 @@
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
 #include "shop/EndlessRewardsManager.h"
+#include "shop/PurchaseManager.h"
+#include "shop/UIDailyReward.h"
 #include "social/RankManager.h"
 #include "social/TeamManager.h"
 #include "ui/FtueManager.h"
@@ -150,6 +153,46 @@ void UIDevelop::OnCreate() {
         FrameUpdate::ShowFPS = !FrameUpdate::ShowFPS;
         Close();
     });
+    bind("ButtonChangePurchase", [this] {
+        const std::string text = InputText("InputPurchaseCount");
+        double total = 0;
+        std::from_chars(text.data(), text.data() + text.size(), total);
+        PurchaseManager::TotalPurchase = total;
+        if (LocalUser::Current().AvailabeStage <= 79) LocalUser::Current().SetBefore100HappenedPurchase(true);
+        DB::SetFloat("TotalPurchase", static_cast<float>(total));
+    });
+    bind("ButtonBattlePassLT", [this] {
+        if (DebugSwitch* debug = DebugSwitch::Instance.get()) debug->debugLT = ParseInt(InputText("InputBattlePassLT"), 0);
+        Close();
+    });
+    bind("ButtonAutoStart", [this] { Close(); });
+    bind("ButtonTest", [] { HomeWindows::Pop<UIDailyReward>(); });
+    bind("ButtonAdsVideo", [] {
+        if (QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads()) ads->ShowAds("VideoTest");
+    });
+    bind("ButtonAdsInsert", [] {
+        if (QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads()) ads->ShowAds("InsertTest");
+    });
+    bind("ButtonCopyIDFA", [this] {
+        if (auto* idfa = GetChildComponent<platform::Text>("TextIDFA")) ClipboardHelper::Copy(idfa->text());
+    });
+    bind("ButtonTestHUDReward", [] { NotificationTool::SendTestNotification(); });
+    struct UserTypeToggle {
+        const char* name;
+        App::UserType type;
+    };
+    for (const UserTypeToggle& toggle : {UserTypeToggle{"Purchased", App::UserType::Purchased},
+                                         UserTypeToggle{"HighProbabilityPurchase", App::UserType::AdvertisePurchase},
+                                         UserTypeToggle{"HighValueRoas", App::UserType::AdvertiseHighValueRoas},
+                                         UserTypeToggle{"HighValueAction", App::UserType::AdvertiseHighValueAction},
+                                         UserTypeToggle{"GoodPlay", App::UserType::GoodPlay},
+                                         UserTypeToggle{"HighValue", App::UserType::HighValue}}) {
+        const App::UserType type = toggle.type;
+        AddToggleEvent(GetChildComponent<platform::Toggle>(toggle.name), [type](bool on) {
+            if (on) App::SetUserType(type);
+            else App::ClearUserType(type);
+        });
+    }
     bind("ButtonCopyFirebaseToken", [this] { CopyFirebaseToken(); });
     bind("ButtonCopyFirebaseMessageToken", [this] { CopyFirebaseMessageToken(); });
     bind("ButtonClearData", [this] { ClearData(); });
@@ -211,6 +254,9 @@ void UIDevelop::OnPreShow() {
         if (auto* caption = GetChildComponent<platform::Text>("Text", button)) {
             caption->setText(App::ABUser == 1 ? "切换为A用户" : "切换为B用户");
         }
+    }
+    if (platform::Transform* purchase = Find("CurrentPurchaseCount", transform.get())) {
+        if (auto* count = GetChildComponent<platform::Text>("Count", purchase)) count->setText(std::to_string(PurchaseManager::TotalPurchase));
     }
     if (auto* input = GetChildComponent<platform::InputField>("InputDimension")) input->setText(std::to_string(App::DebugDimension));
     if (platform::Transform* version = Find("DataVer", transform.get())) {
