@@ -76,12 +76,13 @@ void UIChangeName::OnClickOK(const std::string& text) {
     LocalUser::Current().SetNickName(text);
     NameChanged = true;
     UIWindowManager* manager = UIWindowManager::Instance;
-    if (ShowMode == UIWindowManager::WindowMode::Normal || !manager || manager->CurrentPop() != this) {
-        if (ShowMode == UIWindowManager::WindowMode::Normal) Hide(true);
-        else if (manager) manager->ClosePop();
-        return;
+    if (manager && manager->CurrentPop() == this) {
+        HomeWindows::ClosePop();
+    } else if (ShowMode == UIWindowManager::WindowMode::Normal) {
+        Hide(true);
+    } else {
+        LogError("the nickname window is neither the current pop-up nor shown; it stays");
     }
-    HomeWindows::ClosePop();
 }
 
 void UIChangeName::OnHideOver() {

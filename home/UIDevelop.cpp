@@ -380,7 +380,12 @@ std::string UIDevelop::ScreenShotFolder() {
 
 void UIDevelop::TakePicture(int start, int end, int dimension) {
     const std::string folder = ScreenShotFolder();
-    if (!platform::Files::exists(folder)) platform::Files::createDirectory(folder);
+    if (!platform::Files::exists(folder)) {
+        if (const platform::FileResult made = platform::Files::createDirectory(folder); !made) {
+            LogError("the screenshot folder " + folder + " cannot be made: " + made.error);
+            return;
+        }
+    }
     GlobalVars::CurStageNum = start;
     GlobalVars::CurStageData = StageData::LoadStage(start, 0);
     Close();
