@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "cloud/CloudLoginManager.h"
 #include "framework/App.h"
 #include "framework/AppSkin.h"
 #include "framework/DB.h"
@@ -96,8 +97,8 @@ std::string UIContactUs::SupportMailSubject() {
 
 std::string UIContactUs::SupportMailBody() {
     const LocalUser& user = LocalUser::Current();
-    // Not there yet: the cloud login's state; until it exists the mail names the device.
-    const std::string id = platform::SystemInfo::deviceUniqueIdentifier();
+    const CloudLoginManager* cloud = CloudLoginManager::Instance;
+    const std::string id = cloud && cloud->LoggedIn ? cloud->NumberId : platform::SystemInfo::deviceUniqueIdentifier();
     const std::string lines[] = {
         "<br/>" + Local("UIContactUs_Title_OnClickSubmit"),
         "<br/>" + Local("UIContactUs_Tip_OnClickSubmit"),

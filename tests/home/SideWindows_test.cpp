@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/CloudLoginManager.h"
 #include "framework/App.h"
 #include "framework/AppSkin.h"
 #include "framework/DB.h"
@@ -131,6 +132,13 @@ TEST_F(SideWindowTest, TheSupportMailCarriesThePlayersFactsAndNothingInItCanAddA
         EXPECT_NE(body.find(line), std::string::npos) << line;
     }
     EXPECT_TRUE(body.ends_with(rule + "<br/>" + Local("UIContactUs_End_OnClickSubmit") + "\n<br/>\n")) << body;
+
+    CloudLoginManager cloud;
+    cloud.NumberId = "80012345";
+    EXPECT_NE(UIContactUs::SupportMailBody().find("<br/>ID:" + platform::SystemInfo::deviceUniqueIdentifier() + "\n"), std::string::npos)
+        << "not logged in: the device";
+    cloud.LoggedIn = true;
+    EXPECT_NE(UIContactUs::SupportMailBody().find("<br/>ID:80012345\n"), std::string::npos) << "logged in: the account";
 }
 
 TEST_F(SideWindowTest, TheDeveloperCodeSwitchesDevelopModeOnlyInADeveloperBuild) {
