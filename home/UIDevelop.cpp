@@ -34,6 +34,7 @@
 #include "platform/services/AppServices.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -219,6 +220,14 @@ void UIDevelop::OnCreate() {
     AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleHighANR"), [](bool on) { DB::SetInt("TestHighANR", on ? 1 : 0); });
     bind("ButtonWatchNum", [this] { DB::SetInt("ADS_V_COUNT", ParseInt(InputText("InputVideoWatchNum"), 0)); });
     bind("ButtonSwitchABUser", [this] { SwitchABUser(); });
+    m_bundleServer = GetChildComponent<platform::Dropdown>("DropdownBundleServer");
+    if (m_bundleServer) {
+        m_bundleServer->setOptions({{"Local", {}}, {"Test", {}}, {"Release", {}}});
+        m_bundleServer->onValueChanged().add([](int value) {
+            App::SetBundleServerType(static_cast<RemoteServerType>(value));
+            Quit();
+        });
+    }
 
     takePicBoard = Find("TakePicBoard", transform.get());
     if (takePicBoard) takePicBoard->gameObject().setActive(false);
@@ -255,6 +264,7 @@ void UIDevelop::OnPreShow() {
             caption->setText(App::ABUser == 1 ? "切换为A用户" : "切换为B用户");
         }
     }
+    if (m_bundleServer) m_bundleServer->setValueWithoutNotify(static_cast<int>(App::BundleServerType()));
     if (platform::Transform* purchase = Find("CurrentPurchaseCount", transform.get())) {
         if (auto* count = GetChildComponent<platform::Text>("Count", purchase)) count->setText(std::to_string(PurchaseManager::TotalPurchase));
     }

@@ -8,6 +8,7 @@
 #include "ui/UIWindow.h"
 
 namespace platform {
+class Dropdown;
 class Toggle;
 class Transform;
 }  // namespace platform
@@ -65,6 +66,8 @@ public:
     platform::Ref<platform::Transform> takePicBoard;
     platform::Ref<platform::Toggle> m_toggleEndless;
     platform::Ref<platform::Toggle> m_toggleEndlessAds;
+    // The content server of the next start: Local, Test, Release.
+    platform::Ref<platform::Dropdown> m_bundleServer;
 
 protected:
     void OnCreate() override;

@@ -15,6 +15,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
+#include "content/RemoteServerType.h"
 #include "events/ChampionLeagueManager.h"
 #include "framework/App.h"
 #include "framework/DB.h"
@@ -27,6 +28,7 @@
 #include "platform/services/ServiceState.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -259,6 +261,30 @@ TEST_F(DeveloperPanelTest, SwitchingTheABGroupStoresItAndQuits) {
     EXPECT_EQ(DB::GetInt("UserAB", -1), 1);
     EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
     App::ABUser = 0;
+}
+
+TEST_F(DeveloperPanelTest, TheContentServerChoiceIsShownQuietlyAndAChangeStoresItAndQuits) {
+    App::SetBundleServerType(RemoteServerType::Release);
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_bundleServer, nullptr);
+    EXPECT_EQ(panel->m_bundleServer->value(), 2);
+    EXPECT_EQ(panel->m_bundleServer->options().size(), 3u);
+    EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty()) << "showing it changes nothing";
+    EXPECT_TRUE(UIWindow::Find("ButtonCloseDevelopMode", panel->transform.get())->gameObject().activeSelf());
+
+    panel->m_bundleServer->setValue(1);
+    EXPECT_EQ(App::BundleServerType(), RemoteServerType::Test);
+    EXPECT_EQ(DB::GetInt("BundleServerType", -1), 1);
+    EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
+}
+
+TEST_F(DeveloperPanelTest, ADevelopmentPackageHasNoButtonToLeaveDevelopMode) {
+    loader.DevelopPackage = true;
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(UIWindow::Find("ButtonCloseDevelopMode", panel->transform.get())->gameObject().activeSelf());
+    loader.DevelopPackage = false;
 }
 
 TEST_F(DeveloperPanelTest, TokensAreNeverWrittenToTheLog) {
