@@ -64,6 +64,11 @@ public:
     void TagPurchase() { PurchaseTagged = true; }
     void UnTagPurchase() { PurchaseTagged = false; }
     bool PurchaseTagged = false;
+
+    // Restarts the interstitial ad's waiting time. Not there yet: the interstitial pacing; the
+    // restarts are only counted.
+    void ExtendInsertAdPlayTime() { ++ExtendInsertAdPlayTimeCount; }
+    int ExtendInsertAdPlayTimeCount = 0;
 };
 
 }  // namespace tovanest::QLPlugin

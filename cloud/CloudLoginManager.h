@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace tovanest {
 
@@ -33,6 +34,11 @@ public:
     // Merges the server copy of the player record once per successful login. Not there yet:
     // no login succeeds, so there is never a copy to merge.
     bool SyncDataToClient() { return false; }
+
+    // The cloud login has succeeded, and the account's numeric id. Not there yet: the login; both
+    // stay as they are set (never logged in).
+    bool LoggedIn = false;
+    std::string NumberId;
 
     // Asks for an upload of the player record.
     void UploadUserData() { ++UploadRequestCount; }

@@ -18,7 +18,16 @@ struct DeveloperFile {
     bool AutoPass = false;
     bool AutoTest = false;
     bool AutoLose = false;
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoPass), PJ_FIELD(AutoTest), PJ_FIELD(AutoLose)};
+    int debugLT = 0;
+    bool CloseLog = false;
+    bool PiggyUserB = false;
+    bool IsDebugDouble = false;
+    int OpenEndless = 0;
+    bool ShowThinkAnalyticsLog = false;
+    static constexpr auto jsonFields =
+        platform::json::Fields{PJ_FIELD(AutoPass),    PJ_FIELD(AutoTest),      PJ_FIELD(AutoLose),
+                               PJ_FIELD(debugLT),     PJ_FIELD(CloseLog),      PJ_FIELD(PiggyUserB),
+                               PJ_FIELD(IsDebugDouble), PJ_FIELD(OpenEndless), PJ_FIELD(ShowThinkAnalyticsLog)};
 };
 
 }  // namespace
@@ -46,6 +55,12 @@ void DebugSwitch::LoadDeveloperFile() {
     AutoPass = file->AutoPass;
     AutoTest = file->AutoTest;
     AutoLose = file->AutoLose;
+    debugLT = file->debugLT;
+    CloseLog = file->CloseLog;
+    PiggyUserB = file->PiggyUserB;
+    IsDebugDouble = file->IsDebugDouble;
+    OpenEndless = file->OpenEndless;
+    ShowThinkAnalyticsLog = file->ShowThinkAnalyticsLog;
     platform::Log::info("DebugSwitch: " + std::string(FileName) + " AutoPass:" + (AutoPass ? "true" : "false") +
                         " AutoTest:" + (AutoTest ? "true" : "false") + " AutoLose:" + (AutoLose ? "true" : "false"));
 }

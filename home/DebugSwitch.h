@@ -9,8 +9,9 @@ namespace tovanest {
 
 // The developer flags of the entry scene. The first one created is `Instance`. In a developer
 // build, when it wakes, the flags take the values of `<data-dir>/debug_switch.json` when that file
-// exists (an object with the booleans "AutoPass", "AutoTest" and "AutoLose"); a release build never
-// reads it.
+// exists (an object with any of the booleans "AutoPass", "AutoTest", "AutoLose", "CloseLog",
+// "PiggyUserB", "IsDebugDouble", "ShowThinkAnalyticsLog" and the ints "debugLT", "OpenEndless"; a
+// switch the file leaves out is off); a release build never reads it.
 class DebugSwitch : public platform::Behaviour {
 public:
     DebugSwitch();
@@ -18,16 +19,35 @@ public:
     // On during automated test runs: every feature switch then reads as off.
     bool AutoTest = false;
 
-    // The developer's level-edit mode (the board keeps a level's own move count) and auto-pass
-    // switch (every goal of a level counts as reached). Not there yet: the developer panel that
-    // turns them on; only the developer file sets the auto-pass switch.
+    // The developer's level-edit mode (the board keeps a level's own move count; nothing in the
+    // game turns it on) and auto-pass switch (every goal of a level counts as reached; the
+    // developer panel's "AutoPlay" toggle and the developer file set it).
     static inline bool EditStageMode = false;
     static inline bool AutoPass = false;
     // The auto-lose switch (developer file only): every level is played on its last move, so
     // that a run without a player reaches the out-of-moves road, the retry and the lives window.
     static inline bool AutoLose = false;
 
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(AutoTest)};
+    // In develop mode a positive value replaces the player's LT class for the battle pass.
+    int debugLT = 0;
+    // The glass box's corner pieces scale to zero or one instead of hiding.
+    bool CloseLog = false;
+    // The default of the piggy bank's shop-item test flag.
+    bool PiggyUserB = false;
+    // Counts as the collect-double booster for the collection event and the battle pass.
+    bool IsDebugDouble = false;
+    // In develop mode, above 0: the endless-rewards chain is on with this reward configuration.
+    int OpenEndless = 0;
+    // The logging switch of the second analytics service.
+    bool ShowThinkAnalyticsLog = false;
+    // Stored only: the social-network kit always starts (InitFaceBook answers true).
+    bool initFacebook = false;
+    static bool InitFaceBook() { return true; }
+
+    static constexpr auto jsonFields =
+        platform::json::Fields{PJ_FIELD(AutoTest),      PJ_FIELD(debugLT),     PJ_FIELD(CloseLog),
+                               PJ_FIELD(PiggyUserB),    PJ_FIELD(IsDebugDouble), PJ_FIELD(OpenEndless),
+                               PJ_FIELD(ShowThinkAnalyticsLog), PJ_FIELD(initFacebook)};
 
     // The first developer-flags component created; none while there is none.
     static platform::Ref<DebugSwitch> Instance;

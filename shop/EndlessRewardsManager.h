@@ -22,8 +22,12 @@ public:
     static inline EndlessRewardsManager* Instance = nullptr;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
-    void DetectActive() {}
+    void DetectActive() { ++DetectActiveCount; }
+    int DetectActiveCount = 0;
     bool m_isActive = false;
+    // The chain starts over. Not there yet: the chain; the resets are only counted.
+    void ResetData() { ++ResetDataCount; }
+    int ResetDataCount = 0;
 
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;

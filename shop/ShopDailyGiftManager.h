@@ -22,6 +22,9 @@ public:
     static inline ShopDailyGiftManager* Instance = nullptr;
 
     bool isActive = false;
+    // Today's gift (by the device's local date) was claimed. Not there yet: the claim; the flag
+    // stays as it is set.
+    bool ClaimedToday = false;
 
     void DetectActive() {}
 };

@@ -27,6 +27,9 @@ public:
     void DetectActive() {}
     void InitData() { ++InitDataCount; }
     void RequestData() { ++RequestDataCount; }
+    // Deletes the player's own leaderboard record. Not there yet: the server; the calls are only counted.
+    void ClearData() { ++ClearDataCount; }
+    int ClearDataCount = 0;
     // The feeds' per-frame work while the home screen is current.
     void Update() { ++UpdateCount; }
 

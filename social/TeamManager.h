@@ -33,6 +33,9 @@ public:
     void DetectActive() {}
     void InitData() { ++InitDataCount; }
     void RequestData() { ++RequestDataCount; }
+    // Leaves the player's team. Not there yet: the server; the calls are only counted.
+    void ClearData() { ++ClearDataCount; }
+    int ClearDataCount = 0;
     // The feeds' per-frame work while the home screen is current.
     void Update() { ++UpdateCount; }
 

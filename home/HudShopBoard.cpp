@@ -1,0 +1,81 @@
+#include "home/HudShopBoard.h"
+
+#include <string>
+
+#include "content/GameBundleManager.h"
+#include "framework/GameDebug.h"
+#include "framework/GameObjectPool.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Text.h"
+#include "player/GlobalVars.h"
+#include "shop/ShopDailyGiftManager.h"
+#include "shop/UIShopView.h"
+#include "ui/UIWindow.h"
+
+namespace tovanest {
+namespace {
+
+constexpr const char* kTag = "HudShopBoard";
+
+platform::Transform* TopOf(platform::Transform& node) {
+    platform::Transform* top = &node;
+    while (top->parent()) top = top->parent();
+    return top;
+}
+
+}  // namespace
+
+void HudManager::HudShopBoard::OnCreate() {
+    platform::SceneObject* page = HudManager::shopBoard.get();
+    if (!page) {
+        GameDebug::LogError(kTag, "the home screen has no shop page; the page is not built");
+        return;
+    }
+    if (GameBundleManager::HasLoaded("ui/ui_shop")) GameBundleManager::LoadBundleSpriteAtlas("ui/ui_shop");
+    if (!GameObjectPool::Instance().CreatePrefab(ContentTemplate, &page->transform())) {
+        GameDebug::LogError(kTag, std::string("the page content \"") + ContentTemplate + "\" is missing");
+        return;
+    }
+    shopView = std::make_unique<UIShopView>();
+    shopView->Init(UIShopView::PopFrom::HUDShopBoard, UIWindow::Find("UIShopView", &page->transform()),
+                   [](platform::Button* button, std::function<void()> action) {
+                       HudManager::AddClickEvent(button, std::move(action), true);
+                   });
+    platform::Transform* dot = UIWindow::Find("ShopDot", TopOf(page->transform()));
+    shopDot = dot ? platform::Ref<platform::SceneObject>(&dot->gameObject()) : platform::Ref<platform::SceneObject>();
+    textShopDot = dot ? platform::Ref<platform::Text>(UIWindow::GetChildComponent<platform::Text>("TextShopDot", dot))
+                      : platform::Ref<platform::Text>();
+}
+
+void HudManager::HudShopBoard::Refresh() {
+    GlobalVars::PurchaseSource = PurchaseSource;
+    if (shopView) shopView->Refresh(true);
+    RefreshDot();
+}
+
+void HudManager::HudShopBoard::RefreshDot() {
+    platform::SceneObject* dot = shopDot.get();
+    if (!dot) return;
+    const ShopDailyGiftManager* gift = ShopDailyGiftManager::Instance;
+    const bool waiting = gift && gift->isActive && !gift->ClaimedToday;
+    dot->setActive(waiting);
+    if (waiting && textShopDot) textShopDot->setText("1");
+}
+
+void HudManager::HudShopBoard::ResetContent() {
+    if (shopView) shopView->ResetContent();
+}
+
+void HudManager::HudShopBoard::OnUpdate() {
+    if (shopView) shopView->Update();
+}
+
+void HudManager::HudShopBoard::Reset() {
+    shopView.reset();
+    shopDot = {};
+    textShopDot = {};
+    IsGetDailyGift = false;
+}
+
+}  // namespace tovanest

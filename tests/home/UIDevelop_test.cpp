@@ -1,0 +1,331 @@
+// The developer panel on its own template, in develop mode of a developer build: the currency
+// rule (a positive entry adds at most 100000, and 1 once more than that is held), the league
+// stage with its round, the data wipe that deletes local data only after the server cleared the
+// account, and the analytics tokens that never reach the log. A release build does not open it.
+// Frames and the game clock are stepped by hand; the server is the scriptable stand-in.
+#include "home/UIDevelop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/QuilloraPlugin.h"
+#include "cloud/CloudGameUser.h"
+#include "cloud/CloudLoginManager.h"
+#include "content/RemoteServerType.h"
+#include "events/ChampionLeagueManager.h"
+#include "framework/App.h"
+#include "framework/DB.h"
+#include "framework/MessageCenter.h"
+#include "framework/Timer.h"
+#include "home/DebugSwitch.h"
+#include "platform/scene/SceneObject.h"
+#include "shop/EndlessRewardsManager.h"
+#include "platform/device/Log.h"
+#include "platform/services/ServiceState.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "player/LocalUser.h"
+#include "social/RankManager.h"
+#include "social/TeamManager.h"
+#include "tests/framework/AppTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/UIGameTips.h"
+#include "ui/UIMessageBox.h"
+
+namespace tovanest {
+namespace {
+
+using WindowState = UIWindowManager::UIWindowState;
+
+class DeveloperPanelTest : public testing::WindowWorld {
+protected:
+    DeveloperPanelTest() : loader(testing::StartApp(host)) {
+        host.runtime().device().isEditor = true;
+        host.runtime().device().isDevelopmentBuild = true;
+        App::SetDevelopMode(true);
+        QuilloraPlugin::RuntimeInit();
+        cloud = std::make_unique<CloudLoginManager>();
+        league = std::make_unique<ChampionLeagueManager>();
+        team = std::make_unique<TeamManager>();
+        rank = std::make_unique<RankManager>();
+        CloudGameUser::Reset();
+        Timer::Reset();
+        m_clock = host.runtime().registerPhaseHook(platform::Phase::Update, [] {
+            Timer::AdvanceClocks(platform::Time::deltaTime());
+            Timer::Update();
+        });
+        LocalUser::Current() = LocalUser{};
+        UIWindowAnimation::DefaultAnimation = "20211130022507960UIStage";
+        Step(1, 0.5f);
+        for (const char* name : {"ON_MONEY_ADD", "ON_MONEY_USE", "ON_COIN_ADD", "ON_COIN_USE"}) {
+            MessageCenter::Instance().AddListener(name, MessageCenter::Message([this, name](const MessageCenter::Args& args) {
+                sent.push_back(std::string(name) + " " + std::to_string(args.empty() ? -1 : std::any_cast<int>(args[0])));
+            }));
+        }
+    }
+    ~DeveloperPanelTest() override {
+        MessageCenter::Instance().ClearMessage();
+        host.runtime().unregisterPhaseHook(m_clock);
+        Timer::Reset();
+        CloudGameUser::Reset();
+        QuilloraPlugin::Reset();
+        App::developMode = false;
+        LocalUser::Current() = LocalUser{};
+    }
+
+    UIDevelop* Open() {
+        UIDevelop::Open();
+        Step(3);
+        auto* panel = dynamic_cast<UIDevelop*>(manager->CurrentPop());
+        EXPECT_NE(panel, nullptr);
+        return panel;
+    }
+    void Type(UIDevelop& panel, const char* input, const std::string& text) {
+        auto* field = panel.GetChildComponent<platform::InputField>(input);
+        ASSERT_NE(field, nullptr) << input;
+        field->setText(text);
+    }
+    void Press(UIDevelop& panel, const char* button) {
+        auto* found = panel.GetChildComponent<platform::Button>(button);
+        ASSERT_NE(found, nullptr) << button;
+        found->onClick().invoke();
+        Step(3);
+    }
+    std::string Toast() {
+        UIGameTips* tips = manager->HasLoad<UIGameTips>() ? manager->Get<UIGameTips>() : nullptr;
+        return tips && tips->showing && tips->textTips ? tips->textTips->text() : std::string();
+    }
+    // Presses the confirming button of the message box the panel opened.
+    void Confirm() {
+        auto* box = manager->Get<UIMessageBox>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->State, WindowState::Show);
+        box->buttonRight->onClick().invoke();
+        Step(4);
+    }
+
+    testing::RecordingLoader& loader;
+    std::unique_ptr<CloudLoginManager> cloud;
+    std::unique_ptr<ChampionLeagueManager> league;
+    std::unique_ptr<TeamManager> team;
+    std::unique_ptr<RankManager> rank;
+    std::vector<std::string> sent;
+    platform::Runtime::HookId m_clock = 0;
+};
+
+TEST_F(DeveloperPanelTest, CurrencyEntriesAddAtMostTheCapAndOneAboveIt) {
+    struct Case {
+        const char* name;
+        const char* input;
+        const char* button;
+        int held;
+        std::string typed;
+        int after;
+        const char* event;
+    };
+    const Case cases[] = {
+        {"+500000 diamonds", "InputMoneyNum", "ButtonAddMoney", 50, "500000", 100050, "ON_MONEY_ADD 0"},
+        {"above the cap", "InputMoneyNum", "ButtonAddMoney", 100001, " 500 ", 100002, "ON_MONEY_ADD 0"},
+        {"a small entry", "InputCoinNum", "ButtonAddCoin", 10, "+25", 35, "ON_COIN_ADD 0"},
+        {"spending more than held", "InputCoinNum", "ButtonAddCoin", 10, "-20", 10, "ON_COIN_USE 0"},
+        {"spending", "InputMoneyNum", "ButtonAddMoney", 10, "-4", 6, "ON_MONEY_USE 0"},
+        {"unreadable counts as 0", "InputMoneyNum", "ButtonAddMoney", 10, "ten", 10, "ON_MONEY_USE 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool money = std::string(c.button) == "ButtonAddMoney";
+        (money ? LocalUser::Current().Money : LocalUser::Current().Coins) = c.held;
+        sent.clear();
+        const int uploads = cloud->UploadRequestCount;
+        UIDevelop* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        Type(*panel, c.input, c.typed);
+        Press(*panel, c.button);
+        EXPECT_EQ(money ? LocalUser::Current().Money : LocalUser::Current().Coins, c.after);
+        EXPECT_NE(std::find(sent.begin(), sent.end(), c.event), sent.end()) << ::testing::PrintToString(sent);
+        EXPECT_GT(cloud->UploadRequestCount, uploads) << "the record is uploaded";
+        EXPECT_EQ(panel->State, WindowState::Hide) << "the panel closes";
+        Step(6);
+    }
+}
+
+TEST_F(DeveloperPanelTest, TheLeagueStageSetsItsRoundStage) {
+    struct Case {
+        std::string typed;
+        int stage;
+        int round;
+    };
+    for (const Case& c : {Case{"31", 31, 0}, Case{"0", 0, -1}, Case{"17", 17, 1}, Case{"-14", -14, 0}}) {
+        SCOPED_TRACE(c.typed);
+        UIDevelop* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        Type(*panel, "InputChampionStage", c.typed);
+        Press(*panel, "ButtonChampionStage");
+        EXPECT_EQ(league->m_currentStage, c.stage);
+        EXPECT_EQ(DB::GetInt("champion_current_stage", 99), c.stage);
+        EXPECT_EQ(DB::GetInt("champion_personal_round_stage", 99), c.round);
+        Step(6);
+    }
+}
+
+TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) {
+    DB::SetInt("AvailabeStage", 12);
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Press(*panel, "ButtonClearData");
+    Confirm();
+    ASSERT_TRUE(CloudGameUser::Pending());
+    CloudGameUser::Answer(false);
+    Step(2);
+    EXPECT_EQ(Toast(), "Delete Data Failed!");
+    EXPECT_EQ(DB::GetInt("AvailabeStage", 0), 12) << "nothing local is lost";
+    EXPECT_EQ(team->ClearDataCount, 0) << "the team stays";
+    EXPECT_EQ(rank->ClearDataCount, 0) << "the rank record stays";
+    EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty());
+
+    Step(30);
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Press(*panel, "ButtonClearData");
+    Confirm();
+    CloudGameUser::Answer(true);
+    Step(1);
+    EXPECT_EQ(Toast(), "Delete Data Success!");
+    EXPECT_FALSE(DB::HasKey("AvailabeStage"));
+    EXPECT_EQ(team->ClearDataCount, 1);
+    EXPECT_EQ(rank->ClearDataCount, 1);
+    EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty()) << "the quit waits half a second";
+    Step(5);
+    EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
+}
+
+TEST_F(DeveloperPanelTest, TheClearButtonsEmptyACurrencyAndItsStoredValue) {
+    struct Case {
+        const char* button;
+        const char* key;
+        const char* event;
+    };
+    for (const Case& c : {Case{"ButtonClearGold", "UserCoin", "ON_COIN_ADD 0"}, Case{"ButtonClearMoney", "UserMoney", "ON_MONEY_ADD 0"}}) {
+        SCOPED_TRACE(c.button);
+        LocalUser::Current().Coins = LocalUser::Current().Money = 70;
+        DB::SetInt(c.key, 70);
+        sent.clear();
+        UIDevelop* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        Press(*panel, c.button);
+        EXPECT_EQ(std::string(c.key) == "UserCoin" ? LocalUser::Current().Coins : LocalUser::Current().Money, 0);
+        EXPECT_EQ(DB::GetInt(c.key, -1), 0);
+        EXPECT_EQ(sent, std::vector<std::string>{c.event});
+        Step(6);
+    }
+}
+
+TEST_F(DeveloperPanelTest, TheEndlessTogglesMirrorTheSwitchOnShowingAndOnlyAChangeSwitchesIt) {
+    platform::SceneObject& holder = host.runtime().scene().createObject("DebugSwitch");
+    DebugSwitch& debug = holder.addComponent<DebugSwitch>();
+    DebugSwitch::Instance = platform::Ref<DebugSwitch>(&debug);
+    EndlessRewardsManager endless;
+    debug.OpenEndless = 2;
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->m_toggleEndless->isOn());
+    EXPECT_FALSE(panel->m_toggleEndlessAds->isOn());
+    EXPECT_EQ(endless.ResetDataCount, 0) << "showing the panel switches nothing";
+    EXPECT_EQ(panel->State, WindowState::Show);
+
+    panel->m_toggleEndlessAds->setIsOn(true);
+    Step(3);
+    EXPECT_EQ(debug.OpenEndless, 1);
+    EXPECT_EQ(endless.DetectActiveCount, 1);
+    EXPECT_EQ(endless.ResetDataCount, 1);
+    EXPECT_EQ(panel->State, WindowState::Hide);
+    DebugSwitch::Instance.reset();
+}
+
+TEST_F(DeveloperPanelTest, SwitchingTheABGroupStoresItAndQuits) {
+    App::ABUser = 0;
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetChildComponent<platform::Text>("Text", UIWindow::Find("ButtonSwitchABUser", panel->transform.get()))->text(),
+              "切换为B用户");
+    Press(*panel, "ButtonSwitchABUser");
+    EXPECT_EQ(App::ABUser, 1);
+    EXPECT_EQ(DB::GetInt("UserAB", -1), 1);
+    EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
+    App::ABUser = 0;
+}
+
+TEST_F(DeveloperPanelTest, TheContentServerChoiceIsShownQuietlyAndAChangeStoresItAndQuits) {
+    App::SetBundleServerType(RemoteServerType::Release);
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_bundleServer, nullptr);
+    EXPECT_EQ(panel->m_bundleServer->value(), 2);
+    EXPECT_EQ(panel->m_bundleServer->options().size(), 3u);
+    EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty()) << "showing it changes nothing";
+    EXPECT_TRUE(UIWindow::Find("ButtonCloseDevelopMode", panel->transform.get())->gameObject().activeSelf());
+
+    panel->m_bundleServer->setValue(1);
+    EXPECT_EQ(App::BundleServerType(), RemoteServerType::Test);
+    EXPECT_EQ(DB::GetInt("BundleServerType", -1), 1);
+    EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
+}
+
+TEST_F(DeveloperPanelTest, ADevelopmentPackageHasNoButtonToLeaveDevelopMode) {
+    loader.DevelopPackage = true;
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(UIWindow::Find("ButtonCloseDevelopMode", panel->transform.get())->gameObject().activeSelf());
+    loader.DevelopPackage = false;
+}
+
+TEST_F(DeveloperPanelTest, TokensAreNeverWrittenToTheLog) {
+    FireBaseDimension* firebase = QuilloraPlugin::Firebase();
+    ASSERT_NE(firebase, nullptr);
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Press(*panel, "ButtonCopyFirebaseToken");
+    EXPECT_EQ(Toast(), "Firebase Instance Token is null! Start try to get! Please try again after this tip dissapear!");
+    EXPECT_EQ(firebase->InstanceTokenRequests, 1);
+    EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Info, "Firebase Instance Token is null! Start try to get."));
+
+    firebase->InstanceToken = "inst-7f3a9c21";
+    firebase->MessageToken = "msg-55d0e4b8";
+    Step(50);
+    Press(*panel, "ButtonCopyFirebaseToken");
+    EXPECT_EQ(Toast(), "Firebase Instance Token copy success!");
+    Step(3);
+    Press(*panel, "ButtonCopyFirebaseMessageToken");
+    EXPECT_EQ(Toast(), "Firebase Message Token copy success!");
+    for (const char* token : {"inst-7f3a9c21", "msg-55d0e4b8"}) {
+        for (auto level : {platform::LogLevel::Info, platform::LogLevel::Warning, platform::LogLevel::Error}) {
+            EXPECT_FALSE(platform::Log::contains(level, token)) << token;
+        }
+    }
+}
+
+TEST_F(DeveloperPanelTest, AReleaseBuildNeverShowsThePanel) {
+    App::developMode = false;
+    host.runtime().device().isDevelopmentBuild = false;
+    App::SetDevelopMode(true);
+    EXPECT_FALSE(App::DevelopMode()) << "develop mode needs a developer build";
+    App::developMode = true;  // as if stored data said so anyway
+    UIDevelop::Open();
+    Step(3);
+    EXPECT_EQ(manager->CurrentPop(), nullptr);
+    // Shown by any other road, it closes again at once.
+    manager->Pop<UIDevelop>();
+    Step(6);
+    EXPECT_EQ(manager->CurrentPop(), nullptr);
+}
+
+}  // namespace
+}  // namespace tovanest
