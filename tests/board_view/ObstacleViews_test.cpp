@@ -28,6 +28,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board_view/BoardViewWorld.h"
+#include "ui/AgileManager.h"
 #include "tests/framework/RecordingAudio.h"
 
 namespace tovanest {
@@ -52,6 +53,7 @@ class ObstacleViewsTest : public testing::BoardViewWorld {
 protected:
     ObstacleViewsTest() {
         Timer::Reset();
+        AgileManager::Clear();
         App::m_useSFX = true;
         GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
         Start(OpenLevel());
@@ -101,13 +103,14 @@ protected:
         return held != nullptr ? held->length() : -1.0f;
     }
 
-    // Frames of 1/60 s until `seconds` have passed, with the game timer stepped as the frame loop
-    // steps it.
+    // Frames of 1/60 s until `seconds` have passed, with the game timer and the animation presets
+    // stepped as the frame loop steps them.
     void Wait(double seconds) {
         for (double t = 0.0; t < seconds; t += 1.0 / 60.0) {
             host.step();
             Timer::AdvanceClocks(1.0f / 60.0f);
             Timer::Update();
+            AgileManager::Update();
         }
     }
 
@@ -297,6 +300,94 @@ TEST_F(ObstacleViewsTest, ASeedShowsItsHitPoints) {
 }
 
 // ---- views over several cells ----
+
+TEST_F(ObstacleViewsTest, AShellOpensAndClosesWithItsPresetAndThenShowsWhatItsLayerHolds) {
+    LayerItem* shell = Put(3, 7, E::Susliks, 2);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(Shown(shell, "Close"));
+    EXPECT_FALSE(Shown(shell, "Open"));
+    EXPECT_TRUE(Shown(shell, "Item"));
+
+    // A hit opens it: while the preset plays every part shows, then the open shell with its item.
+    Put(3, 7, E::Susliks, 1);
+    EXPECT_TRUE(Shown(shell, "Close"));
+    EXPECT_TRUE(Shown(shell, "Open"));
+    Wait(1.0);
+    EXPECT_FALSE(Shown(shell, "Close"));
+    EXPECT_TRUE(Shown(shell, "Open"));
+    EXPECT_TRUE(Shown(shell, "Item"));
+
+    Put(3, 7, E::Susliks, 2);
+    Wait(1.0);
+    EXPECT_TRUE(Shown(shell, "Close"));
+    EXPECT_FALSE(Shown(shell, "Open"));
+}
+
+TEST_F(ObstacleViewsTest, ASeedBoxShowsOneLookPerHitPointAndReportsItsClipsBack) {
+    Area().SeedBoxData[4 + GameArea::Width * 7] = StageData::SeedBoxData{};
+    Area().SeedBoxData[4 + GameArea::Width * 7].position = Position(4, 7);
+    LayerItem* box = Put(4, 7, E::SeedBox, 3);
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        int hp;
+        bool maoxian, xianzhou, ditan;
+    };
+    for (const Case& c : {Case{3, true, false, false}, Case{2, false, true, false}, Case{1, false, false, true}}) {
+        Area().SeedBoxData[4 + GameArea::Width * 7].hp = c.hp;
+        box->RefreshGraphics(E::SeedBox, TBlockColor::None, c.hp);
+        EXPECT_EQ(Shown(box, "maoxian"), c.maoxian) << c.hp;
+        EXPECT_EQ(Shown(box, "xianzhou"), c.xianzhou) << c.hp;
+        EXPECT_EQ(Shown(box, "ditan"), c.ditan) << c.hp;
+    }
+    const float length = Length(Player(box, "Ani"), "Carpet_close");
+    ASSERT_GT(length, 0.0f);
+    int done = 0;
+    EXPECT_FLOAT_EQ(box->PlayAnimation("Carpet_close", [&] { ++done; }), length);
+    Wait(length + 0.1);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(ObstacleViewsTest, AnExplodeBoxPlaysTheCandleItIsAskedForAndNothingForOtherNames) {
+    StageData::ExplodeBox box;
+    box.point = Position(5, 5);
+    Area().ExplodeBoxs.explodeBoxs.push_back(box);
+    Area().ExplodeBoxs.explodeBoxs.back().InitBlock(Area());
+    logic->ProcessGridSprites(5, 5);
+    LayerItem* view = Holder(5, 5).View(LayerOf(E::ExplodeBox));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->item->activeSelf());
+
+    for (const char* name : {"0", "9", "3x", "", "Ani_Unknown"}) {
+        EXPECT_EQ(view->PlayAnimation(name, nullptr), 0.0f) << name;
+        EXPECT_FALSE(view->IsAnimaPlaying()) << name;
+    }
+    EXPECT_EQ(view->PlayAnimation("3", nullptr), 0.0f);
+    EXPECT_TRUE(Player(view)->isPlaying("Ani_ExplodeBox"));
+    EXPECT_TRUE(Player(view, "ColorAnim3")->isPlaying("Ani_ExplodeBox_Candle"));
+    EXPECT_FALSE(Player(view, "ColorAnim4")->isPlaying());
+}
+
+TEST_F(ObstacleViewsTest, AFlowerBedShowsAFruitPerHitPointLeft) {
+    StageData::FruitBox box;
+    box.point = Position(1, 3);
+    box.hp = 5;
+    Area().FruitBoxs.fruitBoxs.push_back(box);
+    Area().FruitBoxs.fruitBoxs.back().InitBlock(Area());
+    logic->ProcessGridSprites(1, 3);
+    LayerItem* view = Holder(1, 3).View(LayerOf(E::FruitBox));
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        int hp;
+        const char* fruits;
+    };
+    for (const Case& c : {Case{5, "11111"}, Case{3, "11100"}, Case{1, "10000"}, Case{0, "10000"}}) {
+        Area().FruitBoxs.fruitBoxs.back().hp = c.hp;
+        view->RefreshGraphics(E::FruitBox, TBlockColor::None, c.hp);
+        EXPECT_EQ(Shows(view, "Fruit", 0, 4), c.fruits) << c.hp;
+    }
+    EXPECT_EQ(view->PlayAnimation("2", nullptr), 0.0f);
+    EXPECT_TRUE(view->IsAnimaPlaying()) << "the bed shakes whatever the name";
+}
 
 TEST_F(ObstacleViewsTest, AWardrobeShowsItsDoorAndTheMarksLeft) {
     StageData::BowlingBox box;
