@@ -4,9 +4,9 @@
 #include <string>
 
 #include "framework/App.h"
-#include "framework/GameDebug.h"
 #include "home/GameState.h"
 #include "home/MapState.h"
+#include "platform/device/Log.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
 #include "player/LocalUser.h"
@@ -24,7 +24,7 @@ void Watch() {
     const auto* home = app != nullptr ? dynamic_cast<const MapState*>(app->CurentState()) : nullptr;
     if (home == nullptr) return;
     if (!App::DeveloperBuild()) {
-        GameDebug::LogError("StageEntry", "--stage " + std::to_string(s_stage) + " is only for developer builds");
+        platform::Log::error("--stage " + std::to_string(s_stage) + " is only for developer builds");
         s_opened = true;
         return;
     }
