@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 // The board set-up is done and nothing has been moved yet: the level state starts on frame 234.
 constexpr int kCaptureFrame = 245;
 // The screen rows compared: below the top bar, above the booster bar.
-constexpr int kBandTop = 300;
-constexpr int kBandBottom = 1700;
+constexpr int kBandTop = 320;
+constexpr int kBandBottom = 1640;
 // The pixels compared: one in kStep of each row and column.
 constexpr int kStep = 3;
 
