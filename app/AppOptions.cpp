@@ -92,6 +92,10 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             std::string why = "--capture needs FRAME:PATH or PATH";
             if (!value(v) || !parseCapture(v, capture, why)) return fail(why);
             o.captures.push_back(std::move(capture));
+        } else if (a == "--stage") {
+            int64_t stage = 0;
+            if (!value(v) || !parseCount(v, stage) || stage < 1 || stage > 100000) return fail("--stage needs a level number");
+            o.stage = static_cast<int>(stage);
         } else if (a == "--window-capture") {
             platform::RunOptions::FrameCapture capture;
             std::string why = "--window-capture needs FRAME:PATH or PATH";
@@ -118,7 +122,7 @@ std::string AppOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seconds S] [--realtime | --fixed-step] [--data-dir D]\n"
            "       [--content-dir D] [--device profile.json] [--edition solvane|velquin] [--capture [FRAME:]PATH]...\n"
-           "       [--window-capture [FRAME:]PATH]...\n"
+           "       [--window-capture [FRAME:]PATH]... [--stage N]\n"
            "  --headless          run without a window (default: a window on the desktop's display)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frame time\n"
@@ -133,7 +137,8 @@ std::string AppOptions::usage(const std::string& program) {
            "  --edition E         solvane (default) or velquin\n"
            "  --capture FRAME:PATH  save what the cameras show in frame FRAME (1 = the first) as a PNG;\n"
            "                      PATH alone: the last frame (needs --frames); repeatable\n"
-           "  --window-capture FRAME:PATH  the same, read back from the window (not with --headless)\n";
+           "  --window-capture FRAME:PATH  the same, read back from the window (not with --headless)\n"
+           "  --stage N           developer builds: once the home has loaded, open level N directly\n";
 }
 
 std::string AppOptions::defaultDataDir() {

@@ -26,6 +26,9 @@ struct AppOptions {
     // --window-capture FRAME:PATH (or PATH), repeatable, window runs only: what the window
     // showed in that frame, read back from the window, as PNG.
     std::vector<platform::RunOptions::FrameCapture> windowCaptures;
+    // --stage N, developer builds: the run opens level N as soon as the home has loaded (0: the
+    // player's own road).
+    int stage = 0;
 
     // Parses argv[1..]; on a bad command line returns nothing and sets `error`.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string* error);

@@ -12,6 +12,7 @@
 #include "app/AppOptions.h"
 #include "app/HeadlessPlayer.h"
 #include "app/PlatformTypes.h"
+#include "app/StageEntry.h"
 #include "app/StartFixture.h"
 #include "app/GameTypes.h"
 #include "framework/AppSkin.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
 #endif
         // With a window the player presses the login window's play button and plays the level.
         HeadlessPlayer::Install(runtime, options->headless);
+        StageEntry::Install(runtime, options->stage);
         return runtime.run(run);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: fatal: %s\n", program.c_str(), e.what());

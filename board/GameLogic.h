@@ -473,15 +473,18 @@ public:
     // Columns and rows of the level's play area; the whole board until a level sets them.
     static int BlockAreaWidth;
     static int BlockAreaHeight;
-    // The view that stands for the cell in a tutorial (its topmost layer view), or none.
+    // The object that stands for the cell in a tutorial: its piece's view, else the view of the
+    // highest layer that holds an obstacle (else the topmost object of its layers), or none.
     platform::SceneObject* GetFtueObj(int x, int y) const;
-    // Lifts the cell above the tutorial mask and answers its view (GetFtueObj). A cell the level
-    // does not define logs an error and answers none.
-    // Not there yet: the views' sorting orders, which come with the board presentation; until
-    // then a lift is only recorded in m_ftueLights.
+    // Lifts the cell's piece and obstacle views above the tutorial mask (row * 100 + the layer's
+    // depth + FTUE_DEPTH) and answers GetFtueObj. A cell the level does not define logs an error
+    // and answers none.
     platform::SceneObject* ShowFtueLight(int x, int y);
-    // Puts the cell back under the mask (a cell the level does not define logs the same error).
+    // Puts the cell's views back to their own sort orders (a cell the level does not define logs
+    // the same error).
     void HideHightLight(int x, int y);
+    // The tutorial trigger of the level start, for an animation event of the board template.
+    void PlayShowGameZone();
     // The cells lifted now, in lifting order.
     std::vector<Position> m_ftueLights;
 

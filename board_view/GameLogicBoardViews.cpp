@@ -164,6 +164,7 @@ void GameLogic::ProcessGridSprites(int x, int y) {
             owner.ClearView(layer);
             owner.SetView(layer, LayerItem::CreateLayer(e, p));
             view = owner.View(layer);
+            if (view == nullptr) continue;  // an element with no view: logged by the factory
         }
         if (hp < 1) {
             view->SetActive(false);

@@ -9,8 +9,32 @@
 #include "board_view/BoardViewPool.h"
 #include "board_view/GameBlock.h"
 #include "board_view/LayerItemDefault.h"
+#include "board_view/LayerItemBlueBasket.h"
+#include "board_view/LayerItemBowlingBox.h"
+#include "board_view/LayerItemCage.h"
+#include "board_view/LayerItemCrucible.h"
+#include "board_view/LayerItemDoogFood.h"
+#include "board_view/LayerItemEmitter.h"
+#include "board_view/LayerItemExplodeBox.h"
+#include "board_view/LayerItemFoam.h"
+#include "board_view/LayerItemFruitBox.h"
+#include "board_view/LayerItemGameAreaSeed.h"
+#include "board_view/LayerItemHardTiles.h"
+#include "board_view/LayerItemHat.h"
+#include "board_view/LayerItemJuiceBox.h"
+#include "board_view/LayerItemMoleBox.h"
+#include "board_view/LayerItemPalette.h"
+#include "board_view/LayerItemRocket.h"
+#include "board_view/LayerItemSeedBox.h"
+#include "board_view/LayerItemSoftSweets.h"
+#include "board_view/LayerItemSuslicks.h"
 #include "board_view/PlaceholderLayerItem.h"
 #include "framework/AppExtensions.h"
+#include "framework/GameDebug.h"
+#include "framework/Timer.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -102,9 +126,102 @@ void LayerItem::DestroyLayer() {
     m_sortGroup.reset();
 }
 
+// ---- What the obstacle views share ----
+
+platform::Transform* LayerItem::FindPart(std::string_view name) const {
+    platform::SceneObject* view = item.get();
+    return view != nullptr ? AppExtensions::FindTransform(&view->transform(), name) : nullptr;
+}
+
+void LayerItem::ShowPart(platform::Transform* part, bool show) {
+    if (part == nullptr || part->isDestroyed()) return;
+    platform::SceneObject& object = part->gameObject();
+    if (object.activeSelf() != show) object.setActive(show);
+}
+
+platform::Animation* LayerItem::RootPlayer() const {
+    platform::SceneObject* view = item.get();
+    return view != nullptr ? view->getComponent<platform::Animation>() : nullptr;
+}
+
+float LayerItem::ClipLength(platform::Animation* player, const std::string& name) {
+    if (player == nullptr) return 0.0f;
+    if (name.empty()) return player->clip() ? player->clip()->length() : 0.0f;
+    const platform::AnimationClip* clip = GameBlock::HeldClip(*player, name);
+    return clip != nullptr ? clip->length() : 0.0f;
+}
+
+bool LayerItem::PlayClip(platform::Animation* player, const std::string& name) {
+    if (player == nullptr) return false;
+    if (name.empty()) return player->play();
+    if (GameBlock::HeldClip(*player, name) == nullptr) return false;
+    player->stop(name);
+    return player->play(name);
+}
+
+float LayerItem::PlayAndReportBack(platform::Animation* player, const std::string& name, std::function<void()> onFinish) {
+    const float length = ClipLength(player, name);
+    if (!PlayClip(player, name)) return 0.0f;
+    if (onFinish) Timer::AddDelayFunc(length, std::move(onFinish));
+    return length;
+}
+
+void LayerItem::PlayParticles(platform::ParticleSystem* particles) {
+    if (particles == nullptr) return;
+    ShowPart(&particles->gameObject().transform(), true);
+    particles->stop();
+    particles->play();
+}
+
+void LayerItem::PlaceTwoByTwo(int x, int y) {
+    PlaceAt(GameLogic::GetXPos(static_cast<float>(x)) + GameBlock::blockSize * 0.5f,
+            -GameLogic::GetYPos(static_cast<float>(y)) - GameBlock::blockSize * 0.5f);
+}
+
+void LayerItem::PlaceAt(float x, float y) {
+    if (platform::SceneObject* view = item.get()) view->transform().setLocalPosition({x, y, 0.0f});
+}
+
+GameArea* LayerItem::Area() {
+    GameLogic* logic = GameLogic::Instance;
+    return logic != nullptr ? logic->gameArea.get() : nullptr;
+}
+
+void LayerItem::MissingRecord(std::string_view kind) {
+    GameDebug::LogError("LayerItem", "no " + std::string(kind) + " record at " + std::to_string(m_position.x) + "," +
+                                         std::to_string(m_position.y) + ": nothing is shown");
+    SetActive(false);
+}
+
 std::unique_ptr<LayerItem> LayerItem::CreateLayer(GameElements element, Position position) {
+    if (const int e = static_cast<int>(element); e < 0 || e >= GameElementsCount) {
+        GameDebug::LogError("LayerItem", "no view for element " + std::to_string(static_cast<int>(element)));
+        return nullptr;
+    }
     const UseLayerType type = GetLayerType(element);
-    if (type == UseLayerType::Default) return std::make_unique<LayerItemDefault>(element, position);
+    switch (type) {
+        case T::Default: return std::make_unique<LayerItemDefault>(element, position);
+        case T::ExplodeBox: return std::make_unique<LayerItemExplodeBox>(position);
+        case T::JuiceBox: return std::make_unique<LayerItemJuiceBox>(position);
+        case T::Foam: return std::make_unique<LayerItemFoam>(position);
+        case T::Palette: return std::make_unique<LayerItemPalette>(position);
+        case T::Susliks: return std::make_unique<LayerItemSuslicks>(position);
+        case T::BlueBasket: return std::make_unique<LayerItemBlueBasket>(position);
+        case T::Hat: return std::make_unique<LayerItemHat>(position);
+        case T::DogFood: return std::make_unique<LayerItemDoogFood>(position);
+        case T::FruitBox: return std::make_unique<LayerItemFruitBox>(position);
+        case T::Rocket: return std::make_unique<LayerItemRocket>(position);
+        case T::BowlingBox: return std::make_unique<LayerItemBowlingBox>(position);
+        case T::Crucible: return std::make_unique<LayerItemCrucible>(position);
+        case T::Cage: return std::make_unique<LayerItemCage>(position);
+        case T::SeedBox: return std::make_unique<LayerItemSeedBox>(position);
+        case T::SoftSweets: return std::make_unique<LayerItemSoftSweets>(position);
+        case T::Emitter: return std::make_unique<LayerItemEmitter>(position);
+        case T::MoleBox: return std::make_unique<LayerItemMoleBox>(position);
+        case T::HardTiles: return std::make_unique<LayerItemHardTiles>(position);
+        case T::GameAreaSeed: return std::make_unique<LayerItemGameAreaSeed>(position);
+        default: break;
+    }
     return std::make_unique<PlaceholderLayerItem>(element, position, type);
 }
 

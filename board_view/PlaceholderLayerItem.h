@@ -4,10 +4,10 @@
 
 namespace tovanest {
 
-// Not there yet: the obstacle views with a look of their own (links, machines, flowers, ice
-// boxes, curtains and the other kinds with a view kind of their own). Until each comes, the
-// factory gives its kind this one-sprite view, which answers the kind's view type so that a
-// refresh keeps it as it will keep the real one.
+// Not there yet: the views of links, machines, four flowers, ice boxes, the strips (band tapes,
+// hard pipes, vines), the joined cells (glass boxes, cups groups), curtains and neon boxes. Until
+// each comes, the factory gives its kind this one-sprite view, which answers the kind's view type
+// so that a refresh keeps it as it will keep the real one.
 class PlaceholderLayerItem : public LayerItem {
 public:
     PlaceholderLayerItem(GameElements element, Position position, UseLayerType type)

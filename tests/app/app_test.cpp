@@ -321,6 +321,30 @@ TEST_F(AppRun, ABadCommandLinePrintsUsageAndExitsTwo) {
     }
 }
 
+// --stage N opens level N once the home has loaded, in a developer build only; a release build
+// says so and goes its own road (a fresh install: level 1).
+TEST_F(AppRun, TheStageOptionOpensOneLevelInADeveloperBuildOnly) {
+    for (const char* args : {"--stage", "--stage 0", "--stage x", "--stage -3"}) {
+        SCOPED_TRACE(args);
+        RunResult r = run(std::string(args) + " --data-dir '" + dataDir() + "'");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.text.find("--stage needs a level number"), std::string::npos) << r.text;
+    }
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    RunResult dev = run("--headless --frames 300 --stage 125 --device '" + developer.string() + "' --data-dir '" +
+                        (m_dir / "dev").string() + "'");
+    ASSERT_EQ(dev.exitCode, 0) << dev.text;
+    EXPECT_EQ(screenStates(dev), (std::vector<std::string>{"StartState", "MapState", "GameState"})) << dev.text;
+    EXPECT_EQ(countContaining(dev.lines, "] Error"), 0) << dev.text;
+    EXPECT_EQ(countContaining(dev.lines, "] Warning"), 0) << dev.text;
+
+    RunResult release = run("--headless --frames 300 --stage 125 --data-dir '" + (m_dir / "release").string() + "'");
+    ASSERT_EQ(release.exitCode, 0) << release.text;
+    EXPECT_EQ(countContaining(release.lines, "--stage 125 is only for developer builds"), 1) << release.text;
+    EXPECT_EQ(screenStates(release), (std::vector<std::string>{"StartState", "MapState", "GameState"})) << release.text;
+}
+
 TEST_F(AppRun, CaptureOptionsNeedAPathAndAFrameInsideTheRun) {
     struct Case {
         std::string args;

@@ -156,7 +156,7 @@ TEST_F(BoardViewsTest, SpentIceIsHiddenAndAnotherKindOnItsLayerReplacesIt) {
     EXPECT_EQ(IceView(), ice) << "hidden, not destroyed";
     EXPECT_FALSE(iceObject->activeSelf());
 
-    // A cage on the same layer needs a view of its own kind (its look is not in the content yet).
+    // A cage on the same layer needs a view of its own kind, drawn from its own template.
     Area().ElementLayerIndex[static_cast<std::size_t>(GameElements::Cage)] = kIceLayer;
     slot.element = GameElements::Cage;
     slot.hp = 1;
@@ -164,7 +164,9 @@ TEST_F(BoardViewsTest, SpentIceIsHiddenAndAnotherKindOnItsLayerReplacesIt) {
     ASSERT_NE(IceView(), nullptr);
     EXPECT_EQ(IceView()->GetLayerType(), UseLayerType::Cage);
     EXPECT_FALSE(iceObject) << "the ice view is destroyed";
-    EXPECT_TRUE(Log::contains(LogLevel::Error, " res ChainPrefab not exist!"));
+    ASSERT_TRUE(IceView()->item) << "the cage's template is in the content";
+    EXPECT_EQ(IceView()->item->name().find("ChainPrefab"), 0u);
+    EXPECT_FALSE(Log::contains(LogLevel::Error, " res ChainPrefab not exist!"));
 
     // The layer empties: its slot is cleared.
     slot.element = GameElements::None;

@@ -1,0 +1,48 @@
+#include "app/StageEntry.h"
+
+#include <memory>
+#include <string>
+
+#include "framework/App.h"
+#include "home/GameState.h"
+#include "home/MapState.h"
+#include "platform/device/Log.h"
+#include "platform/scene/Phase.h"
+#include "platform/scene/Runtime.h"
+#include "player/LocalUser.h"
+
+namespace tovanest {
+
+namespace {
+
+int s_stage = 0;
+bool s_opened = false;
+
+void Watch() {
+    if (s_opened) return;
+    App* app = App::Instance;
+    const auto* home = app != nullptr ? dynamic_cast<const MapState*>(app->CurentState()) : nullptr;
+    if (home == nullptr) return;
+    if (!App::DeveloperBuild()) {
+        platform::Log::error("--stage " + std::to_string(s_stage) + " is only for developer builds");
+        s_opened = true;
+        return;
+    }
+    // While the home loads, the level asked for becomes the player's next one, so that the home
+    // loads that level (and does not enter another one by itself).
+    LocalUser& user = LocalUser::Current();
+    if (user.AvailabeStage != s_stage) user.SetAvailabeStage(s_stage);
+    if (!home->IsLoadComplete() || app->TargetState() != nullptr) return;
+    s_opened = true;
+    app->ChangeState(std::make_unique<GameState>());
+}
+
+}  // namespace
+
+void StageEntry::Install(platform::Runtime& runtime, int stage) {
+    s_stage = stage;
+    s_opened = false;
+    if (stage > 0) runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1001);
+}
+
+}  // namespace tovanest

@@ -1,0 +1,17 @@
+#include "board_view/LayerItemHardTiles.h"
+
+#include <utility>
+
+#include "platform/anim/Animation.h"
+
+namespace tovanest {
+
+LayerItemHardTiles::LayerItemHardTiles(Position position) : LayerItem(GameElements::HardTiles, position) {
+    m_ani = FindPartComponent<platform::Animation>("Ani");
+}
+
+float LayerItemHardTiles::PlayAnimation(const std::string& animaName, std::function<void()> onFinish) {
+    return PlayAndReportBack(m_ani.get(), animaName, std::move(onFinish));
+}
+
+}  // namespace tovanest
