@@ -8,7 +8,20 @@
 #include "board/hits/GameUitil.h"
 #include "board_view/BoardViewPool.h"
 #include "board_view/GameBlock.h"
+#include "board_view/LayerItemBandTape.h"
+#include "board_view/LayerItemColorMachine.h"
+#include "board_view/LayerItemCupsGroup.h"
+#include "board_view/LayerItemCurtain.h"
 #include "board_view/LayerItemDefault.h"
+#include "board_view/LayerItemFourFlower.h"
+#include "board_view/LayerItemGlassBox.h"
+#include "board_view/LayerItemGrowGrass.h"
+#include "board_view/LayerItemHardMachine.h"
+#include "board_view/LayerItemHardPipe.h"
+#include "board_view/LayerItemIceBox.h"
+#include "board_view/LayerItemLink.h"
+#include "board_view/LayerItemMachine.h"
+#include "board_view/LayerItemNeonBox.h"
 #include "board_view/PlaceholderLayerItem.h"
 #include "framework/AppExtensions.h"
 #include "platform/render/SortingGroup.h"
@@ -104,7 +117,23 @@ void LayerItem::DestroyLayer() {
 
 std::unique_ptr<LayerItem> LayerItem::CreateLayer(GameElements element, Position position) {
     const UseLayerType type = GetLayerType(element);
-    if (type == UseLayerType::Default) return std::make_unique<LayerItemDefault>(element, position);
+    switch (type) {
+        case UseLayerType::Default: return std::make_unique<LayerItemDefault>(element, position);
+        case UseLayerType::Link: return std::make_unique<LayerItemLink>(position);
+        case UseLayerType::GlassBox: return std::make_unique<LayerItemGlassBox>(position);
+        case UseLayerType::Curtain: return std::make_unique<LayerItemCurtain>(position);
+        case UseLayerType::NeonBox: return std::make_unique<LayerItemNeonBox>(position);
+        case UseLayerType::Machine: return std::make_unique<LayerItemMachine>(position);
+        case UseLayerType::FourFlower: return std::make_unique<LayerItemFourFlower>(position);
+        case UseLayerType::ColorMachine: return std::make_unique<LayerItemColorMachine>(position);
+        case UseLayerType::HardMachine: return std::make_unique<LayerItemHardMachine>(position);
+        case UseLayerType::IceBox: return std::make_unique<LayerItemIceBox>(position);
+        case UseLayerType::BandTape: return std::make_unique<LayerItemBandTape>(position);
+        case UseLayerType::HardPipe: return std::make_unique<LayerItemHardPipe>(position);
+        case UseLayerType::GrowGrass: return std::make_unique<LayerItemGrowGrass>(position);
+        case UseLayerType::CupsGroup: return std::make_unique<LayerItemCupsGroup>(position);
+        default: break;
+    }
     return std::make_unique<PlaceholderLayerItem>(element, position, type);
 }
 
