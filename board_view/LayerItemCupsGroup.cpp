@@ -89,7 +89,7 @@ void LayerItemCupsGroup::RefreshGraphics(GameElements, TBlockColor, int) {
 
 float LayerItemCupsGroup::PlayAnimation(float delay, const std::string& animName) {
     platform::Animation* player = animation.get();
-    if (!LayerParts::Shown(cup) || player == nullptr || !player->getClip(animName)) return 0.0f;
+    if (!LayerParts::Shown(cup) || player == nullptr || LayerParts::Clip(player, animName) == nullptr) return 0.0f;
     AnimationExtensions::CustomPlay(player, animName)->SetDelay(delay).Start();
     return 0.0f;
 }

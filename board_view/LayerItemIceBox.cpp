@@ -60,7 +60,7 @@ void LayerItemIceBox::RefreshGraphics(GameElements, TBlockColor, int) {
 void LayerItemIceBox::SetIcon(int hp) {
     platform::Animation* player = animation.get();
     const std::string clip = "AniIceBox_Open" + std::to_string(hp);
-    if (player != nullptr && player->getClip(clip)) AnimationExtensions::ResetAnimation(player, clip);
+    if (LayerParts::Clip(player, clip) != nullptr) AnimationExtensions::ResetAnimation(player, clip);
 }
 
 void LayerItemIceBox::PlayEffect(int hp) {

@@ -34,6 +34,9 @@ public:
     static const std::array<const char*, BorderCount> kBorderNames;
     platform::SceneObject* Border(int index) const { return m_border[static_cast<std::size_t>(index)].get(); }
     platform::SceneObject* Wave(int index) const { return waves[static_cast<std::size_t>(index)].get(); }
+    platform::SpriteRenderer* Icon() const { return icon.get(); }
+    platform::SortingGroup* Front() const { return front.get(); }
+    platform::SortingGroup* Back() const { return bg.get(); }
 
 private:
     bool m_hasGroup = false;

@@ -34,19 +34,22 @@ void LayerParts::SetSprite(platform::SpriteRenderer* sprite, std::string_view na
     if (sprite != nullptr) AppExtensions::SetSprite(sprite, name);
 }
 
-float LayerParts::ClipLength(const platform::Animation* player, std::string_view name) {
-    if (player == nullptr) return 0.0f;
-    const platform::Ref<platform::AnimationClip> clip = player->getClip(name);
-    return clip ? clip->length() : 0.0f;
+platform::AnimationClip* LayerParts::Clip(platform::Animation* player, std::string_view name) {
+    return player != nullptr ? GameBlock::HeldClip(*player, std::string(name)) : nullptr;
+}
+
+float LayerParts::ClipLength(platform::Animation* player, std::string_view name) {
+    const platform::AnimationClip* clip = Clip(player, name);
+    return clip != nullptr ? clip->length() : 0.0f;
 }
 
 bool LayerParts::Play(platform::Animation* player, std::string_view name) {
-    if (player == nullptr || !player->getClip(name)) return false;
+    if (Clip(player, name) == nullptr) return false;
     return player->play(name);
 }
 
 bool LayerParts::Replay(platform::Animation* player, std::string_view name) {
-    if (player == nullptr || !player->getClip(name)) return false;
+    if (Clip(player, name) == nullptr) return false;
     player->rewind(name);
     return player->play(name);
 }

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+class AnimationClip;
 class Transform;
 }
 
@@ -39,8 +40,10 @@ public:
     static bool Shown(const platform::Ref<platform::SceneObject>& node);
     static void SetSprite(platform::SpriteRenderer* sprite, std::string_view name);
 
+    // The clip the player holds under that name (or its lower-case form, as content packs it).
+    static platform::AnimationClip* Clip(platform::Animation* player, std::string_view name);
     // The length of the held clip in seconds; 0 without the player or the clip.
-    static float ClipLength(const platform::Animation* player, std::string_view name);
+    static float ClipLength(platform::Animation* player, std::string_view name);
     // Plays the held clip from where it stands; false (and nothing played) without it.
     static bool Play(platform::Animation* player, std::string_view name);
     // Rewinds the held clip to its start and plays it.
