@@ -36,6 +36,7 @@ void Place(const platform::Ref<platform::SceneObject>& node, platform::Vector3 a
 void CopyAt(const platform::SceneObject& original, platform::Vector3 at) {
     platform::Transform* parent = original.transform().parent();
     platform::SceneObject& copy = platform::Scene::instantiate(original, parent);
+    copy.setName(original.name());
     copy.transform().setLocalPosition(at);
     copy.transform().setLocalScale(original.transform().localScale());
 }

@@ -19,49 +19,20 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
-#include "tests/board_view/BoardViewWorld.h"
+#include "tests/board_view/ObstacleViewWorld.h"
 #include "framework/AnimationExtensions.h"
-#include "framework/App.h"
-#include "framework/AppLoader.h"
 #include "ui/EffectBase.h"
 #include "ui/EffectManager.h"
 
 namespace tovanest {
 namespace {
 
-using testing::LevelBuilder;
+using testing::Marked;
+using testing::SpriteName;
 
-// The cells marked 'X' in a picture of the board's top rows ('.' for the others).
-std::vector<Position> Marked(std::initializer_list<std::string_view> rows) {
-    std::vector<Position> cells;
-    int y = 0;
-    for (std::string_view row : rows) {
-        for (int x = 0; x < GameArea::Width && static_cast<std::size_t>(2 * x) < row.size(); ++x) {
-            if (row[static_cast<std::size_t>(2 * x)] == 'X') cells.emplace_back(x, y);
-        }
-        ++y;
-    }
-    return cells;
-}
-
-std::string SpriteName(const platform::SpriteRenderer* renderer) {
-    if (renderer == nullptr || !renderer->sprite()) return "";
-    return renderer->sprite()->name();
-}
-
-class JoinedCellViewsTest : public testing::BoardViewWorld {
+class JoinedCellViewsTest : public testing::ObstacleViewWorld {
 protected:
-    void SetUp() override {
-        Start(LevelBuilder().Full().Stage(7).Steps(20).Colors(4).Seed(77).Goal(1, 1, 20).Rect(0, 0, 8, 6));
-    }
-    int LayerOf(GameElements element) { return Area().GetElementLayerIndex(element); }
-    template <class View>
-    View* ViewAt(const Position& p, GameElements element) {
-        return dynamic_cast<View*>(Holder(p.x, p.y).View(LayerOf(element)));
-    }
-    void Refresh(const std::vector<Position>& cells) {
-        for (const Position& p : cells) logic->ProcessGridSprites(p.x, p.y);
-    }
+    void SetUp() override { StartBoard(7); }
 
     // ---- links
     void Chain(const std::vector<Position>& cells) {
@@ -105,40 +76,6 @@ protected:
         }
         return shown;
     }
-
-    // ---- effects: the game's effects bundle and the effects layer
-    void EffectsOn() {
-        // The test app runs as in the editor, where bundles are never loaded for real; the effects
-        // bundle is, as the game loads it.
-        AppLoader* loader = App::m_loader.get();
-        ASSERT_NE(loader, nullptr);
-        const bool editor = loader->IsEditorMode;
-        loader->IsEditorMode = false;
-        const platform::Runtime::HookId bundles =
-            host.runtime().registerPhaseHook(platform::Phase::Update, [] { GameBundleManager::Update(); });
-        bool done = false;
-        GameBundleManager::LoadBundle("effect/effects").OnComplete([&](IBundleRequestState&) { done = true; }).Start();
-        EXPECT_TRUE(host.pumpUntil([&] { return done; }, 60));
-        host.runtime().unregisterPhaseHook(bundles);
-        loader->IsEditorMode = editor;
-        if (EffectManager::Instance == nullptr) m_effects = std::make_unique<EffectManager>();
-    }
-    // The effects playing under that name.
-    std::size_t Effects(std::string_view name) {
-        std::size_t n = 0;
-        if (EffectManager::Instance == nullptr) return 0;
-        for (const auto& [id, effect] : EffectManager::Instance->CurrentEffects()) {
-            const platform::SceneObject* object = effect != nullptr ? effect->EffectObj() : nullptr;
-            n += object != nullptr && object->name().starts_with(name) ? 1 : 0;
-        }
-        return n;
-    }
-    void TearDown() override {
-        if (logic) logic->UnloadGame();
-        logic.reset();
-        m_effects.reset();
-    }
-    std::unique_ptr<EffectManager> m_effects;
 
     // ---- glass
     void Glass(const std::vector<Position>& cells, int hp) {
