@@ -10,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "framework/Timer.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest {
@@ -17,6 +18,7 @@ namespace tovanest {
 namespace {
 
 constexpr float kCell = 1.1f;
+constexpr float kHideSegmentAt = 0.4f;  // seconds into the slide
 
 bool Horizontal(TDirection direction) { return direction == TDirection::EDir_Left || direction == TDirection::EDir_Right; }
 
@@ -122,7 +124,9 @@ float LayerItemHardPipe::PlayAnimation(const std::string& animaName, std::functi
     slide->MoveFromTo(from, to);
     platform::Ref<platform::SceneObject> hidden;
     if (n >= 2 && n - 2 < LeafSlots) hidden = leafImg[static_cast<std::size_t>(n - 2)].m_trans;
-    slide->TimeAction(0.4f, [hidden](platform::SceneObject*) { LayerParts::Show(hidden, false); });
+    // At 0.4 s of the slide the segment it leaves goes. Kept on the game clock rather than as a
+    // timed action of the preset, so that it also happens while the preset runs as a timed stand-in.
+    Timer::AddDelayFunc(kHideSegmentAt, [hidden] { LayerParts::Show(hidden, false); });
     // The pipe is shorter by then: the mask fits what is left.
     slide->OnAllComplete([player = animation, mask = maskScale, cell = m_position] {
         if (platform::Animation* root = player.get()) root->stop();
