@@ -83,7 +83,11 @@ LayerItemBandTape::LayerItemBandTape(Position position) : LayerItem(GameElements
 
 void LayerItemBandTape::RefreshLeaf() {
     const stage::BandTape* tape = StripLeaves::BandTapeAt(m_position);
-    if (tape == nullptr) return;
+    if (tape == nullptr) {
+        LayerParts::MissingRecord("band tape", m_position.x, m_position.y);
+        SetActive(false);
+        return;
+    }
     for (int k = 0; k < LeafSlots; ++k) LayerParts::Show(leafImg[static_cast<std::size_t>(k)], k < tape->coverLength - 1);
 }
 

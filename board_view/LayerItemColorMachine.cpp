@@ -28,7 +28,11 @@ void LayerItemColorMachine::RefreshGraphics(GameElements, TBlockColor, int) {
     const GameLogic* logic = GameLogic::Instance;
     const stage::ColorMachine* machine =
         logic != nullptr && logic->gameArea != nullptr ? logic->gameArea->ColorMachines.GetBlock(m_position.x, m_position.y) : nullptr;
-    if (machine == nullptr) return;
+    if (machine == nullptr) {
+        LayerParts::MissingRecord("colour machine", m_position.x, m_position.y);
+        SetActive(false);
+        return;
+    }
     for (std::size_t k = 0; k < colors.size(); ++k) {
         LayerParts::ColourFeedback(colors[k].get(), "colormachine" + std::to_string(static_cast<int>(machine->runColors[k])),
                                    machine->hits[k], anim.get(), "sound_colormachinehpdown");

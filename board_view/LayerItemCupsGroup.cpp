@@ -54,7 +54,11 @@ void LayerItemCupsGroup::SetSortOrder(int sort) { LayerItem::SetSortOrder(sort +
 
 void LayerItemCupsGroup::RefreshGraphics(GameElements, TBlockColor, int) {
     const stage::CupsGroup* group = GroupAt(m_position);
-    if (group == nullptr) return;
+    if (group == nullptr) {
+        LayerParts::MissingRecord("cups group", m_position.x, m_position.y);
+        SetActive(false);
+        return;
+    }
     const int x = m_position.x;
     const int y = m_position.y;
     LayerParts::Show(cup, !group->IsHitted(x, y));

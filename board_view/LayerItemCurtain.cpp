@@ -75,7 +75,11 @@ LayerItemCurtain::LayerItemCurtain(Position position) : LayerItem(GameElements::
 
 void LayerItemCurtain::RefreshGraphics(GameElements, TBlockColor, int) {
     stage::Curtain* curtain = CurtainAt(m_position);
-    if (curtain == nullptr) return;  // gone: the refresh hides what is left
+    if (curtain == nullptr) {
+        LayerParts::MissingRecord("curtain", m_position.x, m_position.y);
+        SetActive(false);
+        return;
+    }
     if (curtain->needProcessCollect) {
         curtain->needProcessCollect = false;
         RefreshCollectTarget(*curtain);

@@ -24,7 +24,11 @@ void LayerItemFourFlower::RefreshGraphics(GameElements, TBlockColor, int) {
     const GameLogic* logic = GameLogic::Instance;
     const stage::FourFlower* flower =
         logic != nullptr && logic->gameArea != nullptr ? logic->gameArea->FourFlowers.GetBlock(m_position.x, m_position.y) : nullptr;
-    if (flower == nullptr) return;
+    if (flower == nullptr) {
+        LayerParts::MissingRecord("four flower", m_position.x, m_position.y);
+        SetActive(false);
+        return;
+    }
     std::size_t k = 0;
     for (const auto& [colour, hit] : flower->hitColors) {
         if (k >= flowersColors.size()) break;

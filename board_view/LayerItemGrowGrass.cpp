@@ -52,7 +52,12 @@ LayerItemGrowGrass::LayerItemGrowGrass(Position position) : LayerItem(GameElemen
 
 void LayerItemGrowGrass::RefreshGraphics(GameElements, TBlockColor, int) {
     const stage::GrowGrass* vine = StripLeaves::GrowGrassAt(m_position);
-    if (vine == nullptr) return;
+    if (vine == nullptr) {
+        // A vine slot that no vine reaches any more (the rules leave the slots of a cut vine's
+        // far cells behind): nothing grows there, so nothing is drawn.
+        SetActive(false);
+        return;
+    }
     const int n = vine->coverLength;
     for (int k = 0; k < LeafSlots; ++k) {
         platform::SceneObject* leaf = leafImg[static_cast<std::size_t>(k)].get();

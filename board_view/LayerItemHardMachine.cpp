@@ -30,6 +30,7 @@ void LayerItemHardMachine::RefreshGraphics(GameElements, TBlockColor, int) {
     const stage::HardMachine* machine =
         logic != nullptr && logic->gameArea != nullptr ? logic->gameArea->HardMachines.GetBlock(m_position.x, m_position.y) : nullptr;
     if (machine == nullptr) {
+        LayerParts::MissingRecord("hard machine", m_position.x, m_position.y);
         SetActive(false);
         return;
     }

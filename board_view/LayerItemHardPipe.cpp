@@ -103,7 +103,11 @@ void LayerItemHardPipe::FitMask(int length) {
 
 void LayerItemHardPipe::RefreshLeaf() {
     const stage::HardPipe* pipe = StripLeaves::HardPipeAt(m_position);
-    if (pipe == nullptr) return;
+    if (pipe == nullptr) {
+        LayerParts::MissingRecord("hard pipe", m_position.x, m_position.y);
+        SetActive(false);
+        return;
+    }
     for (int k = 0; k < LeafSlots; ++k) {
         HardPipeLeaf& leaf = leafImg[static_cast<std::size_t>(k)];
         if (leaf.m_trans) leaf.SetActive(k < pipe->coverLength - 1);

@@ -40,6 +40,7 @@ void LayerItemIceBox::SetPosition(int x, int y) {
 void LayerItemIceBox::RefreshGraphics(GameElements, TBlockColor, int) {
     const stage::IceBox* box = BoxAt(m_position);
     if (box == nullptr) {
+        LayerParts::MissingRecord("ice box", m_position.x, m_position.y);
         SetActive(false);
         return;
     }

@@ -80,7 +80,10 @@ void LayerItemLink::RefreshLinkLine() {
     }
     if (inited) return;
     const stage::LinkGroup* group = GroupAt(m_position);
-    if (group == nullptr) return;  // the chain is gone: nothing left to draw
+    if (group == nullptr) {
+        LayerParts::MissingRecord("link", m_position.x, m_position.y);
+        return;
+    }
     bool up = false, down = false, left = false, right = false, upLeft = false, upRight = false, downLeft = false, downRight = false;
     group->GetAllDirectionState(m_position.x, m_position.y, up, down, left, right, upLeft, upRight, downLeft, downRight);
     const std::array<bool, BorderCount> shown{

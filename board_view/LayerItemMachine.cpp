@@ -41,6 +41,7 @@ void LayerItemMachine::SetPosition(int x, int y) {
 void LayerItemMachine::RefreshGraphics(GameElements, TBlockColor, int) {
     const stage::Machine* machine = MachineAt(m_position);
     if (machine == nullptr) {
+        LayerParts::MissingRecord("machine", m_position.x, m_position.y);
         SetActive(false);
         return;
     }

@@ -51,6 +51,7 @@ void LayerItemNeonBox::SetPosition(int x, int y) {
 void LayerItemNeonBox::RefreshGraphics(GameElements, TBlockColor, int) {
     const stage::NeonBox* box = BoxAt(m_position);
     if (box == nullptr) {
+        LayerParts::MissingRecord("neon box", m_position.x, m_position.y);
         SetActive(false);
         return;
     }

@@ -1,5 +1,6 @@
 #include "board_view/LayerParts.h"
 
+#include <string>
 #include <utility>
 
 #include "board/GameLogic.h"
@@ -7,6 +8,7 @@
 #include "framework/AppExtensions.h"
 #include "framework/GameAudioManager.h"
 #include "platform/anim/AnimationClip.h"
+#include "platform/device/Log.h"
 #include "platform/scene/Transform.h"
 #include "ui/EffectManager.h"
 #include "ui/ParticleEffect.h"
@@ -83,6 +85,11 @@ void LayerParts::ColourFeedback(platform::SpriteRenderer* slot, std::string_view
     } else if (!shown && !hit) {
         Show(slot, true);
     }
+}
+
+void LayerParts::MissingRecord(std::string_view kind, int x, int y) {
+    platform::Log::error("LayerItem: the " + std::string(kind) + " view at (" + std::to_string(x) + ", " + std::to_string(y) +
+                         "): the level holds no " + std::string(kind) + " there");
 }
 
 std::function<void()> LayerParts::WhileAlive(const Life& life, std::function<void()> action) {

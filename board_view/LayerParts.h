@@ -65,6 +65,10 @@ public:
     static void ColourFeedback(platform::SpriteRenderer* slot, std::string_view sprite, bool hit, platform::Animation* anim,
                                std::string_view sound);
 
+    // A view asked to show a record the running level does not hold at its cell (a stale view
+    // after a retry, a cell naming an obstacle its list lost): logged; the caller shows nothing.
+    static void MissingRecord(std::string_view kind, int x, int y);
+
     // A callback that runs `action` only while the token it was made from lives.
     using Life = std::shared_ptr<int>;
     static Life NewLife() { return std::make_shared<int>(0); }

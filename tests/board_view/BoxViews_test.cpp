@@ -315,19 +315,31 @@ TEST_F(BoxViewsTest, AnIceBoxPlaysASoundABurstAndAMotionPerLostHitAndCutsAMotion
     for (const char* layer : {"hp1", "hp2", "hp3", "hp4"}) EXPECT_FALSE(testing::FindPart(*view->item, layer)->activeSelf()) << layer;
 }
 
-TEST_F(BoxViewsTest, AGoneRecordHidesItsMachineView) {
-    StageData::HardMachine machine;
-    machine.point = Position(5, 1);
-    machine.hp = 3;
-    Area().HardMachines.hardMachines.push_back(machine);
-    Area().HardMachines.hardMachines.back().InitBlock(Area());
-    Refresh({Position(5, 1)});
-    LayerItem* view = ViewAt<LayerItemHardMachine>({5, 1}, GameElements::HardMachine);
-    ASSERT_NE(view, nullptr);
-    // The record leaves the list while the cell still names the machine (a stale refresh).
-    Area().HardMachines.hardMachines.clear();
-    view->RefreshGraphics(GameElements::HardMachine, C::None, 3);
-    EXPECT_FALSE(view->item->activeSelf());
+// A cell that names an obstacle its list does not hold (a stale view after a retry, a list
+// that lost the record): the view says so and shows nothing.
+TEST_F(BoxViewsTest, AViewWithoutItsRecordLogsAndShowsNothing) {
+    const GameElements kinds[] = {GameElements::Machine,   GameElements::HardMachine, GameElements::IceBox,
+                                  GameElements::NeonBox,   GameElements::Curtain,     GameElements::FourFlower,
+                                  GameElements::ColorMachine, GameElements::CupsGroup, GameElements::BandTape,
+                                  GameElements::HardPipe};
+    for (const GameElements kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        platform::Log::clear();
+        Area().SetLayer(4, 4, kind, 2, C::None);
+        Refresh({Position(4, 4)});
+        LayerItem* view = Holder(4, 4).View(LayerOf(kind));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->item);
+        // The cell refresh finds no hit points without the record and hides the view; a caller
+        // that asks the view itself gets nothing drawn either.
+        EXPECT_FALSE(view->item->activeSelf());
+        view->SetActive(true);
+        view->RefreshGraphics(kind, C::None, 2);
+        EXPECT_FALSE(view->item->activeSelf());
+        EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "view at (4, 4): the level holds no"));
+        Area().GridDatas[4][4]->Grids[static_cast<std::size_t>(LayerOf(kind))].element = GameElements::None;
+        Refresh({Position(4, 4)});
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

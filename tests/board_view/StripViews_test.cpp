@@ -195,6 +195,19 @@ TEST_F(StripViewsTest, AVineGrowsItsTipInWithAnEffectUnlessItIsCutFirst) {
     EXPECT_TRUE(vine->Root()->gameObject().activeSelf()) << "only the bare root";
 }
 
+// A cut vine leaves the slots of its far cells behind; a view on such a cell has no vine to show.
+TEST_F(StripViewsTest, AVineSlotThatNoVineReachesShowsNothingQuietly) {
+    Area().SetLayer(6, 6, GameElements::GrowGrass, 1, TBlockColor::None);
+    Refresh({Position(6, 6)});
+    LayerItem* view = Holder(6, 6).View(LayerOf(GameElements::GrowGrass));
+    ASSERT_NE(view, nullptr);
+    platform::Log::clear();
+    view->SetActive(true);
+    view->RefreshGraphics(GameElements::GrowGrass, TBlockColor::None, 1);
+    EXPECT_FALSE(view->item->activeSelf());
+    EXPECT_FALSE(platform::Log::contains(platform::LogLevel::Error, ""));
+}
+
 TEST_F(StripViewsTest, AVineTurnsItsLeavesToItsDirectionAndHasFourteenAtMost) {
     struct Case {
         D direction;
