@@ -4,8 +4,8 @@
 
 namespace tovanest {
 
-// Not there yet: the obstacle views with a look of their own (links, machines, flowers, ice
-// boxes, curtains and the other kinds with a view kind of their own). Until each comes, the
+// Not there yet: the obstacle views with a look of their own that the factory has no class for
+// yet (hats, foam, palettes, cages and the other single-cell kinds). Until each comes, the
 // factory gives its kind this one-sprite view, which answers the kind's view type so that a
 // refresh keeps it as it will keep the real one.
 class PlaceholderLayerItem : public LayerItem {

@@ -19,6 +19,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "tests/board_view/ObstacleViewWorld.h"
 #include "framework/AnimationExtensions.h"
 #include "ui/EffectBase.h"
@@ -117,7 +118,13 @@ TEST_F(JoinedCellViewsTest, EachLinkDrawsTheBorderPartsItsNeighboursInTheChainCa
         {{1, 2}, "Right_Down_ForDown Left_Down_ForDown"},
         {{1, 3}, "Left_Down_In Right_Down_In"},
     };
-    for (const Case& c : cases) EXPECT_EQ(LinkBorder(c.cell), c.border) << c.cell.x << "," << c.cell.y;
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinkBorder(c.cell), c.border) << c.cell.x << "," << c.cell.y;
+        // And the one wave the chain chose for the cell, if any.
+        const LayerItemLink* link = ViewAt<LayerItemLink>(c.cell, GameElements::Link);
+        const int wave = Area().LinkGroups.GetBlock(c.cell.x, c.cell.y)->GetWaveType(c.cell);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(link->Wave(i)->activeSelf(), wave == i + 1) << c.cell.x << "," << c.cell.y;
+    }
 }
 
 TEST_F(JoinedCellViewsTest, ALinkBorderIsDrawnOnceAndItsFrontDrawsAboveItsBack) {
@@ -244,6 +251,13 @@ TEST_F(JoinedCellViewsTest, CupsJoinTheirNeighboursAndOrderByColumnAndRow) {
     EXPECT_EQ(CupOutline(*ViewAt<LayerItemCupsGroup>({2, 1}, GameElements::CupsGroup)),
               "Up Right UpLeftAdd RightDownAdd Right_Up_In BgDownAdd BgLeftAdd");
     EXPECT_EQ(CupOutline(*ViewAt<LayerItemCupsGroup>({1, 2}, GameElements::CupsGroup)), "Down Left Left_Down_In");
+    // The strip closing the gap to the left reaches down into the corner a full block leaves.
+    const platform::SceneObject* strip = ViewAt<LayerItemCupsGroup>({2, 1}, GameElements::CupsGroup)->Part("BgLeftAdd");
+    EXPECT_EQ(strip->transform().localPosition(), (platform::Vector3{-0.55f, -0.05f, 0.0f}));
+    EXPECT_EQ(strip->transform().localScale(), (platform::Vector3{0.1f, 1.1f, 0.0f}));
+    const platform::SceneObject* plain = ViewAt<LayerItemCupsGroup>({2, 2}, GameElements::CupsGroup)->Part("BgLeftAdd");
+    EXPECT_EQ(plain->transform().localPosition(), (platform::Vector3{-0.55f, 0.0f, 0.0f}));
+    EXPECT_EQ(plain->transform().localScale(), (platform::Vector3{0.1f, 1.0f, 0.0f}));
     const int depth = GameLogic::GetLayerDepth(LayerOf(GameElements::CupsGroup));
     const auto* view = ViewAt<LayerItemCupsGroup>({2, 2}, GameElements::CupsGroup);
     EXPECT_EQ(view->item->getComponent<platform::SortingGroup>()->sortingOrder(), depth + 2 - 4);
