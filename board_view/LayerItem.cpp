@@ -8,27 +8,39 @@
 #include "board/hits/GameUitil.h"
 #include "board_view/BoardViewPool.h"
 #include "board_view/GameBlock.h"
-#include "board_view/LayerItemDefault.h"
+#include "board_view/LayerItemBandTape.h"
 #include "board_view/LayerItemBlueBasket.h"
 #include "board_view/LayerItemBowlingBox.h"
 #include "board_view/LayerItemCage.h"
+#include "board_view/LayerItemColorMachine.h"
 #include "board_view/LayerItemCrucible.h"
+#include "board_view/LayerItemCupsGroup.h"
+#include "board_view/LayerItemCurtain.h"
+#include "board_view/LayerItemDefault.h"
 #include "board_view/LayerItemDoogFood.h"
 #include "board_view/LayerItemEmitter.h"
 #include "board_view/LayerItemExplodeBox.h"
 #include "board_view/LayerItemFoam.h"
+#include "board_view/LayerItemFourFlower.h"
 #include "board_view/LayerItemFruitBox.h"
 #include "board_view/LayerItemGameAreaSeed.h"
+#include "board_view/LayerItemGlassBox.h"
+#include "board_view/LayerItemGrowGrass.h"
+#include "board_view/LayerItemHardMachine.h"
+#include "board_view/LayerItemHardPipe.h"
 #include "board_view/LayerItemHardTiles.h"
 #include "board_view/LayerItemHat.h"
+#include "board_view/LayerItemIceBox.h"
 #include "board_view/LayerItemJuiceBox.h"
+#include "board_view/LayerItemLink.h"
+#include "board_view/LayerItemMachine.h"
 #include "board_view/LayerItemMoleBox.h"
+#include "board_view/LayerItemNeonBox.h"
 #include "board_view/LayerItemPalette.h"
 #include "board_view/LayerItemRocket.h"
 #include "board_view/LayerItemSeedBox.h"
 #include "board_view/LayerItemSoftSweets.h"
 #include "board_view/LayerItemSuslicks.h"
-#include "board_view/PlaceholderLayerItem.h"
 #include "framework/AppExtensions.h"
 #include "framework/GameDebug.h"
 #include "framework/Timer.h"
@@ -220,9 +232,24 @@ std::unique_ptr<LayerItem> LayerItem::CreateLayer(GameElements element, Position
         case T::MoleBox: return std::make_unique<LayerItemMoleBox>(position);
         case T::HardTiles: return std::make_unique<LayerItemHardTiles>(position);
         case T::GameAreaSeed: return std::make_unique<LayerItemGameAreaSeed>(position);
+        case T::Link: return std::make_unique<LayerItemLink>(position);
+        case T::GlassBox: return std::make_unique<LayerItemGlassBox>(position);
+        case T::Curtain: return std::make_unique<LayerItemCurtain>(position);
+        case T::NeonBox: return std::make_unique<LayerItemNeonBox>(position);
+        case T::Machine: return std::make_unique<LayerItemMachine>(position);
+        case T::FourFlower: return std::make_unique<LayerItemFourFlower>(position);
+        case T::ColorMachine: return std::make_unique<LayerItemColorMachine>(position);
+        case T::HardMachine: return std::make_unique<LayerItemHardMachine>(position);
+        case T::IceBox: return std::make_unique<LayerItemIceBox>(position);
+        case T::BandTape: return std::make_unique<LayerItemBandTape>(position);
+        case T::HardPipe: return std::make_unique<LayerItemHardPipe>(position);
+        case T::GrowGrass: return std::make_unique<LayerItemGrowGrass>(position);
+        case T::CupsGroup: return std::make_unique<LayerItemCupsGroup>(position);
         default: break;
     }
-    return std::make_unique<PlaceholderLayerItem>(element, position, type);
+    GameDebug::LogError("LayerItem", "no view class for element " + std::to_string(static_cast<int>(element)) + " (" +
+                                         ToString(type) + ")");
+    return nullptr;
 }
 
 UseLayerType LayerItem::GetLayerType(GameElements element) {
