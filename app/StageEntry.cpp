@@ -9,6 +9,7 @@
 #include "platform/device/Log.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
+#include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 
 namespace tovanest {
@@ -27,6 +28,14 @@ void Watch() {
         platform::Log::error("--stage " + std::to_string(s_stage) + " is only for developer builds");
         s_opened = true;
         return;
+    }
+    // The sample levels of single obstacle kinds lie past the campaign's last stage, which the
+    // level loader would otherwise open in their place: this run counts the stage as released.
+    StageToRoom& release = GlobalVars::CurrentStageToRoomConfig;
+    if (s_stage > release.MaxStageCount) {
+        platform::Log::info("--stage " + std::to_string(s_stage) + " lies past the campaign's " +
+                            std::to_string(release.MaxStageCount) + " stages; this run counts it as released");
+        release.MaxStageCount = s_stage;
     }
     // While the home loads, the level asked for becomes the player's next one, so that the home
     // loads that level (and does not enter another one by itself).

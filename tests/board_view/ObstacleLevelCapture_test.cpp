@@ -125,7 +125,7 @@ TEST_P(ObstacleLevelCapture, ShowsTheLevelsObstaclesAsItsGolden) {
 // One level per obstacle kind of the sample content.
 INSTANTIATE_TEST_SUITE_P(SampleLevels, ObstacleLevelCapture,
                          ::testing::Values(101, 102, 103, 104, 105, 106, 107, 108, 109, 121, 122, 123, 124, 125, 126, 127, 128,
-                                           129, 130, 141, 142, 143, 144, 151, 152, 153, 154, 155),
+                                           129, 130, 141, 142, 143, 144, 151, 152, 153, 154, 155, 156),
                          [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 }  // namespace
