@@ -7,6 +7,7 @@
 #include "framework/State.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
+#include "home/HudManager.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
@@ -85,6 +86,12 @@ bool Press(platform::Button* button) {
     return true;
 }
 
+// The home screen is up and its click gate lets taps through: not locked, no panel animating.
+bool HudScreenTakesTaps() {
+    const bool animating = HudManager::m_playingAgileCount >= 1 && HudManager::m_playingAgileCount != HudManager::m_finishedAgileCount;
+    return HudManager::IsAcitve() && !HudManager::m_lockEvent && !animating;
+}
+
 // A level's tutorial waiting for the player: the finger presses its "Skip".
 void SkipTutorial() {
     if (UIFtue* tutorial = OpenWindow<UIFtue>()) Press(tutorial->SkipButton());
@@ -101,9 +108,19 @@ void PressWinContinue() {
     if (UIGameWin* win = OpenWindow<UIGameWin>(); win != nullptr && !Press(win->noAdsBtn.get())) Press(win->continueBtn.get());
 }
 
-// Back home from a level, once the home has loaded and nothing else is up: the finger presses the
-// home screen's start, which opens the level-start window for the player's next level, once per
-// visit; then that window's start (an automatic-test run's window starts the level by itself).
+// A home pop-up (rate-us, offers, the build hint) that has finished opening: the finger closes it,
+// and the home screen pops the next one when there is one. Whether one was open.
+bool CloseHomePopUp(UIWindowManager& windows) {
+    UIWindow* pop = windows.CurrentPop();
+    if (pop == nullptr || dynamic_cast<UIStage*>(pop) != nullptr) return false;
+    if (pop->GetState() == UIWindowManager::UIWindowState::Show && !pop->IsEventLocked()) windows.ClosePop();
+    return true;
+}
+
+// Back home from a level, once the home has loaded, its screen takes taps and nothing else is up:
+// the finger presses the home screen's "ButtonStart", which opens the level-start window for the
+// player's next level, once per visit; then that window's start (an automatic-test run's window
+// starts the level by itself).
 void GoOnToTheNextLevel(const MapState& home) {
     App* app = App::Instance;
     if (app == nullptr || app->TargetState() != nullptr || !home.IsLoadComplete()) return;
@@ -114,9 +131,10 @@ void GoOnToTheNextLevel(const MapState& home) {
         return;
     }
     UIWindowManager* windows = UIWindowManager::Instance;
+    if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
-    s_startPressedAt = s_stateChanges;
-    UIStage::PopStageInfo(false);
+    if (!HudScreenTakesTaps()) return;
+    if (Press(HudManager::startBtn.get())) s_startPressedAt = s_stateChanges;
 }
 
 void Watch() {

@@ -24,6 +24,10 @@ public:
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}
     bool m_isActive = false;
+    // The chain's time left as shown on the home screen. Not there yet: the chain's timing; the
+    // text is m_cdStr as it is set.
+    std::string GetCdStr() const { return m_cdStr; }
+    std::string m_cdStr;
 
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;
