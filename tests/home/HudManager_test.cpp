@@ -14,12 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "events/BattlePassManager.h"
+#include "events/ChampionLeagueManager.h"
 #include "framework/GameAudioManager.h"
 #include "framework/MessageCenter.h"
 #include "framework/MessageName.h"
 #include "framework/LocalizationManager.h"
 #include "furnishing/UINextRoom.h"
 #include "furnishing/UserRoomManager.h"
+#include "home/DebugSwitch.h"
+#include "home/GameState.h"
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
 #include "platform/scene/SceneObject.h"
@@ -28,6 +32,8 @@
 #include "platform/ui/UiImage.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
+#include "shop/BeginnerAdsGiftManager.h"
+#include "shop/PiggyBankManager.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/framework/ShellWorld.h"
 #include "ui/FlowManager.h"
@@ -311,6 +317,93 @@ TEST_F(HomeScreen, TheDiamondCounterClimbsByTheGainWithTicksAndNeverPastTheBalan
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound_diamond"), c.ticks) << c.gain;
         EXPECT_EQ(HudManager::currentShowMoney, std::stoi(c.text));
     }
+}
+
+TEST_F(HomeScreen, AWonLevelSendsItsRewardHomeWhereItFliesIntoTheCounters) {
+    Settle();
+    TovanesteApp& app = *TovanesteApp::RealInstance();
+    LocalUser& user = LocalUser::Current();
+    const int moneyBefore = user.Money;
+    DebugSwitch::AutoPass = true;  // the level wins by itself
+    app.ChangeState(std::make_unique<GameState>());
+    ASSERT_TRUE(host.pumpUntil([&] { return HudManager::NeedPlayGameWinEffect(); }, 3000)) << "the win was not told";
+    DebugSwitch::AutoPass = false;
+    EXPECT_GT(HudManager::gameWinDiamond, 0);
+    EXPECT_EQ(HudManager::gameWinCoin, 1);
+    EXPECT_EQ(user.Money, moneyBefore + HudManager::gameWinDiamond) << "the diamonds are paid at the win";
+    app.ChangeState(std::make_unique<MapState>());
+    ASSERT_TRUE(host.pumpUntil([&] { return dynamic_cast<MapState*>(app.CurentState()) && app.CurentState()->IsLoadComplete(); }, 600));
+    EXPECT_EQ(HudManager::m_moneyText->text(), std::to_string(moneyBefore)) << "the counter waits for the flight";
+    ASSERT_TRUE(host.pumpUntil([] { return !HudManager::NeedPlayGameWinEffect(); }, 600)) << "the reward never landed";
+    host.step(60);
+    EXPECT_EQ(HudManager::m_moneyText->text(), std::to_string(user.Money));
+    EXPECT_EQ(HudManager::m_coinText->text(), std::to_string(user.Coins));
+}
+
+TEST_F(HomeScreen, FeatureButtonsShowWhileTheirFeatureIsActiveWithTheirState) {
+    Settle();
+    BattlePassManager& pass = *BattlePassManager::instance;
+    ChampionLeagueManager& league = *ChampionLeagueManager::instance;
+    PiggyBankManager& piggy = *PiggyBankManager::Instance;
+    BeginnerAdsGiftManager& adsGift = *BeginnerAdsGiftManager::instance;
+
+    // Battle pass: the dot counts the claimable rewards, and keeps what it showed while a win's
+    // points are still to fly.
+    pass.m_isActive = true;
+    pass.CurrentData.level = 0;
+    HudManager::RefreshBattlePass();
+    EXPECT_TRUE(HudManager::buttonBattlePass->gameObject().activeSelf());
+    EXPECT_FALSE(HudManager::battlePassDot->activeSelf()) << "nothing to claim";
+    pass.CurrentData.level = 3;
+    pass.lastAddExp = 2;
+    HudManager::RefreshBattlePass();
+    EXPECT_FALSE(HudManager::battlePassDot->activeSelf()) << "unchanged until the points have flown";
+    pass.lastAddExp = 0;
+    HudManager::RefreshBattlePass();
+    EXPECT_TRUE(HudManager::battlePassDot->activeSelf());
+    EXPECT_EQ(HudManager::textBattlePassCount->text(), "3");
+    pass.m_isActive = false;
+    HudManager::RefreshBattlePass();
+    EXPECT_FALSE(HudManager::buttonBattlePass->gameObject().activeSelf());
+    EXPECT_TRUE(HudManager::battlePassDot->activeSelf()) << "an inactive pass leaves its dot alone";
+
+    // Champion league: its button takes the play button's place.
+    league.m_isActive = true;
+    league.m_currentStage = 7;
+    HudManager::RefreshChampionLeague();
+    EXPECT_FALSE(HudManager::startBtn->gameObject().activeSelf());
+    EXPECT_TRUE(HudManager::m_ButtonLeague->gameObject().activeSelf());
+    EXPECT_EQ(HudManager::m_LeagueText->text(), "Level 7");
+    league.m_isActive = false;
+    HudManager::RefreshChampionLeague();
+    EXPECT_TRUE(HudManager::startBtn->gameObject().activeSelf());
+    EXPECT_FALSE(HudManager::m_ButtonLeague->gameObject().activeSelf());
+
+    // Piggy bank: before its fill animation it shows the amount from before the win.
+    piggy.m_isActive = true;
+    LocalUser::Current().PiggyLevel = 1;
+    piggy.maxReward = {1000, 2000};
+    piggy.CurAddCount = 80;
+    piggy.CurDiamondCount = 240;
+    piggy.CurProgress = 0.12f;
+    piggy.needPlayAddAnimWhenHudShow = true;
+    HudManager::RefreshPiggyBank();
+    EXPECT_EQ(HudManager::textPiggyBankCount->text(), "160");
+    EXPECT_FLOAT_EQ(HudManager::imgPiggyBankProgress->fillAmount(), 0.08f);
+    piggy.needPlayAddAnimWhenHudShow = false;
+    HudManager::RefreshPiggyBank();
+    EXPECT_EQ(HudManager::textPiggyBankCount->text(), "240");
+    EXPECT_FLOAT_EQ(HudManager::imgPiggyBankProgress->fillAmount(), 0.12f);
+    piggy.m_isActive = false;
+
+    // Newcomer ad gift: one lock per ad still to watch.
+    adsGift.m_isActive = true;
+    adsGift.CurProgress = 2;
+    HudManager::RefreshBeginnerAdsGiftBtn();
+    std::vector<bool> locks;
+    for (const auto& lock : HudManager::beginnerGiftLock) locks.push_back(lock->activeSelf());
+    EXPECT_EQ(locks, (std::vector<bool>{false, false, true}));
+    adsGift.m_isActive = false;
 }
 
 TEST(HudManagerIcons, DiamondIconsGrowWithTheWin) {
