@@ -126,6 +126,14 @@ public:
     static void OnMoneyChange(const std::vector<std::any>& value);
     static void OnCoinChange(const std::vector<std::any>& value);
     static void RefreshBuildBtn();
+    // Fills the build bar to the room's progress over 0.334 s, then rewrites the button and runs
+    // onComplete (0.5 s later when finishRoom). Nothing calls it yet.
+    static void PlayBuildProgress(bool finishRoom, std::function<void()> onComplete);
+    // Flies `count` coins from the coin counter to `to` (world point), 0.2 s apart, the counter
+    // stepping down one coin as each leaves; onLastStart as the last leaves, onAllComplete when
+    // the first lands. Nothing calls it yet.
+    static void PlayUseCoin(platform::Vector3 to, int count, std::function<void()> onLastStart,
+                            std::function<void()> onAllComplete);
 
     // Forgets the whole screen (tests and a fresh run): the frame goes, the state is as before
     // Create.

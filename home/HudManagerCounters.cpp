@@ -6,13 +6,23 @@
 #include "framework/GameExtensions.h"
 #include "framework/LocalizationManager.h"
 #include "framework/Timer.h"
+#include "framework/App.h"
+#include "framework/GameDebug.h"
+#include "framework/MessageCenter.h"
+#include "framework/MessageName.h"
+#include "framework/State.h"
 #include "furnishing/UserRoomManager.h"
 #include "home/HudManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
 #include "player/LocalUser.h"
+#include "player/RewardFlight.h"
+#include <memory>
 
 namespace tovanest {
 
@@ -99,6 +109,56 @@ void HudManager::RefreshBuildBtn() {
     const int c = rooms->GetCanBuildCount(r);
     SetShown(m_canBuildRedDot, c > 0);
     if (c > 0) SetText(m_canBuildCount, std::to_string(c));
+}
+
+void HudManager::PlayBuildProgress(bool finishRoom, std::function<void()> onComplete) {
+    UserRoomManager* rooms = UserRoomManager::Instance;
+    auto done = [finishRoom, onComplete = std::move(onComplete)] {
+        if (UserRoomManager* r = UserRoomManager::Instance)
+            SetText(m_buildProgressText, r->GetCurrentBuildProgressStr(LocalUser::Current().AvailableRoomIndex));
+        RefreshBuildBtn();
+        if (!onComplete) return;
+        if (finishRoom) {
+            Timer::AddDelayFunc(0.5f, onComplete);
+        } else {
+            onComplete();
+        }
+    };
+    if (!rooms || !m_buildProgressImg) {
+        GameDebug::LogError(kTag, "the build bar cannot fill");
+        done();
+        return;
+    }
+    const float target = rooms->GetCurrentBuildCountProgress(LocalUser::Current().AvailableRoomIndex);
+    platform::Tweens::fillAmount(*m_buildProgressImg, target, 0.334f).setEase(platform::Ease::OutExpo).onComplete(done);
+}
+
+void HudManager::PlayUseCoin(platform::Vector3 to, int count, std::function<void()> onLastStart,
+                             std::function<void()> onAllComplete) {
+    State* state = App::Instance ? App::Instance->CurentState() : nullptr;
+    platform::Transform* parent = coinIcon ? coinIcon->transform().parent() : nullptr;
+    auto allComplete = std::make_shared<std::function<void()>>(std::move(onAllComplete));
+    auto lastStart = std::make_shared<std::function<void()>>(std::move(onLastStart));
+    // Not there yet: the start trigger on the coin icon and the landing burst in the room.
+    for (int i = 0; i < count; ++i) {
+        platform::SceneObject* copy = state ? state->Pool.CreatePrefab("Effect_CoinFly", parent) : nullptr;
+        if (copy) copy->setActive(false);
+        platform::Ref<platform::SceneObject> held = copy;
+        GameAudioManager::PlaySound("sound_coin_use");
+        RewardFlight::Fly(
+            "UIEffect_UseCoinFly", copy, coinPos, to, 0.2f * static_cast<float>(i),
+            [i, count, lastStart] {
+                GameExtensions::DONumber(m_coinText.get(), static_cast<float>(LocalUser::Current().Coins + count - i - 1), 0.2f);
+                if (i == count - 1 && *lastStart) (*lastStart)();
+            },
+            [i, held, allComplete] {
+                State* current = App::Instance ? App::Instance->CurentState() : nullptr;
+                if (current && held) current->Pool.FreeToPool(*held);
+                if (i != 0) return;
+                MessageCenter::Instance().SendMessage(MessageName::ON_COIN_USE, {std::any(0)});
+                if (*allComplete) (*allComplete)();
+            });
+    }
 }
 
 }  // namespace tovanest

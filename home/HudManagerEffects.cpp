@@ -21,6 +21,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RichLabel.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/UiImage.h"
 #include "player/GameItem.h"
 #include "player/InfiniteItemManager.h"
@@ -278,8 +280,7 @@ void HudManager::PlayPiggyBankAddAnimation() {
                               if (i != kIcons - 1) return;
                               if (PiggyBankManager* bank = PiggyBankManager::Instance) {
                                   GameExtensions::DONumber(textPiggyBankCount.get(), static_cast<float>(bank->CurDiamondCount), 0.5f);
-                                  // Not there yet: the bar's fill glides; it is set at once.
-                                  if (imgPiggyBankProgress) imgPiggyBankProgress->setFillAmount(bank->CurProgress);
+                                  if (imgPiggyBankProgress) platform::Tweens::fillAmount(*imgPiggyBankProgress, bank->CurProgress, 0.5f);
                               }
                               GameAudioManager::PlaySound("sound_hudshow_piggybankprogress");
                               Advance();

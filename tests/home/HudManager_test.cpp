@@ -406,6 +406,46 @@ TEST_F(HomeScreen, FeatureButtonsShowWhileTheirFeatureIsActiveWithTheirState) {
     adsGift.m_isActive = false;
 }
 
+TEST_F(HomeScreen, TheBuildBarFillsToTheRoomsProgressAndThenCompletesOnce) {
+    Settle();
+    UserRoomManager& rooms = *UserRoomManager::Instance;
+    const int room = LocalUser::Current().AvailableRoomIndex;
+    ASSERT_TRUE(rooms.UnlockFurniture(room, rooms.GetCanBuildFurnituresId(room).front()));
+    const float target = rooms.GetCurrentBuildCountProgress(room);
+    HudManager::m_buildProgressImg->setFillAmount(0.0f);
+    int done = 0;
+    HudManager::PlayBuildProgress(true, [&] { ++done; });
+    host.step(10);
+    EXPECT_GT(HudManager::m_buildProgressImg->fillAmount(), 0.0f) << "on its way";
+    host.step(15);  // past 0.334 s
+    EXPECT_FLOAT_EQ(HudManager::m_buildProgressImg->fillAmount(), target);
+    EXPECT_EQ(done, 0) << "a finished room waits 0.5 s more";
+    host.step(40);
+    EXPECT_EQ(done, 1);
+    host.step(60);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(HomeScreen, SpentCoinsLeaveTheCounterOneByOne) {
+    Settle();
+    LocalUser& user = LocalUser::Current();
+    user.Coins = 50;  // three already spent
+    std::vector<std::string> log;
+    HudManager::PlayUseCoin({0, 0, 0}, 3, [&] { log.push_back("last start at " + HudManager::m_coinText->text()); },
+                            [&] { log.push_back("first landed"); });
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 120; ++frame) {
+        host.step();
+        const std::string& now = HudManager::m_coinText->text();
+        if (shown.empty() || shown.back() != now) shown.push_back(now);
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "52"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "51"), shown.end());
+    EXPECT_EQ(shown.back(), "50");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1], "first landed") << "the third leaves 0.4 s in, before the first (0.5 s flight) lands";
+}
+
 TEST(HudManagerIcons, DiamondIconsGrowWithTheWin) {
     const std::vector<std::pair<int, int>> cases = {{0, 0}, {1, 5}, {149, 5}, {150, 6}, {200, 7}, {349, 9}, {350, 10}, {5000, 10}};
     for (const auto& [diamonds, icons] : cases) EXPECT_EQ(HudManager::DiamondIconCount(diamonds), icons) << diamonds;
