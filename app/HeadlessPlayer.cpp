@@ -1,6 +1,7 @@
 #include "app/HeadlessPlayer.h"
 
 #include <string>
+#include <string_view>
 
 #include "board/GameLogic.h"
 #include "framework/App.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/Button.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "play/TGameFlow.h"
 #include "play/UIAddStep.h"
 #include "play/UIGameTop.h"
@@ -108,6 +111,12 @@ void PressWinContinue() {
     if (UIGameWin* win = OpenWindow<UIGameWin>(); win != nullptr && !Press(win->noAdsBtn.get())) Press(win->continueBtn.get());
 }
 
+// The home screen's button at that path under its root, or none.
+platform::Button* HomeButton(std::string_view path) {
+    platform::Transform* found = HudManager::m_hud ? HudManager::m_hud->transform().find(path) : nullptr;
+    return found != nullptr ? found->gameObject().getComponent<platform::Button>() : nullptr;
+}
+
 // A home pop-up (rate-us, offers, the build hint) that has finished opening: the finger closes it,
 // and the home screen pops the next one when there is one. Whether one was open.
 bool CloseHomePopUp(UIWindowManager& windows) {
@@ -134,7 +143,7 @@ void GoOnToTheNextLevel(const MapState& home) {
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
     if (!HudScreenTakesTaps()) return;
-    if (Press(HudManager::startBtn.get())) s_startPressedAt = s_stateChanges;
+    if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonStart"))) s_startPressedAt = s_stateChanges;
 }
 
 void Watch() {
