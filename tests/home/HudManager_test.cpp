@@ -16,6 +16,8 @@
 
 #include "events/BattlePassManager.h"
 #include "events/ChampionLeagueManager.h"
+#include "events/CollectElementManager.h"
+#include "events/UICollectElementTitle.h"
 #include "framework/GameAudioManager.h"
 #include "framework/MessageCenter.h"
 #include "framework/MessageName.h"
@@ -27,6 +29,7 @@
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
@@ -444,6 +447,42 @@ TEST_F(HomeScreen, SpentCoinsLeaveTheCounterOneByOne) {
     EXPECT_EQ(shown.back(), "50");
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1], "first landed") << "the third leaves 0.4 s in, before the first (0.5 s flight) lands";
+}
+
+TEST_F(HomeScreen, TheCollectionTitleIsEmbeddedOnceAndHiddenByScaleWhenTheEventEnds) {
+    Settle();
+    CollectElementManager& collect = *CollectElementManager::instance;
+    collect.m_isActive = true;
+    HudManager::RefreshCollectElement();
+    UICollectElementTitle* title = HudManager::m_UICollectElementTitle;
+    ASSERT_NE(title, nullptr);
+    platform::Transform& bar = *title->transform;
+    ASSERT_NE(bar.parent(), nullptr);
+    EXPECT_EQ(bar.parent()->gameObject().name(), "AnchorTop");
+    EXPECT_EQ(bar.siblingIndex(), 0) << "drawn behind its siblings";
+    EXPECT_EQ(bar.localScale(), platform::Vector3::one());
+    EXPECT_EQ(title->PreShowCount, 1);
+
+    collect.m_isActive = false;
+    HudManager::RefreshCollectElement();
+    EXPECT_EQ(bar.localScale(), platform::Vector3::zero()) << "kept, but invisible";
+    collect.m_isActive = true;
+    HudManager::RefreshCollectElement();
+    EXPECT_EQ(HudManager::m_UICollectElementTitle, title) << "a later event reuses it";
+    EXPECT_EQ(bar.localScale(), platform::Vector3::one());
+
+    // It animates out with the top panel and in again with it (whatever its scale), and is
+    // whole again once the show is over.
+    int hidden = 0;
+    HudManager::Hide([&] { ++hidden; });
+    EXPECT_EQ(HudManager::m_playingAgileCount, 6) << "five panels and the title";
+    ASSERT_TRUE(host.pumpUntil([&] { return hidden == 1; }, 120));
+    int shown = 0;
+    HudManager::Show([&] { ++shown; });
+    EXPECT_EQ(HudManager::m_playingAgileCount, 6);
+    ASSERT_TRUE(host.pumpUntil([&] { return shown == 1; }, 120));
+    EXPECT_EQ(bar.localScale(), platform::Vector3::one());
+    collect.m_isActive = false;
 }
 
 TEST(HudManagerIcons, DiamondIconsGrowWithTheWin) {
