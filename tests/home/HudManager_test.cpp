@@ -22,12 +22,16 @@
 #include "framework/MessageCenter.h"
 #include "framework/MessageName.h"
 #include "framework/LocalizationManager.h"
+#include "furnishing/UIBuild.h"
 #include "furnishing/UINextRoom.h"
+#include "furnishing/UINotEnoughCoins.h"
 #include "furnishing/UserRoomManager.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
+#include "home/UIChangeName.h"
+#include "player/GlobalVars.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
@@ -483,6 +487,62 @@ TEST_F(HomeScreen, TheCollectionTitleIsEmbeddedOnceAndHiddenByScaleWhenTheEventE
     ASSERT_TRUE(host.pumpUntil([&] { return shown == 1; }, 120));
     EXPECT_EQ(bar.localScale(), platform::Vector3::one());
     collect.m_isActive = false;
+}
+
+TEST_F(HomeScreen, TheTopBarsButtonsOpenTheShopPageAndTheCoinWindowOverThePopUp) {
+    Settle();
+    HudManager::m_moneyBtn->onClick().invoke();
+    EXPECT_EQ(GlobalVars::PurchaseSource, "HUD");
+    EXPECT_EQ(HudManager::pageView->curIndex, 0) << "the diamond button moves to the shop page";
+    HudManager::pageView->pageTo(2);
+    ASSERT_TRUE(host.pumpUntil([] { return !HudManager::m_lockEvent; }, 60));
+
+    State& home = *App::Instance->CurentState();
+    home.UI.Pop<UIBuild>();
+    host.step(30);
+    HudManager::coinBtn->onClick().invoke();
+    host.step(30);
+    EXPECT_NE(dynamic_cast<UINotEnoughCoins*>(home.UI.CurrentPop()), nullptr);
+    home.UI.ClosePop();
+    host.step(30);
+    EXPECT_NE(dynamic_cast<UIBuild*>(home.UI.CurrentPop()), nullptr) << "the pop-up it covered comes back";
+}
+
+TEST_F(HomeScreen, TheAchievementButtonAsksForANameFirstWhenThePlayerHasNone) {
+    Settle();
+    State& home = *App::Instance->CurentState();
+    struct Case {
+        const char* nickname;
+        bool nameChanged;
+        bool asksName;
+    };
+    const std::vector<Case> cases = {
+        {"User1234", false, true},  // the given name, never changed
+        {"User1234", true, false},  // a chosen name that contains "User"
+        {"   ", true, true},        // blank
+        {"Mia", false, false},
+    };
+    for (const Case& c : cases) {
+        LocalUser::Current().NickName = c.nickname;
+        UIChangeName::NameChanged = c.nameChanged;
+        HudManager::buttonMasterPoint->gameObject().setActive(true);
+        HudManager::buttonMasterPoint->onClick().invoke();
+        host.step(30);
+        const UIWindow* open = home.UI.CurrentPop();
+        ASSERT_NE(open, nullptr) << c.nickname;
+        EXPECT_EQ(open->Name(), c.asksName ? "UIChangeName" : "UIMasterPoint") << "'" << c.nickname << "'";
+        if (c.asksName) {
+            UIChangeName* change = home.UI.Get<UIChangeName>();
+            ASSERT_TRUE(change->onFinish);
+            change->onFinish();
+            host.step(30);
+            EXPECT_EQ(home.UI.CurrentPop()->Name(), "UIMasterPoint") << "the achievements follow the name";
+        }
+        home.UI.ClosePop();
+        host.step(30);
+        ASSERT_TRUE(host.pumpUntil([] { return !HudManager::m_lockEvent; }, 120));
+    }
+    UIChangeName::NameChanged = false;
 }
 
 TEST(HudManagerIcons, DiamondIconsGrowWithTheWin) {
