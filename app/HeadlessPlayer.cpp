@@ -9,6 +9,7 @@
 #include "framework/State.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
+#include "home/HudManager.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "play/TGameFlow.h"
 #include "play/UIAddStep.h"
@@ -174,6 +176,12 @@ void AnswerLevelWindows() {
     }
 }
 
+// The home screen is up and its click gate lets taps through: not locked, no panel animating.
+bool HudScreenTakesTaps() {
+    const bool animating = HudManager::m_playingAgileCount >= 1 && HudManager::m_playingAgileCount != HudManager::m_finishedAgileCount;
+    return HudManager::IsAcitve() && !HudManager::m_lockEvent && !animating;
+}
+
 // A level's tutorial waiting for the player: the finger presses its "Skip".
 void SkipTutorial() {
     if (UIFtue* tutorial = OpenWindow<UIFtue>()) Press(tutorial->SkipButton());
@@ -190,9 +198,25 @@ void PressWinContinue() {
     if (UIGameWin* win = OpenWindow<UIGameWin>(); win != nullptr && !Press(win->noAdsBtn.get())) Press(win->continueBtn.get());
 }
 
-// Back home from a level, once the home has loaded and nothing else is up: the finger presses the
-// home screen's start, which opens the level-start window for the player's next level, once per
-// visit; then that window's start (an automatic-test run's window starts the level by itself).
+// The home screen's button at that path under its root, or none.
+platform::Button* HomeButton(std::string_view path) {
+    platform::Transform* found = HudManager::m_hud ? HudManager::m_hud->transform().find(path) : nullptr;
+    return found != nullptr ? found->gameObject().getComponent<platform::Button>() : nullptr;
+}
+
+// A home pop-up (rate-us, offers, the build hint) that has finished opening: the finger closes it,
+// and the home screen pops the next one when there is one. Whether one was open.
+bool CloseHomePopUp(UIWindowManager& windows) {
+    UIWindow* pop = windows.CurrentPop();
+    if (pop == nullptr || dynamic_cast<UIStage*>(pop) != nullptr) return false;
+    if (pop->GetState() == UIWindowManager::UIWindowState::Show && !pop->IsEventLocked()) windows.ClosePop();
+    return true;
+}
+
+// Back home from a level, once the home has loaded, its screen takes taps and nothing else is up:
+// the finger presses the home screen's "ButtonStart", which opens the level-start window for the
+// player's next level, once per visit; then that window's start (an automatic-test run's window
+// starts the level by itself).
 void GoOnToTheNextLevel(const MapState& home) {
     App* app = App::Instance;
     if (app == nullptr || app->TargetState() != nullptr || !home.IsLoadComplete()) return;
@@ -203,9 +227,10 @@ void GoOnToTheNextLevel(const MapState& home) {
         return;
     }
     UIWindowManager* windows = UIWindowManager::Instance;
+    if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
-    s_startPressedAt = s_stateChanges;
-    UIStage::PopStageInfo(false);
+    if (!HudScreenTakesTaps()) return;
+    if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonStart"))) s_startPressedAt = s_stateChanges;
 }
 
 void Watch() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include <cstddef>
 #include <vector>
 
@@ -51,6 +54,16 @@ public:
     struct PassData {
         int level = 0;
         bool paid = false;
+        // The levels whose free or paid reward was claimed.
+        std::set<int> claimedFree;
+        std::set<int> claimedPaid;
+        // A level's reward can be claimed: the pass reached the level and it was not claimed yet;
+        // a paid one only with the premium pass bought.
+        bool IsCanCollectReward(int lv, bool freeReward, bool /*exceptPaid*/) const {
+            if (lv > level) return false;
+            if (freeReward) return claimedFree.count(lv) == 0;
+            return paid && claimedPaid.count(lv) == 0;
+        }
     };
     PassData CurrentData;
     // Whether a win now would raise the pass's level. Not there yet: the pass's experience table;
@@ -72,6 +85,14 @@ public:
 
     bool m_isActive = false;
     int LosedRewardChecks = 0;
+    // Experience the last win gained that the home screen has not flown yet, and whether that win
+    // raised the pass's level; the home screen's after-level sequence clears both.
+    int lastAddExp = 0;
+    bool LevelUp = false;
+    // The pass's time left as shown on the home screen. Not there yet: the season's calendar; the
+    // text is m_deltaTime as it is set.
+    std::string GetDeltaTime(bool /*shortForm*/) const { return m_deltaTime; }
+    std::string m_deltaTime;
 };
 
 }  // namespace tovanest

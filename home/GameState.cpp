@@ -5,6 +5,7 @@
 
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/hits/GameUitil.h"
 #include "content/GameBundleManager.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "play/TGameFlow.h"
 #include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
 #include "ui/UIWindowManager.h"
@@ -158,7 +160,17 @@ void GameState::StartGame() {
 }
 
 void GameState::OnUpdate() {
-    if (m_logic && m_logic->m_bAvailable) m_logic->Update();
+    if (!m_logic || !m_logic->m_bAvailable) return;
+    const TGameFlow before = m_logic->GetGameFlow();
+    m_logic->Update();
+    // The frame the win is booked (the end state gives way to the wait for the player): the home
+    // screen learns the win's diamonds and coin for its arrival, before the win screen's double
+    // buttons may replace them.
+    if (before == TGameFlow::EGameState_End && m_logic->GetGameFlow() == TGameFlow::EGameState_WaittingUserAction &&
+        m_logic->gameArea) {
+        const bool timeReward = m_logic->gameArea->StageType == StageData::StageType::TimeReward;
+        HudManager::SetGameWinReward(timeReward ? m_logic->GetStageRewardCoin() : m_logic->GetFinishRewardCoin(), 1);
+    }
 }
 
 void GameState::OnUnLoad() {

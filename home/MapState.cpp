@@ -328,6 +328,8 @@ void MapState::LoadHomeData() {
         }
     }
     if (UserRoomManager::Instance) UserRoomManager::Instance->EnterAvaliableRoom(m_roomIndex, true, NeedPopAcceptRoom());
+    // The room entry shows the home screen, unless it holds it back for the new room's ceremony.
+    if (!NeedPopAcceptRoom()) HudManager::Show();
     // Not there yet: the flying-icon camera's home and board adaptation.
     MapFtue::LoadFtue(NeedPopAcceptRoom());
     FixStageStepManager::LoadConfig();
@@ -414,6 +416,9 @@ const MapState::Step MapState::kLoadCompleteSteps[] = {
              if (App::Instance) App::Instance->ChangeState(std::make_unique<GameState>());
          } else if (s.NeedPopAcceptRoom()) {
              UIAcceptRoom::PlayAccept();
+             // The ceremony brings the home screen back as it closes; while the ceremony is only
+             // counted, the home screen comes at once.
+             HudManager::Show();
          }
      }},
     {"achievement points",

@@ -3,7 +3,7 @@
 namespace tovanest {
 
 // The reminder dots of the home screen, made once by the start screen. Unlike the other managers
-// it keeps its first instance and ignores a second construction. Not there yet: the dots.
+// it keeps its first instance and ignores a second construction.
 class RemindDotManager {
 public:
     RemindDotManager() {
@@ -16,6 +16,12 @@ public:
     RemindDotManager& operator=(const RemindDotManager&) = delete;
 
     static inline RemindDotManager* Instance = nullptr;
+
+    // The battle-pass rewards that can be claimed now: per pass level 1 to 30, one for the free
+    // and one for the paid reward (0 without a pass).
+    int BattlePassRewardCount() const;
+    // The settings reminder applies: the player is not signed in with a social account.
+    bool SettingDotActive() const;
 };
 
 }  // namespace tovanest

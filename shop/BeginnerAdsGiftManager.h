@@ -22,6 +22,14 @@ public:
     static inline BeginnerAdsGiftManager* instance = nullptr;
 
     bool m_isActive = false;
+    // The stages left until the gift closes, the ads already watched for it (0 to 3), and the
+    // urgent state (the player's stage above 11). Not there yet: the gift's stage band; the values
+    // stay as they are set.
+    int GetDeltaStage() const { return m_deltaStage; }
+    int CurProgress = 0;
+    bool IsRedAlert() const { return m_redAlert; }
+    int m_deltaStage = 0;
+    bool m_redAlert = false;
 
     void DetectActive() {}
 };

@@ -24,6 +24,12 @@ public:
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}
     bool m_isActive = false;
+    // The offer's time left as shown on the home screen, and the number of the offer running (1
+    // or 2). Not there yet: the offer's timing and its offers; both stay as they are set.
+    std::string GetCdStr() const { return m_cdStr; }
+    int GetCurGiftIndex() const { return m_curGiftIndex; }
+    std::string m_cdStr;
+    int m_curGiftIndex = 1;
 
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;

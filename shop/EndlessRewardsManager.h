@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace tovanest {
 
@@ -28,6 +29,10 @@ public:
     // The chain starts over. Not there yet: the chain; the resets are only counted.
     void ResetData() { ++ResetDataCount; }
     int ResetDataCount = 0;
+    // The chain's time left as shown on the home screen. Not there yet: the chain's timing; the
+    // text is m_cdStr as it is set.
+    std::string GetCdStr() const { return m_cdStr; }
+    std::string m_cdStr;
 
     void Update() { ++UpdateCount; }
     int UpdateCount = 0;

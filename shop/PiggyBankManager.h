@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <stdexcept>
 
 #include "framework/DB.h"
@@ -35,6 +37,17 @@ public:
 
     bool m_isActive = false;
     bool m_isFull = false;
+    // The last win filled the bank, or made it full; the home screen plays its animation once and
+    // clears the flag.
+    bool needPlayAddAnimWhenHudShow = false;
+    bool needPlayFullEffectWhenHudShow = false;
+    // The diamonds saved, those the last win added, and the share of the level's maximum saved.
+    // Not there yet: the bank's savings; the values stay as they are set.
+    int CurDiamondCount = 0;
+    int CurAddCount = 0;
+    float CurProgress = 0.0f;
+    // The most a bank of each level holds (the piggy configuration's maxReward).
+    std::vector<int> maxReward;
 
 private:
     static bool ShownOnceWhile(bool open, const char* shownKey) {

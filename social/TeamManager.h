@@ -44,6 +44,10 @@ public:
     std::vector<int> receiveLivesMessages;
 
     enum class Result : int { Success = 0, LivesFull = 1 };
+    // Where a team join started, for the join's analytics; the home screen resets it whenever a
+    // page other than the team page shows. Not there yet: the other sources.
+    enum class JoinSource : int { UNKNOW = 0 };
+    JoinSource JoinTeamSource = JoinSource::UNKNOW;
     // Accepts one gifted life: unless the hearts are full it grants a heart ("Team") and the
     // message goes. Not there yet: the server; the answer comes at once.
     void AddTeamLives(int message, const std::function<void(Result)>& onComplete, bool /*refresh*/) {

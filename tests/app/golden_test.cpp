@@ -160,6 +160,53 @@ TEST(GoldenCapture, StartSceneShowsItsFixture) {
     EXPECT_GT(white, 1000) << "the title is drawn above the tile";
 }
 
+// A returning player's home screen once it has finished showing: its top bar with the heart
+// (not full after two levels: the add-heart mark), diamond and coin counters, the build button with
+// its progress and dot, the play button and the tab bar with the main page's tab open. A first
+// run plays past level 1; the second starts on the home screen. To look at it:
+// TOVANEST_WRITE_HOME=<path> keeps the capture there.
+TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
+    const fs::path dir = fs::temp_directory_path() / ("tovanest-home-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path out = dir / "home.png";
+    const std::string app = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --data-dir '" + (dir / "data").string() + "' ";
+    const int played = std::system((app + "--frames 3000 >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(played) && WEXITSTATUS(played) == 0);
+    const int status =
+        std::system((app + "--frames 200 --capture 200:'" + out.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1").c_str());
+    const std::string log = readFile(dir / "log.txt");
+    const std::string png = readFile(out);
+    fs::remove_all(dir);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    ASSERT_NE(log.find("Info: Screen state: MapState"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Info: Screen state: GameState"), std::string::npos) << "past level 1, the home screen stays\n" << log;
+    if (const char* keep = std::getenv("TOVANEST_WRITE_HOME")) std::ofstream(keep, std::ios::binary) << png;
+    std::string error;
+    auto image = platform::decodePng(png, &error);
+    ASSERT_TRUE(image) << error;
+    ASSERT_EQ(image->width, 1080);
+    const std::vector<Probe> probes = {
+        {60, 90, {255, 51, 77}, "the heart icon"},
+        {310, 90, {77, 229, 77}, "the add-heart mark"},
+        {430, 90, {102, 229, 255}, "the diamond icon"},
+        {670, 50, {77, 128, 217}, "the diamond button"},
+        {790, 90, {255, 217, 26}, "the coin icon"},
+        {1000, 50, {217, 166, 51}, "the coin button"},
+        {100, 1300, {242, 140, 51}, "the build button"},
+        {290, 1205, {229, 26, 26}, "the build button's dot: pieces the coins pay for"},
+        {330, 1520, {64, 191, 77}, "the play button"},
+        {540, 1840, {255, 217, 77}, "the main page's tab, open"},
+        {20, 1840, {51, 64, 102}, "the shop's tab"},
+        {540, 700, {26, 31, 51}, "the empty middle of the main page shows the scene behind"},
+    };
+    for (const Probe& p : probes) {
+        const Rgb got = pixel(*image, p.x, p.y);
+        EXPECT_EQ(got, p.expected) << "(" << p.x << ", " << p.y << ") " << p.why << ": got " << got.r << ", " << got.g << ", "
+                                   << got.b;
+    }
+}
+
 // Broken start content is logged and the run goes on, drawing what there is.
 TEST(GoldenCapture, StartFixtureLogsBrokenContentAndRunsOn) {
     struct Case {

@@ -491,7 +491,7 @@ TEST_F(Shell, DeferredActionsRunNewestFirstOnePerCall) {
     app.AddUnExpectFlow([&] { ran.push_back("on unlock"); });
     HudManager::UnLockEvent();
     EXPECT_EQ(ran.size(), 3u) << "not while the home screen is hidden";
-    HudManager::Shown = true;
+    HudManager::hudState = HudManager::HudState::Show;
     HudManager::UnLockEvent();
     EXPECT_EQ(ran.back(), "on unlock");
 }

@@ -136,7 +136,7 @@ TEST_F(MainLoadingTest, TheConditionIsAskedAfterTheEndTimeAndOnceItHoldsTheScree
         .OnStart([&] { log.push_back("start"); })
         .OnComplete([&] { log.push_back("complete, screen " + std::string(screen->activeSelf() ? "up" : "down")); })
         .OnHide([&] {
-            log.push_back(std::string("hide, input ") + (HudManager::EventLocked ? "locked" : "free") +
+            log.push_back(std::string("hide, input ") + (HudManager::m_lockEvent ? "locked" : "free") +
                           (loading.isShow ? ", showing" : ""));
         })
         .ShowLoading();

@@ -166,7 +166,7 @@ TEST_F(FtueOverlay, StartingAgainGivesBackWhatTheStepLifted) {
 // The fault this mends: the text phase took no tap, so a step with a second page (or one that
 // hides its dialog) never reached its action, under a mask the skip button could not lift.
 TEST_F(FtueOverlay, AStepWithTwoPagesShowsTheSecondOnATap) {
-    HudManager::Shown = true;
+    HudManager::hudState = HudManager::HudState::Show;
     Play(Tutorial(8, kShowUI, R"({"contents":[{"key":"P1"},{"key":"P2"}],"action":{"lightMode":2,
         "lightObjPaths":[{"uiObjPath":")" + PathOf("ButtonA") + R"("}]}})"));
     ASSERT_TRUE(WaitFor(Flow::ShowText));
@@ -174,7 +174,7 @@ TEST_F(FtueOverlay, AStepWithTwoPagesShowsTheSecondOnATap) {
     EXPECT_EQ(ftue->Flow(), Flow::ShowText) << "the first page waits for a tap";
     EXPECT_EQ(Label(), "Page one");
     EXPECT_TRUE(targets->IsEventLocked());
-    EXPECT_TRUE(HudManager::EventLocked);
+    EXPECT_TRUE(HudManager::m_lockEvent);
     Click(*ftue, "ButtonSkip");
     EXPECT_EQ(engine->State(), State::Playing) << "nothing is skipped while the text is up";
 
@@ -183,7 +183,7 @@ TEST_F(FtueOverlay, AStepWithTwoPagesShowsTheSecondOnATap) {
     EXPECT_EQ(Label(), "Page two");
     EXPECT_EQ(ftue->Flow(), Flow::WaitingAction);
     EXPECT_FALSE(targets->IsEventLocked());
-    EXPECT_FALSE(HudManager::EventLocked);
+    EXPECT_FALSE(HudManager::m_lockEvent);
     EXPECT_FALSE(Child("TapNext").activeSelf()) << "the targets take the taps now";
 
     Step(3);  // past the click interval

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/UIWindow.h"
+
+namespace tovanest {
+
+// The collection event's title bar, embedded in the home screen's main page while the event is
+// active. Not there yet: the event's record (its icon, next reward and progress bar, and the
+// points a level added); PreShow is only counted and ShowEffect has no points to show, so it runs
+// its action at once and adds no steps to the after-level sequence.
+class UICollectElementTitle : public UIWindow {
+public:
+    void PreShow() { ++PreShowCount; }
+    void ShowEffect(const std::function<void()>& onDone) {
+        if (onDone) onDone();
+    }
+    int PreShowCount = 0;
+};
+
+}  // namespace tovanest

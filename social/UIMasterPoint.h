@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ui/UIWindow.h"
+
+namespace tovanest {
+
+// The achievement-point window, opened from the home screen.
+// Not there yet: the window's content; its template is an empty full-screen panel on the pop-up
+// layer.
+class UIMasterPoint : public UIWindow {};
+
+}  // namespace tovanest
