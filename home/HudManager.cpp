@@ -459,7 +459,7 @@ void HudManager::OnPageChange(int index) {
             FtueManager::Instance->Start(TriggerType::ShowHUD);
         }
     }
-    if (index != 3 && TeamManager::Instance) TeamManager::Instance->JoinTeamSource = TeamManager::JoinSource::UNKNOW;
+    if (index != 3 && TeamManager::Instance) TeamManager::Instance->JoinTeamSource = TeamManager::ESource::UNKNOW;
 }
 
 // ---- input lock ----

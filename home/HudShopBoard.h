@@ -4,6 +4,7 @@
 
 #include "home/HudManager.h"
 #include "platform/scene/Ref.h"
+#include "shop/UIShopView.h"
 
 namespace platform {
 class SceneObject;
@@ -11,8 +12,6 @@ class Text;
 }  // namespace platform
 
 namespace tovanest {
-
-class UIShopView;
 
 // The home screen's shop page (page 0): the shop list embedded in the page (built once, from the
 // template "HudShopBoardContent" placed under the page root, hosting the list on its child

@@ -231,7 +231,7 @@ void UIGetMoreHeart::OnClickTeamHeart() {
         PopLevelWindow<UITeamLives>();
         return;
     }
-    TeamManager::JoinTeamSource = TeamManager::HELP;
+    if (TeamManager::Instance) TeamManager::Instance->JoinTeamSource = TeamManager::ESource::HELP;
     PopLevelWindow<UIJoinTeam>();
 }
 

@@ -44,10 +44,10 @@ public:
     std::vector<int> receiveLivesMessages;
 
     enum class Result : int { Success = 0, LivesFull = 1 };
-    // Where a team join started, for the join's analytics; the home screen resets it whenever a
-    // page other than the team page shows. Not there yet: the other sources.
-    enum class JoinSource : int { UNKNOW = 0 };
-    JoinSource JoinTeamSource = JoinSource::UNKNOW;
+    // Where the player's current way into a team began, for the join's analytics (HELP: the lives
+    // window); the home screen resets it whenever a page other than the team page shows.
+    enum class ESource : int { UNKNOW = 0, FTUE = 1, HELP = 2 };
+    ESource JoinTeamSource = ESource::UNKNOW;
     // Accepts one gifted life: unless the hearts are full it grants a heart ("Team") and the
     // message goes. Not there yet: the server; the answer comes at once.
     void AddTeamLives(int message, const std::function<void(Result)>& onComplete, bool /*refresh*/) {
@@ -61,10 +61,6 @@ public:
         if (onComplete) onComplete(result);
     }
     static std::string GetResultContent(Result result) { return result == Result::LivesFull ? "Lives are full" : ""; }
-
-    // What opened the join-team window last, reported with a join (HELP: the lives window).
-    static constexpr int HELP = 2;
-    static inline int JoinTeamSource = 0;
 
     int InitDataCount = 0;
     int RequestDataCount = 0;

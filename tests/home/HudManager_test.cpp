@@ -491,8 +491,10 @@ TEST_F(HomeScreen, TheCollectionTitleIsEmbeddedOnceAndHiddenByScaleWhenTheEventE
 
 TEST_F(HomeScreen, TheTopBarsButtonsOpenTheShopPageAndTheCoinWindowOverThePopUp) {
     Settle();
+    GlobalVars::PurchaseSource = "";
     HudManager::m_moneyBtn->onClick().invoke();
-    EXPECT_EQ(GlobalVars::PurchaseSource, "HUD");
+    // The button tags "HUD", and the shop page it moves to tags its own purchases at once.
+    EXPECT_EQ(GlobalVars::PurchaseSource, "HudShopBoard");
     EXPECT_EQ(HudManager::pageView->curIndex, 0) << "the diamond button moves to the shop page";
     HudManager::pageView->pageTo(2);
     ASSERT_TRUE(host.pumpUntil([] { return !HudManager::m_lockEvent; }, 60));

@@ -135,7 +135,7 @@ TEST_F(UIGetMoreHeartTest, OnTheHomeScreenTheTeamButtonOpensTheTeamsWindows) {
     for (const Case c : {Case{"team-7", true}, Case{"", false}}) {
         SCOPED_TRACE(c.team);
         LocalUser::Current().SetTeamId(c.team);
-        TeamManager::JoinTeamSource = 0;
+        teams.JoinTeamSource = TeamManager::ESource::UNKNOW;
         UIGetMoreHeart* window = Open();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(Active(*window, "ButtonTeamHeart")) << "gifts wait";
@@ -143,7 +143,7 @@ TEST_F(UIGetMoreHeartTest, OnTheHomeScreenTheTeamButtonOpensTheTeamsWindows) {
         RunFor(0.5f);
         EXPECT_EQ(Shown<UITeamLives>(), c.teamLives);
         EXPECT_EQ(Shown<UIJoinTeam>(), !c.teamLives);
-        EXPECT_EQ(TeamManager::JoinTeamSource, c.teamLives ? 0 : TeamManager::HELP);
+        EXPECT_EQ(teams.JoinTeamSource, c.teamLives ? TeamManager::ESource::UNKNOW : TeamManager::ESource::HELP);
         EXPECT_EQ(teams.receiveLivesMessages.size(), 2u) << "nothing accepted outside a level";
         EXPECT_EQ(HeartManager::GetHeartCount(), 0);
         manager->ClosePop();
