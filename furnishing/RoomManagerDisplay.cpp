@@ -8,6 +8,7 @@
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
+#include "home/GameState.h"
 #include "home/MapState.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/Scene.h"
@@ -71,6 +72,13 @@ void RoomManager::PrepareUnLoadRoom(int roomIndex) {
     MapState* home = HomeState();
     const int roomId = RoomOrderConfig::Instance().GetRoomId(roomIndex);
     if (!home || roomId == 0) return;
+    if (App::Instance && dynamic_cast<GameState*>(App::Instance->TargetState())) {
+        // Going into a level: the room stays loaded (a small bundle), so that coming home does not
+        // wait for its files again; the next home load finds it loaded.
+        home->UnSubscribeBundle(RoomBundle(roomId));
+        home->UnSubscribeBundle(InitialBundle(roomId));
+        return;
+    }
     home->UnLoadSubscribeBundle(RoomBundle(roomId), true);
     home->UnLoadSubscribeBundle(InitialBundle(roomId), true);
 }

@@ -140,9 +140,9 @@ public:
     // The room index last entered and whether the home screen was held back then.
     int EnteredRoom = -1;
     bool HeldHud = false;
-    int ClearFurnituresCount = 0;
-    // Destroys the picture object of every furniture slot.
+    // Destroys the picture object of every furniture slot (the home state's unload; counted).
     void ClearFurnitures();
+    int ClearFurnituresCount = 0;
     // Fits the room to the screen and places every piece that shows something: a built piece its
     // chosen style, an unbuilt one its base object.
     void LoadAvaliableRoomFurnitures(int roomIndex);
@@ -209,6 +209,7 @@ public:
     int CurrentUnlockFurniture() const { return m_CurrentUnlockFurniture; }
 
 private:
+    void DestroyFurnitureObjects();
     static std::string RoomKey(int roomIndex);
     // Drops repeated entries of a piece, keeping the first; true when any went.
     static bool RemoveRepeated(UserRoom& userRoom);

@@ -92,7 +92,7 @@ void UserRoomManager::EnterAvaliableRoom(int roomIndex, bool refreshRoom, bool b
     EnteredRoom = roomIndex;
     HeldHud = blockHUD;
     if (refreshRoom) {
-        ClearFurnitures();
+        DestroyFurnitureObjects();
         LoadAvaliableRoomFurnitures(roomIndex);
         RefreshStaticRes(roomIndex);
     }
@@ -104,6 +104,10 @@ void UserRoomManager::EnterAvaliableRoom(int roomIndex, bool refreshRoom, bool b
 
 void UserRoomManager::ClearFurnitures() {
     ++ClearFurnituresCount;
+    DestroyFurnitureObjects();
+}
+
+void UserRoomManager::DestroyFurnitureObjects() {
     for (auto& slot : RoomManager::furniture_Prefabs) DestroyObject(slot);
 }
 

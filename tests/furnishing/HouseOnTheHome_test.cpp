@@ -13,7 +13,10 @@
 #include "framework/State.h"
 #include "furnishing/FocusBuildingCamera.h"
 #include "furnishing/RoomManager.h"
+#include "furnishing/GrowAnimMaker.h"
+#include "furnishing/GrowAnimSelector.h"
 #include "furnishing/UIBuild.h"
+#include "furnishing/UIRoomList.h"
 #include "furnishing/UINextRoom.h"
 #include "furnishing/UINotEnoughCoins.h"
 #include "furnishing/UserRoomManager.h"
@@ -29,11 +32,15 @@
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "player/GameRewardManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "player/UINewItem.h"
 #include "tests/app/StartSceneWorld.h"
+#include "platform/ui/RecyclingVerticalList.h"
+#include "ui/EffectBase.h"
+#include "ui/EffectManager.h"
 #include "ui/FlowManager.h"
 #include "ui/UIWindowManager.h"
 
@@ -169,6 +176,146 @@ TEST_F(HouseOnTheHome, TheBuildScreenFurnishesTheFirstRoomAndTheNextRoomOpens) {
     host.step(30);
     EXPECT_TRUE(ShownPieces().empty()) << "the second room starts empty";
     EXPECT_EQ(platform::Log::count(platform::LogLevel::Error, ""), 0u);
+}
+
+// Which of the named pieces have a part drawn now.
+std::vector<bool> Drawn(const std::vector<platform::SceneObject*>& pieces) {
+    std::vector<bool> drawn;
+    for (platform::SceneObject* piece : pieces) {
+        bool any = false;
+        for (size_t i = 0; piece && i < piece->childCount(); ++i) any = any || piece->child(i).activeInHierarchy();
+        drawn.push_back(any);
+    }
+    return drawn;
+}
+
+bool HasEffect(const std::string& name) {
+    if (!EffectManager::Instance) return false;
+    for (const auto& [id, effect] : EffectManager::Instance->CurrentEffects()) {
+        if (effect && effect->EffectObj() && effect->EffectObj()->name().find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(HouseOnTheHome, AFinishedRoomRegrowsItsPiecesInDisplayOrderAThirdOfASecondApart) {
+    ReachHome();
+    UserRoomManager& rooms = *UserRoomManager::Instance;
+    // Built in another order than the display order (priority, group, order: 1, 2, 3, 4).
+    for (int id : {3, 1, 4, 2}) ASSERT_TRUE(rooms.UnlockFurniture(0, id));
+    rooms.ChangeFurniture(0, 2, 2);
+    rooms.LoadAvaliableRoomFurnitures(0);
+    ASSERT_EQ(ShownPieces(), (std::vector<std::string>{"Obj1_room1_sofa_1", "Obj2_room1_table_2", "Obj3_room1_lamp_1",
+                                                       "Obj4_room1_rug_1"}))
+        << "every piece in its chosen style";
+    EXPECT_FALSE(rooms.UnlockFurniture(0, 2)) << "a built piece is refused";
+
+    rooms.HideAllFurniture(0);
+    EXPECT_TRUE(ShownPieces().empty()) << "without base pieces every piece hides first";
+    std::vector<platform::SceneObject*> pieces;
+    for (int id = 1; id <= 4; ++id) pieces.push_back(RoomManager::furniture_Prefabs[static_cast<size_t>(id - 1)].get());
+    int finishedAt = -1;
+    int frame = 0;
+    rooms.PlayNewCompleteEffect(0, [&] { finishedAt = frame; });
+    std::vector<int> firstDrawn(4, -1);
+    for (frame = 0; frame < 400 && finishedAt < 0; ++frame) {
+        const std::vector<bool> drawn = Drawn(pieces);
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (drawn[i] && firstDrawn[i] < 0) firstDrawn[i] = frame;
+        }
+        if (frame == 150) {
+            EXPECT_TRUE(HasEffect("Effect_RoomCom")) << "the completion effect plays once the last piece has grown";
+        }
+        host.step();
+    }
+    ASSERT_GE(firstDrawn[0], 0);
+    for (size_t i = 1; i < 4; ++i) {
+        // 0.35 s is 21 frames at 60 frames a second; a frame either way for where the clock falls.
+        EXPECT_NEAR(firstDrawn[i] - firstDrawn[i - 1], 21, 1) << "piece " << i + 1;
+    }
+    ASSERT_GE(finishedAt, 0) << "the ceremony finished";
+    // The last piece starts at 1.05 s, its second part 0.25 s later and grows for 0.4 s; then
+    // the completion effect runs 2 s.
+    EXPECT_NEAR(finishedAt - firstDrawn[0], static_cast<int>((1.05f + 0.25f + 0.4f + 2.0f) * 60.0f), 3);
+    EXPECT_EQ(ShownPieces().size(), 4u);
+}
+
+TEST_F(HouseOnTheHome, APieceGrowsItsPartsBackToFrontThenItsEndEffect) {
+    ReachHome();
+    platform::SceneObject* sofa = Current()->Pool.CreatePrefab("room1_sofa_1", RoomManager::GetDepthLayer(3, false));
+    ASSERT_NE(sofa, nullptr);
+    const std::vector<GrowAnimMaker::Turn> order = GrowAnimMaker::PlayOrder(*sofa, 0.5f);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0].selector->gameObject().name(), "Back") << "sorting order 0 grows first";
+    EXPECT_EQ(order[1].selector->gameObject().name(), "Seat");
+    EXPECT_FLOAT_EQ(order[0].delay, 0.5f);
+    EXPECT_FLOAT_EQ(order[1].delay, 0.75f);
+    EXPECT_TRUE(order[0].start && !order[0].complete);
+    EXPECT_TRUE(!order[1].start && order[1].complete);
+
+    int started = 0;
+    int completed = 0;
+    sofa->getComponent<GrowAnimMaker>()->PlayGrowAgile(0.0f, [&] { ++started; }, [&] { ++completed; }, true);
+    EXPECT_FALSE(sofa->transform().find("Seat")->gameObject().activeSelf()) << "the front part hides until its turn";
+    host.step(10);
+    EXPECT_FALSE(sofa->transform().find("Seat")->gameObject().activeSelf()) << "still waiting its 0.25 s";
+    host.step(8);
+    EXPECT_TRUE(sofa->transform().find("Seat")->gameObject().activeSelf());
+    EXPECT_EQ(completed, 0) << "the completion waits for the last part to have grown";
+    ASSERT_TRUE(host.pumpUntil([&] { return completed > 0; }, 120));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(completed, 1);
+    host.step();
+    EXPECT_TRUE(HasEffect("Effect_RoomBuildEnd")) << "asked for, the end effect follows the completion";
+}
+
+TEST_F(HouseOnTheHome, TheRoomListShowsTheReleasedRoomsFromTheTop) {
+    platform::Prefs::setInt("AvailableRoomIndex", 2);
+    platform::Prefs::setInt("HasPopedAcceptRoom2", 1);
+    ReachHome();
+    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 5;
+    LocalUser::Current().SetCurrentViewRoomIndex(1);
+    UIRoomList* list = Current()->UI.Pop<UIRoomList>();
+    ASSERT_NE(list, nullptr);
+    host.step(40);
+    ASSERT_NE(list->Scroll(), nullptr);
+    EXPECT_EQ(list->Scroll()->totalCount(), 5);
+    EXPECT_FALSE(list->ShowsComingSoon());
+
+    struct Card {
+        int room;
+        bool lock, progress, selected, view;
+    };
+    const Card cards[] = {
+        {4, true, false, false, false}, {3, true, false, false, false}, {2, false, true, false, true},
+        {1, false, false, true, false}, {0, false, false, false, true},
+    };
+    float above = 1e9f;
+    for (const Card& c : cards) {
+        SCOPED_TRACE("room " + std::to_string(c.room));
+        UIRoomList::RoomItem* card = list->CardOfRoom(c.room);
+        ASSERT_NE(card, nullptr);
+        const float y = card->transform->position().y;
+        EXPECT_LT(y, above) << "below the card of the room after it";
+        above = y;
+        EXPECT_EQ(card->lockTrans->gameObject().activeSelf(), c.lock);
+        EXPECT_EQ(card->progressTrans->gameObject().activeSelf(), c.progress);
+        EXPECT_EQ(card->selectedBtn->gameObject().activeSelf(), c.selected);
+        EXPECT_EQ(card->btn->gameObject().activeSelf(), c.view);
+        const platform::Color area = card->roomId->color();
+        EXPECT_EQ(area.r == UIRoomList::colorGrey.r && area.g == UIRoomList::colorGrey.g, c.lock) << "locked cards are grey";
+    }
+    EXPECT_EQ(list->CardOfRoom(2)->progressText->text(), "0%");
+    EXPECT_EQ(list->effect_Select->parent(), &list->CardOfRoom(1)->selectedBtn->transform());
+
+    // "ViewBtn" of room 0: the home screen moves there.
+    list->CardOfRoom(0)->btn->onClick().invoke();
+    EXPECT_EQ(LocalUser::Current().CurrentViewRoomIndex, 0);
+    ASSERT_TRUE(host.pumpUntil([&] { return UserRoomManager::Instance->EnteredRoom == 0; }, 900));
+}
+
+TEST(RoomListPercent, RoundsTheSpentShareDown) {
+    const std::pair<float, const char*> cases[] = {{0.0f, "0%"}, {0.5f, "50%"}, {0.999f, "99%"}, {1.0f, "100%"}};
+    for (const auto& [share, text] : cases) EXPECT_EQ(UIRoomList::PercentText(share), text) << share;
 }
 
 }  // namespace
