@@ -16,6 +16,7 @@
 #include "furnishing/GrowAnimMaker.h"
 #include "furnishing/GrowAnimSelector.h"
 #include "furnishing/UIBuild.h"
+#include "furnishing/UIFinishAllRoom.h"
 #include "furnishing/UIRoomList.h"
 #include "furnishing/UINextRoom.h"
 #include "furnishing/UINotEnoughCoins.h"
@@ -311,6 +312,40 @@ TEST_F(HouseOnTheHome, TheRoomListShowsTheReleasedRoomsFromTheTop) {
     list->CardOfRoom(0)->btn->onClick().invoke();
     EXPECT_EQ(LocalUser::Current().CurrentViewRoomIndex, 0);
     ASSERT_TRUE(host.pumpUntil([&] { return UserRoomManager::Instance->EnteredRoom == 0; }, 900));
+}
+
+TEST_F(HouseOnTheHome, TheHouseDoneWindowWaitsSixSecondsOnlyTheFirstTime) {
+    ReachHome();
+    UIFinishAllRoom* done = Current()->UI.Pop<UIFinishAllRoom>();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(platform::Prefs::getInt(UIFinishAllRoom::kShownKey), 1) << "marked shown as it shows";
+    std::vector<std::string> counted;
+    for (int frame = 0; frame < 60 * 8 && !done->canQuit; ++frame) {
+        if (frame == 120) {
+            done->TriggerBackKey();
+            EXPECT_EQ(UIWindowManager::Instance->CurrentPop(), done) << "the back key waits with the rest";
+        }
+        host.step();
+        const std::string shown = done->countDown->text();
+        if (done->startCountDown || done->canQuit) {
+            if (counted.empty() || counted.back() != shown) counted.push_back(shown);
+        }
+    }
+    ASSERT_TRUE(done->canQuit);
+    EXPECT_EQ(counted, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "0"}))
+        << "counted down from the show's end; the button comes with the last second";
+    EXPECT_TRUE(done->btnGo->gameObject().activeSelf());
+    EXPECT_FALSE(done->gray->activeSelf());
+    done->TriggerBackKey();
+    host.step(30);
+    EXPECT_NE(UIWindowManager::Instance->CurrentPop(), done);
+
+    // Shown again: it can be closed at once.
+    Current()->UI.Pop<UIFinishAllRoom>();
+    host.step(30);
+    EXPECT_TRUE(done->canQuit);
+    EXPECT_TRUE(done->btnGo->gameObject().activeSelf());
+    EXPECT_FALSE(done->startCountDown);
 }
 
 TEST(RoomListPercent, RoundsTheSpentShareDown) {
