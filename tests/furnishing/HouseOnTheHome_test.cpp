@@ -11,6 +11,8 @@
 
 #include "framework/App.h"
 #include "framework/State.h"
+#include "framework/TovanestSettingData.h"
+#include "framework/TovanesteApp.h"
 #include "furnishing/FocusBuildingCamera.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/GrowAnimMaker.h"
@@ -346,6 +348,98 @@ TEST_F(HouseOnTheHome, TheHouseDoneWindowWaitsSixSecondsOnlyTheFirstTime) {
     EXPECT_TRUE(done->canQuit);
     EXPECT_TRUE(done->btnGo->gameObject().activeSelf());
     EXPECT_FALSE(done->startCountDown);
+}
+
+// Three coins and a piece of 100: the flag shows the price without its glow, a tap opens the
+// not-enough-coins window over the build screen and spends nothing.
+TEST_F(HouseOnTheHome, TooFewCoinsOpenTheNotEnoughCoinsWindowAndSpendNothing) {
+    ReachHome();
+    LocalUser& user = LocalUser::Current();
+    ASSERT_TRUE(user.UseCoin(user.Coins - 3, "Test"));
+    UIBuild* build = OpenBuild();
+    UIBuild::BuildIcon* sofa = build->IconOf(1);
+    ASSERT_NE(sofa, nullptr);
+    EXPECT_EQ(sofa->cost->text(), "100");
+    EXPECT_FALSE(sofa->effect->activeSelf()) << "no glow when the coins fall short";
+    build->OnClickIcon(*sofa);
+    host.step(30);
+    EXPECT_EQ(user.Coins, 3);
+    EXPECT_EQ(UserRoomManager::Instance->GetFurniture(0, 1), nullptr) << "nothing recorded";
+    EXPECT_NE(dynamic_cast<UINotEnoughCoins*>(UIWindowManager::Instance->CurrentPop()), nullptr);
+    UIWindowManager::Instance->CurrentPop()->TriggerBackKey();
+    host.step(40);
+    EXPECT_EQ(UIWindowManager::Instance->CurrentPop(), build) << "closing it brings the build screen back";
+    EXPECT_EQ(build->CurrentState(), UIBuild::BuildState::Preview);
+}
+
+// The last affordable piece bought, the room not finished: the build screen closes by itself.
+// A focus left on by an earlier, interrupted sequence does not hold the purchase up.
+TEST_F(HouseOnTheHome, TheBuildScreenClosesWhenNothingLeftIsAffordable) {
+    ReachHome();
+    LocalUser& user = LocalUser::Current();
+    ASSERT_TRUE(user.UseCoin(user.Coins - 150, "Test"));
+    UIBuild* build = OpenBuild();
+    FocusBuildingCamera::isFocusing = true;  // refuses the next focus
+    build->OnClickIcon(*build->IconOf(1));
+    ASSERT_TRUE(host.pumpUntil([&] {
+        if (build->CurrentState() == UIBuild::BuildState::BuildSelect && !build->IsEventLocked()) build->OnClickSelect();
+        return !build->IsBuilding();
+    }, 600)) << "the sequence went on without the camera";
+    host.step(40);
+    EXPECT_EQ(user.Coins, 50);
+    EXPECT_NE(UIWindowManager::Instance->CurrentPop(), build) << "50 coins pay for no offered piece: the screen closed";
+    EXPECT_FALSE(FocusBuildingCamera::isFocusing) << "and its hide let go of the stale focus";
+}
+
+// Prices follow the level of the room being built, whichever room is viewed; a level without a
+// price makes a piece not for sale instead of free.
+TEST_F(HouseOnTheHome, PricesComeFromTheRoomBeingBuiltAndAMissingPriceIsNotForSale) {
+    platform::Prefs::setInt("AvailableRoomIndex", 1);
+    platform::Prefs::setInt("HasPopedAcceptRoom1", 1);
+    ReachHome();
+    LocalUser& user = LocalUser::Current();
+    ASSERT_EQ(user.CurrentViewRoomIndex, 1);
+    UIBuild* build = OpenBuild();
+    EXPECT_EQ(build->IconOf(1)->cost->text(), "200") << "room index 1 builds at level 2";
+
+    // The finished first room on view: every flag a re-style mark, the board complete.
+    Current()->UI.ClosePop();
+    host.step(40);
+    user.SetCurrentViewRoomIndex(0);
+    build = OpenBuild();
+    for (int id = 1; id <= 4; ++id) EXPECT_EQ(build->IconOf(id)->state, UIBuild::BuildIcon::BuildIconState::Select) << id;
+    EXPECT_EQ(build->ProgressBar()->fillAmount(), 1.0f);
+    EXPECT_FALSE(build->btnPackage->gameObject().activeSelf()) << "no reward chest for a finished room";
+    build->ShowAreaRewards();
+    EXPECT_FALSE(build->TipBoard()->activeSelf());
+
+    // A level beyond the price table: the offered pieces stay locked and a tap spends nothing.
+    Current()->UI.ClosePop();
+    host.step(40);
+    user.SetCurrentViewRoomIndex(1);
+    TovanesteApp::SettingData->RoomLevelArray = {1, 9};
+    build = OpenBuild();
+    UIBuild::BuildIcon* sofa = build->IconOf(1);
+    EXPECT_EQ(sofa->state, UIBuild::BuildIcon::BuildIconState::Lock);
+    const int coins = user.Coins;
+    build->OnClickIcon(*sofa);
+    host.step(5);
+    EXPECT_EQ(user.Coins, coins);
+    EXPECT_EQ(UserRoomManager::Instance->GetFurniture(1, 1), nullptr);
+}
+
+// A piece whose template cannot grow still ends what waits on it.
+TEST_F(HouseOnTheHome, APieceThatCannotGrowStillCallsBack) {
+    ReachHome();
+    const FurnitureData* sofa = RoomManager::GetFurniture(0, 1);
+    ASSERT_NE(sofa, nullptr);
+    ViewData plain;
+    plain.resName = "room1_bg";  // a picture without grow parts
+    int done = 0;
+    UserRoomManager::Instance->RefreshFurniture(*sofa, plain, false, true, false, 0.0f, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    ASSERT_NE(UserRoomManager::Instance->GetFurniturePrefab(*sofa), nullptr);
+    EXPECT_EQ(UserRoomManager::Instance->GetFurniturePrefab(*sofa)->name(), "Obj1_room1_bg");
 }
 
 TEST(RoomListPercent, RoundsTheSpentShareDown) {
