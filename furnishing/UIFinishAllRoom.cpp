@@ -31,6 +31,7 @@ void UIFinishAllRoom::OnShowOver() {
     playCountDown = false;
     startCountDown = true;
     startTime = Timer::GetGameTimeSinceStartUp();
+    m_shownLeft = -1;
 }
 
 void UIFinishAllRoom::OnUpdate() {
@@ -42,7 +43,10 @@ void UIFinishAllRoom::OnUpdate() {
         if (platform::Button* go = btnGo.get()) go->gameObject().setActive(true);
         if (platform::SceneObject* grey = gray.get()) grey->setActive(false);
     }
-    if (platform::Text* text = countDown.get()) text->setText(std::to_string(left > 0 ? left : 0));
+    const int shown = left > 0 ? left : 0;
+    if (shown == m_shownLeft) return;  // the same second: nothing to redraw
+    m_shownLeft = shown;
+    if (platform::Text* text = countDown.get()) text->setText(std::to_string(shown));
 }
 
 void UIFinishAllRoom::OnBackKey() {

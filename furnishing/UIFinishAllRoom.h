@@ -34,6 +34,9 @@ protected:
     void OnShowOver() override;
     void OnUpdate() override;
     void OnBackKey() override;
+
+private:
+    int m_shownLeft = -1;  // the number "CountDown" shows
 };
 
 }  // namespace tovanest

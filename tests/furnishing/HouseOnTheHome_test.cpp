@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "content/GameBundleManager.h"
 #include "framework/App.h"
 #include "framework/State.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
 #include "furnishing/FocusBuildingCamera.h"
 #include "furnishing/RoomManager.h"
+#include "furnishing/RoomView.h"
 #include "furnishing/GrowAnimMaker.h"
 #include "furnishing/GrowAnimSelector.h"
 #include "furnishing/UIBuild.h"
@@ -440,6 +442,46 @@ TEST_F(HouseOnTheHome, APieceThatCannotGrowStillCallsBack) {
     EXPECT_EQ(done, 1);
     ASSERT_NE(UserRoomManager::Instance->GetFurniturePrefab(*sofa), nullptr);
     EXPECT_EQ(UserRoomManager::Instance->GetFurniturePrefab(*sofa)->name(), "Obj1_room1_bg");
+}
+
+// The standalone viewer of a finished room: the pieces grow in one by one after half a second,
+// the close button shows once the last has grown, and closing leaves the home screen's room its
+// bundles.
+TEST_F(HouseOnTheHome, TheRoomViewerGrowsAFinishedRoomAndLeavesTheHomeItsBundles) {
+    ReachHome();
+    RoomView::Reset();
+    UserRoomManager& rooms = *UserRoomManager::Instance;
+    for (int id : {1, 2, 3, 4}) ASSERT_TRUE(rooms.UnlockFurniture(0, id));
+    RoomView::Init();
+    ASSERT_TRUE(RoomView::HasInit);
+    ASSERT_NE(RoomView::buttonClose, nullptr);
+    int shown = 0;
+    RoomView::LoadRoom(0, [&] { ++shown; });
+    ASSERT_TRUE(host.pumpUntil([&] { return shown == 1; }, 120)) << "the home's room is loaded: shown at once";
+    EXPECT_TRUE(RoomView::m_roomView->activeSelf());
+    EXPECT_FALSE(RoomView::buttonClose->gameObject().activeSelf());
+    auto grown = [] {
+        int n = 0;
+        for (const auto& slot : RoomView::furniture_Prefabs) n += slot ? 1 : 0;
+        return n;
+    };
+    host.step(20);
+    EXPECT_EQ(grown(), 0) << "nothing before half a second";
+    ASSERT_TRUE(host.pumpUntil([&] { return RoomView::buttonClose->gameObject().activeSelf(); }, 300));
+    EXPECT_EQ(grown(), 4);
+
+    RoomView::Hide();
+    EXPECT_FALSE(RoomView::m_roomView->activeSelf());
+    EXPECT_EQ(grown(), 0);
+    EXPECT_TRUE(GameBundleManager::HasLoaded("room/room1")) << "the home screen shows that room: its bundle stays";
+
+    // Closed early: the pieces still to come never grow.
+    RoomView::LoadRoom(0, {});
+    host.step(40);
+    RoomView::Hide();
+    host.step(120);
+    EXPECT_EQ(grown(), 0);
+    RoomView::Reset();
 }
 
 TEST(RoomListPercent, RoundsTheSpentShareDown) {
