@@ -14,6 +14,7 @@
 #include "framework/State.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
+#include "furnishing/BuildProgressRewardSetting.h"
 #include "furnishing/FocusBuildingCamera.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomView.h"
@@ -25,6 +26,7 @@
 #include "furnishing/UINextRoom.h"
 #include "furnishing/UINotEnoughCoins.h"
 #include "furnishing/UserRoomManager.h"
+#include "home/HudManager.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
@@ -38,7 +40,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "player/CommonReward.h"
 #include "player/GameRewardManager.h"
+#include "player/ResType.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "player/UINewItem.h"
@@ -152,7 +156,9 @@ TEST_F(HouseOnTheHome, TheBuildScreenFurnishesTheFirstRoomAndTheNextRoomOpens) {
     Buy(*build, 2);
     EXPECT_EQ(user.Coins, coinsBefore - 600);
     const int moneyBefore = user.Money;
+    const int hidesBefore = HudManager::HideCount;
     Buy(*build, 4);
+    EXPECT_GT(HudManager::HideCount, hidesBefore) << "the home screen hid for the room's reward";
     EXPECT_EQ(user.Coins, coinsBefore - 1000 + 100) << "all four paid, and the room's reward of 100 coins granted once";
     EXPECT_EQ(user.Money, moneyBefore + 10);
     EXPECT_TRUE(UserRoomManager::Instance->IsFinishedRoom(0));
@@ -482,6 +488,60 @@ TEST_F(HouseOnTheHome, TheRoomViewerGrowsAFinishedRoomAndLeavesTheHomeItsBundles
     host.step(120);
     EXPECT_EQ(grown(), 0);
     RoomView::Reset();
+}
+
+// A re-style: the selector opens on the placed style; the same style again records nothing, another
+// one is recorded and grown in; either way the screen returns to its flags.
+TEST_F(HouseOnTheHome, AReStyleRecordsOnlyAnotherStyle) {
+    ReachHome();
+    UserRoomManager& rooms = *UserRoomManager::Instance;
+    ASSERT_TRUE(rooms.UnlockFurniture(0, 1));
+    rooms.LoadAvaliableRoomFurnitures(0);
+    UIBuild* build = OpenBuild();
+    UIBuild::BuildIcon* sofa = build->IconOf(1);
+    ASSERT_EQ(sofa->state, UIBuild::BuildIcon::BuildIconState::Select);
+    auto restyle = [&](int index) {
+        build->OnClickIcon(*build->IconOf(1));
+        ASSERT_TRUE(host.pumpUntil([&] { return build->CurrentState() == UIBuild::BuildState::Select && !build->IsEventLocked(); }, 300));
+        EXPECT_EQ(build->SelectIndex(), 0) << "the placed style is highlighted";
+        build->OnClickItem(index);
+        build->OnClickSelect();
+        ASSERT_TRUE(host.pumpUntil([&] { return FlowManager::Instance->PlayingContext() == nullptr && !build->IsEventLocked(); }, 600));
+        EXPECT_EQ(build->CurrentState(), UIBuild::BuildState::Preview);
+    };
+    restyle(0);
+    EXPECT_EQ(rooms.GetFurniture(0, 1)->currentObjId, 1) << "the same style: nothing recorded";
+    restyle(2);
+    EXPECT_EQ(rooms.GetFurniture(0, 1)->currentObjId, 3);
+    EXPECT_EQ(ShownPieces(), (std::vector<std::string>{"Obj1_room1_sofa_3"}));
+    EXPECT_FALSE(FocusBuildingCamera::isFocusing);
+}
+
+// The reward tip lays rewards out in rows of four, a "+" after each but the last of a row and the
+// last of all.
+TEST_F(HouseOnTheHome, TheRewardTipJoinsRewardsWithinARow) {
+    ReachHome();
+    BuildProgressRewardSetting::BuildProgressData room;
+    room.roomId = 1;
+    room.targets.commonReward.resize(5);
+    for (CommonReward& reward : room.targets.commonReward) {
+        reward.type = ResType::Coin;
+        reward.count = 10;
+    }
+    TovanesteApp::SettingData->buildProgressRewardSetting.Datas.push_back(room);
+    UIBuild* build = OpenBuild();
+    build->ShowAreaRewards();
+    ASSERT_TRUE(build->TipBoard()->activeSelf());
+    const bool plus[] = {true, true, true, false, false};
+    for (size_t i = 0; i < UIBuild::kRewardSlots; ++i) {
+        UIBuild::RewardItem& slot = build->Reward(i);
+        EXPECT_EQ(slot.transform->gameObject().activeSelf(), i < 5) << i;
+        if (i < 5) {
+            EXPECT_EQ(slot.addFlag->activeSelf(), plus[i]) << i;
+        }
+    }
+    build->HideAreaRewards();
+    EXPECT_FALSE(build->TipBoard()->activeSelf());
 }
 
 TEST(RoomListPercent, RoundsTheSpentShareDown) {
