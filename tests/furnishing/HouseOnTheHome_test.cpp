@@ -544,6 +544,19 @@ TEST_F(HouseOnTheHome, TheRewardTipJoinsRewardsWithinARow) {
     EXPECT_FALSE(build->TipBoard()->activeSelf());
 }
 
+TEST(NextRoomPreview, ShowsTheNextRoomOrTheLastReleasedOneItself) {
+    const int released = GlobalVars::CurrentStageToRoomConfig.MaxRoomCount;
+    const int available = LocalUser::Current().AvailableRoomIndex;
+    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 3;
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 2}, {2, 2}};
+    for (const auto& [building, preview] : cases) {
+        LocalUser::Current().AvailableRoomIndex = building;
+        EXPECT_EQ(UINextRoom::PreviewRoomIndex(), preview) << "building " << building;
+    }
+    GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = released;
+    LocalUser::Current().AvailableRoomIndex = available;
+}
+
 TEST(RoomListPercent, RoundsTheSpentShareDown) {
     const std::pair<float, const char*> cases[] = {{0.0f, "0%"}, {0.5f, "50%"}, {0.999f, "99%"}, {1.0f, "100%"}};
     for (const auto& [share, text] : cases) EXPECT_EQ(UIRoomList::PercentText(share), text) << share;
