@@ -30,6 +30,7 @@
 #include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
@@ -115,7 +116,9 @@ protected:
 };
 
 TEST_F(HouseOnTheHome, TheBuildScreenFurnishesTheFirstRoomAndTheNextRoomOpens) {
+    host.runtime().device().isEditor = true;  // the game's errors go to the log
     ReachHome();
+    platform::Log::clear();
     LocalUser& user = LocalUser::Current();
     ASSERT_EQ(user.AvailableRoomIndex, 0);
     ASSERT_GE(user.Coins, 1000) << "the start coins pay for the whole first room (100 + 200 + 300 + 400)";
@@ -282,7 +285,9 @@ TEST_F(HouseOnTheHome, APieceGrowsItsPartsBackToFrontThenItsEndEffect) {
 TEST_F(HouseOnTheHome, TheRoomListShowsTheReleasedRoomsFromTheTop) {
     platform::Prefs::setInt("AvailableRoomIndex", 2);
     platform::Prefs::setInt("HasPopedAcceptRoom2", 1);
+    host.runtime().device().isEditor = true;  // the game's errors go to the log
     ReachHome();
+    platform::Log::clear();
     GlobalVars::CurrentStageToRoomConfig.MaxRoomCount = 5;
     LocalUser::Current().SetCurrentViewRoomIndex(1);
     UIRoomList* list = Current()->UI.Pop<UIRoomList>();
@@ -322,6 +327,9 @@ TEST_F(HouseOnTheHome, TheRoomListShowsTheReleasedRoomsFromTheTop) {
     list->CardOfRoom(0)->btn->onClick().invoke();
     EXPECT_EQ(LocalUser::Current().CurrentViewRoomIndex, 0);
     ASSERT_TRUE(host.pumpUntil([&] { return UserRoomManager::Instance->EnteredRoom == 0; }, 900));
+    for (const auto& entry : platform::Log::entries()) {
+        EXPECT_NE(entry.level, platform::LogLevel::Error) << entry.text;
+    }
 }
 
 TEST_F(HouseOnTheHome, TheHouseDoneWindowWaitsSixSecondsOnlyTheFirstTime) {
