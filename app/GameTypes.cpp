@@ -7,6 +7,10 @@
 #include "framework/TovanestLoader.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/VideoLoader.h"
+#include "furnishing/BuildEffectMaker.h"
+#include "furnishing/CameraFocusCurve.h"
+#include "furnishing/GrowAnimMaker.h"
+#include "furnishing/GrowAnimSelector.h"
 #include "furnishing/RoomSetting.h"
 #include "home/DebugSwitch.h"
 #include "play/AnimationSpeed.h"
@@ -65,6 +69,10 @@ void registerGameTypes() {
     AdaptationFringe::registerType();
     AdaptationMatchCamera::registerType();
     AdaptationRoom::registerType();
+    GrowAnimMaker::registerType();
+    GrowAnimSelector::registerType();
+    BuildEffectMaker::registerType();
+    CameraFocusCurve::registerType();
     AdaptationScale::registerType();
     AdaptationSpriteBG::registerType();
     FtueData::registerType();

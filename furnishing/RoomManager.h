@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "furnishing/FurnitureData.h"
@@ -17,8 +19,9 @@ namespace tovanest {
 // The room catalogue and the house's rooms as the home scene shows them. The catalogue is read
 // from the asset "RoomSetting" once per start and answers lookups by room id and by room index
 // (a position in the player's room order, RoomOrderConfig).
-// Not there yet: the room display (entering a room, placing furniture objects, effects); only
-// the room's depth layers and the tutorial's lift of one of them are here.
+// The display side keeps the home scene's room: its 30 depth layers, its custom, effect and icon
+// layers, the picture object of every furniture piece on show, the room's bundles and atlases and
+// the tutorial's lift of one layer (UserRoomManager places the pieces).
 class RoomManager {
 public:
     RoomManager() = delete;
@@ -52,33 +55,58 @@ public:
     static int GetHighScoreRoom(const std::vector<int>& expect);
     static int GetLowScoreRoom(const std::vector<int>& expect);
 
-    // The room display's bundles and atlases of a room index. Not there yet: the room display;
-    // the calls only record the room index they were given (-1 before any).
-    static void PrepareLoadRoom(int roomIndex) { PreparedRoom = roomIndex; }
-    static void PrepareUnLoadRoom(int roomIndex) { ReleasedRoom = roomIndex; }
-    static void LoadRoomAtlas(int roomIndex) { AtlasRoom = roomIndex; }
+    // ---- the room display ----
+    // Subscribes the room's bundles on the home state: "room/room" + id, and
+    // "room/room" + id + "_initial" while the room still shows a base object.
+    static void PrepareLoadRoom(int roomIndex);
+    // Loads the room's atlases "room" + id + "_atlas" and "_atlas_ui" (and "_atlas_initial" while
+    // a base object shows) from its loaded bundles.
+    static void LoadRoomAtlas(int roomIndex);
+    // Unsubscribes and unloads both bundles of the room on the home state.
+    static void PrepareUnLoadRoom(int roomIndex);
+    // The room index each of the three last took (-1 before any).
     static inline int PreparedRoom = -1;
     static inline int ReleasedRoom = -1;
     static inline int AtlasRoom = -1;
+    // Some piece with a base object has no record in the player's room; true (logged) for a room
+    // index without a catalogue record.
+    static bool HasInitialFurnitures(int roomIndex);
+    static std::string RoomBundle(int roomId) { return "room/room" + std::to_string(roomId); }
+    static std::string InitialBundle(int roomId) { return RoomBundle(roomId) + "_initial"; }
 
     // The sorting order a lifted layer gets: above the room's tutorial mask.
     static constexpr int kFtueLightOrder = 30;
+    static constexpr int kLayerCount = 30;
 
     // The room's depth layer `depth` (1 to 30: the child "Depth" + depth of the scene object
     // "Room"), or its custom layer "DepthCustom"; none when missing.
     static platform::Transform* GetDepthLayer(int depth, bool isCustomDepth);
+    // "DepthEffect" and "DepthIcon" under the room; none when missing.
+    static platform::Transform* GetEffectDepthLayer();
+    static platform::Transform* GetIconDepthLayer();
+    // The room background's parent "DepthBg", looked up every time.
+    static platform::Transform* GetBgLayer();
     // Lifts the depth layer above the tutorial mask (restoring any layer lifted before): its
     // sorting group takes order 30 and its old order is remembered. The layer's object, or none.
     static platform::SceneObject* ShowFTUELight(int layer);
     // Gives the lifted layer its remembered order back and forgets it; nothing when none is.
     static void HideFTUELight();
+    // Hands the room's picture sizes to the room's screen fitting.
+    static void AdaptationRoom(const RoomData& room);
+
+    // The picture object of each furniture id (slot id - 1) of the room on show.
+    static std::array<platform::Ref<platform::SceneObject>, kLayerCount> furniture_Prefabs;
 
 private:
     // The position of a room id in s_rooms, -1 when absent.
     static int GetRoomIdIndex(int roomId);
 
     static std::vector<RoomData> s_rooms;
+    // The room object, found again whenever the kept one is gone.
+    static platform::SceneObject* Room();
     static platform::Ref<platform::SceneObject> s_room;
+    static platform::Ref<platform::Transform> s_effectLayer;
+    static platform::Ref<platform::Transform> s_iconLayer;
     static platform::Ref<platform::SortingGroup> s_lifted;
     static int s_liftedOrder;
 };

@@ -1,5 +1,6 @@
 #include "furnishing/RoomPlayerRecord.h"
 
+#include "player/CommonRewards.h"
 #include "player/LocalUser.h"
 
 namespace tovanest {
@@ -15,8 +16,9 @@ void RoomPlayerRecord::CompleteAllRoom() {
     LocalUser::Current().CompleteAllRoom();
 }
 
-void RoomPlayerRecord::AcceptRewards(const CommonRewards&, std::string_view source) {
+void RoomPlayerRecord::AcceptRewards(const CommonRewards& rewards, std::string_view source) {
     AcceptedRewardSources.emplace_back(source);
+    rewards.Accept(source);
 }
 
 void RoomPlayerRecord::TrackUnlockRoom(int roomIndex) { UnlockRoomReports.push_back(roomIndex); }

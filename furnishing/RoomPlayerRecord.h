@@ -9,9 +9,9 @@ namespace tovanest {
 struct CommonRewards;
 
 // What the player's rooms need of the player record, of the rewards and of the event analytics:
-// the coins, the room being built and the all-rooms report go to the player record. Not there
-// yet: `CommonReward.Accept` and the event facade's `Track_Unlock_room`; those two are only
-// recorded.
+// the coins, the room being built and the all-rooms report go to the player record, and a room's
+// rewards are granted (and recorded by source). Not there yet: the event facade's
+// `Track_Unlock_room`; it is only recorded.
 class RoomPlayerRecord {
 public:
     RoomPlayerRecord() = delete;
@@ -24,7 +24,7 @@ public:
     static void SetAvailableRoomIndex(int roomIndex, bool sync);
     // Every room is complete: the player record's "CompleteAllChapter" report (counted).
     static void CompleteAllRoom();
-    // Grants a room's rewards under a source; only counted until rewards can be granted.
+    // Grants a room's rewards under a source, and records the source.
     static void AcceptRewards(const CommonRewards& rewards, std::string_view source);
     // The event "Unlock_room" with the new room index; only recorded until the facade has it.
     static void TrackUnlockRoom(int roomIndex);

@@ -1,12 +1,25 @@
 #pragma once
 
+#include "platform/scene/Ref.h"
 #include "ui/UIWindow.h"
+
+namespace platform {
+class Button;
+}  // namespace platform
 
 namespace tovanest {
 
-// The not-enough-coins window.
-// Not there yet: the window's content; its template is an empty full-screen panel on the pop-up
-// layer.
-class UINotEnoughCoins : public UIWindow {};
+// Opened over the build screen when the coins do not pay for the tapped piece: play a level to
+// earn more, or close and go back to the build screen.
+class UINotEnoughCoins : public UIWindow {
+public:
+    platform::Ref<platform::Button> btnPlay;
+    platform::Ref<platform::Button> btnClose;
+    platform::Ref<platform::Button> underBtn;
+
+protected:
+    void OnCreate() override;
+    void OnBackKey() override;
+};
 
 }  // namespace tovanest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -7,10 +8,17 @@
 
 #include "platform/json/Record.h"
 
+namespace platform {
+class SceneObject;
+class Transform;
+}  // namespace platform
+
 namespace tovanest {
 
 struct CommonRewards;
+struct FurnitureData;
 struct RoomData;
+struct ViewData;
 
 // The player's side of the house: for every reached room (room indices 0 .. AvailableRoomIndex
 // of the player record; every index below it is a finished room) the pieces built and their
@@ -121,17 +129,53 @@ public:
     const CommonRewards& GetRoomReward(int roomIndex);
 
     // ---- the room on the home screen ----
-    // Enters the room at a room index; with `holdHud`, the home screen waits for the new-room
-    // ceremony. Not there yet: the room display; the entered room index is only recorded.
-    void EnterAvaliableRoom(int roomIndex, bool /*refreshRoom*/, bool holdHud) {
-        EnteredRoom = roomIndex;
-        HeldHud = holdHud;
-    }
-    // Removes the room's furniture objects from the scene (none are placed yet).
-    void ClearFurnitures() { ++ClearFurnituresCount; }
+    using Callback = std::function<void()>;
+    // The gap between two pieces regrowing in the finished-room ceremony.
+    static constexpr float kCompleteGap = 0.35f;
+
+    // Shows a room on the home screen: with `refreshRoom` its pieces, background and ambient
+    // effects are placed anew; the home camera turns on; unless `blockHUD` (the new-room ceremony
+    // is about to open) the home screen shows; the paused music comes back.
+    void EnterAvaliableRoom(int roomIndex, bool refreshRoom, bool blockHUD);
+    // The room index last entered and whether the home screen was held back then.
     int EnteredRoom = -1;
     bool HeldHud = false;
+    // Destroys the picture object of every furniture slot (the home state's unload; counted).
+    void ClearFurnitures();
     int ClearFurnituresCount = 0;
+    // Fits the room to the screen and places every piece that shows something: a built piece its
+    // chosen style, an unbuilt one its base object.
+    void LoadAvaliableRoomFurnitures(int roomIndex);
+    // Rebuilds the background "ObjBg" and the ambient effects, and keeps the room's music.
+    void RefreshStaticRes(int roomIndex);
+    // Shows `view` for the piece (object "Obj" + id + "_" + resName in the piece's layer). A view
+    // already shown is kept. With `refreshBase` its sprites draw one step lower. With `withAgile`
+    // the piece grows in (after `delay`, 1 s later with `withParticle`, which plays the build
+    // particles at once) while the old object stays until it has grown; then `callBack`.
+    void RefreshFurniture(const FurnitureData& furniture, const ViewData& view, bool refreshBase, bool withAgile,
+                          bool withParticle, float delay, Callback callBack);
+    // The piece's object, or none (an empty slot or an id outside 1..30).
+    platform::SceneObject* GetFurniturePrefab(const FurnitureData& furniture) const;
+    void EffectMakerPlay(platform::Transform& trans);
+    void GrowAnimMakerPlay(platform::Transform& trans, Callback onStart, Callback onComplete, float delay, bool needEndEffect);
+    // The finished-room ceremony: every piece back to its base object or hidden, then each grows
+    // into its style 0.35 s apart in display order, and the completion effect; `onFinish` 2 s
+    // after the effect starts. A room without pieces never finishes.
+    void HideAllFurniture(int roomIndex);
+    void PlayNewCompleteEffect(int roomIndex, Callback onFinish);
+    // Ascending by unlockPriority, unlockGroup, unlockOrder.
+    static void RoomDisplaySort(std::vector<FurnitureData>& room);
+    void PlayFurnitureCompleteEffect(Callback onFinish);
+    // Switches the home screen to another room (reloads the home state on it); refused with a tip
+    // while the room's bundles download.
+    void OnRoomChange(int roomIndex);
+    // Developer jump: the index becomes the room being built and the rooms reload. False outside
+    // 0 .. maxRoomCount - 1.
+    bool JumpToNewRoom(int roomIndex);
+    // The record of a room index without logging; none when there is none.
+    const UserRoom* FindUserRoom(int index) const;
+    // The view a built piece shows: the style of its record (style 1's when the record names none).
+    static const ViewData* BuiltView(const FurnitureData& furniture, int currentObjId);
 
     // ---- changes ----
     // Records a purchase with style 1 and saves. Refused (false, logged) for a room without a
@@ -165,6 +209,7 @@ public:
     int CurrentUnlockFurniture() const { return m_CurrentUnlockFurniture; }
 
 private:
+    void DestroyFurnitureObjects();
     static std::string RoomKey(int roomIndex);
     // Drops repeated entries of a piece, keeping the first; true when any went.
     static bool RemoveRepeated(UserRoom& userRoom);

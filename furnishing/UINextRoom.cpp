@@ -1,0 +1,65 @@
+#include "furnishing/UINextRoom.h"
+
+#include <string>
+
+#include "content/GameBundleManager.h"
+#include "framework/App.h"
+#include "framework/AppExtensions.h"
+#include "framework/LocalizationManager.h"
+#include "framework/State.h"
+#include "framework/TovanestSettingData.h"
+#include "furnishing/RoomManager.h"
+#include "furnishing/RoomOrderConfig.h"
+#include "furnishing/UserRoomManager.h"
+#include "home/MapState.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiImage.h"
+#include "player/LocalUser.h"
+#include "ui/UIGameTips.h"
+
+namespace tovanest {
+
+void UINextRoom::OnCreate() {
+    buttonClose = GetChildComponent<platform::Button>("ButtonClose");
+    btnNext = GetChildComponent<platform::Button>("NextBtn");
+    roomImg = GetChildComponent<platform::UiImage>("RoomImg");
+    AddClickEvent(buttonClose.get(), [this] { OnBackKey(); });
+    AddClickEvent(btnNext.get(), [this] { UnlockNewRoom(); });
+}
+
+int UINextRoom::PreviewRoomIndex() {
+    const int available = LocalUser::Current().AvailableRoomIndex;
+    return available == TovanestSettingData::maxRoomCount() - 1 ? available : available + 1;
+}
+
+void UINextRoom::OnPreShow() {
+    GameBundleManager::LoadBundleSpriteAtlas("ui/ui_chapter");
+    if (platform::UiImage* image = roomImg.get()) {
+        AppExtensions::SetSprite(image, "m_room" + std::to_string(RoomOrderConfig::Instance().GetRoomId(PreviewRoomIndex())));
+    }
+}
+
+void UINextRoom::OnBackKey() {
+    if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
+}
+
+void UINextRoom::UnlockNewRoom() {
+    const int roomId = RoomOrderConfig::Instance().GetRoomId(LocalUser::Current().AvailableRoomIndex + 1);
+    tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr;
+    if (GameBundleManager::IsDownloadingBundle(RoomManager::RoomBundle(roomId)) ||
+        GameBundleManager::IsDownloadingBundle(RoomManager::InitialBundle(roomId))) {
+        if (UIGameTips* tips = state ? state->UI.Get<UIGameTips>() : nullptr) {
+            tips->ShowTextTips(LocalizationManager::GetLocalizationStr("Tips_RoomPreLoading"), 2.0f);
+        }
+        return;
+    }
+    UserRoomManager* rooms = UserRoomManager::Instance;
+    if (!rooms) return;
+    rooms->UnlockNewRoom();
+    OnBackKey();
+    const int available = LocalUser::Current().AvailableRoomIndex;
+    auto* home = dynamic_cast<MapState*>(state);
+    if (home && home->GetCurrentRoomIndex() != available) rooms->OnRoomChange(available);
+}
+
+}  // namespace tovanest
