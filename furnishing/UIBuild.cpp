@@ -65,6 +65,16 @@ std::optional<int> UIBuild::Price(const FurnitureData& furniture) {
 
 // ---- flags ----
 
+namespace {
+
+// The home screen's coin button stays away while the build screen is up (its coin counter is the
+// resource panel's).
+void SetCoinButtonShown(bool shown) {
+    if (platform::Button* coin = HudManager::coinBtn.get()) coin->gameObject().setActive(shown);
+}
+
+}  // namespace
+
 void UIBuild::BuildIcon::SetValue(BuildIconState iconState, const FurnitureData& furniture) {
     state = iconState;
     furData = furniture;
@@ -209,7 +219,7 @@ void UIBuild::OnPreShow() {
     ChangeState(BuildState::Preview);
     RefreshProgress();
     SetActive(tipBoard, false);
-    // Not there yet: the home screen's coin button (HudManager has no HideCoinBtn on main).
+    SetCoinButtonShown(false);
     HudManager::Hide();
     if (UIResPanel* panel = uiResPanel) {
         panel->ShowPanel(false, false, true, false, m_sortItem[2].get());
@@ -232,9 +242,7 @@ void UIBuild::OnPreHide() {
     FocusBuildingCamera::ResetFocus();
 }
 
-void UIBuild::OnHideOver() {
-    // Not there yet: the home screen's coin button comes back (HudManager has no ShowCoinBtn on main).
-}
+void UIBuild::OnHideOver() { SetCoinButtonShown(true); }
 
 void UIBuild::OnBackKey() {
     switch (m_curState) {

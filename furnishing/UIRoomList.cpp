@@ -11,6 +11,7 @@
 #include "framework/MessageCenter.h"
 #include "framework/MessageName.h"
 #include "framework/State.h"
+#include "home/HudManager.h"
 #include "framework/TovanestSettingData.h"
 #include "furnishing/RoomData.h"
 #include "furnishing/RoomManager.h"
@@ -283,7 +284,7 @@ bool UIRoomList::OnRoomChange(int roomIndex) {
     }
     LocalUser::Current().SetCurrentViewRoomIndex(roomIndex);
     if (tovanest::State* state = CurrentState()) state->UI.ClosePop();
-    // Not there yet: the home screen's build button refresh (HudManager has no RefreshBuildBtn on main).
+    HudManager::RefreshBuildBtn();
     if (UserRoomManager::Instance) UserRoomManager::Instance->OnRoomChange(roomIndex);
     return true;
 }

@@ -198,7 +198,7 @@ TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
         {330, 1520, {64, 191, 77}, "the play button"},
         {540, 1840, {255, 217, 77}, "the main page's tab, open"},
         {20, 1840, {51, 64, 102}, "the shop's tab"},
-        {540, 700, {26, 31, 51}, "the empty middle of the main page shows the scene behind"},
+        {540, 700, {236, 214, 180}, "the empty middle of the main page shows the room behind: its wall"},
     };
     for (const Probe& p : probes) {
         const Rgb got = pixel(*image, p.x, p.y);

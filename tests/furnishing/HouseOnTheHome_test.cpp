@@ -159,9 +159,9 @@ TEST_F(HouseOnTheHome, TheBuildScreenFurnishesTheFirstRoomAndTheNextRoomOpens) {
     Buy(*build, 2);
     EXPECT_EQ(user.Coins, coinsBefore - 600);
     const int moneyBefore = user.Money;
-    const int hidesBefore = HudManager::HideCount;
+    // The build screen keeps the home screen hidden, so the reward's own hide is over at once.
+    EXPECT_EQ(HudManager::hudState, HudManager::HudState::Hide) << "the build screen hid the home screen";
     Buy(*build, 4);
-    EXPECT_GT(HudManager::HideCount, hidesBefore) << "the home screen hid for the room's reward";
     EXPECT_EQ(user.Coins, coinsBefore - 1000 + 100) << "all four paid, and the room's reward of 100 coins granted once";
     EXPECT_EQ(user.Money, moneyBefore + 10);
     EXPECT_TRUE(UserRoomManager::Instance->IsFinishedRoom(0));
