@@ -1,6 +1,7 @@
 #include "board/GameRandom.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -51,6 +52,16 @@ int GameRandom::GetWeightRandomIndex(std::span<const int> weight) {
         if (r < running) return static_cast<int>(i);
     }
     return 0;
+}
+
+std::vector<int> GameRandom::PickDistinct(std::vector<int> candidates, int count) {
+    std::vector<int> chosen;
+    while (!candidates.empty() && static_cast<int>(chosen.size()) < count) {
+        const int i = Range(0, static_cast<int>(candidates.size()));
+        chosen.push_back(candidates[static_cast<std::size_t>(i)]);
+        candidates.erase(candidates.begin() + i);
+    }
+    return chosen;
 }
 
 }  // namespace tovanest

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace tovanest {
 
@@ -28,6 +29,9 @@ public:
     // sum exceeds r; 0 when no index qualifies (every weight 0, or no weights). Negative weights
     // count as 0 (logged as a data error).
     int GetWeightRandomIndex(std::span<const int> weight);
+    // Up to `count` different entries of `candidates`, each drawn with Range from those still
+    // left, in the order drawn.
+    std::vector<int> PickDistinct(std::vector<int> candidates, int count);
 
     // Written directly by the level set-up.
     int m_seed = 0;

@@ -41,6 +41,7 @@
 #include "board_view/LayerItemSeedBox.h"
 #include "board_view/LayerItemSoftSweets.h"
 #include "board_view/LayerItemSuslicks.h"
+#include "board_view/LayerParts.h"
 #include "framework/AppExtensions.h"
 #include "framework/GameDebug.h"
 #include "framework/Timer.h"
@@ -141,14 +142,13 @@ void LayerItem::DestroyLayer() {
 // ---- What the obstacle views share ----
 
 platform::Transform* LayerItem::FindPart(std::string_view name) const {
-    platform::SceneObject* view = item.get();
-    return view != nullptr ? AppExtensions::FindTransform(&view->transform(), name) : nullptr;
+    platform::SceneObject* found = LayerParts::Node(item.get(), name);
+    return found != nullptr ? &found->transform() : nullptr;
 }
 
 void LayerItem::ShowPart(platform::Transform* part, bool show) {
     if (part == nullptr || part->isDestroyed()) return;
-    platform::SceneObject& object = part->gameObject();
-    if (object.activeSelf() != show) object.setActive(show);
+    LayerParts::Show(&part->gameObject(), show);
 }
 
 platform::Animation* LayerItem::RootPlayer() const {
@@ -159,14 +159,13 @@ platform::Animation* LayerItem::RootPlayer() const {
 float LayerItem::ClipLength(platform::Animation* player, const std::string& name) {
     if (player == nullptr) return 0.0f;
     if (name.empty()) return player->clip() ? player->clip()->length() : 0.0f;
-    const platform::AnimationClip* clip = GameBlock::HeldClip(*player, name);
-    return clip != nullptr ? clip->length() : 0.0f;
+    return LayerParts::ClipLength(player, name);
 }
 
 bool LayerItem::PlayClip(platform::Animation* player, const std::string& name) {
     if (player == nullptr) return false;
     if (name.empty()) return player->play();
-    if (GameBlock::HeldClip(*player, name) == nullptr) return false;
+    if (LayerParts::Clip(player, name) == nullptr) return false;
     player->stop(name);
     return player->play(name);
 }
@@ -186,8 +185,8 @@ void LayerItem::PlayParticles(platform::ParticleSystem* particles) {
 }
 
 void LayerItem::PlaceTwoByTwo(int x, int y) {
-    PlaceAt(GameLogic::GetXPos(static_cast<float>(x)) + GameBlock::blockSize * 0.5f,
-            -GameLogic::GetYPos(static_cast<float>(y)) - GameBlock::blockSize * 0.5f);
+    const platform::Vector3 centre = LayerParts::SquareCentre(x, y);
+    PlaceAt(centre.x, centre.y);
 }
 
 void LayerItem::PlaceAt(float x, float y) {

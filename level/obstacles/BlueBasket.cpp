@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
@@ -114,13 +115,7 @@ std::vector<int> BlueBasket::FindRandomPos(GameArea& area, int count) const {
             candidates.push_back(CellIndex(cell));
         }
     }
-    std::vector<int> chosen;
-    while (!candidates.empty() && static_cast<int>(chosen.size()) < count) {
-        const int i = area.m_gameRandom.Range(0, static_cast<int>(candidates.size()));
-        chosen.push_back(candidates[static_cast<std::size_t>(i)]);
-        candidates.erase(candidates.begin() + i);
-    }
-    return chosen;
+    return area.m_gameRandom.PickDistinct(std::move(candidates), count);
 }
 
 bool BlueBasket::NeedClose(const GameArea& area) {

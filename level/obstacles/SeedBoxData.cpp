@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
@@ -136,13 +137,7 @@ std::vector<int> SeedBoxData::FindRandomPos(GameArea& area, int count) const {
             candidates.push_back(x + GameArea::Width * y);
         }
     }
-    std::vector<int> chosen;
-    while (!candidates.empty() && static_cast<int>(chosen.size()) < count) {
-        const int i = area.m_gameRandom.Range(0, static_cast<int>(candidates.size()));
-        chosen.push_back(candidates[static_cast<std::size_t>(i)]);
-        candidates.erase(candidates.begin() + i);
-    }
-    return chosen;
+    return area.m_gameRandom.PickDistinct(std::move(candidates), count);
 }
 
 bool SeedBoxData::NeedClose(const GameArea& area) {

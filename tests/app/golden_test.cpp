@@ -16,23 +16,16 @@
 #include <vector>
 
 #include "platform/render/png.h"
+#include "tests/support/CaptureFiles.h"
 #include "tests/platform/json/DeepJson.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using tovanest::testsupport::Rgb;
+const auto& readFile = tovanest::testsupport::ReadFile;
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
 
 // Probed pixels of the golden picture (1080 x 1920, rows from the top). The main camera (size 5)
 // maps world (x, y) to pixel (540 + 192x, 960 - 192y).
@@ -110,10 +103,7 @@ Capture captureThirdFrame(const std::string& contentArgs) {
     return c;
 }
 
-Rgb pixel(const platform::Image& image, int x, int y) {
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
+const auto& pixel = tovanest::testsupport::PixelAt;
 
 TEST(GoldenCapture, FixtureSceneDrawsTheGoldenPicture) {
     const Capture c = captureThirdFrame(std::string("--content-dir '") + TOVANEST_GOLDEN_CONTENT_DIR + "'");

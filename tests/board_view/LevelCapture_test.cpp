@@ -18,26 +18,16 @@
 #include <vector>
 
 #include "platform/render/png.h"
+#include "tests/support/CaptureFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using tovanest::testsupport::ReadFile;
+using tovanest::testsupport::Rgb;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-Rgb Pixel(const platform::Image& image, int x, int y) {
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
-    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
-}
+const auto& Pixel = tovanest::testsupport::PixelAt;
 
 int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 

@@ -21,6 +21,7 @@
 
 #include "platform/render/Image.h"
 #include "platform/render/png.h"
+#include "tests/support/CaptureFiles.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ constexpr int kBandBottom = 1640;
 // The pixels compared: one in kStep of each row and column.
 constexpr int kStep = 3;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using tovanest::testsupport::ReadFile;
 
 struct LevelRun {
     bool exitedCleanly = false;

@@ -15,17 +15,14 @@
 #include <string>
 
 #include "platform/render/png.h"
+#include "tests/support/CaptureFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using tovanest::testsupport::ReadFile;
+using tovanest::testsupport::Rgb;
 
 // Stores the player's progress the way the game's preferences keep it (kind 1 int, 3 text).
 bool Seed(const fs::path& db) {
@@ -43,10 +40,6 @@ bool Seed(const fs::path& db) {
     return ok;
 }
 
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
 
 struct Probe {
     int x, y;
@@ -89,8 +82,7 @@ TEST(HomeCapture, TheHomeScreenShowsTheFurnishedRoom) {
     ASSERT_EQ(image->width, 1080);
     ASSERT_EQ(image->height, 1920);
     for (const Probe& p : kProbes) {
-        const size_t at = (static_cast<size_t>(p.y) * 1080 + static_cast<size_t>(p.x)) * 4;
-        const Rgb got{image->rgba[at], image->rgba[at + 1], image->rgba[at + 2]};
+        const Rgb got = tovanest::testsupport::PixelAt(*image, p.x, p.y);
         EXPECT_EQ(got, p.expected) << "(" << p.x << ", " << p.y << ") " << p.why << ": got " << got.r << ", " << got.g << ", " << got.b;
     }
     EXPECT_TRUE(actual == ReadFile(fs::path(TOVANEST_SOURCE_DIR) / "tests/golden/home_room.png"))
