@@ -214,6 +214,8 @@ public:
     // The cell lets pieces move: nothing above the piece layer blocks it, except foam and hard
     // tiles, which let pieces fall through when nothing lies between them and the piece layer.
     bool ValidateGridMoveAbleState(int x, int y) const;
+    // Neither foam nor hard tiles lie on the cell, and it lets pieces move.
+    bool PieceLayerOpen(int x, int y) const;
 
     // One colour draw: an entry of the given bag; without one, of the colour assist's bag while the
     // running level uses it (GameLogic::useSubWeight), else of the level's bag; a bag without

@@ -110,7 +110,8 @@ void GameArea::MotionPass(int x) {
     if (x < FirstColumn() || x > LastColumn()) return;
     for (int y = BottomRow(); y >= TopRow(); --y) {
         GameBlock* piece = m_blocks[x][y];
-        if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
+        // A piece at rest has nothing to do here.
+        if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
         switch (piece->curState()) {
             case BlockState::Moving:
                 ProcessBlockOffsetMove(x, y);
@@ -135,10 +136,9 @@ void GameArea::LockBusyColumn(int x) {
     if (x < FirstColumn() || x > LastColumn()) return;
     for (int y = BottomRow(); y >= TopRow(); --y) {
         const GameBlock* piece = m_blocks[x][y];
-        if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
-        const BlockState state = piece->curState();
-        if (state != BlockState::Normal) ++m_busyPieces;
-        if (state != BlockState::Normal && state != BlockState::MovingEnd) SetSlantDropingLock(x, y);
+        if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
+        ++m_busyPieces;
+        if (piece->curState() != BlockState::MovingEnd) SetSlantDropingLock(x, y);
     }
 }
 
@@ -241,7 +241,7 @@ int GameArea::StraightPass(int x, bool* generator) {
 bool GameArea::DropDownSlant(int x) {
     if (x < 0 || x >= Width) return false;
     for (int y = TopRow(); y <= BottomRow(); ++y) {
-        if (y <= 0 || !CanDropSlant(x, y) || m_blocks[x][y] != nullptr) continue;
+        if (y <= 0 || m_blocks[x][y] != nullptr || !CanDropSlant(x, y)) continue;
         if (!CheckPosCanDropDown(x, y) || HasEatCommand(x, y - 1)) continue;
         const auto candidate = [&](int cx) -> GameBlock* {
             GameBlock* piece = m_blocks[cx][y - 1];
@@ -272,7 +272,7 @@ bool GameArea::DropDownSlant(int x) {
 }
 
 bool GameArea::DropDownPortal(int x) {
-    if (x < 0 || x >= Width) return false;
+    if (x < 0 || x >= Width || PortalMap.empty()) return false;
     for (int y = TopRow(); y <= BottomRow(); ++y) {
         if (!CheckPosCanDropDown(x, y) || !HasFlag(x, y, GridFlag::Portal)) continue;
         const auto portal = PortalMap.find(x + Width * y);

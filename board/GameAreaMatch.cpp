@@ -26,6 +26,37 @@ constexpr TDirection kAxes[2][2] = {
 
 Position Step(const Position& from, TDirection dir) { return BoardGeometry::GoTo(from.x, from.y, dir, 1); }
 
+// Marks every cell that stands in a line of three or a 2 x 2 square of one colour on a board
+// showing those colours; true when any does. A cell ValidateMatch3 finds a match through on that
+// board is marked.
+bool MarkMatchCells(const GameArea::Grid<TBlockColor>& colours, GameArea::Grid<bool>& marks) {
+    constexpr int W = GameArea::Width;
+    constexpr int H = GameArea::Height;
+    marks = {};
+    bool any = false;
+    for (int x = 0; x < W; ++x) {
+        for (int y = 0; y < H; ++y) {
+            const TBlockColor k = colours[x][y];
+            if (k == TBlockColor::None || k == TBlockColor::MaxCount) continue;
+            const bool right = x + 1 < W && colours[x + 1][y] == k;
+            const bool down = y + 1 < H && colours[x][y + 1] == k;
+            if (down && y + 2 < H && colours[x][y + 2] == k) {
+                marks[x][y] = marks[x][y + 1] = marks[x][y + 2] = true;
+                any = true;
+            }
+            if (right && x + 2 < W && colours[x + 2][y] == k) {
+                marks[x][y] = marks[x + 1][y] = marks[x + 2][y] = true;
+                any = true;
+            }
+            if (right && down && colours[x + 1][y + 1] == k) {
+                marks[x][y] = marks[x + 1][y] = marks[x][y + 1] = marks[x + 1][y + 1] = true;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
 }  // namespace
 
 TBlockColor GameArea::GetBlockColor(int x, int y) const {
@@ -202,14 +233,29 @@ bool GameArea::Match3(int x, int y) {
 }
 
 bool GameArea::MatchGameZone() {
+    // Most scans find nothing. The colours of the whole board are read once, and a cell is analysed
+    // only where they make a line of three or a square through it; a match posts hits, which may
+    // change what other cells show, so the colours are read again after each one. The grids live
+    // on the stack: a hit posted here may end at once and start a scan of its own.
+    Grid<TBlockColor> colours;
+    Grid<bool> marks;
+    const auto readColours = [&] {
+        for (int x = 0; x < Width; ++x)
+            for (int y = 0; y < Height; ++y) colours[x][y] = GetBlockColor(x, y);
+        return MarkMatchCells(colours, marks);
+    };
+    if (!readColours()) return false;
     bool matched = false;
     const auto scanColumn = [&](int x) {
         if (x < 0 || x >= Width) return;
         for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
-            if (!CheckPosAvailable(x, y) || !GridDatas[x][y]) continue;
+            if (!CheckPosAvailable(x, y) || !marks[x][y] || !GridDatas[x][y]) continue;
             const GameBlock* piece = m_blocks[x][y];
             if (piece == nullptr || piece->color == TBlockColor::None || piece->curState() != BlockState::Normal) continue;
-            if (Match3(x, y)) matched = true;
+            if (Match3(x, y)) {
+                matched = true;
+                readColours();
+            }
         }
     };
     if (m_randomColunms.empty()) {

@@ -22,20 +22,16 @@ bool LogicBlock::DropDownAble(int x, int y) const {
 
 bool LogicBlock::ExchangeAble(int x, int y) const {
     if (area == nullptr) return false;
-    if (area->HasGridElement(x, y, GameElements::Foam) || area->HasGridElement(x, y, GameElements::HardTiles))
-        return false;
-    if (!area->ValidateGridMoveAbleState(x, y)) return false;
-    if (!GameRule::ExchangeAble(element, area->ElementLayerIndex)) return false;
-    return m_state == BlockState::Normal;
+    if (m_state != BlockState::Normal) return false;
+    return area->PieceLayerOpen(x, y) && GameRule::ExchangeAble(element, area->ElementLayerIndex);
 }
 
 bool LogicBlock::MatchAble(int x, int y) const {
     if (area == nullptr) return false;
     if (color == TBlockColor::None || !GameRule::IsMatchElement(element)) return false;
-    if (area->HasGridElement(x, y, GameElements::Foam) || area->HasGridElement(x, y, GameElements::HardTiles))
-        return false;
-    if (!area->ValidateGridMoveAbleState(x, y)) return false;
-    return m_state == BlockState::Normal || m_state == BlockState::MovingEnd;
+    // The piece's own fields first: they are cheaper to read than the cell's layers.
+    if (m_state != BlockState::Normal && m_state != BlockState::MovingEnd) return false;
+    return area->PieceLayerOpen(x, y);
 }
 
 void LogicBlock::PlayAnimation(const std::string&) {}
