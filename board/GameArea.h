@@ -329,7 +329,9 @@ public:
     // At most one portal transfer into column x.
     bool DropDownPortal(int x);
     // The cell can take a falling piece: a defined cell without a piece whose layers let pieces move.
-    bool CheckPosCanDropDown(int x, int y) const;
+    bool CheckPosCanDropDown(int x, int y) const {
+        return CheckPosAvailable(x, y) && m_blocks[x][y] == nullptr && HasGridDatas(x, y, false) && ValidateGridMoveAbleState(x, y);
+    }
     // Diagonal arrivals may still enter the cell: it lies above its column's slant lock.
     bool CanDropSlant(int x, int y) const { return y < m_slantDropingLock[static_cast<std::size_t>(x)]; }
     // Lowers the column's slant lock to value when value is smaller (Height reopens the column).

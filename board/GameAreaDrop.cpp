@@ -108,7 +108,8 @@ void GameArea::Update() {
 
 void GameArea::MotionPass(int x) {
     if (x < FirstColumn() || x > LastColumn()) return;
-    for (int y = BottomRow(); y >= TopRow(); --y) {
+    const int top = TopRow();
+    for (int y = BottomRow(); y >= top; --y) {
         GameBlock* piece = m_blocks[x][y];
         // A piece at rest has nothing to do here.
         if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
@@ -134,7 +135,8 @@ void GameArea::MotionPass(int x) {
 
 void GameArea::LockBusyColumn(int x) {
     if (x < FirstColumn() || x > LastColumn()) return;
-    for (int y = BottomRow(); y >= TopRow(); --y) {
+    const int top = TopRow();
+    for (int y = BottomRow(); y >= top; --y) {
         const GameBlock* piece = m_blocks[x][y];
         if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
         ++m_busyPieces;
@@ -154,8 +156,11 @@ bool GameArea::NormalDropDown() {
     // Every fall, slide, portal pass and new piece goes into a free cell: without one (a board
     // whose pieces are all placed, many of them still on their way) there is nothing to do.
     bool freeCell = false;
-    for (int x = std::max(FirstColumn(), 0); x <= std::min(LastColumn(), Width - 1) && !freeCell; ++x)
-        for (int y = 0; y < Height && !freeCell; ++y) freeCell = m_blocks[x][y] == nullptr && CheckPosCanDropDown(x, y);
+    const int lastColumn = std::min(LastColumn(), Width - 1);
+    for (int x = std::max(FirstColumn(), 0); x <= lastColumn && !freeCell; ++x) {
+        const auto& column = m_blocks[static_cast<std::size_t>(x)];
+        for (int y = 0; y < Height && !freeCell; ++y) freeCell = column[static_cast<std::size_t>(y)] == nullptr && CheckPosCanDropDown(x, y);
+    }
     if (!freeCell) return false;
     bool any = false;
     for (;;) {
@@ -187,17 +192,17 @@ bool GameArea::DropDownStraight(int x) {
 int GameArea::StraightPass(int x, bool* generator) {
     int changed = 0;
     int birthY = -1;
-    for (int y = BottomRow(); y >= TopRow(); --y) {
-        if (!HasGridDatas(x, y, false)) continue;
+    const int top = TopRow();
+    for (int y = BottomRow(); y >= top; --y) {
         GameBlock* piece = m_blocks[x][y];
         if (piece == nullptr) {
-            if (HasBirth(x, y) && CheckPosCanDropDown(x, y)) birthY = y;
+            if (HasGridDatas(x, y, false) && HasBirth(x, y) && CheckPosCanDropDown(x, y)) birthY = y;
             continue;
         }
         // The cheap tests first: most pieces rest on a piece or are busy.
         const BlockState state = piece->curState();
         if (state != BlockState::Normal && state != BlockState::MovingEnd) continue;
-        if (!CheckPosCanDropDown(x, y + 1) || !piece->DropDownAble(x, y)) continue;
+        if (!CheckPosCanDropDown(x, y + 1) || !HasGridDatas(x, y, false) || !piece->DropDownAble(x, y)) continue;
         int target = y + 1;
         while (CheckPosCanDropDown(x, target + 1)) ++target;
         // A piece already falling in this column goes on with its fall, so its motion stays smooth.
@@ -298,10 +303,6 @@ bool GameArea::DropDownPortal(int x) {
         return true;
     }
     return false;
-}
-
-bool GameArea::CheckPosCanDropDown(int x, int y) const {
-    return CheckPosAvailable(x, y) && m_blocks[x][y] == nullptr && HasGridDatas(x, y, false) && ValidateGridMoveAbleState(x, y);
 }
 
 void GameArea::SetSlantDropingLock(int x, int value) {

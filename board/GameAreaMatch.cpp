@@ -26,6 +26,31 @@ constexpr TDirection kAxes[2][2] = {
 
 Position Step(const Position& from, TDirection dir) { return BoardGeometry::GoTo(from.x, from.y, dir, 1); }
 
+// What GetBlockColor answers on the cell, or None, read from the piece alone: the cell's layers can
+// only turn the piece's colour into None.
+TBlockColor PieceColourHint(const GameArea& area, int x, int y) {
+    if (!GameArea::CheckPosAvailable(x, y)) return TBlockColor::None;
+    if (area.m_colourSnapshotOn) return area.GetBlockColor(x, y);
+    const GameBlock* piece = area.m_blocks[x][y];
+    return piece != nullptr && piece->MayMatch() ? piece->color : TBlockColor::None;
+}
+
+// Whether ValidateMatch3 may find a match through the cell on a board that shows the colours of
+// the hint, or None: a run of three on either axis, or a 2 x 2 square.
+bool MayMatchAt(const GameArea& area, int x, int y) {
+    const TBlockColor k = PieceColourHint(area, x, y);
+    if (k == TBlockColor::None || k == TBlockColor::MaxCount) return false;
+    const auto same = [&](int cx, int cy) { return PieceColourHint(area, cx, cy) == k; };
+    const bool up = same(x, y - 1);
+    const bool down = same(x, y + 1);
+    const bool left = same(x - 1, y);
+    const bool right = same(x + 1, y);
+    if ((up && (down || same(x, y - 2))) || (down && same(x, y + 2))) return true;
+    if ((left && (right || same(x - 2, y))) || (right && same(x + 2, y))) return true;
+    return (up && left && same(x - 1, y - 1)) || (down && left && same(x - 1, y + 1)) ||
+           (up && right && same(x + 1, y - 1)) || (down && right && same(x + 1, y + 1));
+}
+
 // Marks every cell that stands in a line of three or a 2 x 2 square of one colour on a board
 // showing those colours; true when any does. A cell ValidateMatch3 finds a match through on that
 // board is marked.
@@ -239,9 +264,20 @@ bool GameArea::MatchGameZone() {
     // on the stack: a hit posted here may end at once and start a scan of its own.
     Grid<TBlockColor> colours;
     Grid<bool> marks;
+    // The pieces' own colours first: a board without a line or square of them needs no look at
+    // the cells' layers, and where it has one only its cells are asked.
     const auto readColours = [&] {
+        for (int x = 0; x < Width; ++x) {
+            for (int y = 0; y < Height; ++y) {
+                const GameBlock* piece = m_blocks[x][y];
+                colours[x][y] = m_colourSnapshotOn ? m_colourSnapshot[x][y]
+                                : piece != nullptr && piece->MayMatch() ? piece->color
+                                                                        : TBlockColor::None;
+            }
+        }
+        if (!MarkMatchCells(colours, marks)) return false;
         for (int x = 0; x < Width; ++x)
-            for (int y = 0; y < Height; ++y) colours[x][y] = GetBlockColor(x, y);
+            for (int y = 0; y < Height; ++y) colours[x][y] = marks[x][y] ? GetBlockColor(x, y) : TBlockColor::None;
         return MarkMatchCells(colours, marks);
     };
     if (!readColours()) return false;
@@ -283,6 +319,7 @@ bool GameArea::BetterMatch3(int x, int y) {
     Position kept = Position::UnAvailablePos;
     int keptCount = 0;
     for (int row = BoardGeometry::BlockYEnd; row >= BoardGeometry::BlockYStart; --row) {
+        if (!MayMatchAt(*this, x, row)) continue;
         const MatchResult match = ValidateMatch3(Position(x, row));
         if (match.reslut && match.totalSameColorCount > keptCount) {
             kept = Position(x, row);

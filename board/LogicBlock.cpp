@@ -27,11 +27,8 @@ bool LogicBlock::ExchangeAble(int x, int y) const {
 }
 
 bool LogicBlock::MatchAble(int x, int y) const {
-    if (area == nullptr) return false;
-    if (color == TBlockColor::None || !GameRule::IsMatchElement(element)) return false;
     // The piece's own fields first: they are cheaper to read than the cell's layers.
-    if (m_state != BlockState::Normal && m_state != BlockState::MovingEnd) return false;
-    return area->PieceLayerOpen(x, y);
+    return MayMatch() && area->PieceLayerOpen(x, y);
 }
 
 void LogicBlock::PlayAnimation(const std::string&) {}

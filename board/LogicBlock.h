@@ -4,6 +4,7 @@
 
 #include "board/BlockState.h"
 #include "board/GameElements.h"
+#include "board/GameRule.h"
 #include "board/HitType.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
@@ -105,6 +106,12 @@ public:
     bool ExchangeAble(int x, int y) const;
     // The piece on (x, y) takes part in matches.
     bool MatchAble(int x, int y) const;
+    // What MatchAble asks of the piece itself, before the cell's layers: false means MatchAble is
+    // false on every cell.
+    bool MayMatch() const {
+        return area != nullptr && color != TBlockColor::None && GameRule::IsMatchElement(element) &&
+               (m_state == BlockState::Normal || m_state == BlockState::MovingEnd);
+    }
 
     // View hooks, in slot order.
     virtual void PlayAnimation(const std::string& animName);

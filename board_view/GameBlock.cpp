@@ -594,9 +594,4 @@ void GameBlock::WakeDrawing() {
     ++s_drawWakes;
 }
 
-bool GameBlock::AtRest() const {
-    return m_state == BlockState::Normal && x_move == 0 && y_move == 0 && m_impactStartTime <= 0.0f && !m_masked &&
-           !m_mirrorTrans && (m_scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
-}
-
 }  // namespace tovanest
