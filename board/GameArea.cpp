@@ -92,6 +92,7 @@ void GameArea::SetLayer(int x, int y, GameElements element, int hp, TBlockColor 
     slot->element = element;
     slot->color = color;
     slot->hp = hp;
+    ++m_layerChanges;
     const auto layer = static_cast<GameLayer>(GetElementLayerIndex(element));
     if (layer < MinLayer) MinLayer = layer;
     if (layer > MaxLayer) MaxLayer = layer;
@@ -106,6 +107,7 @@ void GameArea::ClearLayer(int x, int y, GameElements element) {
         return;
     }
     *slot = StageData::GridData{};
+    ++m_layerChanges;
     const auto layer = static_cast<GameLayer>(GetElementLayerIndex(element));
     if (layer == MinLayer || layer == MaxLayer) m_needRefreshLayer = true;
     RefreshFlyBombSnapshot(x, y);
@@ -291,6 +293,8 @@ void GameArea::ClearArea() {
     }
     m_bDropFromLeft = true;
     m_needProcessDropDownEnd = false;
+    m_busyRowsKept = false;
+    m_refillIdleKept = false;
     StopDropping = false;
     hasEmitterDelet = false;
     hasHatClosed = false;
@@ -311,6 +315,7 @@ void GameArea::ClearLogic() {
         for (auto& cell : column) cell.reset();
     }
     m_needProcessDropDownEnd = false;
+    m_refillIdleKept = false;
 }
 
 }  // namespace tovanest

@@ -530,6 +530,33 @@ private:
     bool m_restSeen = false;
     unsigned m_restSeenAt = 0;
     int m_busyPieces = 0;
+    // Per column the highest row of a busy piece that is not landing (Height: none), as the last
+    // lock pass found them, kept with the counts of state changes and frees it saw.
+    std::array<int, Width> m_busyRows{};
+    bool m_busyRowsKept = false;
+    unsigned m_busyRowsStates = 0;
+    unsigned m_busyRowsLives = 0;
+    // Everything the gravity refill reads: the piece, hit and layer change counts, the pieces on
+    // the cells, the slant locks, the used rectangle and the level's cells and tables.
+    struct RefillInputs {
+        unsigned states = 0, lives = 0, elements = 0, queues = 0, commands = 0, layers = 0;
+        std::array<int, 4> rect{};
+        // The level's cells and the sizes of its generator, flag and portal tables.
+        Grid<const StageData::DataItem*> cells{};
+        std::array<std::size_t, 3> tables{};
+        Grid<GameBlock*> blocks{};
+        std::array<int, 9> locks{};
+        friend bool operator==(const RefillInputs&, const RefillInputs&) = default;
+    };
+    RefillInputs CurrentRefillInputs() const;
+    // A refill that found nothing to do from these inputs and left them as they were: it finds
+    // nothing again until one of them changes.
+    bool m_refillIdleKept = false;
+    RefillInputs m_refillIdle;
+    // Counts the layer slots set or cleared.
+    unsigned m_layerChanges = 0;
+    // The gravity refill itself (NormalDropDown without the idle check).
+    bool GravityRefill();
     // The cells of the match a landing scan keeps, while their own matches are weighed.
     MatchCells m_keptMatchCells;
 
@@ -571,7 +598,8 @@ private:
     // The straight pass of a column: how many pieces it moved or made; *generator tells whether
     // a free generator was found.
     int StraightPass(int x, bool* generator);
-    // The motion pass of the tick over the column, and the slant locks of its busy pieces.
+    // The motion pass of the tick over the column, and the busy pieces of the column for its slant
+    // lock (counted in m_busyPieces, the highest row in m_busyRows).
     void MotionPass(int x);
     void LockBusyColumn(int x);
     // --- Designer drop paths (board/GameAreaPathDrop.cpp) ---

@@ -11,6 +11,7 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
+#include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board_view/GameBlock.h"
@@ -78,10 +79,24 @@ void GameArea::Update() {
     ProcessEatCommands();
     Eating = Eating || eatingPiece;
     if (moving) {
-        m_busyPieces = 0;
-        for (int x : columns) LockBusyColumn(x);
+        // The busy pieces' rows and count hold until a piece changes its state or is freed: pieces
+        // only move from cell to cell as their state changes.
+        const unsigned states = LogicBlock::StateChanges();
+        const unsigned lives = LogicBlock::LifeChanges();
+        if (!(m_busyRowsKept && m_busyRowsStates == states && m_busyRowsLives == lives)) {
+            m_busyPieces = 0;
+            m_busyRows.fill(Height);
+            for (int x : columns) LockBusyColumn(x);
+            m_busyRowsKept = true;
+            m_busyRowsStates = states;
+            m_busyRowsLives = lives;
+        }
+        for (int x = FirstColumn(); x <= LastColumn(); ++x) {
+            const int row = m_busyRows[static_cast<std::size_t>(x)];
+            if (row < Height) SetSlantDropingLock(x, row);
+        }
         m_restSeen = m_busyPieces == 0;
-        m_restSeenAt = LogicBlock::StateChanges();
+        m_restSeenAt = states;
     }
 
     bool refillStarted = false;
@@ -140,7 +155,8 @@ void GameArea::LockBusyColumn(int x) {
         const GameBlock* piece = m_blocks[x][y];
         if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
         ++m_busyPieces;
-        if (piece->curState() != BlockState::MovingEnd) SetSlantDropingLock(x, y);
+        // Walked from the bottom up: the last one is the highest.
+        if (piece->curState() != BlockState::MovingEnd) m_busyRows[static_cast<std::size_t>(x)] = y;
     }
 }
 
@@ -152,7 +168,35 @@ bool GameArea::DropDown(float) {
     return UsePathDrop ? PathDropDown() : NormalDropDown();
 }
 
+GameArea::RefillInputs GameArea::CurrentRefillInputs() const {
+    RefillInputs inputs;
+    inputs.states = LogicBlock::StateChanges();
+    inputs.lives = LogicBlock::LifeChanges();
+    inputs.elements = LogicBlock::ElementChanges();
+    inputs.queues = GridCommandContainer::BoardChanges();
+    inputs.commands = GridEatingCommand::Changes();
+    inputs.layers = m_layerChanges;
+    inputs.rect = {BoardGeometry::BlockXStart, BoardGeometry::BlockXEnd, BoardGeometry::BlockYStart, BoardGeometry::BlockYEnd};
+    for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y) inputs.cells[x][y] = GridDatas[x][y].get();
+    inputs.tables = {DropData.size(), GridSettings.size(), PortalMap.size()};
+    inputs.blocks = m_blocks;
+    inputs.locks = m_slantDropingLock;
+    return inputs;
+}
+
 bool GameArea::NormalDropDown() {
+    // A board waiting for a busy piece above a gap asks for a refill every tick: as long as nothing
+    // the refill reads has changed, it finds nothing again.
+    RefillInputs before = CurrentRefillInputs();
+    if (m_refillIdleKept && before == m_refillIdle) return false;
+    const bool any = GravityRefill();
+    m_refillIdleKept = !any && CurrentRefillInputs() == before;
+    if (m_refillIdleKept) m_refillIdle = before;
+    return any;
+}
+
+bool GameArea::GravityRefill() {
     // Every fall, slide, portal pass and new piece goes into a free cell: without one (a board
     // whose pieces are all placed, many of them still on their way) there is nothing to do.
     bool freeCell = false;
@@ -190,9 +234,15 @@ bool GameArea::DropDownStraight(int x) {
 }
 
 int GameArea::StraightPass(int x, bool* generator) {
+    // A piece falls, and a generator makes one, only into a free cell of the column at or below the
+    // used rows' top: a column without one has nothing to do.
+    if (x < 0 || x >= Width) return 0;
+    const int top = TopRow();
+    bool room = false;
+    for (int y = top; y < Height && !room; ++y) room = m_blocks[x][y] == nullptr && CheckPosCanDropDown(x, y);
+    if (!room) return 0;
     int changed = 0;
     int birthY = -1;
-    const int top = TopRow();
     for (int y = BottomRow(); y >= top; --y) {
         GameBlock* piece = m_blocks[x][y];
         if (piece == nullptr) {

@@ -9,9 +9,11 @@ int LogicBlock::s_destroyed = 0;
 int LogicBlock::s_unsettled = 0;
 unsigned LogicBlock::s_stateChanges = 0;
 unsigned LogicBlock::s_lifeChanges = 0;
+unsigned LogicBlock::s_elementChanges = 0;
 
 void LogicBlock::SetElement(GameElements value, bool refresh) {
     element = value;
+    ++s_elementChanges;
     if (refresh) RefreshPrefab();
 }
 

@@ -91,6 +91,8 @@ public:
     // Changes whenever a piece is marked destroyed or no longer, is freed (and so takes a new id)
     // or is gone: what a queued hit on a piece checks its piece for.
     static unsigned LifeChanges() { return s_lifeChanges; }
+    // Changes whenever a piece's element is set.
+    static unsigned ElementChanges() { return s_elementChanges; }
 
     GameElements Element() const { return element; }
     // Sets the element; with refresh the view rebuilds its graphics.
@@ -136,6 +138,7 @@ private:
     static int s_unsettled;
     static unsigned s_stateChanges;
     static unsigned s_lifeChanges;
+    static unsigned s_elementChanges;
 };
 
 }  // namespace tovanest

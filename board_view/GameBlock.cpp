@@ -133,7 +133,7 @@ void GameBlock::MakeActive() {
 
 void GameBlock::Copy(const GameBlock& other) {
     WakeDrawing();
-    element = other.element;
+    SetElement(other.element, false);
     color = other.color;
     hp = other.hp;
     m_state = other.m_state;
