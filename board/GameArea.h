@@ -549,6 +549,8 @@ private:
         friend bool operator==(const RefillInputs&, const RefillInputs&) = default;
     };
     RefillInputs CurrentRefillInputs() const;
+    // The inputs are still those of m_refillIdle.
+    bool RefillInputsKept() const;
     // A refill that found nothing to do from these inputs and left them as they were: it finds
     // nothing again until one of them changes.
     bool m_refillIdleKept = false;

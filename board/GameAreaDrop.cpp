@@ -185,14 +185,34 @@ GameArea::RefillInputs GameArea::CurrentRefillInputs() const {
     return inputs;
 }
 
+bool GameArea::RefillInputsKept() const {
+    const RefillInputs& kept = m_refillIdle;
+    // The counts first: they change far more often than the rest.
+    if (kept.states != LogicBlock::StateChanges() || kept.lives != LogicBlock::LifeChanges() ||
+        kept.elements != LogicBlock::ElementChanges() || kept.queues != GridCommandContainer::BoardChanges() ||
+        kept.commands != GridEatingCommand::Changes() || kept.layers != m_layerChanges) {
+        return false;
+    }
+    if (kept.locks != m_slantDropingLock || kept.blocks != m_blocks) return false;
+    if (kept.rect != std::array<int, 4>{BoardGeometry::BlockXStart, BoardGeometry::BlockXEnd, BoardGeometry::BlockYStart, BoardGeometry::BlockYEnd})
+        return false;
+    if (kept.tables != std::array<std::size_t, 3>{DropData.size(), GridSettings.size(), PortalMap.size()}) return false;
+    for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y)
+            if (kept.cells[x][y] != GridDatas[x][y].get()) return false;
+    return true;
+}
+
 bool GameArea::NormalDropDown() {
     // A board waiting for a busy piece above a gap asks for a refill every tick: as long as nothing
     // the refill reads has changed, it finds nothing again.
-    RefillInputs before = CurrentRefillInputs();
-    if (m_refillIdleKept && before == m_refillIdle) return false;
+    if (m_refillIdleKept && RefillInputsKept()) return false;
+    // A refill that finds nothing to do changes nothing, but for the slant lock a busy portal
+    // entrance puts on its exit.
+    const std::array<int, 9> locks = m_slantDropingLock;
     const bool any = GravityRefill();
-    m_refillIdleKept = !any && CurrentRefillInputs() == before;
-    if (m_refillIdleKept) m_refillIdle = before;
+    m_refillIdleKept = !any && locks == m_slantDropingLock;
+    if (m_refillIdleKept) m_refillIdle = CurrentRefillInputs();
     return any;
 }
 
