@@ -600,10 +600,10 @@ private:
     // The straight pass of a column: how many pieces it moved or made; *generator tells whether
     // a free generator was found.
     int StraightPass(int x, bool* generator);
-    // The motion pass of the tick over the column, and the busy pieces of the column for its slant
-    // lock (counted in m_busyPieces, the highest row in m_busyRows).
-    void MotionPass(int x);
-    void LockBusyColumn(int x);
+    // The motion pass of the tick over the columns in that order, and the busy pieces of each
+    // column for its slant lock (counted in m_busyPieces, the highest row in m_busyRows).
+    void MotionPass(const std::vector<int>& columns);
+    void LockBusyColumns(const std::vector<int>& columns);
     // --- Designer drop paths (board/GameAreaPathDrop.cpp) ---
     // The cell's path record, or none (off the board, a hole, a cell without a path).
     StageData::PathData* PathAt(const Position& cell) const;

@@ -72,7 +72,7 @@ void GameArea::Update() {
         LockFrame = false;
         Droping = false;
         Eating = false;
-        for (int x : columns) MotionPass(x);
+        MotionPass(columns);
         eatingPiece = Eating;
     }
     hasEattingCommand = HasEatCommand();
@@ -86,7 +86,7 @@ void GameArea::Update() {
         if (!(m_busyRowsKept && m_busyRowsStates == states && m_busyRowsLives == lives)) {
             m_busyPieces = 0;
             m_busyRows.fill(Height);
-            for (int x : columns) LockBusyColumn(x);
+            LockBusyColumns(columns);
             m_busyRowsKept = true;
             m_busyRowsStates = states;
             m_busyRowsLives = lives;
@@ -121,42 +121,53 @@ void GameArea::Update() {
     ProcessPostMoveChecks();
 }
 
-void GameArea::MotionPass(int x) {
-    if (x < FirstColumn() || x > LastColumn()) return;
+void GameArea::MotionPass(const std::vector<int>& columns) {
+    const int first = FirstColumn();
+    const int last = LastColumn();
     const int top = TopRow();
-    for (int y = BottomRow(); y >= top; --y) {
-        GameBlock* piece = m_blocks[x][y];
-        // A piece at rest has nothing to do here.
-        if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
-        switch (piece->curState()) {
-            case BlockState::Moving:
-                ProcessBlockOffsetMove(x, y);
-                Droping = true;
-                break;
-            case BlockState::MovingEnd:
-                // One that can fall on stays MovingEnd: this frame's refill moves it on.
-                if (KeepDropDown(x, y)) {
+    const int bottom = BottomRow();
+    for (int x : columns) {
+        if (x < first || x > last) continue;
+        for (int y = bottom; y >= top; --y) {
+            GameBlock* piece = m_blocks[x][y];
+            // A piece at rest has nothing to do here.
+            if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
+            switch (piece->curState()) {
+                case BlockState::Moving:
+                    ProcessBlockOffsetMove(x, y);
                     Droping = true;
-                } else {
-                    ProcessBlockMoveEnd(x, y);
-                }
-                break;
-            case BlockState::Destorying: Droping = true; break;
-            default: break;
+                    break;
+                case BlockState::MovingEnd:
+                    // One that can fall on stays MovingEnd: this frame's refill moves it on.
+                    if (KeepDropDown(x, y)) {
+                        Droping = true;
+                    } else {
+                        ProcessBlockMoveEnd(x, y);
+                    }
+                    break;
+                case BlockState::Destorying: Droping = true; break;
+                default: break;
+            }
+            if (m_blocks[x][y] != nullptr && m_blocks[x][y]->curState() == BlockState::Eating) Eating = true;
         }
-        if (m_blocks[x][y] != nullptr && m_blocks[x][y]->curState() == BlockState::Eating) Eating = true;
     }
 }
 
-void GameArea::LockBusyColumn(int x) {
-    if (x < FirstColumn() || x > LastColumn()) return;
+void GameArea::LockBusyColumns(const std::vector<int>& columns) {
+    const int first = FirstColumn();
+    const int last = LastColumn();
     const int top = TopRow();
-    for (int y = BottomRow(); y >= top; --y) {
-        const GameBlock* piece = m_blocks[x][y];
-        if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
-        ++m_busyPieces;
-        // Walked from the bottom up: the last one is the highest.
-        if (piece->curState() != BlockState::MovingEnd) m_busyRows[static_cast<std::size_t>(x)] = y;
+    const int bottom = BottomRow();
+    for (int x : columns) {
+        if (x < first || x > last) continue;
+        const auto& column = m_blocks[static_cast<std::size_t>(x)];
+        for (int y = bottom; y >= top; --y) {
+            const GameBlock* piece = column[static_cast<std::size_t>(y)];
+            if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
+            ++m_busyPieces;
+            // Walked from the bottom up: the last one is the highest.
+            if (piece->curState() != BlockState::MovingEnd) m_busyRows[static_cast<std::size_t>(x)] = y;
+        }
     }
 }
 
