@@ -561,6 +561,8 @@ private:
     bool GravityRefill();
     // The cells of the match a landing scan keeps, while their own matches are weighed.
     MatchCells m_keptMatchCells;
+    // The first side's match cells of a swap test that lists them.
+    MatchCells m_pairCells;
 
     // The two halves of ProcessExchange, after the pieces were exchanged.
     void ProcessCombination(const ExchangeReslut& er);

@@ -472,12 +472,11 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
     // A side that cannot make even a pair is not analysed: its result is the analysis's "no
     // match" (and the cell lists of the other side are the ones read below).
     const MatchResult m1 = MayPairAfterSwap(p1, p2, c2) ? ValidateMatch3(p1, p2, c2) : NoMatch();
-    std::vector<Position> list1;
-    if (helpCheck) {
-        list1.reserve(allEatBlockPos.size() + 1);
-        list1.push_back(p2);
+    // The first side's cells, kept while the second side is analysed; only a match wins.
+    if (helpCheck && m1.reslut) {
+        m_pairCells.Clear();
         for (const Position& cell : allEatBlockPos)
-            if (cell != p1) list1.push_back(cell);
+            if (cell != p1) m_pairCells.Add(cell);
     }
     const MatchResult m2 = MayPairAfterSwap(p2, p1, c1) ? ValidateMatch3(p2, p1, c1) : NoMatch();
     if (!m1.reslut && !m2.reslut) return r;
@@ -485,7 +484,11 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
     if (m1.totalSameColorCount > m2.totalSameColorCount) {
         r.action = ExchangeReslut::ExchangeAction::P1_To_P2;
         r.gen = m1.genElement;
-        r.helplist = std::move(list1);
+        if (helpCheck) {
+            r.helplist.reserve(m_pairCells.size() + 1);
+            r.helplist.push_back(p2);
+            for (const Position& cell : m_pairCells) r.helplist.push_back(cell);
+        }
     } else {
         r.action = ExchangeReslut::ExchangeAction::P2_To_P1;
         r.gen = m2.genElement;
