@@ -396,9 +396,12 @@ bool GameArea::MayPairAfterSwap(const Position& toPos, const Position& fromPos, 
     if (color == TBlockColor::None || color == TBlockColor::MaxCount) return false;
     const bool swapped = accept && CheckPosAvailable(fromPos);
     const TBlockColor movedColour = GetBlockColor(toPos.x, toPos.y);
-    const auto colourAt = [&](const Position& cell) {
-        return swapped && cell == fromPos ? movedColour : GetBlockColor(cell.x, cell.y);
+    // The hint search asks this for every swap: its snapshot is read in place.
+    const auto colourOf = [this](const Position& cell) {
+        if (m_colourSnapshotOn) return CheckPosAvailable(cell) ? m_colourSnapshot[cell.x][cell.y] : TBlockColor::None;
+        return GetBlockColor(cell.x, cell.y);
     };
+    const auto colourAt = [&](const Position& cell) { return swapped && cell == fromPos ? movedColour : colourOf(cell); };
     // The runs through toPos, walked as far as a match of three needs.
     int longest = 1;
     for (const auto& axis : kAxes) {
@@ -414,7 +417,7 @@ bool GameArea::MayPairAfterSwap(const Position& toPos, const Position& fromPos, 
     // A pair makes a match only as part of a square; the cell the piece leaves may show either
     // colour there.
     const auto mayShow = [&](const Position& cell) {
-        const TBlockColor own = GetBlockColor(cell.x, cell.y);
+        const TBlockColor own = colourOf(cell);
         return own == color || (accept && cell == fromPos && movedColour == color);
     };
     for (int i = 0; i < 4; ++i) {
