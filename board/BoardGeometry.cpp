@@ -14,36 +14,6 @@ void BoardGeometry::ResetUsedRect() {
     BlockYEnd = BlockCountY - 1;
 }
 
-namespace {
-
-struct Step {
-    int dx;
-    int dy;
-};
-
-Step StepOf(TDirection direction) {
-    switch (direction) {
-        case TDirection::EDir_Up: return {0, -1};
-        case TDirection::EDir_Right: return {1, 0};
-        case TDirection::EDir_Down: return {0, 1};
-        case TDirection::EDir_Left: return {-1, 0};
-        case TDirection::EDir_RightUp: return {1, -1};
-        case TDirection::EDir_RightDown: return {1, 1};
-        case TDirection::EDir_LeftDown: return {-1, 1};
-        case TDirection::EDir_LeftUp: return {-1, -1};
-        case TDirection::None:
-        case TDirection::EDir_InSitu: break;
-    }
-    return {0, 0};
-}
-
-}  // namespace
-
-Position BoardGeometry::GoTo(int x, int y, TDirection direction, int step) {
-    const Step s = StepOf(direction);
-    return Position(x + s.dx * step, y + s.dy * step);
-}
-
 TDirection BoardGeometry::GetOtherDirection(TDirection dir) {
     return static_cast<TDirection>((static_cast<int>(dir) + 2) % 4);
 }

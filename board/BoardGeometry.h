@@ -29,7 +29,35 @@ public:
 
     // The cell reached from (x, y) after `step` steps in `direction`. No bounds are applied; a step
     // count of 0 and the directions None and EDir_InSitu leave the cell where it is.
-    static Position GoTo(int x, int y, TDirection direction, int step);
+    static Position GoTo(int x, int y, TDirection direction, int step) {
+        int dx = 0;
+        int dy = 0;
+        switch (direction) {
+            case TDirection::EDir_Up: dy = -1; break;
+            case TDirection::EDir_Right: dx = 1; break;
+            case TDirection::EDir_Down: dy = 1; break;
+            case TDirection::EDir_Left: dx = -1; break;
+            case TDirection::EDir_RightUp:
+                dx = 1;
+                dy = -1;
+                break;
+            case TDirection::EDir_RightDown:
+                dx = 1;
+                dy = 1;
+                break;
+            case TDirection::EDir_LeftDown:
+                dx = -1;
+                dy = 1;
+                break;
+            case TDirection::EDir_LeftUp:
+                dx = -1;
+                dy = -1;
+                break;
+            case TDirection::None:
+            case TDirection::EDir_InSitu: break;
+        }
+        return Position(x + dx * step, y + dy * step);
+    }
     // The opposite of a straight direction: (dir + 2) mod 4.
     static TDirection GetOtherDirection(TDirection dir);
     // The direction in which `to` lies from `from` (rows grow downwards). Equal cells answer

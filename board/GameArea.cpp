@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "board/BoardGeometry.h"
 #include "board/FlyBombManager.h"
@@ -91,6 +92,7 @@ void GameArea::SetLayer(int x, int y, GameElements element, int hp, TBlockColor 
     slot->element = element;
     slot->color = color;
     slot->hp = hp;
+    ++m_layerChanges;
     const auto layer = static_cast<GameLayer>(GetElementLayerIndex(element));
     if (layer < MinLayer) MinLayer = layer;
     if (layer > MaxLayer) MaxLayer = layer;
@@ -105,6 +107,7 @@ void GameArea::ClearLayer(int x, int y, GameElements element) {
         return;
     }
     *slot = StageData::GridData{};
+    ++m_layerChanges;
     const auto layer = static_cast<GameLayer>(GetElementLayerIndex(element));
     if (layer == MinLayer || layer == MaxLayer) m_needRefreshLayer = true;
     RefreshFlyBombSnapshot(x, y);
@@ -156,26 +159,48 @@ Position GameArea::GetGamePos(int x, int y) {
     return GPos[x][y];
 }
 
-bool GameArea::ValidateGridMoveAbleState(int x, int y) const {
-    if (!CheckPosAvailable(x, y)) return false;
-    const auto& cell = GridDatas[x][y];
-    if (!cell) return false;
-    const int pieceLayer = GetElementLayerIndex(GameElements::Block);
-    const int top = std::min(SlotCount - 1, static_cast<int>(cell->Grids.size()) - 1);
+namespace {
+
+// The cell lets pieces move (see ValidateGridMoveAbleState), from its layers.
+bool MoveAbleLayers(const std::vector<StageData::GridData>& grids, int pieceLayer) {
+    const int top = std::min(SlotCount - 1, static_cast<int>(grids.size()) - 1);
     int found = -1;
     for (int layer = top; layer > pieceLayer; --layer) {
-        if (cell->Grids[static_cast<std::size_t>(layer)].element != GameElements::None) {
+        if (grids[static_cast<std::size_t>(layer)].element != GameElements::None) {
             found = layer;
             break;
         }
     }
     if (found < 0) return true;
-    const GameElements a = cell->Grids[static_cast<std::size_t>(found)].element;
+    const GameElements a = grids[static_cast<std::size_t>(found)].element;
     if (a != GameElements::HardTiles && a != GameElements::Foam) return false;
     for (int layer = found - 1; layer > pieceLayer; --layer) {
-        if (cell->Grids[static_cast<std::size_t>(layer)].element != GameElements::None) return false;
+        if (grids[static_cast<std::size_t>(layer)].element != GameElements::None) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool GameArea::ValidateGridMoveAbleState(int x, int y) const {
+    if (!CheckPosAvailable(x, y)) return false;
+    const auto& cell = GridDatas[x][y];
+    if (!cell) return false;
+    return MoveAbleLayers(cell->Grids, GetElementLayerIndex(GameElements::Block));
+}
+
+bool GameArea::PieceLayerOpen(int x, int y) const {
+    if (!CheckPosAvailable(x, y)) return false;
+    const auto& cell = GridDatas[x][y];
+    if (!cell) return false;
+    const auto& grids = cell->Grids;
+    // What HasGridElement reads for the two covers, from the cell at hand.
+    const auto holds = [&](GameElements element) {
+        const int layer = GetElementLayerIndex(element);
+        return layer > 0 && static_cast<std::size_t>(layer) < grids.size() && grids[static_cast<std::size_t>(layer)].element == element;
+    };
+    if (holds(GameElements::Foam) || holds(GameElements::HardTiles)) return false;
+    return MoveAbleLayers(grids, GetElementLayerIndex(GameElements::Block));
 }
 
 TBlockColor GameArea::GetRandomColor(const std::vector<int>* customWeight) {
@@ -268,6 +293,8 @@ void GameArea::ClearArea() {
     }
     m_bDropFromLeft = true;
     m_needProcessDropDownEnd = false;
+    m_busyRowsKept = false;
+    m_refillIdleKept = false;
     StopDropping = false;
     hasEmitterDelet = false;
     hasHatClosed = false;
@@ -288,6 +315,7 @@ void GameArea::ClearLogic() {
         for (auto& cell : column) cell.reset();
     }
     m_needProcessDropDownEnd = false;
+    m_refillIdleKept = false;
 }
 
 }  // namespace tovanest

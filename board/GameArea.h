@@ -214,6 +214,8 @@ public:
     // The cell lets pieces move: nothing above the piece layer blocks it, except foam and hard
     // tiles, which let pieces fall through when nothing lies between them and the piece layer.
     bool ValidateGridMoveAbleState(int x, int y) const;
+    // Neither foam nor hard tiles lie on the cell, and it lets pieces move.
+    bool PieceLayerOpen(int x, int y) const;
 
     // One colour draw: an entry of the given bag; without one, of the colour assist's bag while the
     // running level uses it (GameLogic::useSubWeight), else of the level's bag; a bag without
@@ -327,7 +329,9 @@ public:
     // At most one portal transfer into column x.
     bool DropDownPortal(int x);
     // The cell can take a falling piece: a defined cell without a piece whose layers let pieces move.
-    bool CheckPosCanDropDown(int x, int y) const;
+    bool CheckPosCanDropDown(int x, int y) const {
+        return CheckPosAvailable(x, y) && m_blocks[x][y] == nullptr && HasGridDatas(x, y, false) && ValidateGridMoveAbleState(x, y);
+    }
     // Diagonal arrivals may still enter the cell: it lies above its column's slant lock.
     bool CanDropSlant(int x, int y) const { return y < m_slantDropingLock[static_cast<std::size_t>(x)]; }
     // Lowers the column's slant lock to value when value is smaller (Height reopens the column).
@@ -526,8 +530,39 @@ private:
     bool m_restSeen = false;
     unsigned m_restSeenAt = 0;
     int m_busyPieces = 0;
+    // Per column the highest row of a busy piece that is not landing (Height: none), as the last
+    // lock pass found them, kept with the counts of state changes and frees it saw.
+    std::array<int, Width> m_busyRows{};
+    bool m_busyRowsKept = false;
+    unsigned m_busyRowsStates = 0;
+    unsigned m_busyRowsLives = 0;
+    // Everything the gravity refill reads: the piece, hit and layer change counts, the pieces on
+    // the cells, the slant locks, the used rectangle and the level's cells and tables.
+    struct RefillInputs {
+        unsigned states = 0, lives = 0, elements = 0, queues = 0, commands = 0, layers = 0;
+        std::array<int, 4> rect{};
+        // The level's cells and the sizes of its generator, flag and portal tables.
+        Grid<const StageData::DataItem*> cells{};
+        std::array<std::size_t, 3> tables{};
+        Grid<GameBlock*> blocks{};
+        std::array<int, 9> locks{};
+        friend bool operator==(const RefillInputs&, const RefillInputs&) = default;
+    };
+    RefillInputs CurrentRefillInputs() const;
+    // The inputs are still those of m_refillIdle.
+    bool RefillInputsKept() const;
+    // A refill that found nothing to do from these inputs and left them as they were: it finds
+    // nothing again until one of them changes.
+    bool m_refillIdleKept = false;
+    RefillInputs m_refillIdle;
+    // Counts the layer slots set or cleared.
+    unsigned m_layerChanges = 0;
+    // The gravity refill itself (NormalDropDown without the idle check).
+    bool GravityRefill();
     // The cells of the match a landing scan keeps, while their own matches are weighed.
     MatchCells m_keptMatchCells;
+    // The first side's match cells of a swap test that lists them.
+    MatchCells m_pairCells;
 
     // The two halves of ProcessExchange, after the pieces were exchanged.
     void ProcessCombination(const ExchangeReslut& er);
@@ -567,9 +602,10 @@ private:
     // The straight pass of a column: how many pieces it moved or made; *generator tells whether
     // a free generator was found.
     int StraightPass(int x, bool* generator);
-    // The motion pass of the tick over the column, and the slant locks of its busy pieces.
-    void MotionPass(int x);
-    void LockBusyColumn(int x);
+    // The motion pass of the tick over the columns in that order, and the busy pieces of each
+    // column for its slant lock (counted in m_busyPieces, the highest row in m_busyRows).
+    void MotionPass(const std::vector<int>& columns);
+    void LockBusyColumns(const std::vector<int>& columns);
     // --- Designer drop paths (board/GameAreaPathDrop.cpp) ---
     // The cell's path record, or none (off the board, a hole, a cell without a path).
     StageData::PathData* PathAt(const Position& cell) const;

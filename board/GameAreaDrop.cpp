@@ -11,6 +11,7 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
+#include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board_view/GameBlock.h"
@@ -71,17 +72,31 @@ void GameArea::Update() {
         LockFrame = false;
         Droping = false;
         Eating = false;
-        for (int x : columns) MotionPass(x);
+        MotionPass(columns);
         eatingPiece = Eating;
     }
     hasEattingCommand = HasEatCommand();
     ProcessEatCommands();
     Eating = Eating || eatingPiece;
     if (moving) {
-        m_busyPieces = 0;
-        for (int x : columns) LockBusyColumn(x);
+        // The busy pieces' rows and count hold until a piece changes its state or is freed: pieces
+        // only move from cell to cell as their state changes.
+        const unsigned states = LogicBlock::StateChanges();
+        const unsigned lives = LogicBlock::LifeChanges();
+        if (!(m_busyRowsKept && m_busyRowsStates == states && m_busyRowsLives == lives)) {
+            m_busyPieces = 0;
+            m_busyRows.fill(Height);
+            LockBusyColumns(columns);
+            m_busyRowsKept = true;
+            m_busyRowsStates = states;
+            m_busyRowsLives = lives;
+        }
+        for (int x = FirstColumn(); x <= LastColumn(); ++x) {
+            const int row = m_busyRows[static_cast<std::size_t>(x)];
+            if (row < Height) SetSlantDropingLock(x, row);
+        }
         m_restSeen = m_busyPieces == 0;
-        m_restSeenAt = LogicBlock::StateChanges();
+        m_restSeenAt = states;
     }
 
     bool refillStarted = false;
@@ -106,39 +121,53 @@ void GameArea::Update() {
     ProcessPostMoveChecks();
 }
 
-void GameArea::MotionPass(int x) {
-    if (x < FirstColumn() || x > LastColumn()) return;
-    for (int y = BottomRow(); y >= TopRow(); --y) {
-        GameBlock* piece = m_blocks[x][y];
-        if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
-        switch (piece->curState()) {
-            case BlockState::Moving:
-                ProcessBlockOffsetMove(x, y);
-                Droping = true;
-                break;
-            case BlockState::MovingEnd:
-                // One that can fall on stays MovingEnd: this frame's refill moves it on.
-                if (KeepDropDown(x, y)) {
+void GameArea::MotionPass(const std::vector<int>& columns) {
+    const int first = FirstColumn();
+    const int last = LastColumn();
+    const int top = TopRow();
+    const int bottom = BottomRow();
+    for (int x : columns) {
+        if (x < first || x > last) continue;
+        for (int y = bottom; y >= top; --y) {
+            GameBlock* piece = m_blocks[x][y];
+            // A piece at rest has nothing to do here.
+            if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
+            switch (piece->curState()) {
+                case BlockState::Moving:
+                    ProcessBlockOffsetMove(x, y);
                     Droping = true;
-                } else {
-                    ProcessBlockMoveEnd(x, y);
-                }
-                break;
-            case BlockState::Destorying: Droping = true; break;
-            default: break;
+                    break;
+                case BlockState::MovingEnd:
+                    // One that can fall on stays MovingEnd: this frame's refill moves it on.
+                    if (KeepDropDown(x, y)) {
+                        Droping = true;
+                    } else {
+                        ProcessBlockMoveEnd(x, y);
+                    }
+                    break;
+                case BlockState::Destorying: Droping = true; break;
+                default: break;
+            }
+            if (m_blocks[x][y] != nullptr && m_blocks[x][y]->curState() == BlockState::Eating) Eating = true;
         }
-        if (m_blocks[x][y] != nullptr && m_blocks[x][y]->curState() == BlockState::Eating) Eating = true;
     }
 }
 
-void GameArea::LockBusyColumn(int x) {
-    if (x < FirstColumn() || x > LastColumn()) return;
-    for (int y = BottomRow(); y >= TopRow(); --y) {
-        const GameBlock* piece = m_blocks[x][y];
-        if (piece == nullptr || !HasGridDatas(x, y, false)) continue;
-        const BlockState state = piece->curState();
-        if (state != BlockState::Normal) ++m_busyPieces;
-        if (state != BlockState::Normal && state != BlockState::MovingEnd) SetSlantDropingLock(x, y);
+void GameArea::LockBusyColumns(const std::vector<int>& columns) {
+    const int first = FirstColumn();
+    const int last = LastColumn();
+    const int top = TopRow();
+    const int bottom = BottomRow();
+    for (int x : columns) {
+        if (x < first || x > last) continue;
+        const auto& column = m_blocks[static_cast<std::size_t>(x)];
+        for (int y = bottom; y >= top; --y) {
+            const GameBlock* piece = column[static_cast<std::size_t>(y)];
+            if (piece == nullptr || piece->curState() == BlockState::Normal || !HasGridDatas(x, y, false)) continue;
+            ++m_busyPieces;
+            // Walked from the bottom up: the last one is the highest.
+            if (piece->curState() != BlockState::MovingEnd) m_busyRows[static_cast<std::size_t>(x)] = y;
+        }
     }
 }
 
@@ -150,12 +179,63 @@ bool GameArea::DropDown(float) {
     return UsePathDrop ? PathDropDown() : NormalDropDown();
 }
 
+GameArea::RefillInputs GameArea::CurrentRefillInputs() const {
+    RefillInputs inputs;
+    inputs.states = LogicBlock::StateChanges();
+    inputs.lives = LogicBlock::LifeChanges();
+    inputs.elements = LogicBlock::ElementChanges();
+    inputs.queues = GridCommandContainer::BoardChanges();
+    inputs.commands = GridEatingCommand::Changes();
+    inputs.layers = m_layerChanges;
+    inputs.rect = {BoardGeometry::BlockXStart, BoardGeometry::BlockXEnd, BoardGeometry::BlockYStart, BoardGeometry::BlockYEnd};
+    for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y) inputs.cells[x][y] = GridDatas[x][y].get();
+    inputs.tables = {DropData.size(), GridSettings.size(), PortalMap.size()};
+    inputs.blocks = m_blocks;
+    inputs.locks = m_slantDropingLock;
+    return inputs;
+}
+
+bool GameArea::RefillInputsKept() const {
+    const RefillInputs& kept = m_refillIdle;
+    // The counts first: they change far more often than the rest.
+    if (kept.states != LogicBlock::StateChanges() || kept.lives != LogicBlock::LifeChanges() ||
+        kept.elements != LogicBlock::ElementChanges() || kept.queues != GridCommandContainer::BoardChanges() ||
+        kept.commands != GridEatingCommand::Changes() || kept.layers != m_layerChanges) {
+        return false;
+    }
+    if (kept.locks != m_slantDropingLock || kept.blocks != m_blocks) return false;
+    if (kept.rect != std::array<int, 4>{BoardGeometry::BlockXStart, BoardGeometry::BlockXEnd, BoardGeometry::BlockYStart, BoardGeometry::BlockYEnd})
+        return false;
+    if (kept.tables != std::array<std::size_t, 3>{DropData.size(), GridSettings.size(), PortalMap.size()}) return false;
+    for (int x = 0; x < Width; ++x)
+        for (int y = 0; y < Height; ++y)
+            if (kept.cells[x][y] != GridDatas[x][y].get()) return false;
+    return true;
+}
+
 bool GameArea::NormalDropDown() {
+    // A board waiting for a busy piece above a gap asks for a refill every tick: as long as nothing
+    // the refill reads has changed, it finds nothing again.
+    if (m_refillIdleKept && RefillInputsKept()) return false;
+    // A refill that finds nothing to do changes nothing, but for the slant lock a busy portal
+    // entrance puts on its exit.
+    const std::array<int, 9> locks = m_slantDropingLock;
+    const bool any = GravityRefill();
+    m_refillIdleKept = !any && locks == m_slantDropingLock;
+    if (m_refillIdleKept) m_refillIdle = CurrentRefillInputs();
+    return any;
+}
+
+bool GameArea::GravityRefill() {
     // Every fall, slide, portal pass and new piece goes into a free cell: without one (a board
     // whose pieces are all placed, many of them still on their way) there is nothing to do.
     bool freeCell = false;
-    for (int x = std::max(FirstColumn(), 0); x <= std::min(LastColumn(), Width - 1) && !freeCell; ++x)
-        for (int y = 0; y < Height && !freeCell; ++y) freeCell = m_blocks[x][y] == nullptr && CheckPosCanDropDown(x, y);
+    const int lastColumn = std::min(LastColumn(), Width - 1);
+    for (int x = std::max(FirstColumn(), 0); x <= lastColumn && !freeCell; ++x) {
+        const auto& column = m_blocks[static_cast<std::size_t>(x)];
+        for (int y = 0; y < Height && !freeCell; ++y) freeCell = column[static_cast<std::size_t>(y)] == nullptr && CheckPosCanDropDown(x, y);
+    }
     if (!freeCell) return false;
     bool any = false;
     for (;;) {
@@ -185,19 +265,25 @@ bool GameArea::DropDownStraight(int x) {
 }
 
 int GameArea::StraightPass(int x, bool* generator) {
+    // A piece falls, and a generator makes one, only into a free cell of the column at or below the
+    // used rows' top: a column without one has nothing to do.
+    if (x < 0 || x >= Width) return 0;
+    const int top = TopRow();
+    bool room = false;
+    for (int y = top; y < Height && !room; ++y) room = m_blocks[x][y] == nullptr && CheckPosCanDropDown(x, y);
+    if (!room) return 0;
     int changed = 0;
     int birthY = -1;
-    for (int y = BottomRow(); y >= TopRow(); --y) {
-        if (!HasGridDatas(x, y, false)) continue;
+    for (int y = BottomRow(); y >= top; --y) {
         GameBlock* piece = m_blocks[x][y];
         if (piece == nullptr) {
-            if (HasBirth(x, y) && CheckPosCanDropDown(x, y)) birthY = y;
+            if (HasGridDatas(x, y, false) && HasBirth(x, y) && CheckPosCanDropDown(x, y)) birthY = y;
             continue;
         }
         // The cheap tests first: most pieces rest on a piece or are busy.
         const BlockState state = piece->curState();
         if (state != BlockState::Normal && state != BlockState::MovingEnd) continue;
-        if (!CheckPosCanDropDown(x, y + 1) || !piece->DropDownAble(x, y)) continue;
+        if (!CheckPosCanDropDown(x, y + 1) || !HasGridDatas(x, y, false) || !piece->DropDownAble(x, y)) continue;
         int target = y + 1;
         while (CheckPosCanDropDown(x, target + 1)) ++target;
         // A piece already falling in this column goes on with its fall, so its motion stays smooth.
@@ -241,7 +327,7 @@ int GameArea::StraightPass(int x, bool* generator) {
 bool GameArea::DropDownSlant(int x) {
     if (x < 0 || x >= Width) return false;
     for (int y = TopRow(); y <= BottomRow(); ++y) {
-        if (y <= 0 || !CanDropSlant(x, y) || m_blocks[x][y] != nullptr) continue;
+        if (y <= 0 || m_blocks[x][y] != nullptr || !CanDropSlant(x, y)) continue;
         if (!CheckPosCanDropDown(x, y) || HasEatCommand(x, y - 1)) continue;
         const auto candidate = [&](int cx) -> GameBlock* {
             GameBlock* piece = m_blocks[cx][y - 1];
@@ -272,7 +358,7 @@ bool GameArea::DropDownSlant(int x) {
 }
 
 bool GameArea::DropDownPortal(int x) {
-    if (x < 0 || x >= Width) return false;
+    if (x < 0 || x >= Width || PortalMap.empty()) return false;
     for (int y = TopRow(); y <= BottomRow(); ++y) {
         if (!CheckPosCanDropDown(x, y) || !HasFlag(x, y, GridFlag::Portal)) continue;
         const auto portal = PortalMap.find(x + Width * y);
@@ -298,10 +384,6 @@ bool GameArea::DropDownPortal(int x) {
         return true;
     }
     return false;
-}
-
-bool GameArea::CheckPosCanDropDown(int x, int y) const {
-    return CheckPosAvailable(x, y) && m_blocks[x][y] == nullptr && HasGridDatas(x, y, false) && ValidateGridMoveAbleState(x, y);
 }
 
 void GameArea::SetSlantDropingLock(int x, int value) {

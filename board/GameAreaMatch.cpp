@@ -26,6 +26,62 @@ constexpr TDirection kAxes[2][2] = {
 
 Position Step(const Position& from, TDirection dir) { return BoardGeometry::GoTo(from.x, from.y, dir, 1); }
 
+// What GetBlockColor answers on the cell, or None, read from the piece alone: the cell's layers can
+// only turn the piece's colour into None.
+TBlockColor PieceColourHint(const GameArea& area, int x, int y) {
+    if (!GameArea::CheckPosAvailable(x, y)) return TBlockColor::None;
+    if (area.m_colourSnapshotOn) return area.GetBlockColor(x, y);
+    const GameBlock* piece = area.m_blocks[x][y];
+    return piece != nullptr && piece->MayMatch() ? piece->color : TBlockColor::None;
+}
+
+// Whether ValidateMatch3 may find a match through the cell on a board that shows the colours of
+// the hint, or None: a run of three on either axis, or a 2 x 2 square.
+bool MayMatchAt(const GameArea& area, int x, int y) {
+    const TBlockColor k = PieceColourHint(area, x, y);
+    if (k == TBlockColor::None || k == TBlockColor::MaxCount) return false;
+    const auto same = [&](int cx, int cy) { return PieceColourHint(area, cx, cy) == k; };
+    const bool up = same(x, y - 1);
+    const bool down = same(x, y + 1);
+    const bool left = same(x - 1, y);
+    const bool right = same(x + 1, y);
+    if ((up && (down || same(x, y - 2))) || (down && same(x, y + 2))) return true;
+    if ((left && (right || same(x - 2, y))) || (right && same(x + 2, y))) return true;
+    return (up && left && same(x - 1, y - 1)) || (down && left && same(x - 1, y + 1)) ||
+           (up && right && same(x + 1, y - 1)) || (down && right && same(x + 1, y + 1));
+}
+
+// Marks every cell that stands in a line of three or a 2 x 2 square of one colour on a board
+// showing those colours; true when any does. A cell ValidateMatch3 finds a match through on that
+// board is marked.
+bool MarkMatchCells(const GameArea::Grid<TBlockColor>& colours, GameArea::Grid<bool>& marks) {
+    constexpr int W = GameArea::Width;
+    constexpr int H = GameArea::Height;
+    marks = {};
+    bool any = false;
+    for (int x = 0; x < W; ++x) {
+        for (int y = 0; y < H; ++y) {
+            const TBlockColor k = colours[x][y];
+            if (k == TBlockColor::None || k == TBlockColor::MaxCount) continue;
+            const bool right = x + 1 < W && colours[x + 1][y] == k;
+            const bool down = y + 1 < H && colours[x][y + 1] == k;
+            if (down && y + 2 < H && colours[x][y + 2] == k) {
+                marks[x][y] = marks[x][y + 1] = marks[x][y + 2] = true;
+                any = true;
+            }
+            if (right && x + 2 < W && colours[x + 2][y] == k) {
+                marks[x][y] = marks[x + 1][y] = marks[x + 2][y] = true;
+                any = true;
+            }
+            if (right && down && colours[x + 1][y + 1] == k) {
+                marks[x][y] = marks[x + 1][y] = marks[x][y + 1] = marks[x + 1][y + 1] = true;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
 }  // namespace
 
 TBlockColor GameArea::GetBlockColor(int x, int y) const {
@@ -202,14 +258,40 @@ bool GameArea::Match3(int x, int y) {
 }
 
 bool GameArea::MatchGameZone() {
+    // Most scans find nothing. The colours of the whole board are read once, and a cell is analysed
+    // only where they make a line of three or a square through it; a match posts hits, which may
+    // change what other cells show, so the colours are read again after each one. The grids live
+    // on the stack: a hit posted here may end at once and start a scan of its own.
+    Grid<TBlockColor> colours;
+    Grid<bool> marks;
+    // The pieces' own colours first: a board without a line or square of them needs no look at
+    // the cells' layers, and where it has one only its cells are asked.
+    const auto readColours = [&] {
+        for (int x = 0; x < Width; ++x) {
+            for (int y = 0; y < Height; ++y) {
+                const GameBlock* piece = m_blocks[x][y];
+                colours[x][y] = m_colourSnapshotOn ? m_colourSnapshot[x][y]
+                                : piece != nullptr && piece->MayMatch() ? piece->color
+                                                                        : TBlockColor::None;
+            }
+        }
+        if (!MarkMatchCells(colours, marks)) return false;
+        for (int x = 0; x < Width; ++x)
+            for (int y = 0; y < Height; ++y) colours[x][y] = marks[x][y] ? GetBlockColor(x, y) : TBlockColor::None;
+        return MarkMatchCells(colours, marks);
+    };
+    if (!readColours()) return false;
     bool matched = false;
     const auto scanColumn = [&](int x) {
         if (x < 0 || x >= Width) return;
         for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
-            if (!CheckPosAvailable(x, y) || !GridDatas[x][y]) continue;
+            if (!CheckPosAvailable(x, y) || !marks[x][y] || !GridDatas[x][y]) continue;
             const GameBlock* piece = m_blocks[x][y];
             if (piece == nullptr || piece->color == TBlockColor::None || piece->curState() != BlockState::Normal) continue;
-            if (Match3(x, y)) matched = true;
+            if (Match3(x, y)) {
+                matched = true;
+                readColours();
+            }
         }
     };
     if (m_randomColunms.empty()) {
@@ -237,6 +319,7 @@ bool GameArea::BetterMatch3(int x, int y) {
     Position kept = Position::UnAvailablePos;
     int keptCount = 0;
     for (int row = BoardGeometry::BlockYEnd; row >= BoardGeometry::BlockYStart; --row) {
+        if (!MayMatchAt(*this, x, row)) continue;
         const MatchResult match = ValidateMatch3(Position(x, row));
         if (match.reslut && match.totalSameColorCount > keptCount) {
             kept = Position(x, row);
@@ -313,9 +396,12 @@ bool GameArea::MayPairAfterSwap(const Position& toPos, const Position& fromPos, 
     if (color == TBlockColor::None || color == TBlockColor::MaxCount) return false;
     const bool swapped = accept && CheckPosAvailable(fromPos);
     const TBlockColor movedColour = GetBlockColor(toPos.x, toPos.y);
-    const auto colourAt = [&](const Position& cell) {
-        return swapped && cell == fromPos ? movedColour : GetBlockColor(cell.x, cell.y);
+    // The hint search asks this for every swap: its snapshot is read in place.
+    const auto colourOf = [this](const Position& cell) {
+        if (m_colourSnapshotOn) return CheckPosAvailable(cell) ? m_colourSnapshot[cell.x][cell.y] : TBlockColor::None;
+        return GetBlockColor(cell.x, cell.y);
     };
+    const auto colourAt = [&](const Position& cell) { return swapped && cell == fromPos ? movedColour : colourOf(cell); };
     // The runs through toPos, walked as far as a match of three needs.
     int longest = 1;
     for (const auto& axis : kAxes) {
@@ -331,7 +417,7 @@ bool GameArea::MayPairAfterSwap(const Position& toPos, const Position& fromPos, 
     // A pair makes a match only as part of a square; the cell the piece leaves may show either
     // colour there.
     const auto mayShow = [&](const Position& cell) {
-        const TBlockColor own = GetBlockColor(cell.x, cell.y);
+        const TBlockColor own = colourOf(cell);
         return own == color || (accept && cell == fromPos && movedColour == color);
     };
     for (int i = 0; i < 4; ++i) {
@@ -389,12 +475,11 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
     // A side that cannot make even a pair is not analysed: its result is the analysis's "no
     // match" (and the cell lists of the other side are the ones read below).
     const MatchResult m1 = MayPairAfterSwap(p1, p2, c2) ? ValidateMatch3(p1, p2, c2) : NoMatch();
-    std::vector<Position> list1;
-    if (helpCheck) {
-        list1.reserve(allEatBlockPos.size() + 1);
-        list1.push_back(p2);
+    // The first side's cells, kept while the second side is analysed; only a match wins.
+    if (helpCheck && m1.reslut) {
+        m_pairCells.Clear();
         for (const Position& cell : allEatBlockPos)
-            if (cell != p1) list1.push_back(cell);
+            if (cell != p1) m_pairCells.Add(cell);
     }
     const MatchResult m2 = MayPairAfterSwap(p2, p1, c1) ? ValidateMatch3(p2, p1, c1) : NoMatch();
     if (!m1.reslut && !m2.reslut) return r;
@@ -402,7 +487,11 @@ ExchangeReslut GameArea::CanExchange(const Position& p1, const Position& p2, boo
     if (m1.totalSameColorCount > m2.totalSameColorCount) {
         r.action = ExchangeReslut::ExchangeAction::P1_To_P2;
         r.gen = m1.genElement;
-        r.helplist = std::move(list1);
+        if (helpCheck) {
+            r.helplist.reserve(m_pairCells.size() + 1);
+            r.helplist.push_back(p2);
+            for (const Position& cell : m_pairCells) r.helplist.push_back(cell);
+        }
     } else {
         r.action = ExchangeReslut::ExchangeAction::P2_To_P1;
         r.gen = m2.genElement;

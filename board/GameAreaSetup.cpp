@@ -91,6 +91,8 @@ bool GameArea::RefreshStageData(const StageData& data, int seed, std::string* er
     }
 
     IsInitData = true;
+    m_refillIdleKept = false;
+    m_busyRowsKept = false;
     StageType = data.Type;
     StageNum = data.StageNum;
     StageDuration = data.StageDuration;

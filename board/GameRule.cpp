@@ -129,10 +129,6 @@ bool GameRule::ClickAble(GameElements element) { return IsSpecial(element); }
 
 bool GameRule::SlantDropAble(GameElements element) { return IsBlock(element) || IsSpecial(element); }
 
-bool GameRule::IsMatchElement(GameElements element) {
-    return element == GameElements::Block || element == GameElements::IceCage;
-}
-
 int GameRule::LevelLayer(GameElements element, std::span<const int> layers) {
     const int n = Num(element);
     if (n >= 0 && static_cast<std::size_t>(n) < layers.size()) return layers[static_cast<std::size_t>(n)];

@@ -35,7 +35,9 @@ public:
     static bool IsBomb(GameElements element);
     static bool ClickAble(GameElements element);
     static bool SlantDropAble(GameElements element);
-    static bool IsMatchElement(GameElements element);
+    static bool IsMatchElement(GameElements element) {
+        return element == GameElements::Block || element == GameElements::IceCage;
+    }
     // The kind lies on another layer than Block in the running level: a fixed cell obstacle.
     static bool IsGridElement(GameElements element, std::span<const int> layers) {
         // Asked for every hit: the level's table is read in place when it covers both kinds.

@@ -9,9 +9,11 @@ int LogicBlock::s_destroyed = 0;
 int LogicBlock::s_unsettled = 0;
 unsigned LogicBlock::s_stateChanges = 0;
 unsigned LogicBlock::s_lifeChanges = 0;
+unsigned LogicBlock::s_elementChanges = 0;
 
 void LogicBlock::SetElement(GameElements value, bool refresh) {
     element = value;
+    ++s_elementChanges;
     if (refresh) RefreshPrefab();
 }
 
@@ -22,20 +24,13 @@ bool LogicBlock::DropDownAble(int x, int y) const {
 
 bool LogicBlock::ExchangeAble(int x, int y) const {
     if (area == nullptr) return false;
-    if (area->HasGridElement(x, y, GameElements::Foam) || area->HasGridElement(x, y, GameElements::HardTiles))
-        return false;
-    if (!area->ValidateGridMoveAbleState(x, y)) return false;
-    if (!GameRule::ExchangeAble(element, area->ElementLayerIndex)) return false;
-    return m_state == BlockState::Normal;
+    if (m_state != BlockState::Normal) return false;
+    return area->PieceLayerOpen(x, y) && GameRule::ExchangeAble(element, area->ElementLayerIndex);
 }
 
 bool LogicBlock::MatchAble(int x, int y) const {
-    if (area == nullptr) return false;
-    if (color == TBlockColor::None || !GameRule::IsMatchElement(element)) return false;
-    if (area->HasGridElement(x, y, GameElements::Foam) || area->HasGridElement(x, y, GameElements::HardTiles))
-        return false;
-    if (!area->ValidateGridMoveAbleState(x, y)) return false;
-    return m_state == BlockState::Normal || m_state == BlockState::MovingEnd;
+    // The piece's own fields first: they are cheaper to read than the cell's layers.
+    return MayMatch() && area->PieceLayerOpen(x, y);
 }
 
 void LogicBlock::PlayAnimation(const std::string&) {}

@@ -4,6 +4,7 @@
 
 #include "board/BlockState.h"
 #include "board/GameElements.h"
+#include "board/GameRule.h"
 #include "board/HitType.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
@@ -90,6 +91,8 @@ public:
     // Changes whenever a piece is marked destroyed or no longer, is freed (and so takes a new id)
     // or is gone: what a queued hit on a piece checks its piece for.
     static unsigned LifeChanges() { return s_lifeChanges; }
+    // Changes whenever a piece's element is set.
+    static unsigned ElementChanges() { return s_elementChanges; }
 
     GameElements Element() const { return element; }
     // Sets the element; with refresh the view rebuilds its graphics.
@@ -105,6 +108,12 @@ public:
     bool ExchangeAble(int x, int y) const;
     // The piece on (x, y) takes part in matches.
     bool MatchAble(int x, int y) const;
+    // What MatchAble asks of the piece itself, before the cell's layers: false means MatchAble is
+    // false on every cell.
+    bool MayMatch() const {
+        return area != nullptr && color != TBlockColor::None && GameRule::IsMatchElement(element) &&
+               (m_state == BlockState::Normal || m_state == BlockState::MovingEnd);
+    }
 
     // View hooks, in slot order.
     virtual void PlayAnimation(const std::string& animName);
@@ -129,6 +138,7 @@ private:
     static int s_unsettled;
     static unsigned s_stateChanges;
     static unsigned s_lifeChanges;
+    static unsigned s_elementChanges;
 };
 
 }  // namespace tovanest

@@ -133,7 +133,7 @@ void GameBlock::MakeActive() {
 
 void GameBlock::Copy(const GameBlock& other) {
     WakeDrawing();
-    element = other.element;
+    SetElement(other.element, false);
     color = other.color;
     hp = other.hp;
     m_state = other.m_state;
@@ -592,11 +592,6 @@ platform::SceneObject* GameBlock::Picture() const { return picNode ? &picNode->g
 void GameBlock::WakeDrawing() {
     m_needsDraw = true;
     ++s_drawWakes;
-}
-
-bool GameBlock::AtRest() const {
-    return m_state == BlockState::Normal && x_move == 0 && y_move == 0 && m_impactStartTime <= 0.0f && !m_masked &&
-           !m_mirrorTrans && (m_scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
 }
 
 }  // namespace tovanest

@@ -131,7 +131,10 @@ public:
     bool NeedsDrawing() const { return m_needsDraw; }
     void Drawn() { m_needsDraw = false; }
     // Nothing left to draw: resting, on its cell, unsqueezed, unmasked, without a mirror or a shove.
-    bool AtRest() const;
+    bool AtRest() const {
+        return m_state == BlockState::Normal && x_move == 0 && y_move == 0 && m_impactStartTime <= 0.0f && !m_masked &&
+               !m_mirrorTrans && (m_scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
+    }
     static unsigned DrawWakes() { return s_drawWakes; }
     // The clip the player holds under that name. Packed clips are named in lower case, so a clip
     // held under the lower-case form of the name is taken too, and held under the name from then on.

@@ -218,5 +218,38 @@ TEST_F(BoardTickTest, AQueueIsOnlyAsLongAsWhatItHolds) {
     EXPECT_EQ(GridCommandContainer::BusyRows(2), 0u);
 }
 
+// Each tick reopens the slant locks and locks every column again above its highest busy piece
+// that is not landing; what the lock pass found is kept while no piece changes its state.
+TEST_F(BoardTickTest, TheSlantLocksFollowTheBusyPiecesFromTickToTick) {
+    for (int y = 2; y <= 8; ++y) {
+        Piece({2, y});
+        Piece({6, y});
+    }
+    const auto locks = [&] { return std::vector<int>(area.m_slantDropingLock.begin(), area.m_slantDropingLock.end()); };
+    constexpr int H = GameArea::Height;
+
+    area.m_blocks[2][5]->curState(BlockState::Eating);
+    area.m_blocks[2][7]->curState(BlockState::Eating);
+    area.m_blocks[6][3]->curState(BlockState::MovingEnd);  // landing: no lock
+    Frame();
+    EXPECT_EQ(locks(), (std::vector<int>{H, H, 5, H, H, H, H, H, H}));
+    Frame();
+    EXPECT_EQ(locks(), (std::vector<int>{H, H, 5, H, H, H, H, H, H})) << "a tick without changes";
+
+    area.m_blocks[2][5]->curState(BlockState::Normal);
+    area.m_blocks[6][3]->curState(BlockState::Eating);
+    Frame();
+    EXPECT_EQ(locks(), (std::vector<int>{H, H, 7, H, H, H, 3, H, H}));
+
+    // A busy piece freed: its column opens.
+    area.MakeBlockFree(2, 7);
+    Frame();
+    EXPECT_EQ(locks(), (std::vector<int>{H, H, H, H, H, H, 3, H, H}));
+
+    area.m_blocks[6][3]->curState(BlockState::Normal);
+    Frame();
+    EXPECT_EQ(locks(), (std::vector<int>(GameArea::Width, H)));
+}
+
 }  // namespace
 }  // namespace tovanest

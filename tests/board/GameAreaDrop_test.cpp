@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -211,6 +213,58 @@ TEST_F(GameAreaDropTest, NoSlideEntersAColumnBelowAPieceThatIsStillMoving) {
     blue->curState(BlockState::Normal);
     ASSERT_TRUE(Refill());
     EXPECT_EQ(Picture(area, 4), Rows({"# # # # # # # # #", "# . # # # # # # #", "B # G # # # # # #", "P R P # # # # # #"}));
+}
+
+struct WaitCase {
+    const char* name;
+    std::vector<std::string_view> rows;
+    std::function<void(GameArea&)> hold;    // what keeps the refill waiting
+    std::function<void(GameArea&)> change;  // one change, made between two refills
+};
+
+// A refill that found nothing to do is not done again while nothing it reads has changed: each of
+// these changes alone must let the next refill move the piece it frees.
+TEST_F(GameAreaDropTest, AWaitingRefillMovesOnceAnythingItReadsChanges) {
+    const std::vector<WaitCase> cases = {
+        {"the busy piece above the gap comes to rest",
+         {/*0*/ "# # # # G # # # #",
+          /*1*/ "# # # # . # # # #",
+          /*2*/ "# # # # R # # # #"},
+         [](GameArea& a) { a.m_blocks[4][0]->curState(BlockState::Eating); },
+         [](GameArea& a) { a.m_blocks[4][0]->curState(BlockState::Normal); }},
+        {"the cover on the gap goes",
+         {/*0*/ "# # # # G # # # #",
+          /*1*/ "# # # # . # # # #",
+          /*2*/ "# # # # R # # # #"},
+         [](GameArea& a) { a.SetLayer(4, 1, E::Box, 1, C::None); },
+         [](GameArea& a) { a.ClearLayer(4, 1, E::Box); }},
+        {"a piece is put above the gap as it is",
+         {/*0*/ "# # # # . # # # #",
+          /*1*/ "# # # # . # # # #",
+          /*2*/ "B # # # R # # # #"},
+         [](GameArea&) {},
+         [](GameArea& a) { std::swap(a.m_blocks[4][0], a.m_blocks[0][2]); }},
+        {"the piece beside the gap turns into one that slides",
+         {/*0*/ "# # # f # # # # #",
+          /*1*/ "# # # R . # # # #",
+          /*2*/ "# # # G G # # # #"},
+         [](GameArea&) {},
+         [](GameArea& a) { a.m_blocks[3][0]->SetElement(E::Block, false); }},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paint(c.rows);
+        c.hold(area);
+        EXPECT_FALSE(Refill());
+        const std::string waiting = Picture(area, 3);
+        EXPECT_FALSE(area.DropDown()) << "nothing changed";
+        c.change(area);
+        EXPECT_TRUE(area.DropDown());
+        EXPECT_NE(Picture(area, 3), waiting);
+        for (int x = 0; x < GameArea::Width; ++x)
+            for (int y = 0; y < 3; ++y)
+                if (At(x, y) != nullptr) At(x, y)->curState(BlockState::Normal);
+    }
 }
 
 TEST_F(GameAreaDropTest, APortalCarriesItsEntrancePieceToTheExitAndHoldsTheExitForABusyOne) {

@@ -200,6 +200,56 @@ TEST_F(GameAreaMatchTest, CascadeScanMatchesEveryRestingRun) {
     EXPECT_FALSE(area.MatchGameZone());
 }
 
+struct ScanCase {
+    const char* name;
+    std::vector<std::string_view> rows;
+    std::vector<Position> foam;    // cells whose piece lies under foam
+    std::vector<Position> moving;  // pieces still on their way
+    std::vector<Position> hit;     // the cells the scan posts piece hits on
+};
+
+// The scan goes by the pieces' colours first; a piece that cannot match where it stands (under a
+// cover, or on its way) must neither make nor lengthen a line, and a line next to it still matches.
+TEST_F(GameAreaMatchTest, CascadeScanLeavesOutPiecesThatCannotMatchWhereTheyStand) {
+    const std::vector<ScanCase> cases = {
+        {"a covered piece breaks a row", {/*0*/ "R R R R G B G B G"}, {{1, 0}}, {}, {}},
+        {"a covered end of four leaves three", {/*0*/ "R R R R G B G B G"}, {{0, 0}}, {}, {{1, 0}, {2, 0}, {3, 0}}},
+        {"a falling piece breaks a column",
+         {/*0*/ "R G B G B G B G B",
+          /*1*/ "R B G B G B G B G",
+          /*2*/ "R G B G B G B G B"},
+         {}, {{0, 1}}, {}},
+        {"a covered corner breaks a square",
+         {/*0*/ "R R G B G B G B G",
+          /*1*/ "R R B G B G B G B"},
+         {{1, 1}}, {}, {}},
+        {"a square matches",
+         {/*0*/ "R R G B G B G B G",
+          /*1*/ "R R B G B G B G B"},
+         {}, {}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {"a row and a column far apart both match",
+         {/*0*/ "R R R G B G B G Y",
+          /*1*/ "G B G B G B G B Y",
+          /*2*/ "B G B G B G B G Y"},
+         {}, {}, {{0, 0}, {1, 0}, {2, 0}, {8, 0}, {8, 1}, {8, 2}}},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paint(area, c.rows);
+        for (const Position& cell : c.foam) area.SetLayer(cell.x, cell.y, E::Foam, 1, TBlockColor::None);
+        for (const Position& cell : c.moving) area.m_blocks[cell.x][cell.y]->curState(BlockState::Moving);
+        EXPECT_EQ(area.MatchGameZone(), !c.hit.empty());
+        for (int x = 0; x < GameArea::Width; ++x) {
+            for (int y = 0; y < static_cast<int>(c.rows.size()); ++y) {
+                const bool expected = std::find(c.hit.begin(), c.hit.end(), Position(x, y)) != c.hit.end();
+                EXPECT_EQ(Queue({x, y}).GetBlockCommandCount() > 0, expected) << x << "," << y;
+            }
+        }
+        for (const Position& cell : c.moving) area.m_blocks[cell.x][cell.y]->curState(BlockState::Normal);
+        Settle();
+    }
+}
+
 struct SwapCase {
     const char* name;
     std::vector<std::string_view> rows;
