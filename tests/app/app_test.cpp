@@ -177,9 +177,10 @@ std::vector<std::string> screenStates(const RunResult& r) {
 // each time the board waits for a move, through touch input, skips a level's tutorial, starts a
 // timed level, presses the win screen's way home and, back home from a level, the home screen's
 // start and the level-start window's. So it plays the sample levels one after the other (the
-// fourth refills along designer paths), without an error or a missing asset on the way.
+// fourth refills along designer paths), without an error or a missing asset on the way. (The
+// first visit home furnishes room 1, some 1,300 frames.)
 TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
-    RunResult r = run("--headless --frames 8000 --data-dir '" + dataDir() + "'");
+    RunResult r = run("--headless --frames 9500 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     const std::vector<std::string> states = screenStates(r);
     const std::vector<std::string> road{"StartState", "MapState", "GameState", "MapState", "GameState", "MapState",
@@ -190,6 +191,81 @@ TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "5") << "levels 1 to 4 won\n" << r.text;
+}
+
+// The player's answers of a run ("Headless: ..."), in order.
+std::vector<std::string> headlessAnswers(const RunResult& r) {
+    std::vector<std::string> answers;
+    for (const std::string& line : r.lines) {
+        const auto at = line.find("Info: Headless: ");
+        if (at != std::string::npos) answers.push_back(line.substr(at + 16));
+    }
+    return answers;
+}
+
+// The frame a log line was written in ("[123] Info: ..."), or -1.
+int frameOf(const std::string& line) {
+    if (line.empty() || line[0] != '[') return -1;
+    return std::atoi(line.c_str() + 1);
+}
+
+// The frame of the n-th line (from 1) containing `text`, or -1.
+int frameOfNth(const RunResult& r, const std::string& text, int n) {
+    for (const std::string& line : r.lines) {
+        if (line.find(text) != std::string::npos && --n == 0) return frameOf(line);
+    }
+    return -1;
+}
+
+// Back home from level 1 the build button shows the pieces the coins pay for: the player presses
+// it, buys the four pieces of room 1 one after the other with the first style of each (a fresh
+// player's 1000 coins pay for them exactly), takes the finished room's rewards, opens room 2 from
+// the build button, finds nothing more to buy there and goes on to level 2. The room is stored
+// built and finished, room 2 open and empty, and the coins are what came in less the four prices
+// plus the room's reward (100 coins and 10 diamonds), paid once: the same run stopped before the
+// first press and before level 2 shows the difference.
+TEST_F(AppRun, BackHomeTheFreshPlayerFurnishesRoomOneAndOpensRoomTwo) {
+    const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
+    RunResult full = run("--headless --frames 3500 --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(full.exitCode, 0) << full.text;
+    EXPECT_EQ(countContaining(full.lines, "] Error"), 0) << full.text;
+    EXPECT_EQ(countContaining(full.lines, "] Warn"), 0) << full.text;
+    const std::vector<std::string> answers = headlessAnswers(full);
+    const std::vector<std::string> road{"presses the build button", "builds piece 1 for 100 coins", "keeps the first style",
+                                        "builds piece 2 for 200 coins", "keeps the first style", "builds piece 3 for 300 coins",
+                                        "keeps the first style", "builds piece 4 for 400 coins", "keeps the first style",
+                                        "taps the reward reveal", "taps the reward reveal", "presses the build button",
+                                        "opens the next room"};
+    ASSERT_GE(answers.size(), road.size()) << full.text;
+    EXPECT_EQ(std::vector<std::string>(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(road.size())), road) << full.text;
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "opens the next room"), 1) << full.text;
+    EXPECT_EQ(readPref(db, "UserRoomData0"),
+              R"({"roomId":1,"furnitures":[{"furnitureId":1,"currentObjId":1},{"furnitureId":2,"currentObjId":1},)"
+              R"({"furnitureId":3,"currentObjId":1},{"furnitureId":4,"currentObjId":1}]})");
+    EXPECT_EQ(readPref(db, "UserRoomData1"), R"({"roomId":2,"furnitures":[]})");
+    EXPECT_EQ(readPref(db, "AvailableRoomIndex"), "1");
+    EXPECT_EQ(std::stoi(readPref(db, "UserCoin")), std::stoi(readPref(db, "TotalAddCoin")) - 1000) << "only the four pieces were paid";
+    const std::vector<std::string> states = screenStates(full);
+    ASSERT_GE(states.size(), 5u) << full.text;
+    EXPECT_EQ(states[4], "GameState") << "on to level 2\n" << full.text;
+
+    // The same road stopped just before the first press, and just before level 2.
+    const int press = frameOfNth(full, "Headless: presses the build button", 1);
+    const int level2 = frameOfNth(full, "Info: Screen state: GameState", 2);
+    ASSERT_GT(press, 0);
+    ASSERT_GT(level2, press);
+    struct Balance {
+        int coins, diamonds;
+    };
+    auto balanceAt = [&](int frames, const char* dir) {
+        const fs::path data = m_dir / dir;
+        EXPECT_EQ(run("--headless --frames " + std::to_string(frames) + " --data-dir '" + data.string() + "'").exitCode, 0);
+        const fs::path prefs = data / "prefs.sqlite";
+        return Balance{std::stoi(readPref(prefs, "UserCoin")), std::stoi(readPref(prefs, "UserMoney"))};
+    };
+    const Balance before = balanceAt(press - 1, "before"), after = balanceAt(level2 - 1, "after");
+    EXPECT_EQ(after.coins, before.coins - 1000 + 100);
+    EXPECT_EQ(after.diamonds, before.diamonds + 10);
 }
 
 // The main road's levels 5 to 33 bring in the obstacle kinds one by one (mole boxes, fruit boxes,
@@ -208,6 +284,14 @@ TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
     EXPECT_GE(countContaining(r.lines, "Info: Screen state: GameState"), 33) << r.text;
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "33") << "levels 1 to 33 won\n" << r.text;
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "FinishAllStage"), "1") << "the campaign finished\n" << r.text;
+    // After a run of wins the home asks for a rating: five stars, and two stages later the store
+    // invitation with its diamonds, closed; no more prompts after that.
+    const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
+    EXPECT_EQ(readPref(db, "RateStar"), "5") << r.text;
+    EXPECT_NE(readPref(db, "FirstRateStage"), "") << r.text;
+    EXPECT_EQ(readPref(db, "RatedUser"), "1") << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Headless: rates the game"), 1) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Headless: closes the store invitation"), 1) << r.text;
 }
 
 // A developer run with the auto-pass and auto-test switches wins each level without a touch, its
