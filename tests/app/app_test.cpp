@@ -332,6 +332,69 @@ TEST_F(AppRun, ADeveloperBuildTakesItsSwitchesFromTheDataFolderFile) {
     }
 }
 
+std::optional<platform::Image> readPng(const fs::path& path);
+
+// Stores one int preference in a data folder that has none yet (the game's own table).
+void storeFreshPref(const fs::path& dataDir, const std::string& key, int value) {
+    fs::create_directories(dataDir);
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.sqlite").c_str(), &handle), SQLITE_OK);
+    const std::string sql = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value); "
+                            "INSERT OR REPLACE INTO prefs VALUES('" + key + "', 1, " + std::to_string(value) + ");";
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+}
+
+// In develop mode (a developer build with the stored "DevelopMode" on) the developer file's
+// "TakePicture" stages make the player, back home from level 1, press Q on the home map: the
+// developer panel opens, and on its take-picture board he types the stages and starts the series,
+// which opens level 5 and saves its picture as "Stage5_1.png" under the data folder's screenshot
+// folder; he closes the finished box and the run goes home. A release build reads no developer
+// file and is never in develop mode: nothing presses Q, nothing is saved.
+TEST_F(AppRun, InDevelopModeQOpensTheDeveloperPanelWhoseScreenshotSeriesSavesLevelFive) {
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    const struct {
+        const char* name;
+        std::string device;
+        bool developerBuild;
+    } cases[] = {
+        {"developer build", "--device '" + developer.string() + "'", true},
+        {"release build", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = m_dir / c.name;
+        storeFreshPref(data, "DevelopMode", 1);
+        std::ofstream(data / "debug_switch.json") << R"({"TakePicture":[5,5]})";
+        RunResult r = run("--headless --frames 3000 " + c.device + " --data-dir '" + data.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.text;
+        // Develop mode shows the game's own error lines, which a release run only reports: on the
+        // road to the picture and back home there are none but the sample content's missing
+        // element atlases, reported on every level.
+        const int home = frameOfNth(r, "Info: Screen state: MapState", 3);
+        int errors = 0;
+        for (const std::string& line : r.lines) {
+            const bool atlas = line.find("不存在请检查 BundleStructure.json") != std::string::npos;
+            const bool onTheRoad = home < 0 || frameOf(line) <= home;
+            errors += onTheRoad && !atlas && (line.find("] Error") != std::string::npos || line.find("] Warn") != std::string::npos) ? 1 : 0;
+        }
+        EXPECT_EQ(errors, 0) << r.text;
+        const fs::path picture = data / "StageScreenShot~" / "Stage5_1.png";
+        EXPECT_EQ(fs::exists(picture), c.developerBuild) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "Headless: presses the Q key"), c.developerBuild ? 1 : 0) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "Headless: takes the screenshots of levels 5 to 5"), c.developerBuild ? 1 : 0) << r.text;
+        if (!c.developerBuild) continue;
+        EXPECT_TRUE(readPng(picture).has_value()) << "a PNG";
+        EXPECT_EQ(countContaining(r.lines, "Headless: closes the screenshots' finished box"), 1) << r.text;
+        const std::vector<std::string> states = screenStates(r);
+        ASSERT_GE(states.size(), 6u) << r.text;
+        EXPECT_EQ(std::vector<std::string>(states.begin() + 3, states.begin() + 6),
+                  (std::vector<std::string>{"MapState", "GameState", "MapState"}))
+            << "home, the series' level, home\n" << r.text;
+    }
+}
+
 // The developer's auto-lose switch plays every level on its last move, so that a run without a
 // window goes down the roads of a lost level: the first out-of-moves offer spins the step wheel,
 // the next is declined and the level lost; the retry is given up with the back key; retries follow
