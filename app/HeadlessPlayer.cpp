@@ -130,7 +130,6 @@ struct LoseRun {
     bool leaving = false;  // out of hearts: on the way home
     int backKeyUp = 0;     // frames until the pressed back key is let go
     bool boosterTapped = false;  // a booster not held was tapped on the bar
-    bool boosterUsed = false;    // the bought booster was tapped onto the board
 };
 LoseRun s_lose;
 
@@ -141,41 +140,27 @@ bool BoardWaits(const GameLogic* logic) {
 }
 
 // On the first try of an auto-lose level the finger taps the first open slot of the booster bar
-// whose booster he does not hold (a locked bar is left alone), buys it in the purchase window with
-// diamonds, and, once the bought booster is selected, taps it onto the hint's cell. Whether it
-// answered something this frame.
-bool BuyAndUseABooster(const GameLogic* logic) {
+// whose booster he does not hold (a locked bar is left alone) and buys it in the purchase window
+// with diamonds; the bar then selects the bought booster. Whether it answered something this frame.
+bool BuyABooster(const GameLogic* logic) {
     if (UIBuyItem* buy = OpenWindow<UIBuyItem>()) {
         if (PressChild(*buy, "ButtonBuy")) platform::Log::info("Headless: buys the booster with diamonds");
         return true;
     }
-    if (Up<UIBuyItem>() || s_lose.tries != 0 || logic == nullptr) return false;
+    if (Up<UIBuyItem>() || s_lose.tries != 0 || s_lose.boosterTapped || !BoardWaits(logic)) return false;
     UIGameTop* top = OpenWindow<UIGameTop>();
     platform::InputState* input = platform::Input::installed();
     if (top == nullptr || input == nullptr || input->pendingEventCount() > 0 || input->touchCount() > 0) return false;
-    if (!s_lose.boosterTapped) {
-        if (!BoardWaits(logic)) return false;
-        const GameUserItemManager* items = GameUserItemManager::Instance;
-        for (int i = 0; i < UIGameTop::SlotCount; ++i) {
-            const GameItem booster = UIGameTop::SlotBooster(i);
-            if (booster == GameItem::None || UIGameTop::SlotLocked(i) || (items != nullptr && items->GetItemCount(booster) > 0)) continue;
-            if (!Press(top->m_itemBtn[static_cast<size_t>(i)].get())) continue;
-            s_lose.boosterTapped = true;
-            platform::Log::info("Headless: taps a booster he does not hold");
-            return true;
-        }
-        return false;
+    const GameUserItemManager* items = GameUserItemManager::Instance;
+    for (int i = 0; i < UIGameTop::SlotCount; ++i) {
+        const GameItem booster = UIGameTop::SlotBooster(i);
+        if (booster == GameItem::None || UIGameTop::SlotLocked(i) || (items != nullptr && items->GetItemCount(booster) > 0)) continue;
+        if (!Press(top->m_itemBtn[static_cast<size_t>(i)].get())) continue;
+        s_lose.boosterTapped = true;
+        platform::Log::info("Headless: taps a booster he does not hold");
+        return true;
     }
-    if (s_lose.boosterUsed || !top->IsUsingItem() || logic->UsingItem == GameItem::None ||
-        logic->GetGameFlow() != TGameFlow::EGameState_Playing || !logic->IsNothingMoving(true)) {
-        return false;
-    }
-    s_lose.boosterUsed = true;
-    platform::Log::info("Headless: uses the booster");
-    const platform::Vector2 at = ScreenOf(*logic, logic->m_help.p1);
-    input->touchBegin(0, at);
-    input->touchEnd(0, at);
-    return true;
+    return false;
 }
 
 bool LoseOnPurpose(const GameState& level) {
@@ -205,7 +190,7 @@ bool LoseOnPurpose(const GameState& level) {
         Press(giveUp->buttonSure.get());
         return true;
     }
-    if (BuyAndUseABooster(level.Logic())) return true;
+    if (BuyABooster(level.Logic())) return true;
     if (UIRecommedBooster* recommend = OpenWindow<UIRecommedBooster>()) {
         PressChild(*recommend, "ButtonQuit");
         return true;

@@ -431,6 +431,25 @@ TEST_F(AppRun, AnAutoLoseRunGoesThroughTheOfferTheWheelTheGiveUpAndTheLivesWindo
     EXPECT_TRUE(stage.empty() || stage == "1") << "no level won: " << stage;
 }
 
+// On a level whose booster bar is open (level 7 opens the hammer) the auto-lose player taps the
+// booster he does not hold on the first try: the purchase window opens, he buys it with 100
+// diamonds, and the bar selects it. The hammer is stored, the diamonds spent.
+TEST_F(AppRun, AnAutoLoseRunBuysTheBoosterItDoesNotHoldWithDiamonds) {
+    fs::create_directories(dataDir());
+    std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoLose":true})";
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    RunResult r = run("--headless --frames 400 --stage 7 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Error"), 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Warn"), 0) << r.text;
+    EXPECT_EQ(headlessAnswers(r), (std::vector<std::string>{"taps a booster he does not hold", "buys the booster with diamonds"}))
+        << r.text;
+    const fs::path prefs = fs::path(dataDir()) / "prefs.sqlite";
+    EXPECT_EQ(readPref(prefs, "UserMoney"), "900") << "a fresh player's 1000 diamonds less the hammer's 100";
+    EXPECT_NE(readPref(prefs, "UserItemData").find(R"({"Item":3,"Count":1,)"), std::string::npos) << readPref(prefs, "UserItemData");
+}
+
 TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {
     struct Case {
         std::string name;
