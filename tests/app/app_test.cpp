@@ -277,7 +277,9 @@ TEST_F(AppRun, BackHomeTheFreshPlayerFurnishesRoomOneAndOpensRoomTwo) {
 // for found. Level 33 is the last the content ships: winning it finishes the campaign, and the
 // stage stays the last one.
 TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
-    RunResult r = run("--headless --frames 50000 --data-dir '" + dataDir() + "'");
+    // Level 33 is won near frame 49,450 (the visits home furnish room 1 and answer the rate-us
+    // prompts): the run has some margin past it.
+    RunResult r = run("--headless --frames 52000 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
