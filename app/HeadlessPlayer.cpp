@@ -1,5 +1,6 @@
 #include "app/HeadlessPlayer.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,11 +8,15 @@
 #include "board/MatchConfig.h"
 #include "framework/App.h"
 #include "framework/State.h"
+#include "furnishing/UIBuild.h"
+#include "furnishing/UINextRoom.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
 #include "home/HudManager.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
+#include "home/UIDevelop.h"
+#include "home/UIRateUs.h"
 #include "home/UILogin.h"
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"
@@ -19,30 +24,45 @@
 #include "platform/input/KeyCode.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RichLabel.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "play/TGameFlow.h"
 #include "play/UIAddStep.h"
+#include "play/UIBuyItem.h"
 #include "play/UIGameTop.h"
 #include "play/UIGameWin.h"
 #include "play/UIGiveUp.h"
 #include "play/UIRecommedBooster.h"
 #include "play/UIStage.h"
+#include "player/GameUserItemManager.h"
 #include "player/LocalUser.h"
 #include "player/UIGetMoreHeart.h"
+#include "player/UINewItem.h"
 #include "ui/UIFtue.h"
+#include "ui/UIMessageBox.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
-
 namespace {
 
 const State* s_lastState = nullptr;
 int s_stateChanges = 0;     // changes of screen state so far
 int s_startPressedAt = -1;  // the change count when the home's start was last pressed
+int s_playPressedAt = -1;   // the change count when the login's play was last pressed
 bool s_play = true;
+
+// When the build button was last pressed: the visit (change count), the coins and the room then.
+struct BuildPress {
+    int visit = -1;
+    int coins = 0;
+    int room = 0;
+    bool operator==(const BuildPress&) const = default;
+};
+BuildPress s_lastBuildPress;
 
 // Where the finger goes for a cell of the board: the cell's centre seen through the board camera.
 platform::Vector2 ScreenOf(const GameLogic& logic, const Position& cell) {
@@ -109,8 +129,39 @@ struct LoseRun {
     bool gaveUp = false;   // the back key was pressed for the give-up
     bool leaving = false;  // out of hearts: on the way home
     int backKeyUp = 0;     // frames until the pressed back key is let go
+    bool boosterTapped = false;  // a booster not held was tapped on the bar
 };
 LoseRun s_lose;
+
+// The board waits for the player's move, nothing on it moving.
+bool BoardWaits(const GameLogic* logic) {
+    return logic != nullptr && logic->GetGameFlow() == TGameFlow::EGameState_Playing && logic->IsMoveAble() &&
+           logic->IsNothingMoving(true) && logic->IsHelping();
+}
+
+// On the first try of an auto-lose level the finger taps the first open slot of the booster bar
+// whose booster he does not hold (a locked bar is left alone) and buys it in the purchase window
+// with diamonds; the bar then selects the bought booster. Whether it answered something this frame.
+bool BuyABooster(const GameLogic* logic) {
+    if (UIBuyItem* buy = OpenWindow<UIBuyItem>()) {
+        if (PressChild(*buy, "ButtonBuy")) platform::Log::info("Headless: buys the booster with diamonds");
+        return true;
+    }
+    if (Up<UIBuyItem>() || s_lose.tries != 0 || s_lose.boosterTapped || !BoardWaits(logic)) return false;
+    UIGameTop* top = OpenWindow<UIGameTop>();
+    platform::InputState* input = platform::Input::installed();
+    if (top == nullptr || input == nullptr || input->pendingEventCount() > 0 || input->touchCount() > 0) return false;
+    const GameUserItemManager* items = GameUserItemManager::Instance;
+    for (int i = 0; i < UIGameTop::SlotCount; ++i) {
+        const GameItem booster = UIGameTop::SlotBooster(i);
+        if (booster == GameItem::None || UIGameTop::SlotLocked(i) || (items != nullptr && items->GetItemCount(booster) > 0)) continue;
+        if (!Press(top->m_itemBtn[static_cast<size_t>(i)].get())) continue;
+        s_lose.boosterTapped = true;
+        platform::Log::info("Headless: taps a booster he does not hold");
+        return true;
+    }
+    return false;
+}
 
 bool LoseOnPurpose(const GameState& level) {
     if (!DebugSwitch::AutoLose) return false;
@@ -139,6 +190,7 @@ bool LoseOnPurpose(const GameState& level) {
         Press(giveUp->buttonSure.get());
         return true;
     }
+    if (BuyABooster(level.Logic())) return true;
     if (UIRecommedBooster* recommend = OpenWindow<UIRecommedBooster>()) {
         PressChild(*recommend, "ButtonQuit");
         return true;
@@ -213,10 +265,178 @@ bool CloseHomePopUp(UIWindowManager& windows) {
     return true;
 }
 
+// The build screen: while no purchase plays, the finger presses the first flag whose price the
+// coins pay, confirms the style the selector shows first (the default), and leaves the screen by
+// its "ButtonBack" when the coins pay for no flag. Whether the screen was up.
+bool AnswerBuildScreen() {
+    if (!Up<UIBuild>()) return false;
+    UIBuild* build = OpenWindow<UIBuild>();
+    if (build == nullptr) return true;
+    if (build->CurrentState() == UIBuild::BuildState::BuildSelect) {
+        if (Press(build->buttonSelect.get())) platform::Log::info("Headless: keeps the first style");
+        return true;
+    }
+    if (build->CurrentState() != UIBuild::BuildState::Preview || build->IsBuilding()) return true;
+    const int coins = LocalUser::Current().Coins;
+    for (size_t i = 0; i < UIBuild::kIconCount; ++i) {
+        UIBuild::BuildIcon& icon = build->Icon(i);
+        const platform::Transform* flag = icon.trans.get();
+        if (flag == nullptr || !flag->gameObject().activeSelf() || icon.state != UIBuild::BuildIcon::BuildIconState::Build) continue;
+        const std::optional<int> price = UIBuild::Price(icon.furData);
+        if (!price || *price > coins) continue;
+        if (Press(icon.btn.get())) {
+            platform::Log::info("Headless: builds piece " + std::to_string(icon.furData.id) + " for " + std::to_string(*price) + " coins");
+            return true;
+        }
+    }
+    if (Press(build->m_btnClose.get())) platform::Log::info("Headless: leaves the build screen");
+    return true;
+}
+
+// The reward reveal (a finished room's rewards): the finger taps its board while it asks for a tap
+// (its "ClaimText"): the first opens the gift box, the next takes the rewards.
+bool AnswerRewardReveal() {
+    if (!Up<UINewItem>()) return false;
+    UINewItem* reveal = OpenWindow<UINewItem>();
+    const platform::RichLabel* prompt = reveal != nullptr ? reveal->tapToContinue.get() : nullptr;
+    if (reveal != nullptr && (prompt == nullptr || prompt->gameObject().activeInHierarchy()) && Press(reveal->getBtn.get())) {
+        platform::Log::info("Headless: taps the reward reveal");
+    }
+    return true;
+}
+
+// The next-room window: the finger accepts the next room with its "NextBtn".
+bool AcceptNextRoom() {
+    if (!Up<UINextRoom>()) return false;
+    if (UINextRoom* next = OpenWindow<UINextRoom>(); next != nullptr && Press(next->btnNext.get())) {
+        platform::Log::info("Headless: opens the next room");
+    }
+    return true;
+}
+
+// The rate-us prompt: five stars on the star board (the star first, the rate button on a later
+// frame: the window takes one click at a time), "later" ("CloseBtn2") on the store invitation, and
+// the gold board's close, so that no store page opens. Each answer is logged once it was taken.
+bool AnswerRateUs() {
+    if (!Up<UIRateUs>()) return false;
+    UIRateUs* rate = OpenWindow<UIRateUs>();
+    if (rate == nullptr) return true;
+    auto shown = [](const platform::Ref<platform::Transform>& board) { return board && board->gameObject().activeSelf(); };
+    auto closed = [rate] { return rate->GetState() != UIWindowManager::UIWindowState::Show; };
+    if (shown(rate->firstBoard)) {
+        if (!rate->m_clickedStar) {
+            if (Press(rate->starBtns[UIRateUs::kStars - 1].get()) && rate->m_clickedStar) platform::Log::info("Headless: gives five stars");
+        } else if (Press(rate->rateBtn1.get()) && closed()) {
+            platform::Log::info("Headless: rates the game");
+        }
+    } else if (shown(rate->secondBoard)) {
+        if (Press(rate->closeBtn2.get()) && closed()) platform::Log::info("Headless: puts the store invitation off");
+    } else if (shown(rate->thirdBoard)) {
+        if (Press(rate->closeBtn3.get()) && closed()) platform::Log::info("Headless: closes the store invitation");
+    }
+    return true;
+}
+
+// The developer's screenshot series ("TakePicture" of the developer file): back home from a level
+// the Q key opens the developer panel, where the finger shows the take-picture board, types the
+// first and last stage and starts the series; the series' finished box is answered on the level.
+struct Series {
+    bool keyPressed = false;  // Q was pressed for the panel
+    bool started = false;     // the series was started on the panel
+    bool gaveUp = false;      // the key brought no panel
+    int keyUp = 0;            // frames until the pressed Q is let go
+};
+Series s_series;
+
+bool SeriesWanted() { return DebugSwitch::TakePicture.size() == 2 && !s_series.started && !s_series.gaveUp; }
+
+void LetGoOfTheQKey() {
+    platform::InputState* input = platform::Input::installed();
+    if (s_series.keyUp > 0 && --s_series.keyUp == 0 && input != nullptr) input->keyUp(platform::KeyCode::Q);
+}
+
+// The Q key on the home map, once, while the series is wanted. Whether it was pressed or is held;
+// a key that brought no panel is logged and the series given up, so that the run goes on.
+bool PressQForThePanel() {
+    if (!SeriesWanted()) return false;
+    if (s_series.keyPressed) {
+        if (s_series.keyUp > 0) return true;
+        platform::Log::error("Headless: the Q key opened no developer panel; no screenshots are taken");
+        s_series.gaveUp = true;
+        return false;
+    }
+    platform::InputState* input = platform::Input::installed();
+    if (input == nullptr) return false;
+    s_series.keyPressed = true;
+    platform::Log::info("Headless: presses the Q key");
+    input->keyDown(platform::KeyCode::Q);
+    s_series.keyUp = 2;
+    return true;
+}
+
+// The developer panel: the take-picture board, its stages typed in, and its start.
+bool AnswerDeveloperPanel() {
+    if (!Up<UIDevelop>()) return false;
+    UIDevelop* panel = OpenWindow<UIDevelop>();
+    if (panel == nullptr || !SeriesWanted()) return true;
+    auto type = [panel](std::string_view name, int value) {
+        platform::Transform* found = UIWindow::Find(name, panel->transform.get());
+        platform::InputField* field = found != nullptr ? found->gameObject().getComponent<platform::InputField>() : nullptr;
+        if (field != nullptr) field->setText(std::to_string(value));
+    };
+    // One press a frame: the panel takes one click at a time.
+    const platform::Transform* board = panel->takePicBoard.get();
+    if (board == nullptr || !board->gameObject().activeSelf()) {
+        PressChild(*panel, "ButtonTakePicture");
+        return true;
+    }
+    const int first = DebugSwitch::TakePicture[0], last = DebugSwitch::TakePicture[1];
+    type("InputPicStartStage", first);
+    type("InputPicEndStage", last);
+    if (PressChild(*panel, "ButtonTakePic") && UIDevelop::takePicNum == first && UIDevelop::takePicEndNum == last) {
+        s_series.started = true;
+        platform::Log::info("Headless: takes the screenshots of levels " + std::to_string(first) + " to " + std::to_string(last));
+    }
+    return true;
+}
+
+// The series' finished box over its last level: the finger presses its button (home).
+void AnswerSeriesFinished() {
+    if (!s_series.started) return;
+    if (UIMessageBox* box = OpenWindow<UIMessageBox>(); box != nullptr && Press(box->buttonCenter.get())) {
+        platform::Log::info("Headless: closes the screenshots' finished box");
+    }
+}
+
+// The developer's automatic-test and auto-lose runs go down the level roads only: their player
+// leaves the house alone.
+bool Furnishes() {
+    const DebugSwitch* switches = DebugSwitch::Instance.get();
+    return !DebugSwitch::AutoLose && (switches == nullptr || !switches->AutoTest);
+}
+
+// The build button shows the red dot (the coins pay for a piece, or the next room is open): the
+// finger presses it, once the home screen takes taps. Whether it did.
+// A press that changed nothing (the same visit, coins and room as the last one) is not repeated,
+// so that a dot the screen cannot answer never keeps the player from his next level.
+bool PressBuildWhenDotShows() {
+    const platform::SceneObject* dot = HudManager::m_canBuildRedDot.get();
+    if (!Furnishes() || dot == nullptr || !dot->activeInHierarchy() || !HudScreenTakesTaps()) return false;
+    const LocalUser& user = LocalUser::Current();
+    const BuildPress press{s_stateChanges, user.Coins, user.AvailableRoomIndex};
+    if (press == s_lastBuildPress) return false;
+    if (!Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonBuild"))) return false;
+    s_lastBuildPress = press;
+    platform::Log::info("Headless: presses the build button");
+    return true;
+}
+
 // Back home from a level, once the home has loaded, its screen takes taps and nothing else is up:
-// the finger presses the home screen's "ButtonStart", which opens the level-start window for the
-// player's next level, once per visit; then that window's start (an automatic-test run's window
-// starts the level by itself).
+// the pieces the coins pay for are built first (the build button while it shows its red dot, the
+// build screen, a finished room's reward reveal and next-room window), the rate-us prompt is
+// answered and other home pop-ups closed; then the finger presses the home screen's
+// "ButtonStart", which opens the level-start window for the player's next level, once per visit;
+// then that window's start (an automatic-test run's window starts the level by itself).
 void GoOnToTheNextLevel(const MapState& home) {
     App* app = App::Instance;
     if (app == nullptr || app->TargetState() != nullptr || !home.IsLoadComplete()) return;
@@ -226,10 +446,11 @@ void GoOnToTheNextLevel(const MapState& home) {
         if (switches == nullptr || !switches->AutoTest) stage->StartGame();
         return;
     }
+    if (AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerDeveloperPanel()) return;
     UIWindowManager* windows = UIWindowManager::Instance;
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
-    if (!HudScreenTakesTaps()) return;
+    if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel()) return;
     if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonStart"))) s_startPressedAt = s_stateChanges;
 }
 
@@ -243,7 +464,9 @@ void Watch() {
         if (state) platform::Log::info("Screen state: " + state->ClassName());
     }
     if (!s_play) return;
+    LetGoOfTheQKey();
     if (const auto* level = dynamic_cast<const GameState*>(state)) {
+        AnswerSeriesFinished();
         SkipTutorial();
         StartTimedLevel();
         PressWinContinue();
@@ -258,8 +481,12 @@ void Watch() {
         return;
     }
     if (!dynamic_cast<StartState*>(state) || !UIWindowManager::Instance) return;
+    // Once per start screen: a second press while the home is on its way would ask for it again.
     UILogin* login = UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());
-    if (login && login->PlayBtnShown()) login->OnClickPlay();
+    if (login && login->PlayBtnShown() && s_playPressedAt != s_stateChanges) {
+        s_playPressedAt = s_stateChanges;
+        login->OnClickPlay();
+    }
 }
 
 }  // namespace
@@ -268,6 +495,9 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_lastState = nullptr;
     s_stateChanges = 0;
     s_startPressedAt = -1;
+    s_playPressedAt = -1;
+    s_lastBuildPress = BuildPress{};
+    s_series = Series{};
     s_lose = LoseRun{};
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);

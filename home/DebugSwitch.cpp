@@ -1,6 +1,7 @@
 #include "home/DebugSwitch.h"
 
 #include <string>
+#include <vector>
 
 #include "framework/App.h"
 #include "framework/GameDebug.h"
@@ -24,10 +25,12 @@ struct DeveloperFile {
     bool IsDebugDouble = false;
     int OpenEndless = 0;
     bool ShowThinkAnalyticsLog = false;
+    std::vector<int> TakePicture;
     static constexpr auto jsonFields =
         platform::json::Fields{PJ_FIELD(AutoPass),    PJ_FIELD(AutoTest),      PJ_FIELD(AutoLose),
                                PJ_FIELD(debugLT),     PJ_FIELD(CloseLog),      PJ_FIELD(PiggyUserB),
-                               PJ_FIELD(IsDebugDouble), PJ_FIELD(OpenEndless), PJ_FIELD(ShowThinkAnalyticsLog)};
+                               PJ_FIELD(IsDebugDouble), PJ_FIELD(OpenEndless), PJ_FIELD(ShowThinkAnalyticsLog),
+                               PJ_FIELD(TakePicture)};
 };
 
 }  // namespace
@@ -61,6 +64,12 @@ void DebugSwitch::LoadDeveloperFile() {
     IsDebugDouble = file->IsDebugDouble;
     OpenEndless = file->OpenEndless;
     ShowThinkAnalyticsLog = file->ShowThinkAnalyticsLog;
+    TakePicture.clear();
+    if (file->TakePicture.size() == 2) {
+        TakePicture = file->TakePicture;
+    } else if (!file->TakePicture.empty()) {
+        GameDebug::LogError("DebugSwitch", path + ": TakePicture needs [first stage, last stage]");
+    }
     platform::Log::info("DebugSwitch: " + std::string(FileName) + " AutoPass:" + (AutoPass ? "true" : "false") +
                         " AutoTest:" + (AutoTest ? "true" : "false") + " AutoLose:" + (AutoLose ? "true" : "false"));
 }

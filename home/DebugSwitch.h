@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vector>
 
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
@@ -10,8 +11,8 @@ namespace tovanest {
 // The developer flags of the entry scene. The first one created is `Instance`. In a developer
 // build, when it wakes, the flags take the values of `<data-dir>/debug_switch.json` when that file
 // exists (an object with any of the booleans "AutoPass", "AutoTest", "AutoLose", "CloseLog",
-// "PiggyUserB", "IsDebugDouble", "ShowThinkAnalyticsLog" and the ints "debugLT", "OpenEndless"; a
-// switch the file leaves out is off); a release build never reads it.
+// "PiggyUserB", "IsDebugDouble", "ShowThinkAnalyticsLog", the ints "debugLT", "OpenEndless" and the
+// stage pair "TakePicture"; a switch the file leaves out is off); a release build never reads it.
 class DebugSwitch : public platform::Behaviour {
 public:
     DebugSwitch();
@@ -27,6 +28,10 @@ public:
     // The auto-lose switch (developer file only): every level is played on its last move, so
     // that a run without a player reaches the out-of-moves road, the retry and the lives window.
     static inline bool AutoLose = false;
+    // The screenshot series a run without a player takes (developer file only, "TakePicture":
+    // [first stage, last stage]): back home from its first level it opens the developer panel
+    // with the Q key and starts the series there. Empty: none.
+    static inline std::vector<int> TakePicture;
 
     // In develop mode a positive value replaces the player's LT class for the battle pass.
     int debugLT = 0;

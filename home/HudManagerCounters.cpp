@@ -57,7 +57,10 @@ void SetProgressShown(bool shown) {
 
 }  // namespace
 
+// A counter whose label is gone (the home screen torn down while a reveal still ends, as at
+// shutdown) has nothing to count.
 void HudManager::OnMoneyChange(const std::vector<std::any>& value) {
+    if (!m_moneyText) return;
     const int n = EventCount(value);
     const int balance = LocalUser::Current().Money;
     if (n < 1) {
@@ -75,6 +78,7 @@ void HudManager::OnMoneyChange(const std::vector<std::any>& value) {
 }
 
 void HudManager::OnCoinChange(const std::vector<std::any>& value) {
+    if (!m_coinText) return;
     const int n = EventCount(value);
     if (n >= 1) {
         const int sounds = std::min(n / 10, 20);

@@ -34,9 +34,13 @@
 #include "home/MapDailyResets.h"
 #include "home/MapFtue.h"
 #include "home/MapPopManager.h"
+#include "home/HomeWindows.h"
+#include "home/UIDevelop.h"
 #include "home/UILoading.h"
 #include "home/UIPreGameTips.h"
 #include "level/StageData.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -57,6 +61,7 @@
 #include "ui/FtueManager.h"
 #include "ui/UIFtue.h"
 #include "ui/UIMessageBox.h"
+#include "ui/AgileManager.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -459,11 +464,25 @@ bool MapState::NeedPopAcceptRoom() const {
 void MapState::OnUpdate() {
     if (TeamManager::Instance) TeamManager::Instance->Update();
     if (RankManager::Instance) RankManager::Instance->Update();
+    // The developer's key: Q opens the developer panel, or closes the pop-up over it when it is up.
+    if (UIDevelop::Allowed() && platform::Input::getKeyDown(platform::KeyCode::Q)) {
+        const UIWindowManager* windows = UIWindowManager::Instance;
+        const UIDevelop* panel = windows != nullptr ? windows->Get<UIDevelop>(UIWindowManager::GetWindowName<UIDevelop>()) : nullptr;
+        if (panel != nullptr && panel->Activite()) {
+            HomeWindows::ClosePop();
+        } else {
+            UIDevelop::Open();
+        }
+    }
 }
 
 // The level is drawn over a picture of the home scene: the home camera captures it first, and the
 // room is released once the picture is taken (at once where nothing can be captured).
 void MapState::OnUnLoad() {
+    // The home's plays still to come (a purchase's coins leave the counter one by one, 0.2 s
+    // apart) go with the home: the level's board waits for every play to end before it takes a
+    // move, and would wait on them.
+    AgileManager::StopAll();
     GameLogic::PrepareBackground([this] { ReleaseRoom(); });
 }
 

@@ -177,9 +177,10 @@ std::vector<std::string> screenStates(const RunResult& r) {
 // each time the board waits for a move, through touch input, skips a level's tutorial, starts a
 // timed level, presses the win screen's way home and, back home from a level, the home screen's
 // start and the level-start window's. So it plays the sample levels one after the other (the
-// fourth refills along designer paths), without an error or a missing asset on the way.
+// fourth refills along designer paths), without an error or a missing asset on the way. (The
+// first visit home furnishes room 1, some 1,300 frames.)
 TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
-    RunResult r = run("--headless --frames 8000 --data-dir '" + dataDir() + "'");
+    RunResult r = run("--headless --frames 9500 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     const std::vector<std::string> states = screenStates(r);
     const std::vector<std::string> road{"StartState", "MapState", "GameState", "MapState", "GameState", "MapState",
@@ -192,6 +193,81 @@ TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "5") << "levels 1 to 4 won\n" << r.text;
 }
 
+// The player's answers of a run ("Headless: ..."), in order.
+std::vector<std::string> headlessAnswers(const RunResult& r) {
+    std::vector<std::string> answers;
+    for (const std::string& line : r.lines) {
+        const auto at = line.find("Info: Headless: ");
+        if (at != std::string::npos) answers.push_back(line.substr(at + 16));
+    }
+    return answers;
+}
+
+// The frame a log line was written in ("[123] Info: ..."), or -1.
+int frameOf(const std::string& line) {
+    if (line.empty() || line[0] != '[') return -1;
+    return std::atoi(line.c_str() + 1);
+}
+
+// The frame of the n-th line (from 1) containing `text`, or -1.
+int frameOfNth(const RunResult& r, const std::string& text, int n) {
+    for (const std::string& line : r.lines) {
+        if (line.find(text) != std::string::npos && --n == 0) return frameOf(line);
+    }
+    return -1;
+}
+
+// Back home from level 1 the build button shows the pieces the coins pay for: the player presses
+// it, buys the four pieces of room 1 one after the other with the first style of each (a fresh
+// player's 1000 coins pay for them exactly), takes the finished room's rewards, opens room 2 from
+// the build button, finds nothing more to buy there and goes on to level 2. The room is stored
+// built and finished, room 2 open and empty, and the coins are what came in less the four prices
+// plus the room's reward (100 coins and 10 diamonds), paid once: the same run stopped before the
+// first press and before level 2 shows the difference.
+TEST_F(AppRun, BackHomeTheFreshPlayerFurnishesRoomOneAndOpensRoomTwo) {
+    const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
+    RunResult full = run("--headless --frames 3500 --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(full.exitCode, 0) << full.text;
+    EXPECT_EQ(countContaining(full.lines, "] Error"), 0) << full.text;
+    EXPECT_EQ(countContaining(full.lines, "] Warn"), 0) << full.text;
+    const std::vector<std::string> answers = headlessAnswers(full);
+    const std::vector<std::string> road{"presses the build button", "builds piece 1 for 100 coins", "keeps the first style",
+                                        "builds piece 2 for 200 coins", "keeps the first style", "builds piece 3 for 300 coins",
+                                        "keeps the first style", "builds piece 4 for 400 coins", "keeps the first style",
+                                        "taps the reward reveal", "taps the reward reveal", "presses the build button",
+                                        "opens the next room"};
+    ASSERT_GE(answers.size(), road.size()) << full.text;
+    EXPECT_EQ(std::vector<std::string>(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(road.size())), road) << full.text;
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "opens the next room"), 1) << full.text;
+    EXPECT_EQ(readPref(db, "UserRoomData0"),
+              R"({"roomId":1,"furnitures":[{"furnitureId":1,"currentObjId":1},{"furnitureId":2,"currentObjId":1},)"
+              R"({"furnitureId":3,"currentObjId":1},{"furnitureId":4,"currentObjId":1}]})");
+    EXPECT_EQ(readPref(db, "UserRoomData1"), R"({"roomId":2,"furnitures":[]})");
+    EXPECT_EQ(readPref(db, "AvailableRoomIndex"), "1");
+    EXPECT_EQ(std::stoi(readPref(db, "UserCoin")), std::stoi(readPref(db, "TotalAddCoin")) - 1000) << "only the four pieces were paid";
+    const std::vector<std::string> states = screenStates(full);
+    ASSERT_GE(states.size(), 5u) << full.text;
+    EXPECT_EQ(states[4], "GameState") << "on to level 2\n" << full.text;
+
+    // The same road stopped just before the first press, and just before level 2.
+    const int press = frameOfNth(full, "Headless: presses the build button", 1);
+    const int level2 = frameOfNth(full, "Info: Screen state: GameState", 2);
+    ASSERT_GT(press, 0);
+    ASSERT_GT(level2, press);
+    struct Balance {
+        int coins, diamonds;
+    };
+    auto balanceAt = [&](int frames, const char* dir) {
+        const fs::path data = m_dir / dir;
+        EXPECT_EQ(run("--headless --frames " + std::to_string(frames) + " --data-dir '" + data.string() + "'").exitCode, 0);
+        const fs::path prefs = data / "prefs.sqlite";
+        return Balance{std::stoi(readPref(prefs, "UserCoin")), std::stoi(readPref(prefs, "UserMoney"))};
+    };
+    const Balance before = balanceAt(press - 1, "before"), after = balanceAt(level2 - 1, "after");
+    EXPECT_EQ(after.coins, before.coins - 1000 + 100);
+    EXPECT_EQ(after.diamonds, before.diamonds + 10);
+}
+
 // The main road's levels 5 to 33 bring in the obstacle kinds one by one (mole boxes, fruit boxes,
 // chess pieces, dog food, emitters, lanterns, bow-tie boxes, under-cream cans, hats, band tapes,
 // vines, juice boxes, machines, ice boxes, colour machines, four flowers, palettes, hard pipes,
@@ -201,13 +277,23 @@ TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
 // for found. Level 33 is the last the content ships: winning it finishes the campaign, and the
 // stage stays the last one.
 TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
-    RunResult r = run("--headless --frames 50000 --data-dir '" + dataDir() + "'");
+    // Level 33 is won near frame 49,450 (the visits home furnish room 1 and answer the rate-us
+    // prompts): the run has some margin past it.
+    RunResult r = run("--headless --frames 52000 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;
     EXPECT_GE(countContaining(r.lines, "Info: Screen state: GameState"), 33) << r.text;
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "33") << "levels 1 to 33 won\n" << r.text;
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "FinishAllStage"), "1") << "the campaign finished\n" << r.text;
+    // After a run of wins the home asks for a rating: five stars, and two stages later the store
+    // invitation with its diamonds, closed; no more prompts after that.
+    const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
+    EXPECT_EQ(readPref(db, "RateStar"), "5") << r.text;
+    EXPECT_NE(readPref(db, "FirstRateStage"), "") << r.text;
+    EXPECT_EQ(readPref(db, "RatedUser"), "1") << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Headless: rates the game"), 1) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "Headless: closes the store invitation"), 1) << r.text;
 }
 
 // A developer run with the auto-pass and auto-test switches wins each level without a touch, its
@@ -248,6 +334,69 @@ TEST_F(AppRun, ADeveloperBuildTakesItsSwitchesFromTheDataFolderFile) {
     }
 }
 
+std::optional<platform::Image> readPng(const fs::path& path);
+
+// Stores one int preference in a data folder that has none yet (the game's own table).
+void storeFreshPref(const fs::path& dataDir, const std::string& key, int value) {
+    fs::create_directories(dataDir);
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "prefs.sqlite").c_str(), &handle), SQLITE_OK);
+    const std::string sql = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value); "
+                            "INSERT OR REPLACE INTO prefs VALUES('" + key + "', 1, " + std::to_string(value) + ");";
+    EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+}
+
+// In develop mode (a developer build with the stored "DevelopMode" on) the developer file's
+// "TakePicture" stages make the player, back home from level 1, press Q on the home map: the
+// developer panel opens, and on its take-picture board he types the stages and starts the series,
+// which opens level 5 and saves its picture as "Stage5_1.png" under the data folder's screenshot
+// folder; he closes the finished box and the run goes home. A release build reads no developer
+// file and is never in develop mode: nothing presses Q, nothing is saved.
+TEST_F(AppRun, InDevelopModeQOpensTheDeveloperPanelWhoseScreenshotSeriesSavesLevelFive) {
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    const struct {
+        const char* name;
+        std::string device;
+        bool developerBuild;
+    } cases[] = {
+        {"developer build", "--device '" + developer.string() + "'", true},
+        {"release build", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = m_dir / c.name;
+        storeFreshPref(data, "DevelopMode", 1);
+        std::ofstream(data / "debug_switch.json") << R"({"TakePicture":[5,5]})";
+        RunResult r = run("--headless --frames 3000 " + c.device + " --data-dir '" + data.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.text;
+        // Develop mode shows the game's own error lines, which a release run only reports: on the
+        // road to the picture and back home there are none but the sample content's missing
+        // element atlases, reported on every level.
+        const int home = frameOfNth(r, "Info: Screen state: MapState", 3);
+        int errors = 0;
+        for (const std::string& line : r.lines) {
+            const bool atlas = line.find("不存在请检查 BundleStructure.json") != std::string::npos;
+            const bool onTheRoad = home < 0 || frameOf(line) <= home;
+            errors += onTheRoad && !atlas && (line.find("] Error") != std::string::npos || line.find("] Warn") != std::string::npos) ? 1 : 0;
+        }
+        EXPECT_EQ(errors, 0) << r.text;
+        const fs::path picture = data / "StageScreenShot~" / "Stage5_1.png";
+        EXPECT_EQ(fs::exists(picture), c.developerBuild) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "Headless: presses the Q key"), c.developerBuild ? 1 : 0) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "Headless: takes the screenshots of levels 5 to 5"), c.developerBuild ? 1 : 0) << r.text;
+        if (!c.developerBuild) continue;
+        EXPECT_TRUE(readPng(picture).has_value()) << "a PNG";
+        EXPECT_EQ(countContaining(r.lines, "Headless: closes the screenshots' finished box"), 1) << r.text;
+        const std::vector<std::string> states = screenStates(r);
+        ASSERT_GE(states.size(), 6u) << r.text;
+        EXPECT_EQ(std::vector<std::string>(states.begin() + 3, states.begin() + 6),
+                  (std::vector<std::string>{"MapState", "GameState", "MapState"}))
+            << "home, the series' level, home\n" << r.text;
+    }
+}
+
 // The developer's auto-lose switch plays every level on its last move, so that a run without a
 // window goes down the roads of a lost level: the first out-of-moves offer spins the step wheel,
 // the next is declined and the level lost; the retry is given up with the back key; retries follow
@@ -282,6 +431,25 @@ TEST_F(AppRun, AnAutoLoseRunGoesThroughTheOfferTheWheelTheGiveUpAndTheLivesWindo
     EXPECT_NE(readPref(prefs, "SameStageFailCount"), "") << "the losses were booked";
     const std::string stage = readPref(prefs, "AvailabeStage");
     EXPECT_TRUE(stage.empty() || stage == "1") << "no level won: " << stage;
+}
+
+// On a level whose booster bar is open (level 7 opens the hammer) the auto-lose player taps the
+// booster he does not hold on the first try: the purchase window opens, he buys it with 100
+// diamonds, and the bar selects it. The hammer is stored, the diamonds spent.
+TEST_F(AppRun, AnAutoLoseRunBuysTheBoosterItDoesNotHoldWithDiamonds) {
+    fs::create_directories(dataDir());
+    std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoLose":true})";
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    RunResult r = run("--headless --frames 400 --stage 7 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Error"), 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Warn"), 0) << r.text;
+    EXPECT_EQ(headlessAnswers(r), (std::vector<std::string>{"taps a booster he does not hold", "buys the booster with diamonds"}))
+        << r.text;
+    const fs::path prefs = fs::path(dataDir()) / "prefs.sqlite";
+    EXPECT_EQ(readPref(prefs, "UserMoney"), "900") << "a fresh player's 1000 diamonds less the hammer's 100";
+    EXPECT_NE(readPref(prefs, "UserItemData").find(R"({"Item":3,"Count":1,)"), std::string::npos) << readPref(prefs, "UserItemData");
 }
 
 TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {

@@ -161,7 +161,9 @@ TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
     fs::create_directories(dir);
     const fs::path out = dir / "home.png";
     const std::string app = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --data-dir '" + (dir / "data").string() + "' ";
-    const int played = std::system((app + "--frames 3000 >/dev/null 2>&1").c_str());
+    // Level 1 won and home (about frame 1,340), stopped before the player furnishes room 1 with
+    // the coins the build button's dot counts (he presses it about 110 frames later).
+    const int played = std::system((app + "--frames 1400 >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(played) && WEXITSTATUS(played) == 0);
     const int status =
         std::system((app + "--frames 200 --capture 200:'" + out.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1").c_str());
@@ -178,7 +180,7 @@ TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
     ASSERT_EQ(image->width, 1080);
     const std::vector<Probe> probes = {
         {60, 90, {255, 51, 77}, "the heart icon"},
-        {310, 90, {77, 229, 77}, "the add-heart mark"},
+        {310, 90, {217, 77, 102}, "the heart button without the add-heart mark: no heart spent since level 1"},
         {430, 90, {102, 229, 255}, "the diamond icon"},
         {670, 50, {77, 128, 217}, "the diamond button"},
         {790, 90, {255, 217, 26}, "the coin icon"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/Scene.h"
+
 #include <algorithm>
 #include <any>
 #include <functional>
@@ -226,6 +228,22 @@ TEST_F(HomeScreen, AWonRewardFliesIntoTheCountersWhichEndAtTheStoredBalances) {
     EXPECT_EQ(HudManager::m_coinText->text(), "42");
     EXPECT_FALSE(HudManager::NeedPlayGameWinEffect());
     EXPECT_NE(std::count(sounds.begin(), sounds.end(), "sound_coin_add"), 0);
+}
+
+// A reveal that ends after the home screen's counters are gone (its window destroyed at shutdown
+// refreshes the counters) counts nothing and throws nothing.
+TEST_F(HomeScreen, CounterMessagesAfterTheCountersAreGoneAreIgnored) {
+    Settle();
+    ASSERT_NE(HudManager::m_coinText.get(), nullptr);
+    platform::Scene::destroy(HudManager::m_coinText->gameObject());
+    platform::Scene::destroy(HudManager::m_moneyText->gameObject());
+    host.step(1);
+    ASSERT_EQ(HudManager::m_coinText.get(), nullptr);
+    for (const char* message : {MessageName::ON_COIN_ADD, MessageName::ON_MONEY_ADD}) {
+        SCOPED_TRACE(message);
+        EXPECT_NO_THROW(MessageCenter::Instance().SendMessage(message, {std::any(0)}));
+        EXPECT_NO_THROW(MessageCenter::Instance().SendMessage(message, {std::any(25)}));
+    }
 }
 
 TEST_F(HomeScreen, TheBuildButtonShowsTheRoomsProgressItsAffordablePiecesAndThenTheNextRoom) {
