@@ -567,9 +567,7 @@ void GameBlock::AddImpact(platform::Vector2 bombSpeed, float delay, float power)
     m_impactMove = {};
 }
 
-void GameBlock::Update() {
-    bImpactEnd = false;
-    if (m_impactStartTime <= 0.0f) return;
+void GameBlock::UpdateImpact() {
     const float now = area != nullptr ? area->CurTime : 0.0f;
     const float t = now - m_impactStartTime;
     passTime = t;

@@ -32,7 +32,7 @@ class UIAgileObject;
 // never rebuilds it. Without a running board (no board template) a piece has no view; it still
 // remembers what the view was last told (shown, scale, cell, clip), which is what the board logic
 // reads back.
-class GameBlock : public LogicBlock {
+class GameBlock final : public LogicBlock {
 public:
     // The size of one board cell in world units.
     static constexpr float blockSize = 110.0f;
@@ -165,7 +165,10 @@ public:
     // True only in the frame in which the shove ended.
     bool ImpactEnded() const { return bImpactEnd; }
     // Advances the shove on the board clock.
-    void Update();
+    void Update() {
+        bImpactEnd = false;
+        if (m_impactStartTime > 0.0f) UpdateImpact();
+    }
 
     // The view in use, none without one.
     platform::SceneObject* View() const;
@@ -176,6 +179,7 @@ public:
     static int NextId() { return s_nextId; }
 
 private:
+    void UpdateImpact();
     platform::SceneObject* CreateView(const std::string& name);
     void FreeView(platform::Ref<platform::SceneObject>& view, bool reset);
     void LookUpParts();
