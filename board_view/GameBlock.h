@@ -133,8 +133,10 @@ public:
     // Nothing left to draw: resting, on its cell, unsqueezed, unmasked, without a mirror or a shove.
     bool AtRest() const {
         return m_state == BlockState::Normal && x_move == 0 && y_move == 0 && m_impactStartTime <= 0.0f && !m_masked &&
-               !m_mirrorTrans && (m_scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
+               !m_mirrorTrans && m_restScale;
     }
+    // The scale is the resting one (kept as the scale is set).
+    bool HasRestScale() const { return m_restScale; }
     static unsigned DrawWakes() { return s_drawWakes; }
     // The clip the player holds under that name. Packed clips are named in lower case, so a clip
     // held under the lower-case form of the name is taken too, and held under the name from then on.
@@ -192,6 +194,7 @@ private:
     std::string m_lastAnimation;
     bool m_visible = true;
     platform::Vector3 m_scale = BLOCK_SCALE;
+    bool m_restScale = true;
     Position m_viewCell = Position::UnAvailablePos;
     int m_mirrors = 0;
     bool m_masked = false;

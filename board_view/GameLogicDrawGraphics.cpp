@@ -26,13 +26,9 @@ namespace tovanest {
 
 namespace {
 
-bool IsRestScale(const platform::Vector3& scale) {
-    return (scale - GameBlock::BLOCK_SCALE).sqrMagnitude() < 1e-10f;
-}
-
 // Back to the resting scale (written only when it differs) and drawn everywhere again.
 void Unsqueeze(GameBlock& block) {
-    if (!IsRestScale(block.Scale())) block.SetTransScale(GameBlock::BLOCK_SCALE);
+    if (!block.HasRestScale()) block.SetTransScale(GameBlock::BLOCK_SCALE);
     if (block.IsMasked()) block.SetMaskAble(false);
 }
 
