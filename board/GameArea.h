@@ -149,6 +149,10 @@ public:
     // The piece on each cell (not owned: every piece belongs to the class-wide piece store).
     Grid<GameBlock*> m_blocks{};
     Grid<TBlockColor> m_colourSnapshot{};
+    // The last colours a board scan found no line or square in: the same colours find none again
+    // (board/GameAreaMatch.cpp).
+    Grid<TBlockColor> m_lineFreeColours{};
+    bool m_lineFreeKept = false;
     Grid<bool> m_exchangeSnapshot{};
     Grid<GameElements> m_prioritySnapshot{};  // the swap check's top element of each cell
     static bool HasAnyGridElement(const StageData::DataItem& cell);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,8 @@ bool MayMatchAt(const GameArea& area, int x, int y) {
 // Marks every cell that stands in a line of three or a 2 x 2 square of one colour on a board
 // showing those colours; true when any does. A cell ValidateMatch3 finds a match through on that
 // board is marked.
+static_assert(std::has_unique_object_representations_v<GameArea::Grid<TBlockColor>>, "colour grids are compared bytewise");
+
 bool MarkMatchCells(const GameArea::Grid<TBlockColor>& colours, GameArea::Grid<bool>& marks) {
     constexpr int W = GameArea::Width;
     constexpr int H = GameArea::Height;
@@ -267,15 +271,26 @@ bool GameArea::MatchGameZone() {
     // The pieces' own colours first: a board without a line or square of them needs no look at
     // the cells' layers, and where it has one only its cells are asked.
     const auto readColours = [&] {
-        for (int x = 0; x < Width; ++x) {
-            for (int y = 0; y < Height; ++y) {
-                const GameBlock* piece = m_blocks[x][y];
-                colours[x][y] = m_colourSnapshotOn ? m_colourSnapshot[x][y]
-                                : piece != nullptr && piece->MayMatch() ? piece->color
-                                                                        : TBlockColor::None;
+        if (m_colourSnapshotOn) {
+            colours = m_colourSnapshot;
+        } else {
+            for (int x = 0; x < Width; ++x) {
+                for (int y = 0; y < Height; ++y) {
+                    const GameBlock* piece = m_blocks[x][y];
+                    colours[x][y] = piece != nullptr && piece->MayMatch() ? piece->color : TBlockColor::None;
+                }
             }
         }
-        if (!MarkMatchCells(colours, marks)) return false;
+        // Several hits often end on one frame with no piece changing its colour in between.
+        if (m_lineFreeKept && std::memcmp(&colours, &m_lineFreeColours, sizeof colours) == 0) {
+            marks = {};
+            return false;
+        }
+        if (!MarkMatchCells(colours, marks)) {
+            m_lineFreeColours = colours;
+            m_lineFreeKept = true;
+            return false;
+        }
         for (int x = 0; x < Width; ++x)
             for (int y = 0; y < Height; ++y) colours[x][y] = marks[x][y] ? GetBlockColor(x, y) : TBlockColor::None;
         return MarkMatchCells(colours, marks);

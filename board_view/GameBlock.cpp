@@ -111,6 +111,7 @@ bool GameBlock::MakeFree() {
     m_masked = false;
     m_visible = true;
     m_scale = BLOCK_SCALE;
+    m_restScale = true;
     m_viewCell = Position::UnAvailablePos;
     m_impactStartTime = 0.0f;
     m_impactMove = {};
@@ -498,6 +499,7 @@ void GameBlock::SetTransPosition(const platform::Vector3& pos) {
 void GameBlock::SetTransScale(const platform::Vector3& scale) {
     if (!Drawing) WakeDrawing();
     m_scale = scale;
+    m_restScale = (scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
     if (platform::SceneObject* view = m_blockTransform.get()) view->transform().setLocalScale(scale);
 }
 
@@ -567,9 +569,7 @@ void GameBlock::AddImpact(platform::Vector2 bombSpeed, float delay, float power)
     m_impactMove = {};
 }
 
-void GameBlock::Update() {
-    bImpactEnd = false;
-    if (m_impactStartTime <= 0.0f) return;
+void GameBlock::UpdateImpact() {
     const float now = area != nullptr ? area->CurTime : 0.0f;
     const float t = now - m_impactStartTime;
     passTime = t;

@@ -32,7 +32,7 @@ class UIAgileObject;
 // never rebuilds it. Without a running board (no board template) a piece has no view; it still
 // remembers what the view was last told (shown, scale, cell, clip), which is what the board logic
 // reads back.
-class GameBlock : public LogicBlock {
+class GameBlock final : public LogicBlock {
 public:
     // The size of one board cell in world units.
     static constexpr float blockSize = 110.0f;
@@ -133,8 +133,10 @@ public:
     // Nothing left to draw: resting, on its cell, unsqueezed, unmasked, without a mirror or a shove.
     bool AtRest() const {
         return m_state == BlockState::Normal && x_move == 0 && y_move == 0 && m_impactStartTime <= 0.0f && !m_masked &&
-               !m_mirrorTrans && (m_scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
+               !m_mirrorTrans && m_restScale;
     }
+    // The scale is the resting one (kept as the scale is set).
+    bool HasRestScale() const { return m_restScale; }
     static unsigned DrawWakes() { return s_drawWakes; }
     // The clip the player holds under that name. Packed clips are named in lower case, so a clip
     // held under the lower-case form of the name is taken too, and held under the name from then on.
@@ -165,7 +167,10 @@ public:
     // True only in the frame in which the shove ended.
     bool ImpactEnded() const { return bImpactEnd; }
     // Advances the shove on the board clock.
-    void Update();
+    void Update() {
+        bImpactEnd = false;
+        if (m_impactStartTime > 0.0f) UpdateImpact();
+    }
 
     // The view in use, none without one.
     platform::SceneObject* View() const;
@@ -176,6 +181,7 @@ public:
     static int NextId() { return s_nextId; }
 
 private:
+    void UpdateImpact();
     platform::SceneObject* CreateView(const std::string& name);
     void FreeView(platform::Ref<platform::SceneObject>& view, bool reset);
     void LookUpParts();
@@ -188,6 +194,7 @@ private:
     std::string m_lastAnimation;
     bool m_visible = true;
     platform::Vector3 m_scale = BLOCK_SCALE;
+    bool m_restScale = true;
     Position m_viewCell = Position::UnAvailablePos;
     int m_mirrors = 0;
     bool m_masked = false;

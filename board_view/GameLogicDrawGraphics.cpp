@@ -2,6 +2,7 @@
 // offset, clipped and squeezed while it enters the board's shape, with its portal mirror. Only the
 // cells whose piece has something to draw are visited; a board at rest costs next to nothing.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,13 +26,9 @@ namespace tovanest {
 
 namespace {
 
-bool IsRestScale(const platform::Vector3& scale) {
-    return (scale - GameBlock::BLOCK_SCALE).sqrMagnitude() < 1e-10f;
-}
-
 // Back to the resting scale (written only when it differs) and drawn everywhere again.
 void Unsqueeze(GameBlock& block) {
-    if (!IsRestScale(block.Scale())) block.SetTransScale(GameBlock::BLOCK_SCALE);
+    if (!block.HasRestScale()) block.SetTransScale(GameBlock::BLOCK_SCALE);
     if (block.IsMasked()) block.SetMaskAble(false);
 }
 
@@ -104,11 +101,17 @@ void GameLogic::WakeDrawnCells() {
     m_drawStateChanges = states;
     m_drawWakes = wakes;
     const GameArea& area = *gameArea;
-    for (int x = BoardGeometry::BlockXStart; x <= BoardGeometry::BlockXEnd; ++x) {
-        for (int y = BoardGeometry::BlockYStart; y <= BoardGeometry::BlockYEnd; ++y) {
-            if (!GameArea::CheckPosAvailable(x, y) || m_drawMember[static_cast<std::size_t>(x * BlockCountY + y)]) continue;
-            const GameBlock* block = area.m_blocks[x][y];
-            if (block != nullptr && (block->NeedsDrawing() || !block->AtRest())) AddDrawnCell(x, y);
+    // The board's rectangle, cut to the cells that exist.
+    const int firstX = std::max(BoardGeometry::BlockXStart, 0);
+    const int lastX = std::min(BoardGeometry::BlockXEnd, GameArea::Width - 1);
+    const int firstY = std::max(BoardGeometry::BlockYStart, 0);
+    const int lastY = std::min(BoardGeometry::BlockYEnd, GameArea::Height - 1);
+    for (int x = firstX; x <= lastX; ++x) {
+        const auto& column = area.m_blocks[static_cast<std::size_t>(x)];
+        for (int y = firstY; y <= lastY; ++y) {
+            const GameBlock* block = column[static_cast<std::size_t>(y)];
+            if (block == nullptr || m_drawMember[static_cast<std::size_t>(x * BlockCountY + y)]) continue;
+            if (block->NeedsDrawing() || !block->AtRest()) AddDrawnCell(x, y);
         }
     }
 }

@@ -108,5 +108,27 @@ TEST_F(GameBlockTest, CopyTakesTheLogicValuesOnly) {
     area.MakeBlockFree(1, 0);
 }
 
+// The drawing lets a piece go once it is at rest, so a scale left off the resting one must keep
+// it: the rest test follows every change of scale, and a piece taken back from the pool rests.
+TEST_F(GameBlockTest, RestFollowsTheScaleThroughSqueezeResetAndReuse) {
+    ASSERT_TRUE(piece->AtRest());
+    piece->SetTransScale({55.0f, 100.0f, 1.0f});
+    EXPECT_FALSE(piece->AtRest());
+    EXPECT_FALSE(piece->HasRestScale());
+    piece->SetTransScale({});
+    EXPECT_FALSE(piece->AtRest());
+    piece->ResetScale();
+    EXPECT_TRUE(piece->AtRest());
+    EXPECT_TRUE(piece->HasRestScale());
+
+    piece->SetTransScale({});
+    area.m_blocks[0][0] = piece;
+    area.MakeBlockFree(0, 0);
+    EXPECT_TRUE(piece->HasRestScale());
+    piece = area.GetFreeCapBlock();
+    piece->area = &area;
+    EXPECT_TRUE(piece->AtRest());
+}
+
 }  // namespace
 }  // namespace tovanest
