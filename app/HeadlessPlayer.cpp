@@ -447,22 +447,26 @@ bool PressBuildWhenDotShows() {
 // the contact window (in develop mode that text opens the developer panel: left alone); back on
 // the main page ("Btn3") a player without a name of his own gets the nickname window from the
 // achievement-point button, types a name and closes the window that follows; then the build
-// screen's area button opens the room list, whose view button shows finished room 1 on the home
-// screen, and the same way back shows room 2 again. Nothing the run stores changes but the sound
-// switch (back on) and the name.
+// screen's area button opens the room list, closed once back to the build screen and opened
+// again, whose view button shows finished room 1 on the home screen; the same way back shows
+// room 2 again. Nothing the run stores changes but the sound switch (back on) and the name.
 struct Tour {
     enum class Step {
         NotYet, SettingsPage, SoundOff, SoundOn, OpenLanguage, PickLanguage, CloseLanguage, TapVersion,
-        CloseContact, MainPage, OpenName, TypeName, CloseMasterPoint, OpenBuild, OpenRoomList, ViewRoom,
-        SeeRoom, BackToBuild, BackToRoomList, BackToRoom, SeeRoomAgain, Done
+        CloseContact, MainPage, OpenName, TypeName, CloseMasterPoint, OpenBuild, OpenRoomList, CloseRoomList,
+        ReopenRoomList, ViewRoom, SeeRoom, BackToBuild, BackToRoomList, BackToRoom, SeeRoomAgain, Done
     };
     Step step = Step::NotYet;
     bool pressed = false;  // the step's one press was given: the finger waits for the window to go
-    int room = 0;        // the room being built when the tour began
+    int room = 0;          // the room being built when the tour began
+    int frames = 0;        // frames spent on the current step
 };
 Tour s_tour;
 
 constexpr const char* kTourName = "Tovan";
+// Frames a step may wait for its window before the tour is given up, so that a window that never
+// answers keeps no run from its next level.
+constexpr int kTourStepFrames = 1200;
 
 // Whether the tour is under way: the finger keeps to it until it is done.
 bool Touring() { return s_tour.step != Tour::Step::NotYet && s_tour.step != Tour::Step::Done; }
@@ -608,7 +612,15 @@ bool TourStep(const MapState& home, UIWindowManager& windows) {
                 platform::Log::info("Headless: presses the build button");
             }
             return false;
+        case Step::CloseRoomList: {
+            // The list's close takes the player back to the build screen.
+            if (!Up<UIRoomList>() && OpenWindow<UIBuild>() != nullptr) return true;
+            UIRoomList* list = OpenWindow<UIRoomList>();
+            if (list != nullptr && Press(list->buttonClose.get()) && Closing(*list)) platform::Log::info("Headless: closes the room list");
+            return false;
+        }
         case Step::OpenRoomList:
+        case Step::ReopenRoomList:
         case Step::BackToRoomList:
             if (Up<UIRoomList>()) return true;
             if (PressShowArea()) platform::Log::info("Headless: opens the room list");
@@ -650,6 +662,11 @@ bool TakeTheTour(const MapState& home, UIWindowManager& windows) {
     if (TourStep(home, windows) && Touring()) {
         s_tour.step = static_cast<Tour::Step>(static_cast<int>(s_tour.step) + 1);
         s_tour.pressed = false;
+        s_tour.frames = 0;
+    } else if (++s_tour.frames > kTourStepFrames) {
+        platform::Log::error("Headless: the look round waits in vain at its step " + std::to_string(static_cast<int>(s_tour.step)) +
+                             "; it is given up");
+        s_tour.step = Tour::Step::Done;
     }
     return true;
 }

@@ -296,7 +296,8 @@ std::vector<std::string> storedFacts(const fs::path& db) {
 // picked, then closed), ten taps on the version text and the contact window closed, the main page
 // again; the achievement-point button does not show on a fresh install (the achievement points
 // are off), so the nickname window is not asked for and the name stays unset; then the build
-// screen's room list shows finished room 1 on the home screen, and the same way back room 2.
+// screen's room list, closed back to the build screen and opened again, shows finished room 1 on
+// the home screen, and the same way back room 2.
 // Nothing stored differs across the look round (the sound switch is stored off on the way and
 // back on at the end), and level 2 follows.
 TEST_F(AppRun, OnTheFirstVisitWithRoomTwoOpenThePlayerLooksRoundTheSettingsAndTheRoomList) {
@@ -310,8 +311,9 @@ TEST_F(AppRun, OnTheFirstVisitWithRoomTwoOpenThePlayerLooksRoundTheSettingsAndTh
                                         "closes the language window", "taps the version text ten times",
                                         "closes the contact window", "goes back to the main page",
                                         "finds no achievement-point button", "presses the build button", "opens the room list",
-                                        "views room 1", "sees room 1 on the home screen", "presses the build button",
-                                        "opens the room list", "goes back to room 2", "sees room 2 on the home screen"};
+                                        "closes the room list", "opens the room list", "views room 1",
+                                        "sees room 1 on the home screen", "presses the build button", "opens the room list",
+                                        "goes back to room 2", "sees room 2 on the home screen"};
     const auto opened = std::find(answers.begin(), answers.end(), "opens the next room");
     const auto begun = std::find(answers.begin(), answers.end(), tour.front());
     ASSERT_LT(opened, begun) << "the look round follows room 2's opening\n" << full.text;
