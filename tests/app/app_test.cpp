@@ -179,7 +179,7 @@ std::vector<std::string> screenStates(const RunResult& r) {
 // start and the level-start window's. So it plays the sample levels one after the other (the
 // fourth refills along designer paths), without an error or a missing asset on the way. (The
 // first visit home furnishes room 1, some 1,300 frames; the look round on the second, with room
-// 2 open, some 350 more: the four levels and the home after them end near frame 9,600.)
+// 2 open, some 380 more: the four levels and the home after them end near frame 9,600.)
 TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
     RunResult r = run("--headless --frames 9900 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
