@@ -8,13 +8,19 @@
 #include "board/MatchConfig.h"
 #include "framework/App.h"
 #include "framework/State.h"
+#include "framework/LocalizationManager.h"
 #include "furnishing/UIBuild.h"
 #include "furnishing/UINextRoom.h"
+#include "furnishing/UIRoomList.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
 #include "home/HudManager.h"
 #include "home/MapState.h"
+#include "home/SettingBoard.h"
 #include "home/StartState.h"
+#include "home/UIChangeLanguage.h"
+#include "home/UIChangeName.h"
+#include "home/UIContactUs.h"
 #include "home/UIDevelop.h"
 #include "home/UIRateUs.h"
 #include "home/UILogin.h"
@@ -42,6 +48,9 @@
 #include "player/LocalUser.h"
 #include "player/UIGetMoreHeart.h"
 #include "player/UINewItem.h"
+#include "social/UIMasterPoint.h"
+#include "ui/PageSelector.h"
+#include "ui/PageView.h"
 #include "ui/UIFtue.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIWindowManager.h"
@@ -431,6 +440,237 @@ bool PressBuildWhenDotShows() {
     return true;
 }
 
+// The first visit home with room 2 open (the fresh player's first furnished room behind him), once
+// a run: the finger looks round the home screen as a player would, one press a frame, before his
+// next level. On the settings page ("Btn5") it turns the sound off and on again, opens the
+// language window and picks the language it shows, taps the version text ten times and closes
+// the contact window (in develop mode that text opens the developer panel: left alone); back on
+// the main page ("Btn3") a player without a name of his own gets the nickname window from the
+// achievement-point button, types a name and closes the window that follows; then the build
+// screen's area button opens the room list, closed once back to the build screen and opened
+// again, whose view button shows finished room 1 on the home screen; the same way back shows
+// room 2 again. Nothing the run stores changes but the sound switch (back on) and the name.
+struct Tour {
+    enum class Step {
+        NotYet, SettingsPage, SoundOff, SoundOn, OpenLanguage, PickLanguage, CloseLanguage, TapVersion,
+        CloseContact, MainPage, OpenName, TypeName, CloseMasterPoint, OpenBuild, OpenRoomList, CloseRoomList,
+        ReopenRoomList, ViewRoom, SeeRoom, BackToBuild, BackToRoomList, BackToRoom, SeeRoomAgain, Done
+    };
+    Step step = Step::NotYet;
+    bool pressed = false;  // the step's one press was given: the finger waits for the window to go
+    int room = 0;          // the room being built when the tour began
+    int frames = 0;        // frames spent on the current step
+};
+Tour s_tour;
+
+constexpr const char* kTourName = "Tovan";
+// Frames a step may wait for its window before the tour is given up, so that a window that never
+// answers keeps no run from its next level.
+constexpr int kTourStepFrames = 1200;
+
+// Whether the tour is under way: the finger keeps to it until it is done.
+bool Touring() { return s_tour.step != Tour::Step::NotYet && s_tour.step != Tour::Step::Done; }
+
+platform::Button* PageTab(int page) {
+    PageSelector* selector = HudManager::m_pageSelector.get();
+    return selector != nullptr ? selector->buttons[static_cast<size_t>(page)].button.get() : nullptr;
+}
+
+// The home screen's pages stand still on `page`.
+bool OnPage(int page) {
+    const PageSelector* selector = HudManager::m_pageSelector.get();
+    const PageView* view = HudManager::pageView.get();
+    return selector != nullptr && view != nullptr && !selector->m_moving && selector->curIndex == page && view->curIndex == page;
+}
+
+// The tab of the page, once the pages stand still; whether the page is shown (advance).
+bool GoToPage(int page, const char* answer) {
+    if (OnPage(page)) return true;
+    const PageSelector* selector = HudManager::m_pageSelector.get();
+    if (selector == nullptr || selector->m_moving || selector->curIndex == page) return false;
+    if (Press(PageTab(page))) platform::Log::info(std::string("Headless: ") + answer);
+    return false;
+}
+
+// The room list's card of the room, drawn and showing its view button.
+platform::Button* ViewButtonOf(int roomIndex) {
+    UIRoomList* list = OpenWindow<UIRoomList>();
+    UIRoomList::RoomItem* card = list != nullptr ? list->CardOfRoom(roomIndex) : nullptr;
+    platform::Button* view = card != nullptr ? card->btn.get() : nullptr;
+    return view != nullptr && view->gameObject().activeInHierarchy() ? view : nullptr;
+}
+
+// The build screen at rest in its preview: the finger presses its area button.
+bool PressShowArea() {
+    UIBuild* build = OpenWindow<UIBuild>();
+    if (build == nullptr || build->CurrentState() != UIBuild::BuildState::Preview || build->IsBuilding()) return false;
+    return Press(build->buttonShowArea.get());
+}
+
+// The window took the close: it is on its way out.
+bool Closing(const UIWindow& window) { return window.GetState() != UIWindowManager::UIWindowState::Show; }
+
+// One step of the tour; whether it is done and the next may follow on a later frame.
+bool TourStep(const MapState& home, UIWindowManager& windows) {
+    using Step = Tour::Step;
+    const bool homeFree = windows.CurrentPop() == nullptr && HudScreenTakesTaps();
+    switch (s_tour.step) {
+        case Step::SettingsPage:
+            return homeFree && GoToPage(4, "goes to the settings page");
+        case Step::SoundOff:
+        case Step::SoundOn: {
+            const bool wanted = s_tour.step == Step::SoundOn;
+            if (!homeFree || !Press(HudManager::SettingBoard::m_soundBtn.get()) || App::OpenSFX() != wanted) return false;
+            platform::Log::info(wanted ? "Headless: turns the sound on" : "Headless: turns the sound off");
+            return true;
+        }
+        case Step::OpenLanguage:
+            if (Up<UIChangeLanguage>()) return true;
+            if (homeFree && Press(HudManager::SettingBoard::m_languageBtn.get())) platform::Log::info("Headless: opens the language window");
+            return false;
+        case Step::PickLanguage: {
+            UIChangeLanguage* window = OpenWindow<UIChangeLanguage>();
+            if (window == nullptr) return false;
+            const auto current = static_cast<size_t>(LocalizationManager::CurLanguage());
+            if (current < window->m_languageButtons.size() && Press(window->m_languageButtons[current].get())) {
+                platform::Log::info("Headless: picks the language already chosen");
+            }
+            return true;
+        }
+        case Step::CloseLanguage: {
+            if (!Up<UIChangeLanguage>()) return true;
+            UIChangeLanguage* window = OpenWindow<UIChangeLanguage>();
+            if (window != nullptr && Press(window->m_buttonClose.get()) && Closing(*window)) {
+                platform::Log::info("Headless: closes the language window");
+            }
+            return false;
+        }
+        case Step::TapVersion:
+            if (App::DevelopMode()) {
+                s_tour.step = Step::CloseContact;  // the developer's text opens his panel: left alone
+                return true;
+            }
+            if (Up<UIContactUs>()) return true;
+            // A tap too soon after the last is not taken: the page counts the taps.
+            if (!homeFree || !Press(HudManager::SettingBoard::m_devBtn.get())) return false;
+            if (HudManager::SettingBoard::m_clickDevCount == HudManager::SettingBoard::kContactTaps) {
+                platform::Log::info("Headless: taps the version text ten times");
+            }
+            return false;
+        case Step::CloseContact: {
+            if (!Up<UIContactUs>()) return true;
+            UIContactUs* window = OpenWindow<UIContactUs>();
+            if (window != nullptr && PressChild(*window, "ButtonClose") && Closing(*window)) {
+                platform::Log::info("Headless: closes the contact window");
+            }
+            return false;
+        }
+        case Step::MainPage:
+            return homeFree && GoToPage(HudManager::kMainPage, "goes back to the main page");
+        case Step::OpenName: {
+            if (Up<UIChangeName>()) return true;
+            // The button shows only while the achievement points are on; without it, or with a
+            // name of his own, the player keeps his name.
+            const platform::Button* button = HudManager::buttonMasterPoint.get();
+            const bool shown = button != nullptr && button->gameObject().activeInHierarchy();
+            if (!shown || !UIChangeName::NeedName(LocalUser::Current().NickName)) {
+                if (homeFree) {
+                    platform::Log::info(shown ? "Headless: has a name of his own" : "Headless: finds no achievement-point button");
+                    s_tour.step = Step::CloseMasterPoint;
+                }
+                return homeFree;
+            }
+            if (homeFree && Press(HudManager::buttonMasterPoint.get())) platform::Log::info("Headless: presses the achievement-point button");
+            return false;
+        }
+        case Step::TypeName: {
+            if (!Up<UIChangeName>()) return true;
+            UIChangeName* window = OpenWindow<UIChangeName>();
+            if (window == nullptr || window->inputName == nullptr || s_tour.pressed) return false;
+            window->inputName->setText(kTourName);
+            if (Press(window->buttonOK.get()) && LocalUser::Current().NickName == kTourName) {
+                s_tour.pressed = true;
+                platform::Log::info(std::string("Headless: names himself ") + kTourName);
+            }
+            return false;
+        }
+        case Step::CloseMasterPoint: {
+            // The name taken, the achievement-point window follows: the finger closes it.
+            if (!Up<UIMasterPoint>()) return windows.CurrentPop() == nullptr;
+            UIMasterPoint* window = OpenWindow<UIMasterPoint>();
+            if (window != nullptr && !s_tour.pressed && windows.CurrentPop() == window) {
+                s_tour.pressed = true;
+                windows.ClosePop();
+                platform::Log::info("Headless: closes the achievement-point window");
+            }
+            return false;
+        }
+        case Step::OpenBuild:
+        case Step::BackToBuild:
+            if (Up<UIBuild>()) return true;
+            if (homeFree && Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonBuild"))) {
+                platform::Log::info("Headless: presses the build button");
+            }
+            return false;
+        case Step::CloseRoomList: {
+            // The list's close takes the player back to the build screen.
+            if (!Up<UIRoomList>() && OpenWindow<UIBuild>() != nullptr) return true;
+            UIRoomList* list = OpenWindow<UIRoomList>();
+            if (list != nullptr && Press(list->buttonClose.get()) && Closing(*list)) platform::Log::info("Headless: closes the room list");
+            return false;
+        }
+        case Step::OpenRoomList:
+        case Step::ReopenRoomList:
+        case Step::BackToRoomList:
+            if (Up<UIRoomList>()) return true;
+            if (PressShowArea()) platform::Log::info("Headless: opens the room list");
+            return false;
+        case Step::ViewRoom:
+        case Step::BackToRoom: {
+            const int room = s_tour.step == Step::ViewRoom ? 0 : s_tour.room;
+            if (!Press(ViewButtonOf(room))) return false;
+            platform::Log::info((s_tour.step == Step::ViewRoom ? "Headless: views room " : "Headless: goes back to room ") +
+                                std::to_string(room + 1));
+            return true;
+        }
+        case Step::SeeRoom:
+        case Step::SeeRoomAgain: {
+            // The home screen reloads with the room chosen: the tour goes on once it shows it.
+            const int room = s_tour.step == Step::SeeRoom ? 0 : s_tour.room;
+            if (!homeFree || home.GetCurrentRoomIndex() != room) return false;
+            platform::Log::info("Headless: sees room " + std::to_string(room + 1) + " on the home screen");
+            return true;
+        }
+        case Step::NotYet:
+        case Step::Done:
+            return true;
+    }
+    return true;
+}
+
+// Runs the tour once its time has come; whether the finger is busy with it.
+bool TakeTheTour(const MapState& home, UIWindowManager& windows) {
+    if (s_tour.step == Tour::Step::NotYet) {
+        if (!Furnishes() || LocalUser::Current().AvailableRoomIndex < 1 || windows.CurrentPop() != nullptr || !HudScreenTakesTaps()) {
+            return false;
+        }
+        s_tour.step = Tour::Step::SettingsPage;
+        s_tour.room = LocalUser::Current().AvailableRoomIndex;
+    }
+    if (!Touring()) return false;
+    if (!home.IsLoadComplete()) return true;
+    if (TourStep(home, windows) && Touring()) {
+        s_tour.step = static_cast<Tour::Step>(static_cast<int>(s_tour.step) + 1);
+        s_tour.pressed = false;
+        s_tour.frames = 0;
+    } else if (++s_tour.frames > kTourStepFrames) {
+        platform::Log::error("Headless: the look round waits in vain at its step " + std::to_string(static_cast<int>(s_tour.step)) +
+                             "; it is given up");
+        s_tour.step = Tour::Step::Done;
+    }
+    return true;
+}
+
 // Back home from a level, once the home has loaded, its screen takes taps and nothing else is up:
 // the pieces the coins pay for are built first (the build button while it shows its red dot, the
 // build screen, a finished room's reward reveal and next-room window), the rate-us prompt is
@@ -441,16 +681,20 @@ void GoOnToTheNextLevel(const MapState& home) {
     App* app = App::Instance;
     if (app == nullptr || app->TargetState() != nullptr || !home.IsLoadComplete()) return;
     if (dynamic_cast<const GameState*>(app->PreState()) == nullptr) return;
+    UIWindowManager* windows = UIWindowManager::Instance;
+    if (windows != nullptr && Touring()) {
+        TakeTheTour(home, *windows);
+        return;
+    }
     if (UIStage* stage = OpenWindow<UIStage>()) {
         const DebugSwitch* switches = DebugSwitch::Instance.get();
         if (switches == nullptr || !switches->AutoTest) stage->StartGame();
         return;
     }
     if (AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerDeveloperPanel()) return;
-    UIWindowManager* windows = UIWindowManager::Instance;
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
-    if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel()) return;
+    if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel() || TakeTheTour(home, *windows)) return;
     if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonStart"))) s_startPressedAt = s_stateChanges;
 }
 
@@ -499,6 +743,7 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_lastBuildPress = BuildPress{};
     s_series = Series{};
     s_lose = LoseRun{};
+    s_tour = Tour{};
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);
 }

@@ -13,7 +13,10 @@ namespace tovanest {
 // out-of-moves offer is declined and its retry screen's start pressed (with the developer's
 // auto-lose switch it loses on purpose: a spin of the step wheel, a give-up, retries until the
 // hearts are gone, then home, each answer logged as "Headless: ..."). Every change of screen
-// state is logged ("Screen state: MapState"), so a run shows where it got to. A window run has a
+// state is logged ("Screen state: MapState"), so a run shows where it got to. Once a run, on the
+// first visit home with room 2 open, it looks round the home screen before the next level: the
+// settings page's sound switch, language and contact windows, the nickname window when the
+// achievement-point button shows, and room 1 seen again through the build screen's room list. A window run has a
 // player of its own: there it only logs.
 class HeadlessPlayer {
 public:

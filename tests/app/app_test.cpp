@@ -178,9 +178,10 @@ std::vector<std::string> screenStates(const RunResult& r) {
 // timed level, presses the win screen's way home and, back home from a level, the home screen's
 // start and the level-start window's. So it plays the sample levels one after the other (the
 // fourth refills along designer paths), without an error or a missing asset on the way. (The
-// first visit home furnishes room 1, some 1,300 frames.)
+// first visit home furnishes room 1, some 1,300 frames; the look round on the second, with room
+// 2 open, some 380 more: the four levels and the home after them end near frame 9,600.)
 TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
-    RunResult r = run("--headless --frames 9500 --data-dir '" + dataDir() + "'");
+    RunResult r = run("--headless --frames 9900 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     const std::vector<std::string> states = screenStates(r);
     const std::vector<std::string> road{"StartState", "MapState", "GameState", "MapState", "GameState", "MapState",
@@ -266,6 +267,80 @@ TEST_F(AppRun, BackHomeTheFreshPlayerFurnishesRoomOneAndOpensRoomTwo) {
     const Balance before = balanceAt(press - 1, "before"), after = balanceAt(level2 - 1, "after");
     EXPECT_EQ(after.coins, before.coins - 1000 + 100);
     EXPECT_EQ(after.diamonds, before.diamonds + 10);
+}
+
+// All stored preferences but the two clock stamps (the install's day and the last play-time
+// check), as "key|value" lines in key order.
+std::vector<std::string> storedFacts(const fs::path& db) {
+    std::vector<std::string> facts;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = "SELECT key, value FROM prefs WHERE key NOT IN ('RegDay', 'LastCheckPlayTimeTime') ORDER BY key";
+        if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const unsigned char* key = sqlite3_column_text(stmt, 0);
+                const unsigned char* value = sqlite3_column_text(stmt, 1);
+                facts.push_back(std::string(key ? reinterpret_cast<const char*>(key) : "") + "|" +
+                                (value ? reinterpret_cast<const char*>(value) : ""));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(handle);
+    return facts;
+}
+
+// On the first visit home with room 2 open, before level 2, the player looks round once: the
+// settings page's sound switch off and on, the language window (the language already chosen
+// picked, then closed), ten taps on the version text and the contact window closed, the main page
+// again; the achievement-point button does not show on a fresh install (the achievement points
+// are off), so the nickname window is not asked for and the name stays unset; then the build
+// screen's room list, closed back to the build screen and opened again, shows finished room 1 on
+// the home screen, and the same way back room 2.
+// Nothing stored differs across the look round (the sound switch is stored off on the way and
+// back on at the end), and level 2 follows.
+TEST_F(AppRun, OnTheFirstVisitWithRoomTwoOpenThePlayerLooksRoundTheSettingsAndTheRoomList) {
+    RunResult full = run("--headless --frames 3500 --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(full.exitCode, 0) << full.text;
+    EXPECT_EQ(countContaining(full.lines, "] Error"), 0) << full.text;
+    EXPECT_EQ(countContaining(full.lines, "] Warn"), 0) << full.text;
+    const std::vector<std::string> answers = headlessAnswers(full);
+    const std::vector<std::string> tour{"goes to the settings page", "turns the sound off", "turns the sound on",
+                                        "opens the language window", "picks the language already chosen",
+                                        "closes the language window", "taps the version text ten times",
+                                        "closes the contact window", "goes back to the main page",
+                                        "finds no achievement-point button", "presses the build button", "opens the room list",
+                                        "closes the room list", "opens the room list", "views room 1",
+                                        "sees room 1 on the home screen", "presses the build button", "opens the room list",
+                                        "goes back to room 2", "sees room 2 on the home screen"};
+    const auto opened = std::find(answers.begin(), answers.end(), "opens the next room");
+    const auto begun = std::find(answers.begin(), answers.end(), tour.front());
+    ASSERT_LT(opened, begun) << "the look round follows room 2's opening\n" << full.text;
+    ASSERT_GE(answers.end() - begun, static_cast<std::ptrdiff_t>(tour.size())) << full.text;
+    EXPECT_EQ(std::vector<std::string>(begun, begun + static_cast<std::ptrdiff_t>(tour.size())), tour) << full.text;
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), tour.front()), 1) << "once a run\n" << full.text;
+    const int ended = frameOfNth(full, "Headless: " + tour.back(), 1);
+    const int level2 = frameOfNth(full, "Info: Screen state: GameState", 2);
+    ASSERT_GT(level2, ended) << "on to level 2 after the look round\n" << full.text;
+
+    // The same road stopped just before the look round, with the sound just switched off, and
+    // with room 2 just shown again.
+    auto stopAt = [&](int frames, const char* dir) {
+        const fs::path data = m_dir / dir;
+        EXPECT_EQ(run("--headless --frames " + std::to_string(frames) + " --data-dir '" + data.string() + "'").exitCode, 0);
+        return data / "prefs.sqlite";
+    };
+    const fs::path before = stopAt(frameOfNth(full, "Headless: " + tour.front(), 1) - 1, "before");
+    const fs::path silent = stopAt(frameOfNth(full, "Headless: turns the sound off", 1), "silent");
+    const fs::path after = stopAt(ended, "after");
+    EXPECT_EQ(readPref(silent, "SoundOpen"), "0");
+    EXPECT_EQ(readPref(after, "SoundOpen"), "1");
+    EXPECT_EQ(readPref(after, "DisplayName"), "");
+    EXPECT_EQ(readPref(after, "UserNameChanged"), "");
+    const std::vector<std::string> stored = storedFacts(before);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(storedFacts(after), stored) << "coins, stage, rooms and furniture as before";
 }
 
 // The main road's levels 5 to 33 bring in the obstacle kinds one by one (mole boxes, fruit boxes,
