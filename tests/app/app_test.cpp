@@ -488,10 +488,7 @@ TEST_F(AppRun, AnAutoLoseRunGoesThroughTheOfferTheWheelTheGiveUpAndTheLivesWindo
     EXPECT_EQ(countContaining(r.lines, "AutoLose:true"), 1) << r.text;
     // The player's answers in the order they first come.
     std::vector<std::string> answers;
-    for (const std::string& line : r.lines) {
-        const auto at = line.find("Info: Headless: ");
-        if (at == std::string::npos) continue;
-        const std::string answer = line.substr(at + 16);
+    for (const std::string& answer : headlessAnswers(r)) {
         if (std::find(answers.begin(), answers.end(), answer) == answers.end()) answers.push_back(answer);
     }
     EXPECT_EQ(answers, (std::vector<std::string>{"spins the step wheel", "declines the out-of-moves offer", "presses the retry's start",
