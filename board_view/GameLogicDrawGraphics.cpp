@@ -43,6 +43,22 @@ int Overlapped(int cell, float length) {
     return length >= 0.0f ? cell + static_cast<int>(std::ceil(length)) : cell - static_cast<int>(std::ceil(-length));
 }
 
+// A piece that is turning into a special, merging, being destroyed or eaten (a rainbow's prey
+// excepted) is drawn by its hit, not here.
+bool HeldByItsHit(const GameBlock& block) {
+    switch (block.curState()) {
+        case BlockState::GenerateBomb:
+        case BlockState::Merging:
+        case BlockState::Destorying:
+        case BlockState::Destory:
+            return true;
+        case BlockState::Eating:
+            return block.hitBy != HitType::Rainbow;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void GameLogic::DrawGraphics() {
@@ -57,7 +73,11 @@ void GameLogic::DrawGraphics() {
     int kept = 0;
     for (int i = 0; i < m_drawCount; ++i) {
         const int index = m_drawCells[static_cast<std::size_t>(i)];
-        if (DrawCell(index / BlockCountY, index % BlockCountY)) {
+        const int x = index / BlockCountY;
+        const int y = index % BlockCountY;
+        // A piece held by its hit stays listed and is left alone; told apart here without the call.
+        const GameBlock* held = area.m_blocks[x][y];
+        if ((held != nullptr && HeldByItsHit(*held) && area.HasGridDatas(x, y, false)) || DrawCell(x, y)) {
             m_drawCells[static_cast<std::size_t>(kept++)] = static_cast<std::uint8_t>(index);
         } else {
             m_drawMember[static_cast<std::size_t>(index)] = false;
@@ -118,14 +138,11 @@ void GameLogic::WakeDrawnCells() {
 
 bool GameLogic::DrawCell(int x, int y) {
     GameArea& area = *gameArea;
-    if (!area.HasGridDatas(x, y, false)) return false;
+    // The listed cells are on the board: the piece is read first, the cell's data only for a piece.
     GameBlock* block = area.m_blocks[x][y];
-    if (block == nullptr) return false;
+    if (block == nullptr || !area.HasGridDatas(x, y, false)) return false;
+    if (HeldByItsHit(*block)) return true;
     const BlockState state = block->curState();
-    if (state == BlockState::GenerateBomb || state == BlockState::Merging || state == BlockState::Destorying ||
-        state == BlockState::Destory || (state == BlockState::Eating && block->hitBy != HitType::Rainbow)) {
-        return true;
-    }
     tempBlock = block;
     block->Update();
     const bool moving = state == BlockState::Moving || state == BlockState::MovingEnd;
