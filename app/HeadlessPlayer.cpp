@@ -8,6 +8,7 @@
 #include "board/MatchConfig.h"
 #include "framework/App.h"
 #include "framework/State.h"
+#include "furnishing/UIAcceptRoom.h"
 #include "furnishing/UIBuild.h"
 #include "furnishing/UINextRoom.h"
 #include "home/DebugSwitch.h"
@@ -314,6 +315,20 @@ bool AcceptNextRoom() {
     return true;
 }
 
+// The new-room ceremony: the finger opens the card, waits for the circle and accepts the room
+// (a task view is closed).
+bool AnswerAcceptRoom() {
+    if (!Up<UIAcceptRoom>()) return false;
+    if (UIAcceptRoom* accept = OpenWindow<UIAcceptRoom>()) {
+        if (Press(accept->btnAccept.get())) {
+            platform::Log::info("Headless: accepts the room");
+        } else if (!Press(accept->btnOpen.get())) {
+            Press(accept->btnClose.get());
+        }
+    }
+    return true;
+}
+
 // The rate-us prompt: five stars on the star board (the star first, the rate button on a later
 // frame: the window takes one click at a time), "later" ("CloseBtn2") on the store invitation, and
 // the gold board's close, so that no store page opens. Each answer is logged once it was taken.
@@ -446,7 +461,7 @@ void GoOnToTheNextLevel(const MapState& home) {
         if (switches == nullptr || !switches->AutoTest) stage->StartGame();
         return;
     }
-    if (AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerDeveloperPanel()) return;
+    if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerDeveloperPanel()) return;
     UIWindowManager* windows = UIWindowManager::Instance;
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
