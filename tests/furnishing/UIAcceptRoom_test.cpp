@@ -23,6 +23,9 @@
 #include "home/UILogin.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
+#include "platform/input/KeyCode.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/SceneObject.h"
@@ -71,6 +74,7 @@ protected:
         // Past the first level, nothing built: the first visit home brings the ceremony.
         platform::Prefs::setInt("AvailabeStage", 3);
     }
+    ~AcceptRoom() override { App::developMode = false; }
 
     tovanest::State* Current() const { return App::Instance ? App::Instance->CurentState() : nullptr; }
     MapState* Home() const { return dynamic_cast<MapState*>(Current()); }
@@ -224,6 +228,34 @@ TEST_F(AcceptRoom, TheTaskViewStampsOverTheBuildScreenAndClosesBackToIt) {
     EXPECT_EQ(UIWindowManager::Instance->CurrentPop(), build) << "the build screen is back under it";
     EXPECT_TRUE(build->Activite());
     EXPECT_FALSE(HudManager::IsAcitve()) << "the home screen stays away under the build screen";
+}
+
+// The developer's O key on the home screen hides the home screen and plays the ceremony at any
+// time, in develop mode only.
+TEST_F(AcceptRoom, InDevelopModeTheOKeyPlaysTheCeremonyOverTheHiddenHomeScreen) {
+    platform::Prefs::setInt("HasPopedAcceptRoom0", 1);  // seen already: only the key brings it
+    ReachHome();
+    ASSERT_TRUE(host.pumpUntil([] { return HudManager::IsAcitve() && !HudManager::m_lockEvent; }, 600));
+    platform::InputState* input = platform::Input::installed();
+    ASSERT_NE(input, nullptr);
+    auto pressO = [&] {
+        input->keyDown(platform::KeyCode::O);
+        host.step(1);
+        input->keyUp(platform::KeyCode::O);
+        host.step(60);
+    };
+    App::developMode = false;
+    pressO();
+    EXPECT_FALSE(Up()) << "outside develop mode the key does nothing";
+    EXPECT_TRUE(HudManager::IsAcitve());
+
+    App::developMode = true;
+    pressO();
+    App::developMode = false;
+    EXPECT_TRUE(Up());
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->m_playAccept);
+    EXPECT_FALSE(HudManager::IsAcitve()) << "the home screen hid for the ceremony";
 }
 
 // A preset missing from the animation data is logged and its step completes at once, whichever
