@@ -7,8 +7,9 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/App.h"
-#include "framework/State.h"
 #include "framework/LocalizationManager.h"
+#include "framework/State.h"
+#include "furnishing/UIAcceptRoom.h"
 #include "furnishing/UIBuild.h"
 #include "furnishing/UINextRoom.h"
 #include "furnishing/UIRoomList.h"
@@ -319,6 +320,20 @@ bool AcceptNextRoom() {
     if (!Up<UINextRoom>()) return false;
     if (UINextRoom* next = OpenWindow<UINextRoom>(); next != nullptr && Press(next->btnNext.get())) {
         platform::Log::info("Headless: opens the next room");
+    }
+    return true;
+}
+
+// The new-room ceremony: the finger opens the card, waits for the circle and accepts the room
+// (a task view is closed).
+bool AnswerAcceptRoom() {
+    if (!Up<UIAcceptRoom>()) return false;
+    if (UIAcceptRoom* accept = OpenWindow<UIAcceptRoom>()) {
+        if (Press(accept->btnAccept.get())) {
+            platform::Log::info("Headless: accepts the room");
+        } else if (!Press(accept->btnOpen.get())) {
+            Press(accept->btnClose.get());
+        }
     }
     return true;
 }
@@ -691,7 +706,7 @@ void GoOnToTheNextLevel(const MapState& home) {
         if (switches == nullptr || !switches->AutoTest) stage->StartGame();
         return;
     }
-    if (AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerDeveloperPanel()) return;
+    if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerDeveloperPanel()) return;
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
     if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel() || TakeTheTour(home, *windows)) return;

@@ -420,10 +420,8 @@ const MapState::Step MapState::kLoadCompleteSteps[] = {
          if (s.NeedEnterGame()) {
              if (App::Instance) App::Instance->ChangeState(std::make_unique<GameState>());
          } else if (s.NeedPopAcceptRoom()) {
+             // The ceremony brings the home screen back as it closes.
              UIAcceptRoom::PlayAccept();
-             // The ceremony brings the home screen back as it closes; while the ceremony is only
-             // counted, the home screen comes at once.
-             HudManager::Show();
          }
      }},
     {"achievement points",
@@ -473,6 +471,11 @@ void MapState::OnUpdate() {
         } else {
             UIDevelop::Open();
         }
+    }
+    // O plays the new-room ceremony over the hidden home screen.
+    if (App::DevelopMode() && platform::Input::getKeyDown(platform::KeyCode::O)) {
+        HudManager::Hide();
+        UIAcceptRoom::PlayAccept();
     }
 }
 

@@ -218,13 +218,14 @@ int frameOfNth(const RunResult& r, const std::string& text, int n) {
     return -1;
 }
 
-// Back home from level 1 the build button shows the pieces the coins pay for: the player presses
-// it, buys the four pieces of room 1 one after the other with the first style of each (a fresh
-// player's 1000 coins pay for them exactly), takes the finished room's rewards, opens room 2 from
-// the build button, finds nothing more to buy there and goes on to level 2. The room is stored
-// built and finished, room 2 open and empty, and the coins are what came in less the four prices
-// plus the room's reward (100 coins and 10 diamonds), paid once: the same run stopped before the
-// first press and before level 2 shows the difference.
+// Back home from level 1 the player accepts room 1 in the new-room ceremony; then the build
+// button shows the pieces the coins pay for: the player presses it, buys the four pieces of room 1
+// one after the other with the first style of each (a fresh player's 1000 coins pay for them
+// exactly), takes the finished room's rewards, opens room 2 from the build button, finds nothing
+// more to buy there and goes on to level 2. The room is stored built and finished, room 2 open and
+// empty, and the coins are what came in less the four prices plus the room's reward (100 coins and
+// 10 diamonds), paid once: the same run stopped before the first press and before level 2 shows
+// the difference.
 TEST_F(AppRun, BackHomeTheFreshPlayerFurnishesRoomOneAndOpensRoomTwo) {
     const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
     RunResult full = run("--headless --frames 3500 --data-dir '" + dataDir() + "'");
@@ -232,9 +233,11 @@ TEST_F(AppRun, BackHomeTheFreshPlayerFurnishesRoomOneAndOpensRoomTwo) {
     EXPECT_EQ(countContaining(full.lines, "] Error"), 0) << full.text;
     EXPECT_EQ(countContaining(full.lines, "] Warn"), 0) << full.text;
     const std::vector<std::string> answers = headlessAnswers(full);
-    const std::vector<std::string> road{"presses the build button", "builds piece 1 for 100 coins", "keeps the first style",
-                                        "builds piece 2 for 200 coins", "keeps the first style", "builds piece 3 for 300 coins",
-                                        "keeps the first style", "builds piece 4 for 400 coins", "keeps the first style",
+    const std::vector<std::string> road{"accepts the room", "presses the build button",
+                                        "builds piece 1 for 100 coins", "keeps the first style",
+                                        "builds piece 2 for 200 coins", "keeps the first style",
+                                        "builds piece 3 for 300 coins", "keeps the first style",
+                                        "builds piece 4 for 400 coins", "keeps the first style",
                                         "taps the reward reveal", "taps the reward reveal", "presses the build button",
                                         "opens the next room"};
     ASSERT_GE(answers.size(), road.size()) << full.text;
@@ -444,7 +447,8 @@ TEST_F(AppRun, InDevelopModeQOpensTheDeveloperPanelWhoseScreenshotSeriesSavesLev
         const fs::path data = m_dir / c.name;
         storeFreshPref(data, "DevelopMode", 1);
         std::ofstream(data / "debug_switch.json") << R"({"TakePicture":[5,5]})";
-        RunResult r = run("--headless --frames 3000 " + c.device + " --data-dir '" + data.string() + "'");
+        // The first visit home plays the new-room ceremony before the furnishing (some 340 frames).
+        RunResult r = run("--headless --frames 3400 " + c.device + " --data-dir '" + data.string() + "'");
         ASSERT_EQ(r.exitCode, 0) << r.text;
         // Develop mode shows the game's own error lines, which a release run only reports: on the
         // road to the picture and back home there are none but the sample content's missing
@@ -475,7 +479,8 @@ TEST_F(AppRun, InDevelopModeQOpensTheDeveloperPanelWhoseScreenshotSeriesSavesLev
 // The developer's auto-lose switch plays every level on its last move, so that a run without a
 // window goes down the roads of a lost level: the first out-of-moves offer spins the step wheel,
 // the next is declined and the level lost; the retry is given up with the back key; retries follow
-// until the hearts are gone, then the lives window, and the retry screen is left for home.
+// until the hearts are gone, then the lives window, and the retry screen is left for home, where
+// the new-room ceremony is accepted.
 TEST_F(AppRun, AnAutoLoseRunGoesThroughTheOfferTheWheelTheGiveUpAndTheLivesWindow) {
     fs::create_directories(dataDir());
     std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoLose":true})";
@@ -493,7 +498,7 @@ TEST_F(AppRun, AnAutoLoseRunGoesThroughTheOfferTheWheelTheGiveUpAndTheLivesWindo
     }
     EXPECT_EQ(answers, (std::vector<std::string>{"spins the step wheel", "declines the out-of-moves offer", "presses the retry's start",
                                                  "presses the back key", "gives the level up", "out of hearts, leaves the level",
-                                                 "leaves the retry for home"}))
+                                                 "leaves the retry for home", "accepts the room"}))
         << r.text;
     EXPECT_GE(countContaining(r.lines, "Headless: declines the out-of-moves offer"), 3) << r.text;
     EXPECT_EQ(screenStates(r), (std::vector<std::string>{"StartState", "MapState", "GameState", "MapState"})) << r.text;

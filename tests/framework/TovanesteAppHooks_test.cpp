@@ -146,6 +146,7 @@ TEST_F(ShellHooks, PopsOverTheHomeScreenAndTheEndOfALevelReachTheirScreens) {
     EXPECT_EQ(HudManager::ClosePopWindowCount, 0);
 
     LocalUser::Current().AvailabeStage = 2;  // past the first level: the home screen stays
+    DB::SetInt("HasPopedAcceptRoom0", 1);    // and the new room's ceremony was seen
     ChangeAndSettle(app, std::make_unique<MapState>());
     popAndClose();
     EXPECT_EQ(HudManager::PopWindowCount, 1);

@@ -45,6 +45,7 @@
 #include "shop/PiggyBankManager.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/framework/ShellWorld.h"
+#include "tests/furnishing/NewRoomCeremony.h"
 #include "ui/FlowManager.h"
 #include "ui/PageSelector.h"
 #include "ui/PageView.h"
@@ -68,6 +69,7 @@ protected:
         LocalUser::Current().AvailabeStage = 2;
         app.ChangeState(std::make_unique<MapState>());
         ASSERT_TRUE(host.pumpUntil([&] { return dynamic_cast<MapState*>(app.CurentState()) && app.CurentState()->IsLoadComplete(); }, 600));
+        ASSERT_TRUE(testsupport::AcceptTheNewRoom(host)) << "nothing built yet: the new room's ceremony comes first";
         GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
         ASSERT_TRUE(HudManager::isCreate);
     }

@@ -88,6 +88,7 @@ protected:
         EXPECT_TRUE(host.pumpUntil([] { return !UIMainLoading::instance->IsShowing(); }, 240))
             << "the first loading screen is in the way until it hides";
         LocalUser::Current().AvailabeStage = 2;  // past the first level: the home screen stays
+        DB::SetInt("HasPopedAcceptRoom0", 1);    // and the new room's ceremony was seen
     }
     ~HomePops() override {
         MapPopManager::Reset();

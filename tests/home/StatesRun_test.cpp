@@ -47,7 +47,6 @@ protected:
     StatesRun() : host(testsupport::StartSceneOptions()) {
         startPlatformServices(host.runtime());
         testsupport::AnswerEveryRequest();
-        UIAcceptRoom::PlayAcceptCount = 0;
         RoomManager::PreparedRoom = RoomManager::ReleasedRoom = -1;
         StartState::StepTrace = [this](std::string_view step) { startSteps.emplace_back(step); };
         MapState::StepTrace = [this](std::string_view step) { mapSteps.emplace_back(step); };
@@ -58,6 +57,11 @@ protected:
     }
 
     State* Current() const { return App::Instance ? App::Instance->CurentState() : nullptr; }
+    static bool AcceptRoomUp() {
+        const UIWindowManager* windows = UIWindowManager::Instance;
+        const auto* accept = windows ? windows->Get<UIAcceptRoom>(UIWindowManager::GetWindowName<UIAcceptRoom>()) : nullptr;
+        return accept && accept->Activite();
+    }
     template <class T>
     T* CurrentAs() const {
         return dynamic_cast<T*>(Current());
@@ -126,7 +130,8 @@ TEST_F(StatesRun, AFreshInstallGoesFromTheStartThroughTheHomeIntoTheFirstLevelAn
     EXPECT_EQ(Count(mapSteps, "first level or ceremony"), 1u);
     ASSERT_NE(GlobalVars::CurStageData, nullptr);
     EXPECT_EQ(GlobalVars::CurStageData->StageNum, 1);
-    EXPECT_EQ(UIAcceptRoom::PlayAcceptCount, 0) << "going into the level, the new-room ceremony is not played";
+    EXPECT_EQ(platform::Prefs::getInt("HasPopedAcceptRoom0", 0), 0) << "going into the level, the new-room ceremony is not played";
+    EXPECT_FALSE(AcceptRoomUp());
 
     // The level loads; the level starts only once the loading window has hidden.
     ASSERT_TRUE(Reach<GameState>());
@@ -209,12 +214,14 @@ TEST_F(StatesRun, APlayerPastTheFirstStageStaysOnTheHomeScreen) {
     ASSERT_NE(UserRoomManager::Instance, nullptr);
     EXPECT_EQ(UserRoomManager::Instance->EnteredRoom, 0);
     EXPECT_TRUE(UserRoomManager::Instance->HeldHud);
-    EXPECT_EQ(UIAcceptRoom::PlayAcceptCount, 1);
-    platform::Prefs::setInt("HasPopedAcceptRoom0", 1);
+    EXPECT_TRUE(AcceptRoomUp()) << "the ceremony is up";
+    EXPECT_EQ(platform::Prefs::getInt("HasPopedAcceptRoom0", 0), 1) << "the ceremony marked the room as shown";
+    Current()->UI.ClosePop();
+    ASSERT_TRUE(host.pumpUntil([&] { return !AcceptRoomUp(); }, 120));
     App::Instance->ReloadState(std::make_unique<MapState>(0));
     host.step(180);
     EXPECT_FALSE(UserRoomManager::Instance->HeldHud);
-    EXPECT_EQ(UIAcceptRoom::PlayAcceptCount, 1);
+    EXPECT_FALSE(AcceptRoomUp()) << "the reload does not play the ceremony again";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "framework/MessageName.h"
 #include "framework/State.h"
 #include "home/UIMainLoading.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "player/GameRewardManager.h"
@@ -385,6 +386,7 @@ TEST_F(RewardReveal, OnTheHomesMainPageTheIconsFlyToTheCountersWhichCountAsTheyL
     GameRewardManager* rewards = GameRewardManager::Instance;
     ASSERT_NE(rewards, nullptr);
     LocalUser::Current().AvailabeStage = 3;  // not a first start, which would go into level 1
+    platform::Prefs::setInt("HasPopedAcceptRoom0", 1);  // and the new room's ceremony was seen
     App::Instance->ChangeState(std::make_unique<MapState>());
     ASSERT_TRUE(host.pumpUntil([] { return dynamic_cast<MapState*>(&Screen()) != nullptr && Screen().IsLoadComplete(); }, 600));
     ASSERT_TRUE(host.pumpUntil([] { return OpenPop().empty(); }, 600));
