@@ -228,7 +228,9 @@ int frameOfNth(const RunResult& r, const std::string& text, int n) {
 // the difference.
 TEST_F(AppRun, BackHomeTheFreshPlayerFurnishesRoomOneAndOpensRoomTwo) {
     const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
-    RunResult full = run("--headless --frames 3500 --data-dir '" + dataDir() + "'");
+    // The new room's ceremony comes first on that visit (some 340 frames), so level 2 starts near
+    // frame 3,500.
+    RunResult full = run("--headless --frames 3900 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(full.exitCode, 0) << full.text;
     EXPECT_EQ(countContaining(full.lines, "] Error"), 0) << full.text;
     EXPECT_EQ(countContaining(full.lines, "] Warn"), 0) << full.text;
@@ -304,7 +306,7 @@ std::vector<std::string> storedFacts(const fs::path& db) {
 // Nothing stored differs across the look round (the sound switch is stored off on the way and
 // back on at the end), and level 2 follows.
 TEST_F(AppRun, OnTheFirstVisitWithRoomTwoOpenThePlayerLooksRoundTheSettingsAndTheRoomList) {
-    RunResult full = run("--headless --frames 3500 --data-dir '" + dataDir() + "'");
+    RunResult full = run("--headless --frames 3900 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(full.exitCode, 0) << full.text;
     EXPECT_EQ(countContaining(full.lines, "] Error"), 0) << full.text;
     EXPECT_EQ(countContaining(full.lines, "] Warn"), 0) << full.text;
