@@ -48,6 +48,7 @@
 #include "player/LocalUser.h"
 #include "player/UINewItem.h"
 #include "tests/app/StartSceneWorld.h"
+#include "tests/furnishing/LogInToTheHome.h"
 #include "platform/ui/RecyclingVerticalList.h"
 #include "ui/EffectBase.h"
 #include "ui/EffectManager.h"
@@ -72,14 +73,7 @@ protected:
     State* Current() const { return App::Instance ? App::Instance->CurentState() : nullptr; }
     MapState* Home() const { return dynamic_cast<MapState*>(Current()); }
     void ReachHome() {
-        ASSERT_TRUE(host.pumpUntil([&] { return dynamic_cast<StartState*>(Current()) && Current()->IsLoadComplete(); }, 600));
-        UILogin* login = nullptr;
-        ASSERT_TRUE(host.pumpUntil([&] {
-            login = UIWindowManager::Instance ? UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>()) : nullptr;
-            return login && login->PlayBtnShown();
-        }, 300));
-        login->OnClickPlay();
-        ASSERT_TRUE(host.pumpUntil([&] { return Home() && Home()->IsLoadComplete(); }, 1500)) << "the home screen loaded";
+        ASSERT_TRUE(testsupport::LogInToTheHome(host)) << "the home screen loaded";
         host.step(60);
     }
     // The furniture ids of the room on show, from their picture objects' names ("Obj" + id + "_" + view).

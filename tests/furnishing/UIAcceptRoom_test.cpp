@@ -35,6 +35,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "tests/app/StartSceneWorld.h"
+#include "tests/furnishing/LogInToTheHome.h"
 #include "ui/AgileDB.h"
 #include "ui/EffectManager.h"
 #include "ui/UIWindowManager.h"
@@ -84,14 +85,7 @@ protected:
     }
     static bool Up() { return Window() && Window()->Activite(); }
     void ReachHome() {
-        ASSERT_TRUE(host.pumpUntil([&] { return dynamic_cast<StartState*>(Current()) && Current()->IsLoadComplete(); }, 600));
-        UILogin* login = nullptr;
-        ASSERT_TRUE(host.pumpUntil([&] {
-            login = UIWindowManager::Instance ? UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>()) : nullptr;
-            return login && login->PlayBtnShown();
-        }, 300));
-        login->OnClickPlay();
-        ASSERT_TRUE(host.pumpUntil([&] { return Home() && Home()->IsLoadComplete(); }, 1500)) << "the home screen loaded";
+        ASSERT_TRUE(testsupport::LogInToTheHome(host)) << "the home screen loaded";
     }
     // Steps frame by frame until `pred` holds; the game time it took.
     float SecondsUntil(const std::function<bool()>& pred, int maxFrames = 600) {
