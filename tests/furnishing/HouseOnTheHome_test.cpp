@@ -241,7 +241,7 @@ TEST_F(HouseOnTheHome, AFinishedRoomRegrowsItsPiecesInDisplayOrderAThirdOfASecon
         EXPECT_NEAR(firstDrawn[i] - firstDrawn[i - 1], 21, 1) << "piece " << i + 1;
     }
     ASSERT_GE(finishedAt, 0) << "the ceremony finished";
-    // The last piece starts at 1.05 s, its second part 0.25 s later and grows for 0.4 s; then
+    // The last piece starts at 1.05 s, its second grow layer 0.25 s later and grows for 0.4 s; then
     // the completion effect runs 2 s.
     EXPECT_NEAR(finishedAt - firstDrawn[0], static_cast<int>((1.05f + 0.25f + 0.4f + 2.0f) * 60.0f), 3);
     EXPECT_EQ(ShownPieces().size(), 4u);
