@@ -96,6 +96,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             int64_t stage = 0;
             if (!value(v) || !parseCount(v, stage) || stage < 1 || stage > 100000) return fail("--stage needs a level number");
             o.stage = static_cast<int>(stage);
+        } else if (a == "--ab-group") {
+            if (!value(v) || (v != "0" && v != "1")) return fail("--ab-group is 0 or 1");
+            o.abGroup = v == "0" ? 0 : 1;
         } else if (a == "--window-capture") {
             platform::RunOptions::FrameCapture capture;
             std::string why = "--window-capture needs FRAME:PATH or PATH";
@@ -122,7 +125,7 @@ std::string AppOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seconds S] [--realtime | --fixed-step] [--data-dir D]\n"
            "       [--content-dir D] [--device profile.json] [--edition solvane|velquin] [--capture [FRAME:]PATH]...\n"
-           "       [--window-capture [FRAME:]PATH]... [--stage N]\n"
+           "       [--window-capture [FRAME:]PATH]... [--stage N] [--ab-group 0|1]\n"
            "  --headless          run without a window (default: a window on the desktop's display)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frame time\n"
@@ -138,7 +141,8 @@ std::string AppOptions::usage(const std::string& program) {
            "  --capture FRAME:PATH  save what the cameras show in frame FRAME (1 = the first) as a PNG;\n"
            "                      PATH alone: the last frame (needs --frames); repeatable\n"
            "  --window-capture FRAME:PATH  the same, read back from the window (not with --headless)\n"
-           "  --stage N           developer builds: once the home has loaded, open level N directly\n";
+           "  --stage N           developer builds: once the home has loaded, open level N directly\n"
+           "  --ab-group G        developer builds: the player's A/B group is G (0 or 1)\n";
 }
 
 std::string AppOptions::defaultDataDir() {

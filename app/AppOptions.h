@@ -29,6 +29,8 @@ struct AppOptions {
     // --stage N, developer builds: the run opens level N as soon as the home has loaded (0: the
     // player's own road).
     int stage = 0;
+    // --ab-group 0|1, developer builds: the player's A/B group (-1: the stored or drawn one).
+    int abGroup = -1;
 
     // Parses argv[1..]; on a bad command line returns nothing and sets `error`.
     static std::optional<AppOptions> parse(const std::vector<std::string>& args, std::string* error);

@@ -15,6 +15,7 @@
 #include "app/StageEntry.h"
 #include "app/StartFixture.h"
 #include "app/GameTypes.h"
+#include "framework/App.h"
 #include "framework/AppSkin.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
         // With a window the player presses the login window's play button and plays the level.
         HeadlessPlayer::Install(runtime, options->headless);
         StageEntry::Install(runtime, options->stage);
+        App::ForcedABUser = options->abGroup;
         return runtime.run(run);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: fatal: %s\n", program.c_str(), e.what());

@@ -56,6 +56,7 @@ bool App::m_useMusic = true;
 bool App::developMode = false;
 RemoteServerType App::bundleServerType = RemoteServerType::Release;
 int App::ABUser = 0;
+int App::ForcedABUser = -1;
 int App::DebugDimension = 0;
 float App::m_lastPingTime = 0;
 float App::m_startPingTime = 0;
@@ -200,11 +201,17 @@ void App::Init(AppLoader& loader) {
 }
 
 void App::StoreLaunchFacts(const AppLoader& loader) {
-    if (Prefs::hasKey("UserAB")) {
+    if (ForcedABUser >= 0 && DeveloperBuild()) {
+        ABUser = ForcedABUser;
+        Prefs::setInt("UserAB", ABUser);
+    } else if (Prefs::hasKey("UserAB")) {
         ABUser = Prefs::getInt("UserAB");
     } else {
         ABUser = Seed.next() % 2;
         Prefs::setInt("UserAB", ABUser);
+    }
+    if (ForcedABUser >= 0 && !DeveloperBuild()) {
+        platform::Log::error("--ab-group is only for developer builds; the player's group stays " + std::to_string(ABUser));
     }
 
     const int build = loader.BuildVersionNum;

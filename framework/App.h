@@ -87,6 +87,9 @@ public:
     static bool developMode;
     static RemoteServerType bundleServerType;
     static int ABUser;
+    // A developer's choice of A/B group for this run (-1: none): a developer build stores it as the
+    // player's group; any other build logs an error and keeps the drawn one.
+    static int ForcedABUser;
     static int DebugDimension;
     static float m_lastPingTime;
     static float m_startPingTime;

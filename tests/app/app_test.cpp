@@ -592,6 +592,38 @@ TEST_F(AppRun, TheStageOptionOpensOneLevelInADeveloperBuildOnly) {
     EXPECT_EQ(screenStates(release), (std::vector<std::string>{"StartState", "MapState", "GameState"})) << release.text;
 }
 
+// --ab-group G makes G the player's stored A/B group in a developer build, also over a group drawn
+// before; a release build says so and keeps the group it drew.
+TEST_F(AppRun, TheABGroupOptionFixesThePlayersGroupInADeveloperBuildOnly) {
+    for (const char* args : {"--ab-group", "--ab-group 2", "--ab-group x", "--ab-group -1"}) {
+        SCOPED_TRACE(args);
+        RunResult r = run(std::string(args) + " --data-dir '" + dataDir() + "'");
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.text.find("--ab-group is 0 or 1"), std::string::npos) << r.text;
+    }
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    const fs::path dev = m_dir / "dev";
+    for (const char* group : {"1", "0", "1"}) {
+        SCOPED_TRACE(group);
+        RunResult r = run(std::string("--headless --frames 5 --ab-group ") + group + " --device '" + developer.string() +
+                          "' --data-dir '" + dev.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_EQ(readPref(dev / "prefs.sqlite", "UserAB"), group);
+        EXPECT_EQ(countContaining(r.lines, "] Error"), 0) << r.text;
+    }
+
+    const fs::path release = m_dir / "release";
+    ASSERT_EQ(run("--headless --frames 5 --data-dir '" + release.string() + "'").exitCode, 0);
+    const std::string drawn = readPref(release / "prefs.sqlite", "UserAB");
+    ASSERT_TRUE(drawn == "0" || drawn == "1") << drawn;
+    const std::string other = drawn == "0" ? "1" : "0";
+    RunResult r = run("--headless --frames 5 --ab-group " + other + " --data-dir '" + release.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "--ab-group is only for developer builds"), 1) << r.text;
+    EXPECT_EQ(readPref(release / "prefs.sqlite", "UserAB"), drawn);
+}
+
 TEST_F(AppRun, CaptureOptionsNeedAPathAndAFrameInsideTheRun) {
     struct Case {
         std::string args;
