@@ -41,7 +41,8 @@ class FtuePressReceiver;
 // text are up the home screen and every other window are locked; from WaitingAction on they are
 // not. In the text phase a tap anywhere (the full-screen "TapNext") finishes a page being typed,
 // shows the next page, or, after the last page of a hideDialog step, takes the dialog away and
-// highlights the targets. The skip button ends the tutorial without saving, once per showing,
+// highlights the targets; a step that waits for a tap anywhere (ClickAny) without a target takes
+// it there too. The skip button ends the tutorial without saving, once per showing,
 // and only while the engine waits for an action.
 //
 // The masks and dialog play the presets "ShowFTUE", "HideFTUE", "Dialog_MaskShow" and
@@ -99,6 +100,8 @@ private:
 
     void ShowFtue();
     void PlaceMasks(const Item& step);
+    // The area mask's frame lets the touches through to the board (a step on the board) or not.
+    void PassTouchesToTheBoard(bool pass);
     void SizeArea(platform::Vector2 area);
     void SizeBoard();
     void PlaceDialog(const Item& step);
