@@ -502,7 +502,9 @@ void UIFtue::ShowHighLigtAndFinger() {
     m_uiflow = FtueUIFlow::WaitingAction;
     SetActive(m_tapNext.get(), false);
     if (FtueManager* manager = FtueManager::Instance) manager->WaitingAction();
-    LockOthers(false);
+    // A step on the board lets the touches through its frame (to the board), so the other windows
+    // stay locked until the step is over.
+    LockOthers(step->action.lightMode == LightType::Game);
 
     m_fingerIndexs.clear();
     for (platform::Transform* shape : {fingerClick.get(), fingerDrag.get(), arrowClick.get()}) SetActive(shape, false);
