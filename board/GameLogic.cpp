@@ -333,7 +333,6 @@ platform::Vector3 GameLogic::GetLayerViewPos(int x, int y, GameElements element)
 // ---------------------------------------------------------------------------------------------
 // Presentation seen from the board
 
-
 UIGameTop* GameLogic::GameTop() const {
     UIWindowManager* manager = UIWindowManager::Instance;
     if (manager == nullptr) return nullptr;
