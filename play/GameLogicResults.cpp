@@ -149,10 +149,9 @@ void AdjustStatic(int stage) {
         {1601, &AppSkin::AdjustKey_Level1601},   {1701, &AppSkin::AdjustKey_Level1701},   {1801, &AppSkin::AdjustKey_Level1801},
         {1901, &AppSkin::AdjustKey_Level1901},   {2001, &AppSkin::AdjustKey_Level2001},
     };
-    const AppSkin* skin = App::Skin();
     const auto it = kTokens.find(stage);
-    if (skin == nullptr || it == kTokens.end()) return;
-    RevenueAttributionService::TrackEvent(skin->*(it->second));
+    if (it == kTokens.end()) return;
+    if (const AppSkin* skin = App::Skin()) RevenueAttributionService::TrackEvent(skin->*(it->second));
 }
 
 // The milestones of a won campaign stage, whatever its number: the social network's tutorial and
