@@ -22,6 +22,7 @@
 #include "board/GameLogic.h"
 #include "cloud/SocialNetworkKit.h"
 #include "events/BattlePassManager.h"
+#include "events/ChampionLeagueManager.h"
 #include "events/CollectElementManager.h"
 #include "events/SettingSailManager.h"
 #include "framework/App.h"
@@ -30,6 +31,7 @@
 #include "framework/DB.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
+#include "home/HudManager.h"
 #include "play/UIGameTop.h"
 #include "play/UIGameWin.h"
 #include "play/UIGiveUp.h"
@@ -73,6 +75,7 @@ protected:
         user().PiggyPassStage = 4;
     }
     ~LevelResultsTest() override {
+        GameLogic::SetGameMode(GameMode::Normal);
         App::m_loader = nullptr;
         App::m_userType = static_cast<int>(App::UserType::Normal);
         App::ABUser = 0;
@@ -232,6 +235,31 @@ TEST_F(LevelResultsTest, AFinishedPassTakesNoWinAndAFullBankPlaysItsFullEffect) 
     EXPECT_EQ(pass.GameWins, 0);
     EXPECT_TRUE(piggy.needPlayFullEffectWhenHudShow);
     EXPECT_FALSE(piggy.needPlayAddAnimWhenHudShow);
+}
+
+// A league level won after the campaign: the league moves on and the battle pass takes the win;
+// the win streak, the stage number and the coin stay out of it, and the home screen is told of no
+// coin.
+TEST_F(LevelResultsTest, ALeagueWinMovesTheLeagueOnAndPaysNoCoin) {
+    ASSERT_NE(logic, nullptr);
+    ChampionLeagueManager league;
+    league.m_isActive = true;
+    user().FinishAllStage = true;
+    Replay(1);
+    ASSERT_EQ(GameLogic::GetGameMode(), GameMode::League);
+    Win();
+    EXPECT_EQ(league.StageFinishes, 1);
+    EXPECT_EQ(league.m_currentStage, 2);
+    EXPECT_EQ(pass.GameWins, 1);
+    EXPECT_TRUE(streak.gameEnds.empty());
+    EXPECT_EQ(points.StageFinishes, 0);
+    EXPECT_EQ(user().Coins, 0);
+    EXPECT_EQ(GlobalVars::CurStageNum, 1);
+    EXPECT_EQ(HudManager::gameWinCoin, 0);
+    EXPECT_GT(HudManager::gameWinDiamond, 0);
+    EXPECT_TRUE(Contains(FirebaseNames(), "EndChampion"));
+    EXPECT_TRUE(Contains(GaNames(), "EndChampion"));
+    EXPECT_TRUE(QuilloraPlugin::GA()->Stages().empty()) << "no campaign progression in the league";
 }
 
 // The events particular stages send when they are won, by stage; every other stage of the table's
