@@ -60,6 +60,12 @@ void GameArea::Update() {
         m_slantLocked = false;
     }
 
+    // Every tick finds its flags afresh: a board that went still (a clear that nothing refills)
+    // counts as still.
+    LockFrame = false;
+    Droping = false;
+    Eating = false;
+
     const std::vector<int>& columns = m_randomColunms.empty() ? PlainColumns() : m_randomColunms;
     // Every piece at rest: nothing falls, lands or is eaten, and no column is locked. So is this
     // board when the last motion pass found all its pieces at rest and no piece changed its state
@@ -67,11 +73,7 @@ void GameArea::Update() {
     const bool moving = LogicBlock::UnsettledCount() > 0 && !(m_restSeen && m_restSeenAt == LogicBlock::StateChanges());
     bool eatingPiece = false;
     if (moving) {
-        // Only a piece that is not at rest can fall, land or be eaten: on a board at rest the
-        // flags of the last tick that saw one still hold.
-        LockFrame = false;
-        Droping = false;
-        Eating = false;
+        // Only a piece that is not at rest can fall, land or be eaten.
         MotionPass(columns);
         eatingPiece = Eating;
     }

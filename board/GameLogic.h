@@ -140,8 +140,11 @@ public:
     // left as the moves to turn into specials.
     void SetGameFlow(TGameFlow flow);
     TGameFlow GetGameFlow() const { return m_gameFlow; }
-    // Arms the start of a level whose board is built: the next frame books the start.
+    // Arms the start of a level whose board is built: the next frame books the start. The
+    // level's tutorial starts now.
     void PlayStartEffect();
+    // Starts the tutorial prepared for the level; one that cannot be shown is dropped.
+    void StartLevelTutorial();
     // The player skipped the end bonus: once per level, the board stops and the win is booked.
     void QuickEnd();
     // Gives the level up: the loss is booked on the next frame.

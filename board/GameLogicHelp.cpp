@@ -18,6 +18,8 @@
 #include "framework/Timer.h"
 #include "ui/AgileManager.h"
 #include "ui/FtueManager.h"
+#include "ui/UIFtue.h"
+#include "ui/UIWindowManager.h"
 
 namespace tovanest {
 
@@ -132,7 +134,7 @@ void GameLogic::ClearHelpPointOnSwitch(int p1x, int p1y, int p2x, int p2y) {
 
 void GameLogic::PlayIdleHelpAnimation() {
     if (m_gameFlow != TGameFlow::EGameState_Playing || m_lastHelpTime == 0.0f) return;
-    if (!IsHelping() || !IsNothingMoving(false) || !IsMoveAble()) return;
+    if (!IsHelping() || !IsNothingMoving(false) || !IsMoveAble() || UsingItem != GameItem::None) return;
     const MatchConfig& config = MatchConfig::Instance();
     const float now = Timer::s_currentGameTime;
     if (!(now > m_lastHelpTime + config.ShowHelpTimeInterval + config.ShowHelpAnimDuration)) return;
@@ -141,7 +143,10 @@ void GameLogic::PlayIdleHelpAnimation() {
 }
 
 void GameLogic::ShowHelpAnim() {
-    if (!IsHelping()) return;
+    // The tutorial's overlay points at its own cells.
+    const UIWindowManager* windows = UIWindowManager::Instance;
+    const UIFtue* overlay = windows != nullptr ? windows->Get<UIFtue>(UIWindowManager::GetWindowName<UIFtue>()) : nullptr;
+    if (!IsHelping() || (overlay != nullptr && overlay->Activite())) return;
     Position moving = Position::UnAvailablePos;
     if (m_help.action == ExchangeReslut::ExchangeAction::P1_To_P2) moving = m_help.p2;
     if (m_help.action == ExchangeReslut::ExchangeAction::P2_To_P1) moving = m_help.p1;

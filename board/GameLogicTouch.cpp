@@ -339,6 +339,8 @@ void GameLogic::ProcessMoveBlock() {
         if (a != nullptr) rest(a);
         if (b != nullptr) rest(b);
         ClearSelected();
+        // The tutorial's swap made no match: no settle follows, so its next step shows now.
+        if (TutorialState() == FtueManager::FtueState::Pause) FtueManager::Instance->ContinuePauseFtue();
         return;
     }
 

@@ -28,6 +28,8 @@
 #include "player/GlobalVars.h"
 #include "ui/AgileManager.h"
 #include "ui/FtueManager.h"
+#include "ui/FtuePrepare.h"
+#include "ui/TriggerType.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -184,6 +186,18 @@ void GameLogic::PlayStartEffect() {
     AutoPassMode = DebugSwitch::AutoPass;
     // With the auto-pass switch the finish check runs as soon as the board is still.
     needCheckStage = AutoPassMode;
+    StartLevelTutorial();
+}
+
+// The tutorial the board prepared for this level starts with it. One that cannot be shown (no
+// overlay) is dropped unrecorded: while it stays prepared the board would take no swap.
+void GameLogic::StartLevelTutorial() {
+    FtueManager* tutorials = FtueManager::Instance;
+    if (tutorials == nullptr) return;
+    const FtueManager::FtuePrepare* prepared = FtueManager::Prepared();
+    const bool forThisLevel =
+        prepared != nullptr && prepared->Data() != nullptr && prepared->Data()->condition.type == TriggerType::GameStart;
+    if (!tutorials->Start(TriggerType::GameStart) && forThisLevel) tutorials->End(false);
 }
 
 void GameLogic::CheckStageFinish() {
@@ -206,6 +220,10 @@ void GameLogic::CheckStageFinish() {
 
 void GameLogic::OnGameDropFinish() {
     ++m_dropFinishes;
+    // A drag step of the level's tutorial waits for the board to settle before its next step.
+    if (m_gameFlow == TGameFlow::EGameState_Playing && FtueManager::Instance != nullptr) {
+        FtueManager::Instance->ContinuePauseFtue();
+    }
     m_needRefreshPrePlayingItemValidatePos = true;
     ClearHelpPoint();
     m_lastHelpTime = Timer::s_currentGameTime - MatchConfig::Instance().ShowHelpTimeInterval;

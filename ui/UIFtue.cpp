@@ -231,6 +231,12 @@ void UIFtue::ShowFtue() {
     LockOthers(true);
     m_isDialogShow = true;
     ShowSelf();
+    if (!Activite()) {
+        // Nothing on screen would explain the wait: the tutorial ends unrecorded.
+        GameDebug::LogError(Name(), "tutorial " + std::to_string(m_data.id) + ": the overlay did not open; it ends");
+        if (FtueManager* manager = FtueManager::Instance) manager->End(false);
+        return;
+    }
 
     m_lightObjs.clear();
     m_clickObjs.clear();
@@ -259,6 +265,9 @@ void UIFtue::ShowFtue() {
 }
 
 void UIFtue::PlaceMasks(const Item& step) {
+    // Over the board the touches are the board's: it asks the tutorial whether a swap or a tap is
+    // the one the step waits for. Elsewhere the frame catches them.
+    PassTouchesToTheBoard(step.action.lightMode == LightType::Game);
     platform::Transform* area = ui_maskArea.get();
     platform::Transform* all = ui_maskAll.get();
     platform::Transform* board = game_Mask.get();
@@ -296,6 +305,13 @@ void UIFtue::PlaceMasks(const Item& step) {
             SetActive(board, false);
             SetActive(room, false);
             break;
+    }
+}
+
+void UIFtue::PassTouchesToTheBoard(bool pass) {
+    for (platform::Transform* part : {m_maskY.get(), m_maskX.get(), m_maskLeft.get(), m_maskRight.get()}) {
+        if (!part) continue;
+        if (auto* image = part->gameObject().getComponent<platform::UiImage>()) image->setRaycastTarget(!pass);
     }
 }
 
@@ -437,7 +453,14 @@ void UIFtue::EndPage() {
 
 // A tap in the text phase: the page being typed is finished, else the next page is shown, else
 // (after the last page of a hideDialog step) the dialog goes and the targets are highlighted.
+// While a step without targets waits for a tap anywhere, the tap is its action.
 void UIFtue::OnPageTap() {
+    if (m_uiflow == FtueUIFlow::WaitingAction) {
+        if (FtueManager* manager = FtueManager::Instance; manager && m_tapNext.get()) {
+            manager->OnEventTrigger({&m_tapNext->gameObject()});
+        }
+        return;
+    }
     if (m_uiflow != FtueUIFlow::ShowText) return;
     const Item* step = CurrentStep();
     if (!step) return;
@@ -479,7 +502,9 @@ void UIFtue::ShowHighLigtAndFinger() {
     m_uiflow = FtueUIFlow::WaitingAction;
     SetActive(m_tapNext.get(), false);
     if (FtueManager* manager = FtueManager::Instance) manager->WaitingAction();
-    LockOthers(false);
+    // A step on the board lets the touches through its frame (to the board), so the other windows
+    // stay locked until the step is over.
+    LockOthers(step->action.lightMode == LightType::Game);
 
     m_fingerIndexs.clear();
     for (platform::Transform* shape : {fingerClick.get(), fingerDrag.get(), arrowClick.get()}) SetActive(shape, false);
@@ -497,6 +522,9 @@ void UIFtue::ShowHighLigtAndFinger() {
     for (const auto& target : m_clickObjs) {
         if (platform::SceneObject* object = target.get()) m_receivers.emplace_back(FtuePressReceiver::Add(*object));
     }
+    // A step that waits for a tap anywhere and names no target takes it on the full-screen tap
+    // area (under the skip button).
+    if (step->action.continueType == ContinueType::ClickAny && m_clickObjs.empty()) SetActive(m_tapNext.get(), true);
     if (step->action.fingerTo != FingerType::None) {
         if (platform::Collider* collider = m_fingerCollider.get()) {
             collider->setEnabled(step->action.continueType == ContinueType::ClickFinger);

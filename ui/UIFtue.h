@@ -39,9 +39,11 @@ class FtuePressReceiver;
 // WaitingAction (targets highlighted; the engine waits) -> on the action the engine pauses and the
 // step hides (HideDialog) -> the next step, or the end after the last. While the dialog and its
 // text are up the home screen and every other window are locked; from WaitingAction on they are
-// not. In the text phase a tap anywhere (the full-screen "TapNext") finishes a page being typed,
+// not, but for a step on the board, whose frame lets the touches through to the board. In the
+// text phase a tap anywhere (the full-screen "TapNext") finishes a page being typed,
 // shows the next page, or, after the last page of a hideDialog step, takes the dialog away and
-// highlights the targets. The skip button ends the tutorial without saving, once per showing,
+// highlights the targets; a step that waits for a tap anywhere (ClickAny) without a target takes
+// it there too. The skip button ends the tutorial without saving, once per showing,
 // and only while the engine waits for an action.
 //
 // The masks and dialog play the presets "ShowFTUE", "HideFTUE", "Dialog_MaskShow" and
@@ -99,6 +101,8 @@ private:
 
     void ShowFtue();
     void PlaceMasks(const Item& step);
+    // The area mask's frame lets the touches through to the board (a step on the board) or not.
+    void PassTouchesToTheBoard(bool pass);
     void SizeArea(platform::Vector2 area);
     void SizeBoard();
     void PlaceDialog(const Item& step);

@@ -188,6 +188,25 @@ TEST_F(GameLogicHelpTest, TheHintShowsAfterTheIdleTimeAndNeverWhileTheBoardMoves
     EXPECT_EQ(logic->m_lastHelpTime, 20.0f);
 }
 
+// A booster being aimed holds the hint back; put away, the hint shows on the next frame.
+TEST_F(GameLogicHelpTest, TheHintNeverShowsWhileABoosterIsAimed) {
+    const MatchConfig& config = MatchConfig::Instance();
+    Paint(*area, {/*0*/ "R R G . . . . . .",
+                  /*1*/ ". . R . . . . . ."});
+    ASSERT_TRUE(logic->Help(true));
+    logic->m_lastHelpTime = 1.0f;
+    const float due = 1.0f + config.ShowHelpTimeInterval + config.ShowHelpAnimDuration + 0.01f;
+    SetClock(due);
+    logic->UsingItem = GameItem::ItemInGame_Hammer;
+    logic->PlayIdleHelpAnimation();
+    EXPECT_EQ(logic->m_lastHelpTime, 1.0f);
+    EXPECT_EQ(area->m_blocks[0][0]->LastAnimation(), "");
+    logic->UsingItem = GameItem::None;
+    logic->PlayIdleHelpAnimation();
+    EXPECT_EQ(logic->m_lastHelpTime, due);
+    EXPECT_EQ(area->m_blocks[0][0]->LastAnimation(), "Help_Scale");
+}
+
 TEST_F(GameLogicHelpTest, NoMatchIsFoundOnceTheFlowIsPastTheEffectTime) {
     Paint(*area, {/*0*/ "R R R . . . . . ."});
     for (TGameFlow flow : {TGameFlow::EGameState_UnStart, TGameFlow::EGameState_Playing, TGameFlow::EGameState_EffectTime}) {

@@ -689,5 +689,23 @@ TEST_F(GameLogicTouchTest, ASwapStillAnimatedWhenTheBoardGoesNeverLandsOnTheNext
     EXPECT_EQ(area->LeftSteps(), 20);
 }
 
+// A board without generators: the last move's match leaves holes that nothing refills. The board
+// goes still, so the spent last move ends the level.
+TEST_F(GameLogicTouchTest, TheLastMoveOnABoardThatNothingRefillsEndsTheLevel) {
+    Board({/*    0 1 2 3 4 5 6 7 8 */
+           /*0*/ "R R B R G Y P O G"},
+          1);
+    area->CollectTargets[0] = testing::Goal(GameElements::Block, TBlockColor::Color6, 100);  // O: nothing flies
+    Drag({3, 0}, {{2, 0}});  // R left: R R R in row 0
+    ASSERT_TRUE(Swapping());
+    RunFor(2.0f);
+    EXPECT_EQ(Picture(*area, 1), Rows({". . . B G Y P O G"})) << "the match is cleared and nothing falls in";
+    EXPECT_EQ(area->LeftSteps(), 0);
+    EXPECT_FALSE(area->Droping);
+    EXPECT_FALSE(area->LockFrame);
+    EXPECT_EQ(logic->GetFailReason(), TGameFailReason::StepLimit) << "out of moves with the goal open: the level is lost";
+    EXPECT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_WaittingUserAction) << "and the out-of-moves offer waits";
+}
+
 }  // namespace
 }  // namespace tovanest

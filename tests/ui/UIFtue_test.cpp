@@ -18,6 +18,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
+#include "tests/board/BoardPicture.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/AgileManager.h"
 #include "ui/FtuePressReceiver.h"
@@ -281,6 +282,28 @@ TEST_F(FtueOverlay, ADragStepAcceptsItsCellsInOrderOnly) {
     Click(*ftue, "ButtonSkip");
     EXPECT_EQ(engine->State(), State::End);
     EXPECT_FALSE(platform::Prefs::hasKey(FtueManager::FinishedFTUE)) << "a skipped level tutorial plays again";
+}
+
+// The board's hint does not play over the overlay, which points at cells of its own; once the
+// overlay has gone it does.
+TEST_F(FtueOverlay, TheBoardsHintWaitsWhileTheOverlayIsUp) {
+    board = std::make_unique<GameLogic>();
+    board->m_gameFlow = TGameFlow::EGameState_Playing;
+    GameArea& area = *board->gameArea;
+    area.StageType = StageData::StageType::TimeReward;  // with time left: not finished
+    board->TimeStageDuration = 60.0f;
+    Paint(area, {/*0*/ "R R G . . . . . .",
+                          /*1*/ ". . R . . . . . ."});
+    ASSERT_TRUE(board->Help(true));
+    Play(Tutorial(1, kShowUI, R"({"contents":[{"key":"P1"}],"action":{"lightMode":2}})"));
+    ASSERT_TRUE(WaitFor(Flow::WaitingAction));
+    board->ShowHelpAnim();
+    EXPECT_EQ(area.m_blocks[0][0]->LastAnimation(), "") << "not while the overlay is up";
+    engine->End();
+    ASSERT_TRUE(host.pumpUntil([&] { return !ftue->Activite(); }, 240));
+    board->ShowHelpAnim();
+    EXPECT_EQ(area.m_blocks[0][0]->LastAnimation(), "Help_Scale");
+    Paint(area, {});
 }
 
 TEST(UIFtueCamera, TheWorkingCameraSeesThePointOnItsScreenEdgesIncluded) {

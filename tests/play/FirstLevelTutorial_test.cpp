@@ -1,0 +1,178 @@
+// A fresh install plays its first level to the win on the game's start scene, by touches on the
+// screen alone: in A/B group 0 the level's first variant, whose tutorial asks for one swap and
+// then a tap before the board is the player's; in group 1 the second variant, without one.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/PlatformTypes.h"
+#include "board/ExchangeReslut.h"
+#include "board/GameArea.h"
+#include "board/GameLogic.h"
+#include "framework/App.h"
+#include "framework/State.h"
+#include "home/GameState.h"
+#include "home/UILogin.h"
+#include "platform/device/Screen.h"
+#include "platform/input/InputState.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Runtime.h"
+#include "platform/testing/TestHost.h"
+#include "player/GlobalVars.h"
+#include "tests/app/StartSceneWorld.h"
+#include "ui/FtueManager.h"
+#include "ui/UIFtue.h"
+#include "ui/UIWindowManager.h"
+
+namespace tovanest {
+namespace {
+
+using Tutorial = FtueManager::FtueState;
+
+class FirstLevel : public ::testing::Test {
+protected:
+    FirstLevel() : host(testsupport::StartSceneOptions()) {
+        startPlatformServices(host.runtime());
+        testsupport::AnswerEveryRequest();
+        GlobalVars::CurStageData.reset();  // the level is read afresh for the group
+    }
+    ~FirstLevel() override { GlobalVars::CurStageData.reset(); }
+
+    // From the start screen's play button into the first level, until the level has started.
+    void EnterTheFirstLevel(int group) {
+        platform::Prefs::setInt("UserAB", group);
+        ASSERT_TRUE(host.pumpUntil([&] { return Login() != nullptr && Login()->PlayBtnShown(); }, 900))
+            << "the play button shows";
+        Login()->OnClickPlay();
+        ASSERT_TRUE(host.pumpUntil(
+            [&] {
+                const auto* level = App::Instance ? dynamic_cast<GameState*>(App::Instance->CurentState()) : nullptr;
+                return level != nullptr && level->StartCount() == 1;
+            },
+            3000))
+            << "a fresh install goes into the first level";
+        logic = GameLogic::Instance;
+        ASSERT_NE(logic, nullptr);
+        ASSERT_EQ(App::ABUser, group);
+        ASSERT_EQ(GlobalVars::CurStageNum, 1);
+    }
+
+    static UILogin* Login() {
+        UIWindowManager* windows = UIWindowManager::Instance;
+        return windows ? windows->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>()) : nullptr;
+    }
+    static UIFtue* Overlay() {
+        UIWindowManager* windows = UIWindowManager::Instance;
+        return windows ? windows->Get<UIFtue>(UIWindowManager::GetWindowName<UIFtue>()) : nullptr;
+    }
+    static Tutorial Engine() { return FtueManager::Instance ? FtueManager::Instance->State() : Tutorial::None; }
+    // The overlay shows step `index` and waits for the player.
+    static bool StepWaits(int index) {
+        const UIFtue* overlay = Overlay();
+        return overlay != nullptr && overlay->Activite() && overlay->CurrentIndex() == index &&
+               overlay->Flow() == UIFtue::FtueUIFlow::WaitingAction && Engine() == Tutorial::WaitingAction;
+    }
+
+    // Where the cell's centre is on the screen, seen through the level's camera.
+    platform::Vector2 ScreenOf(Position cell) const {
+        const platform::Vector3 world{GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
+                                      GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell), 0.0f};
+        const platform::Camera* camera = logic->m_gameCamera.get();
+        const platform::Vector3 screen = camera ? camera->worldToScreenPoint(world) : world;
+        return {screen.x, screen.y};
+    }
+    // A finger put on one cell and drawn onto its neighbour.
+    void Drag(Position from, Position to) {
+        platform::InputState& input = host.runtime().input();
+        input.touchBegin(0, ScreenOf(from));
+        host.step();
+        input.touchMove(0, ScreenOf(to));
+        host.step();
+        input.touchEnd(0, ScreenOf(to));
+        host.step();
+    }
+    void Tap(platform::Vector2 at) {
+        platform::InputState& input = host.runtime().input();
+        input.touchBegin(0, at);
+        host.step();
+        input.touchEnd(0, at);
+        host.step();
+    }
+    bool Swapping() const { return logic->timerMoveBlock.GetState() == Timer::TimerEnum::ERunning; }
+
+    // Drags the board's hint whenever the board takes a swap, until the level is over.
+    void PlayByHintsToTheWin() {
+        for (int frame = 0; frame < 20000 && logic->GetGameFlow() != TGameFlow::EGameState_WaittingUserAction; ++frame) {
+            if (logic->IsMoveAble() && logic->IsNothingMoving(true) && logic->IsHelping() && !Swapping()) {
+                const ExchangeReslut hint = logic->m_help;
+                Drag(hint.p1, hint.p2);
+            } else {
+                host.step();
+            }
+        }
+        ASSERT_EQ(logic->GetGameFlow(), TGameFlow::EGameState_WaittingUserAction) << "the level is over";
+        EXPECT_TRUE(logic->IsStageFinish()) << "and won";
+        EXPECT_EQ(logic->GetFailReason(), TGameFailReason::None);
+    }
+
+    platform::TestHost host;
+    GameLogic* logic = nullptr;
+};
+
+TEST_F(FirstLevel, GroupZeroIsTaughtTheFirstSwapAndThenPlaysToTheWin) {
+    EnterTheFirstLevel(0);
+    ASSERT_EQ(GlobalVars::CurStageDimension, 1) << "group 0 plays the first variant";
+
+    // The first step shows over the board and points at the swap it wants.
+    ASSERT_TRUE(host.pumpUntil([] { return StepWaits(0); }, 600)) << "the tutorial's first step waits for its swap";
+    const int moves = logic->gameArea->LeftSteps();
+
+    // Another pair is refused while the step waits: the reverse of its swap, and one elsewhere.
+    const struct {
+        const char* what;
+        Position from, to;
+    } refused[] = {
+        {"the swap's cells the other way round", {4, 5}, {3, 5}},
+        {"a pair away from them", {3, 6}, {4, 6}},
+    };
+    for (const auto& drag : refused) {
+        SCOPED_TRACE(drag.what);
+        Drag(drag.from, drag.to);
+        EXPECT_FALSE(Swapping());
+        host.step(30);
+        EXPECT_EQ(logic->gameArea->LeftSteps(), moves);
+        EXPECT_TRUE(StepWaits(0));
+    }
+
+    // Its own swap is taken; the board settles and the second step shows.
+    Drag({3, 5}, {4, 5});
+    EXPECT_TRUE(Swapping());
+    EXPECT_EQ(Engine(), Tutorial::Pause);
+    ASSERT_TRUE(host.pumpUntil([] { return StepWaits(1); }, 900)) << "the board at rest again brings the next step";
+    EXPECT_FALSE(Swapping());
+    EXPECT_FALSE(FtueManager::Instance->IsFinishedFTUE(1));
+
+    // A tap anywhere ends the tutorial, which is stored as finished.
+    Tap({static_cast<float>(platform::Screen::width()) / 2.0f, static_cast<float>(platform::Screen::height()) / 2.0f});
+    EXPECT_EQ(Engine(), Tutorial::End);
+    EXPECT_EQ(platform::Prefs::getString(FtueManager::FinishedFTUE), "1");
+    EXPECT_EQ(FtueManager::Prepared(), nullptr);
+    ASSERT_TRUE(host.pumpUntil([] { return !Overlay()->Activite(); }, 300)) << "the overlay goes";
+
+    PlayByHintsToTheWin();
+}
+
+TEST_F(FirstLevel, GroupOnePlaysTheSecondVariantWithoutATutorialToTheWin) {
+    EnterTheFirstLevel(1);
+    ASSERT_EQ(GlobalVars::CurStageDimension, 2) << "group 1 plays the second variant";
+    host.step(60);
+    EXPECT_EQ(FtueManager::Prepared(), nullptr) << "no tutorial for this variant";
+    EXPECT_FALSE(FtueManager::Instance->Working());
+    PlayByHintsToTheWin();
+    EXPECT_FALSE(platform::Prefs::hasKey(FtueManager::FinishedFTUE));
+}
+
+}  // namespace
+}  // namespace tovanest
