@@ -9,6 +9,7 @@ AttributionService::Settings AttributionService::s_settings;
 std::string AttributionService::s_componentName;
 AttributionService::InstallDataHandler AttributionService::s_onInstallData;
 std::vector<AttributionService::InstallDataHandler> AttributionService::s_listeners;
+std::vector<AttributionService::TrackedEvent> AttributionService::s_events;
 
 void AttributionService::ActivateComponent(std::string objectName) { s_componentName = std::move(objectName); }
 
@@ -29,12 +30,17 @@ void AttributionService::DeliverInstallData(const InstallData& data) {
     for (const auto& listener : listeners) listener(data);
 }
 
+void AttributionService::TrackEvent(std::string name, std::map<std::string, std::string> values) {
+    s_events.push_back(TrackedEvent{std::move(name), std::move(values)});
+}
+
 void AttributionService::Reset() {
     s_started = false;
     s_settings = {};
     s_componentName.clear();
     s_onInstallData = nullptr;
     s_listeners.clear();
+    s_events.clear();
 }
 
 }  // namespace tovanest

@@ -32,6 +32,15 @@ public:
     // started with install-data delivery on).
     static void DeliverInstallData(const InstallData& data);
 
+    // A named in-app event with its values. Not there yet: the kit; the event is only kept in
+    // TrackedEvents().
+    struct TrackedEvent {
+        std::string name;
+        std::map<std::string, std::string> values;
+    };
+    static void TrackEvent(std::string name, std::map<std::string, std::string> values = {});
+    static const std::vector<TrackedEvent>& TrackedEvents() { return s_events; }
+
     static bool Started() { return s_started; }
     static const Settings& CurrentSettings() { return s_settings; }
     static const std::string& ComponentName() { return s_componentName; }
@@ -44,6 +53,7 @@ private:
     static std::string s_componentName;
     static InstallDataHandler s_onInstallData;
     static std::vector<InstallDataHandler> s_listeners;
+    static std::vector<TrackedEvent> s_events;
 };
 
 }  // namespace tovanest

@@ -19,6 +19,14 @@ public:
         std::string name;
         std::optional<float> value;
     };
+    // A level's progression: started, completed or failed.
+    enum class StageStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
+    struct Stage {
+        StageStatus status;
+        std::string name;
+        std::string sub1;
+        std::string sub2;
+    };
     // Gain (Source) or spend (Sink) of a resource.
     enum class ResourceFlow { Undefined = 0, Source = 1, Sink = 2 };
     struct Resource {
@@ -39,15 +47,19 @@ public:
     // A resource event; kept in Resources() (not paced).
     void LogResource(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
                      std::string_view itemId);
+    // A progression event; kept in Stages() (not paced).
+    void LogStage(StageStatus status, std::string_view name, std::string_view sub1, std::string_view sub2);
     void Update();
 
     // The logged events in order: the first SentCount() were sent, the rest wait.
     const std::vector<Event>& Events() const { return m_queue.Events(); }
     size_t SentCount() const { return m_queue.SentCount(); }
     const std::vector<Resource>& Resources() const { return m_resources; }
+    const std::vector<Stage>& Stages() const { return m_stages; }
 
 private:
     std::vector<Resource> m_resources;
+    std::vector<Stage> m_stages;
     PacedEventQueue<Event> m_queue{kSendInterval};
 };
 

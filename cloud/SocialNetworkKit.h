@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tovanest {
 
 // The social-network kit (a static class): initialised once, it reports the app's activations.
-// Not there yet: the network's own kit; initialising completes at once and an activation is only
-// counted.
+// Not there yet: the network's own kit; initialising completes at once, an activation is only
+// counted and an app event only kept.
 class SocialNetworkKit {
 public:
     SocialNetworkKit() = delete;
@@ -20,6 +23,15 @@ public:
         if (onInitialized) std::move(onInitialized)();
     }
     static void ActivateApp() { ++Activations; }
+    // An app event with its values; only kept in AppEvents().
+    struct AppEvent {
+        std::string name;
+        std::map<std::string, std::string> values;
+    };
+    static void LogAppEvent(std::string name, std::map<std::string, std::string> values = {}) {
+        AppEvents.push_back(AppEvent{std::move(name), std::move(values)});
+    }
+    static inline std::vector<AppEvent> AppEvents;
 
     static inline int InitCalls = 0;
     static inline int Activations = 0;
@@ -28,6 +40,7 @@ public:
         s_initialized = false;
         InitCalls = 0;
         Activations = 0;
+        AppEvents.clear();
     }
 
 private:

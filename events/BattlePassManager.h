@@ -66,6 +66,13 @@ public:
         }
     };
     PassData CurrentData;
+    // The pass reached its last level.
+    static constexpr int kMaxLevel = 30;
+    bool FinishPass() const { return CurrentData.level >= kMaxLevel; }
+    // A level was won. Not there yet: the level's score as the pass's experience and its stored
+    // record; the wins are only counted.
+    void OnGameWin() { ++GameWins; }
+    int GameWins = 0;
     // Whether a win now would raise the pass's level. Not there yet: the pass's experience table;
     // the answer is m_winCanLevelUp as it is set.
     bool IfWinCanLevelUp() const { return m_winCanLevelUp; }

@@ -34,6 +34,13 @@ public:
     bool m_isActive = false;
     // The league's stage counter: 1 at the start, one more per league win.
     int m_currentStage = 1;
+    // A league level was won: the counter moves on. Not there yet: the cups and the record of the
+    // levels played; the finishes are only counted besides.
+    void OnStageFinish() {
+        ++m_currentStage;
+        ++StageFinishes;
+    }
+    int StageFinishes = 0;
 
     // The league's daily hint is due: the league is active and the hint's day
     // ("championTips_PopDay") is not today's day of the year.

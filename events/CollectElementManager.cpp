@@ -33,6 +33,12 @@ void CollectElementManager::ResetTaskTempTarget() {
     m_displayCollectMap.clear();
 }
 
+void CollectElementManager::CollectTaskTarget() {
+    if (!m_isActive) return;
+    m_bankedCount += m_cacheCount;
+    m_cacheCount = 0;
+}
+
 bool CollectElementManager::Counts(GameElements element, TBlockColor color) const {
     if (!m_isActive || m_isFinished) return false;
     const GameLogic* logic = GameLogic::Instance;

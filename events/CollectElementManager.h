@@ -61,6 +61,10 @@ public:
 
     // Level start: forgets the count and the display map.
     void ResetTaskTempTarget();
+    // A won level banks the pieces it gathered and clears the count. Not there yet: the event's
+    // experience and its stored record; the banked pieces are only summed in m_bankedCount.
+    void CollectTaskTarget();
+    int m_bankedCount = 0;
     // A hit that will destroy a piece (or an obstacle's last layer) was queued from this cell.
     void ListenActionPos(const Position& pos, GameElements element, TBlockColor color);
     // A hit on a piece keyed to this cell completed: once the cell's last counted hit is done,

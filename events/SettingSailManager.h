@@ -48,6 +48,10 @@ public:
     std::vector<CommonReward> rewards;
     const std::vector<CommonReward>& GetReward() const { return rewards; }
     void OnGameStart() { ++gameStarts; }
+    // The level ended, won or lost. Not there yet: the streak's progress rules; the results are
+    // only kept in gameEnds.
+    void OnGameEnd(bool win) { gameEnds.push_back(win); }
+    std::vector<bool> gameEnds;
     void StatisticsItem(GameItem item) { reportedItems.push_back(item); }
     int gameStarts = 0;
     std::vector<GameItem> reportedItems;

@@ -54,6 +54,7 @@ void GamePopManager::PopWindowOnGameEnd() {
         if (!window) continue;
         State* state = App::Instance ? App::Instance->CurentState() : nullptr;
         if (state) state->UI.Pop(window.get());
+        else if (UIWindowManager::Instance) UIWindowManager::Instance->Pop(window.get());
         return;
     }
 }

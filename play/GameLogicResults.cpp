@@ -1,27 +1,44 @@
-// What a level books: its start, its win (rewards, progress, the win window) and its loss (the
-// counters, the booster recommendation or the retry), and the end-of-level analytics.
+// What a level books: its start, its win (rewards, progress, the live features' share, the win
+// window queued for the level's end) and its loss (the counters, the booster recommendation or the
+// retry), and the end-of-level analytics with the milestones of particular stages.
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "ads_analytics/RevenueAttributionService.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "cloud/SocialNetworkKit.h"
+#include "events/BattlePassManager.h"
+#include "events/ChampionLeagueManager.h"
+#include "events/CollectElementManager.h"
+#include "events/SettingSailManager.h"
+#include "framework/App.h"
+#include "framework/AppSkin.h"
 #include "framework/DB.h"
 #include "framework/GameDebug.h"
 #include "framework/ModuleSwitch.h"
 #include "framework/Timer.h"
 #include "home/DebugSwitch.h"
+#include "home/GamePopManager.h"
+#include "home/HudManager.h"
 #include "level/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
 #include "play/LevelWindow.h"
+#include "play/UIGameTop.h"
 #include "play/UIGameWin.h"
 #include "play/UIQuickEnd.h"
 #include "play/UIRecommedBooster.h"
@@ -31,6 +48,9 @@
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
+#include "shop/PiggyBankManager.h"
+#include "shop/PurchaseManager.h"
+#include "social/AchievementPointManager.h"
 #include "ui/UIWindowManager.h"
 
 namespace tovanest {
@@ -67,6 +87,97 @@ void LogBothFacades(std::string_view name) {
 }
 
 std::string Text(int value) { return std::to_string(value); }
+// The shortest text that reads back as the same float ("0", "1.99").
+std::string Text(float value) {
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return error == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+}
+
+// The first analytics facade's progression name of a campaign stage: "NormalStage0007".
+std::string ProgressionName(int stage) {
+    std::array<char, 32> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "NormalStage%04d", stage);
+    return buffer.data();
+}
+void LogProgression(GA::StageStatus status, int stage) {
+    if (GA* ga = QuilloraPlugin::GA()) ga->LogStage(status, ProgressionName(stage), "", "");
+}
+
+// The win-streak step the level ends on, while the streak runs.
+int StreakProgress() {
+    const SettingSailManager* streak = SettingSailManager::instance;
+    return streak != nullptr && streak->m_isActive ? streak->TmpProgress : 0;
+}
+
+// The last purchase's time and item. Not there yet: the shop's purchase records; both are sent
+// empty.
+std::string LastPurchaseTimeText() { return {}; }
+std::string LastPurchaseItemText() { return {}; }
+
+// The player's user type holds a paying or high-value advertising kind.
+bool IsPayingUserType() {
+    return (App::m_userType & (static_cast<int>(App::UserType::Purchased) | static_cast<int>(App::UserType::AdvertisePurchase) |
+                               static_cast<int>(App::UserType::AdvertiseHighValueAction) |
+                               static_cast<int>(App::UserType::AdvertiseHighValueRoas))) != 0;
+}
+
+// The install-attribution milestones of a won stage (the stage before it advances).
+void AppsflyerStatic(int stage) {
+    if (stage == 9) {
+        AttributionService::TrackEvent("af_tutorial_completion");
+    } else if (stage == 21) {
+        AttributionService::TrackEvent("level_21");
+        AttributionService::TrackEvent("af_level_achieved");
+    } else if (stage == 31 || stage == 41 || stage == 51 || stage == 71 || stage == 101 ||
+               (stage >= 201 && stage <= 901 && stage % 100 == 1)) {
+        AttributionService::TrackEvent("level_" + std::to_string(stage));
+    }
+}
+
+// The revenue-attribution milestones of a won stage, by the edition's event tokens.
+void AdjustStatic(int stage) {
+    using Token = std::string AppSkin::*;
+    static const std::map<int, Token> kTokens = {
+        {9, &AppSkin::AdjustKey_Finish9},        {21, &AppSkin::AdjustKey_Level21},       {31, &AppSkin::AdjustKey_Level31},
+        {41, &AppSkin::AdjustKey_Level41},       {51, &AppSkin::AdjustKey_Level51},       {71, &AppSkin::AdjustKey_Level71},
+        {101, &AppSkin::AdjustKey_Level101},     {201, &AppSkin::AdjustKey_Level201},     {301, &AppSkin::AdjustKey_Level301},
+        {401, &AppSkin::AdjustKey_Level401},     {501, &AppSkin::AdjustKey_Level501},     {601, &AppSkin::AdjustKey_Level601},
+        {701, &AppSkin::AdjustKey_Level701},     {801, &AppSkin::AdjustKey_Level801},     {901, &AppSkin::AdjustKey_Level901},
+        {1001, &AppSkin::AdjustKey_Level1001},   {1101, &AppSkin::AdjustKey_Level1101},   {1201, &AppSkin::AdjustKey_Level1201},
+        {1301, &AppSkin::AdjustKey_Level1301},   {1401, &AppSkin::AdjustKey_Level1401},   {1501, &AppSkin::AdjustKey_Level1501},
+        {1601, &AppSkin::AdjustKey_Level1601},   {1701, &AppSkin::AdjustKey_Level1701},   {1801, &AppSkin::AdjustKey_Level1801},
+        {1901, &AppSkin::AdjustKey_Level1901},   {2001, &AppSkin::AdjustKey_Level2001},
+    };
+    const auto it = kTokens.find(stage);
+    if (it == kTokens.end()) return;
+    if (const AppSkin* skin = App::Skin()) RevenueAttributionService::TrackEvent(skin->*(it->second));
+}
+
+// The milestones of a won campaign stage, whatever its number: the social network's tutorial and
+// level events, the A/B report of stage 15, every twentieth stage, the attribution milestones,
+// the chapters played after the last room, and the value milestone of stage 40 and above.
+void BookStageMilestones(int stage) {
+    if (stage == 8) SocialNetworkKit::LogAppEvent("fb_mobile_tutorial_completion");
+    if (stage == 20) SocialNetworkKit::LogAppEvent("fb_mobile_level_achieved", {{"fb_level", "20"}});
+    if (stage == 15 && DB::GetInt("FixRoomAB", 0) == 0) {
+        LogLevelEvent("Complete15");
+        if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("Complete15");
+        AttributionService::TrackEvent(App::ABUser == 1 ? "level_15_B" : "level_15_A");
+    }
+    if (stage > 0 && stage % 20 == 0) LogLevelEvent("Complete" + Text(stage));
+    AppsflyerStatic(stage);
+    AdjustStatic(stage);
+    LocalUser& user = LocalUser::Current();
+    if (user.FinishAllRoom()) user.LogFinishedChapterPlayStageCount();
+    const double value = static_cast<double>(DB::GetFloat("ApplovinRevenueTotal", 0.0f)) + PurchaseManager::TotalPurchase;
+    if (value > 0.2 && stage > 39 && DB::GetInt("Lv40And20Cent", 0) == 0) {
+        DB::SetInt("Lv40And20Cent", 1);
+        LogLevelEvent("Lv40And20Cent");
+        AttributionService::TrackEvent("Lv40And20Cent");
+        if (const AppSkin* skin = App::Skin()) RevenueAttributionService::TrackEvent(skin->AdjustKey_Lv40And20Cent);
+    }
+}
 
 bool OwnsPreGameBoosterToRecommend() {
     const GameUserItemManager* items = GameUserItemManager::Instance;
@@ -112,6 +223,7 @@ void GameLogic::StartGame() {
         FixStageStepManager::AddStageOpenCount();
         const LocalUser& user = LocalUser::Current();
         LogLevelEvent("level_start", {{"level", Text(GlobalVars::CurStageNum)}, {"Coins", Text(user.Coins)}, {"Money", Text(user.Money)}});
+        LogProgression(GA::StageStatus::Start, GlobalVars::CurStageNum);
         if (VedidEdadedovAnalytics* events = Events()) events->Track_stage_start(GlobalVars::CurStageNum, SameStageFailCount);
     }
     QuilloraPlugin::OnceStepTracker("PlayGame");
@@ -165,6 +277,7 @@ void GameLogic::StaticEndGameDatas() {
                                             {"T2", Text(open[1])},
                                             {"Rainbow", rainbow},
                                             {"UseMoney", useMoney}});
+                LogProgression(GA::StageStatus::Fail, stage);
                 LogLevelEvent("item_user_fail", {{"Money", Text(user.Money)},
                                                  {"Coin", Text(user.Coins)},
                                                  {"ItemNum", itemNum},
@@ -186,6 +299,17 @@ void GameLogic::StaticEndGameDatas() {
                                            {"D", Text(StageData::DimensionCode)},
                                            {"UseMoney", useMoney},
                                            {"TotalAddStep", Text(m_totalAddStep)}});
+                LogProgression(GA::StageStatus::Complete, stage);
+                if (IsPayingUserType()) {
+                    const float totalPurchase = static_cast<float>(PurchaseManager::TotalPurchase);
+                    LogLevelEvent("purchase_user", {{"Campaign", App::Campaign},
+                                                    {"Money", Text(user.Money)},
+                                                    {"Coin", Text(user.Coins)},
+                                                    {"TotalPurchase", Text(totalPurchase)},
+                                                    {"LastPurchaseTime", totalPurchase > 0 ? LastPurchaseTimeText() : std::string()},
+                                                    {"AppOpenCount", Text(App::OpenAppCount)},
+                                                    {"LastPurchaseItem", LastPurchaseItemText()}});
+                }
                 LogLevelEvent("item_user_win", {{"Money", Text(user.Money)},
                                                 {"Coin", Text(user.Coins)},
                                                 {"ItemNum", itemNum},
@@ -194,9 +318,11 @@ void GameLogic::StaticEndGameDatas() {
                                                 {"LeftStep", leftStep},
                                                 {"ItemHelp", Text(GetItemHelpValue())}});
                 if (events != nullptr) {
-                    events->Track_stage_win(stage, DB::GetInt(kSameStageFailCountKey, 0), m_extraSteps > 0, 0, m_leftSteps - m_extraSteps);
+                    events->Track_stage_win(stage, DB::GetInt(kSameStageFailCountKey, 0), m_extraSteps > 0, StreakProgress(),
+                                            m_leftSteps - m_extraSteps);
                 }
             }
+            if (campaign) BookStageMilestones(stage);
             FailCount(0);
             TotalAddStep(0);
         }
@@ -204,7 +330,7 @@ void GameLogic::StaticEndGameDatas() {
             const int left = won ? m_leftSteps : gameArea->LeftSteps();
             const char* endType = won ? "Win" : m_failReason == TGameFailReason::QuitBySelf ? "Quit" : "Failed";
             const int tries = DB::GetInt(kSameStageFailCountKey, 0) + (won ? 1 : 0);
-            events->Track_stage_end(stage, FixStageStepManager::CurStageFirstStepCount(), 0, endType, tries, m_usePreGameItem, seconds,
+            events->Track_stage_end(stage, FixStageStepManager::CurStageFirstStepCount(), StreakProgress(), endType, tries, m_usePreGameItem, seconds,
                                     left - m_extraSteps, gameArea->TotalStep + m_extraSteps - left, m_extraSteps);
         }
     } else if (events != nullptr) {
@@ -213,11 +339,31 @@ void GameLogic::StaticEndGameDatas() {
     GlobalVars::MoneyUseInGame = 0;
 }
 
+namespace {
+
+// The live features' share of a win: the win streak and the battle pass.
+void HandWinToStreakAndPass(bool streak) {
+    if (SettingSailManager* sail = SettingSailManager::instance; streak && sail != nullptr && sail->m_isActive) sail->OnGameEnd(true);
+    if (BattlePassManager* pass = BattlePassManager::instance; pass != nullptr && pass->m_isActive && !pass->FinishPass()) pass->OnGameWin();
+}
+
+// The piggy bank counts a won stage; the home screen plays the bank filling, or full.
+void FillPiggyBank() {
+    PiggyBankManager* piggy = PiggyBankManager::Instance;
+    if (piggy == nullptr || !piggy->m_isActive) return;
+    piggy->SetPiggyPassStage(LocalUser::Current().PiggyPassStage + 1);
+    if (piggy->Full()) piggy->needPlayFullEffectWhenHudShow = true;
+    else piggy->needPlayAddAnimWhenHudShow = true;
+}
+
+}  // namespace
+
 void GameLogic::BookWin() {
     UIWindowManager* windows = UIWindowManager::Instance;
     if (!DebugSwitch::EditStageMode && windows != nullptr && windows->HasLoad<UIQuickEnd>()) {
         if (UIQuickEnd* quickEnd = windows->Get<UIQuickEnd>(); quickEnd != nullptr && quickEnd->Activite()) windows->Hide(quickEnd);
     }
+    if (CollectElementManager* collect = CollectElementManager::instance) collect->CollectTaskTarget();
     HeartManager::ExitStageRecoverHeart();
     if (windows != nullptr && windows->CurrentPop() != nullptr) windows->ClosePop();
     LocalUser& user = LocalUser::Current();
@@ -235,14 +381,22 @@ void GameLogic::BookWin() {
             if (!GlobalVars::LockStage) {
                 DynamicStage::Instance().AddPlayedStage();
                 ++GlobalVars::CurStageNum;
+                if (GA* ga = QuilloraPlugin::GA()) {
+                    ga->LogResource(GA::ResourceFlow::Source, "Level", 1, "Level", "Level");
+                    ga->LogResource(GA::ResourceFlow::Sink, "Level", 1, "Level", "Level");
+                }
             }
+            if (AchievementPointManager* points = AchievementPointManager::instance) points->OnStageFinish();
             user.SetAvailabeStage(GlobalVars::CurStageNum);
             VedidEdadedovAnalytics::SetUser_curr_level(GlobalVars::CurStageNum);
         }
+        HandWinToStreakAndPass(true);
         user.LogStageSection();
     } else {
         StaticEndGameDatas();
         user.AddMoney(m_finishRewardCoin, "LevelUp");
+        if (ChampionLeagueManager* league = ChampionLeagueManager::instance) league->OnStageFinish();
+        HandWinToStreakAndPass(false);
         LogBothFacades("EndChampion");
     }
     const ModuleSwitch* switches = ModuleSwitch::Instance();
@@ -252,11 +406,20 @@ void GameLogic::BookWin() {
     }
     StoreSameStageFailCount(0);
     FixStageStepManager::RefreshStageOpenCount();
+    for (int slot = 0; slot < 3; ++slot) UIStage::SetRecommedBooster(slot, false);
     ++user.passOnceTimeCount;
-    PopLevelWindow<UIGameWin>();
+    FillPiggyBank();
+    // The win window waits its turn behind the windows queued for the level's end before it.
+    if (UIGameWin* win = LevelWindow<UIGameWin>()) GamePopManager::SetPopWindowOnGameEnd(win, GamePopManager::kGameWinOrder);
+    if (GamePopManager::NeedPopWindowOnGameEnd()) GamePopManager::PopWindowOnGameEnd();
+    HudManager::SetGameWinReward(timeReward ? m_stageRewardCoin : m_finishRewardCoin, 1);
+    if (windows != nullptr && windows->HasLoad<UIGameTop>()) {
+        if (UIGameTop* top = windows->Get<UIGameTop>(); top != nullptr && top->Activite()) windows->Hide(top);
+    }
 }
 
 void GameLogic::BookLoss() {
+    if (SettingSailManager* sail = SettingSailManager::instance; sail != nullptr && sail->m_isActive) sail->OnGameEnd(false);
     LocalUser& user = LocalUser::Current();
     user.passOnceTimeCount = 0;
     StoreSameStageFailCount(DB::GetInt(kSameStageFailCountKey, 0) + 1);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/DB.h"
+#include "player/LocalUser.h"
 
 namespace tovanest {
 
@@ -34,6 +35,15 @@ public:
     bool NeedPopTipWindow() const { return ShownOnceWhile(m_isActive, "PiggyBank_PopTip"); }
     // The same for the full bank ("PiggyBank_PopFullTip"), while active and full.
     bool NeedPopFullTipWindow() const { return ShownOnceWhile(m_isActive && m_isFull, "PiggyBank_PopFullTip"); }
+
+    // The stages won while the bank runs: stored under "PiggyPassStage" and in the player record.
+    void SetPiggyPassStage(int stage) {
+        DB::SetInt("PiggyPassStage", stage);
+        LocalUser::Current().PiggyPassStage = stage;
+    }
+    // The bank holds the most its level takes. Not there yet: the bank's savings; the answer is
+    // m_isFull as it is set.
+    bool Full() const { return m_isFull; }
 
     bool m_isActive = false;
     bool m_isFull = false;

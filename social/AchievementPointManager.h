@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "player/LocalUser.h"
+
 namespace tovanest {
 
 // The player's achievement points, made once by the start screen. Not there yet: the points and
@@ -24,6 +26,15 @@ public:
     bool isActive = false;
 
     void DetectActive() {}
+    // A stage was won: one point of the kind PassStage when the player's open stage is a multiple
+    // of 20. Not there yet: the points' record and upload; the calls and the points are only
+    // counted.
+    void OnStageFinish() {
+        ++StageFinishes;
+        if (LocalUser::Current().AvailabeStage % 20 == 0) ++PassStagePoints;
+    }
+    int StageFinishes = 0;
+    int PassStagePoints = 0;
     void SaveCloudObjectPerDay() { ++SaveCount; }
     int SaveCount = 0;
 };
