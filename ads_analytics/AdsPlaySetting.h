@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "ads_analytics/AdLogicUnit.h"
+
 namespace tovanest::QLPlugin {
 
 // The ad layer's play settings (a static class). Not there yet: the placements and their per-day
@@ -14,6 +18,10 @@ public:
     // Every placement's per-level play count back to 0; counted like RefreshPerDay.
     static void RefreshPerStage() { ++RefreshPerStageCount; }
     static inline int RefreshPerStageCount = 0;
+
+    // The placement table, one rule record per placement. Not there yet: its reading from the
+    // game data's "AdsPlaySetting"; it stays as it is set (empty at start).
+    static inline std::vector<AdLogicUnit> logicUnits;
 };
 
 }  // namespace tovanest::QLPlugin

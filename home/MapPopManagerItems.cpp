@@ -17,9 +17,10 @@
 #include "framework/State.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
+#include "furnishing/UIBuild.h"
+#include "furnishing/UserRoomManager.h"
 #include "home/DebugSwitch.h"
 #include "home/MapPopManager.h"
-#include "home/MapPopRoomFacts.h"
 #include "home/UIFinishAllStage.h"
 #include "home/UIRateUs.h"
 #include "player/GameRewardManager.h"
@@ -72,7 +73,7 @@ void SendSubscribeDailyReward() {
 bool BuildHintDue() {
     const LocalUser& user = LocalUser::Current();
     return user.AvailabeStage >= 3 && user.AvailabeStage <= 10 && user.CurrentViewRoomIndex == user.AvailableRoomIndex &&
-           MapPopRoomFacts::GetCanBuildCount(user.AvailableRoomIndex) > 0;
+           UserRoomManager::Instance && UserRoomManager::Instance->GetCanBuildCount(user.AvailableRoomIndex) > 0;
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ void MapPopManager::AddPopInMapState() {
 
 void MapPopManager::AddPopAfterGameState() {
     if (AutoTest()) return;
-    Add("PopUIBuild").SetPriority(Priority::High).SetCondition(BuildHintDue).SetPop(MapPopRoomFacts::PopBuildScreen);
+    Add("PopUIBuild").SetPriority(Priority::High).SetCondition(BuildHintDue).SetPop(Pop<UIBuild>);
     Add("PopUIRateUs")
         .SetCondition([] { return GlobalVars::NeedPopRateUsFirst() || GlobalVars::NeedPopRateUsSecond(); })
         .SetPop(Pop<UIRateUs>);

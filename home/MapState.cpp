@@ -52,6 +52,7 @@
 #include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/PiggyBankManager.h"
+#include "shop/PurchaseManager.h"
 #include "shop/ShopDailyGiftManager.h"
 #include "shop/SubscribeManager.h"
 #include "shop/VolatileGiftManager.h"
@@ -332,9 +333,13 @@ void MapState::LoadHomeData() {
             }
         }
     }
-    if (UserRoomManager::Instance) UserRoomManager::Instance->EnterAvaliableRoom(m_roomIndex, true, NeedPopAcceptRoom());
-    // The room entry shows the home screen, unless it holds it back for the new room's ceremony.
-    if (!NeedPopAcceptRoom()) HudManager::Show();
+    // The room entry shows the home screen (once), unless it holds it back for the new room's
+    // ceremony.
+    if (UserRoomManager::Instance) {
+        UserRoomManager::Instance->EnterAvaliableRoom(m_roomIndex, true, NeedPopAcceptRoom());
+    } else if (!NeedPopAcceptRoom()) {
+        HudManager::Show();
+    }
     // Not there yet: the flying-icon camera's home and board adaptation.
     MapFtue::LoadFtue(NeedPopAcceptRoom());
     FixStageStepManager::LoadConfig();
@@ -395,8 +400,8 @@ const MapState::Step MapState::kLoadCompleteSteps[] = {
      [](MapState&) {
          QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
          if (!ads) return;
-         const bool subscribed = SubscribeManager::Instance && SubscribeManager::Instance->m_isActive;
-         if (LocalUser::Current().HasPurchased || subscribed) {
+         const bool subscribed = SubscribeManager::Instance && SubscribeManager::Instance->isSubscribed;
+         if (PurchaseManager::TotalPurchase > 0 || subscribed) {
              ads->TagPurchase();
          } else {
              ads->UnTagPurchase();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ads_analytics/AdsAdapter.h"
+#include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameLogic.h"
@@ -17,16 +18,19 @@
 #include "framework/DB.h"
 #include "framework/FrameUpdate.h"
 #include "framework/GameDebug.h"
+#include "framework/IpDetector.h"
 #include "framework/MessageCenter.h"
 #include "framework/ModuleSwitch.h"
 #include "framework/NotificationTool.h"
 #include "framework/Timer.h"
+#include "furnishing/UserRoomManager.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
 #include "home/HomeWindows.h"
 #include "home/MapState.h"
 #include "level/StageData.h"
 #include "platform/device/Files.h"
+#include "platform/json/Json.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
@@ -38,6 +42,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "play/AddStepDrawSetting.h"
 #include "play/TGameFlow.h"
 #include "player/GameItem.h"
 #include "player/GameUserItemManager.h"
@@ -145,6 +150,10 @@ void UIDevelop::OnCreate() {
         }
         Close();
     });
+    bind("ButtonChangeRoom", [this] { ChangeRoom(ParseInt(InputText("InputRoomNum"), 0)); });
+    bind("ButtonChangeCountryCode", [this] { ChangeCountryCode(InputText("InputCountryCode")); });
+    bind("ButtonAdsLog", [] { LogAdsSetting(); });
+    bind("ButtonDumpAddStepConfig", [] { DumpAddStepConfig(); });
     bind("ButtonDimension", [this] {
         App::DebugDimension = ParseInt(InputText("InputDimension"), 0);
         GlobalVars::CurStageData = StageData::LoadStage(GlobalVars::CurStageNum, 0);
@@ -259,6 +268,9 @@ void UIDevelop::OnPreShow() {
         toggle->setIsOn(ads && ads->PurchaseTagged);
     }
     if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleHighANR")) toggle->setIsOn(DB::GetInt("TestHighANR", 0) == 1);
+    if (IpDetector::UserIpData) {
+        if (auto* input = GetChildComponent<platform::InputField>("InputCountryCode")) input->setText(IpDetector::UserIpData->CountryCode);
+    }
     if (platform::Transform* button = Find("ButtonSwitchABUser", transform.get())) {
         if (auto* caption = GetChildComponent<platform::Text>("Text", button)) {
             caption->setText(App::ABUser == 1 ? "切换为A用户" : "切换为B用户");
@@ -301,6 +313,35 @@ void UIDevelop::AddCoin(int entry) {
     Upload();
     Close();
 }
+
+void UIDevelop::ChangeRoom(int roomIndex) {
+    UserRoomManager* rooms = UserRoomManager::Instance;
+    if (!rooms || !rooms->JumpToNewRoom(roomIndex)) {
+        HomeWindows::ToastText("Error Room Index !", 2.0f);
+        return;
+    }
+    Close();
+    rooms->OnRoomChange(roomIndex);
+}
+
+void UIDevelop::ChangeCountryCode(const std::string& code) {
+    if (!RankManager::AvailableCountry(code)) {
+        HomeWindows::ToastText("Unavailable Country code!", 2.0f);
+        return;
+    }
+    // Without an answer of the IP lookup yet, the typed country makes one.
+    if (!IpDetector::UserIpData) IpDetector::UserIpData.emplace();
+    IpDetector::UserIpData->CountryCode = code;
+    Close();
+}
+
+void UIDevelop::LogAdsSetting() {
+    for (const QLPlugin::AdLogicUnit& unit : QLPlugin::AdsPlaySetting::logicUnits) {
+        GameDebug::Log(kTag, platform::json::toJson(unit));
+    }
+}
+
+void UIDevelop::DumpAddStepConfig() { GameDebug::Log(kTag, platform::json::toJson(AddStepDrawSetting::Instance())); }
 
 void UIDevelop::SetChampionStage(int stage) {
     if (ChampionLeagueManager* league = ChampionLeagueManager::instance) league->m_currentStage = stage;

@@ -42,6 +42,16 @@ public:
     void AddMoney(int entry);
     void AddCoin(int entry);
     void SetChampionStage(int stage);
+    // The developer's room jump: the index becomes the room being built and the home reloads on
+    // it; an index outside the released rooms is refused with a tip and the panel stays.
+    void ChangeRoom(int roomIndex);
+    // The IP country code becomes `code` as typed when the country board has it; otherwise a tip
+    // and the panel stays.
+    void ChangeCountryCode(const std::string& code);
+    // Logs every placement rule of the ad settings as JSON, one line each.
+    static void LogAdsSetting();
+    // Logs the step wheel's prize tables in use as JSON.
+    static void DumpAddStepConfig();
     void ClearData();
     void ClearLocal();
     void CopyFirebaseToken();

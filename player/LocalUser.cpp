@@ -16,11 +16,13 @@
 #include "framework/MessageName.h"
 #include "framework/TovanestSettingData.h"
 #include "framework/TovanesteApp.h"
+#include "furnishing/UserRoomManager.h"
 #include "home/GameState.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "player/GlobalVars.h"
+#include "shop/PurchaseManager.h"
 
 namespace tovanest {
 
@@ -124,7 +126,8 @@ void LocalUser::LoadUserDatas() {
         DB::SetInt("DevUser", 1);
     }
 
-    if (App::BuildVersionNum() == 10500 && App::installState == App::InstallState::Upgrade && HasPurchased) {
+    if (App::BuildVersionNum() == 10500 && App::installState == App::InstallState::Upgrade &&
+        PurchaseManager::TotalPurchase > 0) {
         SetIsOldPurchaseUser(true);
     }
 }
@@ -275,6 +278,11 @@ void LocalUser::SetFixedRoomOrder(int roomOrder) {
     DB::SetInt("FixedRoomOrder", roomOrder);
 }
 
+bool LocalUser::FinishAllRoom() const {
+    UserRoomManager* rooms = UserRoomManager::Instance;
+    return rooms && rooms->IsFinishedRoom(AvailableRoomIndex) && !rooms->CheckNewRoomUnlock();
+}
+
 // ---- profile ----
 
 void LocalUser::SetNickName(const std::string& name) {
@@ -334,7 +342,7 @@ void LocalUser::OnBuyAnalytics(int orderState) {
 
 void LocalUser::RefreshTodayAdsCount() {
     SetAdsCountToday(0);
-    const bool limited = App::LT < 3 || HasPurchased;
+    const bool limited = App::LT < 3 || PurchaseManager::TotalPurchase > 0;
     SetMaxAdsCountToday(limited ? 4 : std::numeric_limits<int>::max());
 }
 

@@ -49,9 +49,6 @@ public:
     std::string entryDate;             // "EntryDate": the player's first day, "yyyy.MM.dd"
     int FixedRoomOrder = -1;           // "FixedRoomOrder": a room kept on view; -1: the current one
     int LastRoomOrder = 0;             // the room on view before the last change
-    // The player has ever paid. Not there yet: the purchase totals of the shop; until they come
-    // this flag stands in for "the purchase total is above 0".
-    bool HasPurchased = false;
 
     // ---- loading ----
     // Reads the record from the store once at start-up, after the settings and the release in
@@ -99,9 +96,9 @@ public:
     void SetFixedRoomOrder(int roomOrder);
     // Called when a furniture piece unlocks; nothing to do.
     void LogCompleteRoom(int roomId) { (void)roomId; }
-    // The room being furnished is done and no next room can open. Not there yet: the room
-    // records of home furnishing; until they come no room is ever finished.
-    bool FinishAllRoom() const { return false; }
+    // The room being furnished is done and no next room can open (the player's rooms decide;
+    // false before they are made).
+    bool FinishAllRoom() const;
 
     // ---- profile ----
     void SetNickName(const std::string& name);

@@ -1,24 +1,26 @@
 #pragma once
 
 #include <functional>
-#include <utility>
 
 namespace tovanest {
 
-// Bought packs and the store (a static class here). Not there yet: the purchase totals, the store
-// bridge, the subscriptions and the products; Load only counts its calls and runs its callback.
+// Bought packs and the store (a static class here). Load reads the player's purchase total, the
+// one source every feature asks whether the player has paid. Not there yet: the store bridge,
+// the orders that raise the total, the subscriptions and the products; Load counts its calls and
+// runs its callback at once.
 class PurchaseManager {
 public:
     PurchaseManager() = delete;
 
-    // Loads purchasing; `onInitialized` (may be none) runs once purchasing is ready.
-    static void Load(std::function<void()> onInitialized) {
-        ++LoadCount;
-        if (onInitialized) std::move(onInitialized)();
-    }
+    static constexpr const char* kTotalPurchaseKey = "TotalPurchase";
+
+    // Loads purchasing: the purchase total from the stored float "TotalPurchase" (0 when absent);
+    // `onInitialized` (may be none) runs once purchasing is ready.
+    static void Load(std::function<void()> onInitialized);
 
     static inline int LoadCount = 0;
-    // What the player has paid in all. Not there yet: the purchases; it stays as it is set.
+    // What the player has paid in all, in US dollars (stored "TotalPurchase"); above 0 for a
+    // player who has ever paid.
     static inline double TotalPurchase = 0;
 };
 

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "social/CountryRankItem.h"
 
 namespace tovanest {
 
@@ -23,6 +30,18 @@ public:
     static inline RankManager* Instance = nullptr;
 
     bool isActive = false;
+
+    // The countries of the country board. Not there yet: its reading from the content asset
+    // "CountryPointConfig"; the list stays as it is set (empty at start).
+    static inline std::vector<CountryRankItem> countryItemConfig;
+    // Some country of the board has the upper-cased code; an empty code is not available.
+    static bool AvailableCountry(std::string_view code) {
+        if (code.empty()) return false;
+        std::string upper(code);
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return std::any_of(countryItemConfig.begin(), countryItemConfig.end(),
+                           [&](const CountryRankItem& item) { return item.code == upper; });
+    }
 
     void DetectActive() {}
     void InitData() { ++InitDataCount; }

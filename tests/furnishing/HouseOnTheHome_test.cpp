@@ -1,7 +1,8 @@
 // The house on the game's start scene, started as the app starts it: the home screen shows the
 // player's room with its built pieces in their layers, and the build screen furnishes the first
 // room piece by piece with the start coins and a won level's coin, until the room is finished,
-// its reward paid once, its pieces grown back, and the next room opens.
+// its reward paid once, its pieces grown back, and the next room opens; furnishing the last
+// released room finishes the house; the developer panel's room jump opens another room.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "furnishing/UINotEnoughCoins.h"
 #include "furnishing/UserRoomManager.h"
 #include "home/HudManager.h"
+#include "home/UIDevelop.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
@@ -39,6 +41,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "player/CommonReward.h"
@@ -49,7 +52,9 @@
 #include "player/UINewItem.h"
 #include "tests/app/StartSceneWorld.h"
 #include "tests/furnishing/LogInToTheHome.h"
+#include "tests/support/Tap.h"
 #include "platform/ui/RecyclingVerticalList.h"
+#include "ui/UIGameTips.h"
 #include "ui/EffectBase.h"
 #include "ui/EffectManager.h"
 #include "ui/FlowManager.h"
@@ -184,6 +189,87 @@ TEST_F(HouseOnTheHome, TheBuildScreenFurnishesTheFirstRoomAndTheNextRoomOpens) {
     host.step(30);
     EXPECT_TRUE(ShownPieces().empty()) << "the second room starts empty";
     EXPECT_EQ(platform::Log::count(platform::LogLevel::Error, ""), 0u);
+}
+
+// The player builds the last released room (index 5 of 6; every room before it counts as
+// finished): the house is finished only with its last piece, whose build sequence then opens the
+// all-rooms-finished window.
+TEST_F(HouseOnTheHome, FurnishingTheLastReleasedRoomFinishesTheHouseAndOpensItsWindow) {
+    platform::Prefs::setInt("AvailableRoomIndex", 5);
+    platform::Prefs::setInt("HasPopedAcceptRoom5", 1);
+    platform::Prefs::setInt("UserCoin", 100000);
+    ReachHome();
+    LocalUser& user = LocalUser::Current();
+    ASSERT_EQ(user.AvailableRoomIndex, 5);
+    ASSERT_EQ(TovanestSettingData::maxRoomCount(), 6) << "the sample release";
+    for (int room = 0; room < 5; ++room) EXPECT_TRUE(UserRoomManager::Instance->IsFinishedRoom(room)) << room;
+    EXPECT_FALSE(user.FinishAllRoom()) << "the room being built is empty";
+
+    UIBuild* build = OpenBuild();
+    ASSERT_NE(build, nullptr);
+    for (int piece = 0; piece < 4; ++piece) {
+        SCOPED_TRACE(piece);
+        EXPECT_FALSE(user.FinishAllRoom());
+        int offered = 0;
+        for (int id = 1; id <= 4 && offered == 0; ++id) {
+            const UIBuild::BuildIcon* icon = build->IconOf(id);
+            if (icon && icon->state == UIBuild::BuildIcon::BuildIconState::Build) offered = id;
+        }
+        ASSERT_NE(offered, 0) << "a piece is for sale";
+        Buy(*build, offered);
+    }
+    EXPECT_TRUE(UserRoomManager::Instance->IsFinishedRoom(5));
+    EXPECT_FALSE(UserRoomManager::Instance->CheckNewRoomUnlock()) << "no room is released after it";
+    EXPECT_TRUE(user.FinishAllRoom());
+
+    // The room's reward is tapped through; the build sequence goes on to the house's window.
+    int frame = 0;
+    ASSERT_TRUE(host.pumpUntil([&] {
+        auto* reveal = dynamic_cast<UINewItem*>(UIWindowManager::Instance->CurrentPop());
+        if (++frame % 30 == 0 && reveal && reveal->getBtn) reveal->getBtn->onClick().invoke();
+        return dynamic_cast<UIFinishAllRoom*>(UIWindowManager::Instance->CurrentPop()) != nullptr;
+    }, 2400)) << "the all-rooms-finished window opened";
+}
+
+// In develop mode the panel's room jump makes the typed room the one being built and reloads the
+// home on it; an index past the released rooms is refused with a tip and the panel stays.
+TEST_F(HouseOnTheHome, TheDeveloperPanelsRoomJumpOpensTheTypedRoom) {
+    host.runtime().device().isDevelopmentBuild = true;
+    platform::Prefs::setInt("DevelopMode", 1);
+    platform::Prefs::setInt("HasPopedAcceptRoom1", 1);
+    ReachHome();
+    ASSERT_TRUE(UIDevelop::Allowed());
+    UIDevelop::Open();
+    host.step(40);
+    auto* panel = dynamic_cast<UIDevelop*>(UIWindowManager::Instance->CurrentPop());
+    ASSERT_NE(panel, nullptr);
+    auto type = [&](const char* room) {
+        auto* input = panel->GetChildComponent<platform::InputField>("InputRoomNum");
+        ASSERT_NE(input, nullptr);
+        input->setText(room);
+    };
+
+    type("6");
+    testsupport::TapCentre(host, *panel->transform, "ButtonChangeRoom");
+    host.step(5);
+    UIGameTips* tips = Current()->UI.Get<UIGameTips>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(tips->showing);
+    EXPECT_EQ(tips->textTips->text(), "Error Room Index !");
+    EXPECT_EQ(UIWindowManager::Instance->CurrentPop(), panel) << "the panel stays";
+    EXPECT_EQ(LocalUser::Current().AvailableRoomIndex, 0);
+
+    host.step(20);  // past the panel's 0.3 s between two clicks
+    type("1");
+    testsupport::TapCentre(host, *panel->transform, "ButtonChangeRoom");
+    EXPECT_EQ(LocalUser::Current().AvailableRoomIndex, 1);
+    EXPECT_EQ(platform::Prefs::getInt("AvailableRoomIndex"), 1);
+    ASSERT_TRUE(host.pumpUntil([&] { return UserRoomManager::Instance->EnteredRoom == 1 && Home() && Home()->IsLoadComplete(); }, 900))
+        << "the home reloaded on room 2";
+    EXPECT_NE(UIWindowManager::Instance->CurrentPop(), panel) << "the panel closed";
+    EXPECT_TRUE(UserRoomManager::Instance->IsFinishedRoom(0)) << "the room left behind counts as finished";
+    ASSERT_NE(UserRoomManager::Instance->FindUserRoom(1), nullptr);
+    EXPECT_TRUE(UserRoomManager::Instance->FindUserRoom(1)->furnitures.empty()) << "the new room starts empty";
 }
 
 // Which of the named pieces have a part drawn now.

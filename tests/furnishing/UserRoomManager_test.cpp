@@ -243,8 +243,10 @@ TEST_F(UserRooms, FinishedRoomsOpenTheNextUpToTheLastReleasedRoom) {
     settings.buildProgressRewardSetting.Datas = {{7, {}}, {12, {}}, {7, {}}};
     UserRoomManager& rooms = Start(0);
     EXPECT_FALSE(rooms.CheckNewRoomUnlock());
+    EXPECT_FALSE(LocalUser::Current().FinishAllRoom());
     for (int id : {A, B, C, D, E, F}) ASSERT_TRUE(rooms.UnlockFurniture(0, id));
     ASSERT_TRUE(rooms.CheckNewRoomUnlock());
+    EXPECT_FALSE(LocalUser::Current().FinishAllRoom()) << "the room is done, but the next one can open";
     rooms.FinishCurrentRoom(0);
     EXPECT_EQ(RoomPlayerRecord::AcceptedRewardSources, (std::vector<std::string>{"FinishRoom"}));
     EXPECT_EQ(RoomPlayerRecord::CompleteAllRoomCount, 0);
@@ -267,6 +269,7 @@ TEST_F(UserRooms, FinishedRoomsOpenTheNextUpToTheLastReleasedRoom) {
     rooms.FinishCurrentRoom(2);
     EXPECT_EQ(RoomPlayerRecord::CompleteAllRoomCount, 1);
     EXPECT_FALSE(rooms.CheckNewRoomUnlock());
+    EXPECT_TRUE(LocalUser::Current().FinishAllRoom()) << "the last released room is done";
     rooms.UnlockNewRoom();
     EXPECT_EQ(LocalUser::Current().AvailableRoomIndex, 2);
 

@@ -19,10 +19,10 @@
 #include "events/SettingSailManager.h"
 #include "events/SevenDayRewardManager.h"
 #include "framework/DB.h"
+#include "furnishing/UserRoomManager.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
 #include "home/MapPopManager.h"
-#include "home/MapPopRoomFacts.h"
 #include "home/MapState.h"
 #include "home/UIMainLoading.h"
 #include "player/GameRewardManager.h"
@@ -32,6 +32,7 @@
 #include "shop/PiggyBankManager.h"
 #include "shop/SubscribeManager.h"
 #include "tests/framework/ShellWorld.h"
+#include "tests/furnishing/RoomTestSupport.h"
 
 namespace tovanest {
 namespace {
@@ -81,7 +82,6 @@ class HomePops : public testing::ShellWorld {
 protected:
     HomePops() {
         MapPopManager::Reset();
-        MapPopRoomFacts::Reset();
         AnswerPings();
         app = &Start();
         ReachStartScreen();
@@ -92,7 +92,6 @@ protected:
     }
     ~HomePops() override {
         MapPopManager::Reset();
-        MapPopRoomFacts::Reset();
         GlobalVars::m_needPopRateUsFirst = GlobalVars::m_needPopRateUsSecond = false;
     }
 
@@ -125,6 +124,7 @@ protected:
 };
 
 TEST_F(HomePops, TheHomeScreenRegistersItsItemsOnEachLoadAndAfterALevel) {
+    LocalUser::Current().Coins = 0;  // no piece of the first room is paid for: no build hint yet
     Enter(std::make_unique<MapState>());
     EXPECT_EQ(MapPopManager::RegisteredNames(), Names(kOnLoad)) << "entered from the start screen: no level items";
     ExpectRegistered(kOnLoad);
@@ -153,15 +153,20 @@ TEST_F(HomePops, TheHomeScreenRegistersItsItemsOnEachLoadAndAfterALevel) {
         << "the daily reward comes back, the dropped intro does not, and the level adds its three";
     ExpectRegistered(expected);
 
-    // A build hint after the second level pops; a third return from a level registers it again,
-    // the others being still registered.
+    // A build hint after the second level pops the build screen once the coins pay for the first
+    // room's cheapest piece (100); a third return from a level registers it again, the others
+    // being still registered.
     LocalUser::Current().AvailabeStage = 4;
-    MapPopRoomFacts::CanBuildCount = 2;
+    LocalUser::Current().Coins = 99;
+    MapPopManager::CheckPopWindow();
+    EXPECT_TRUE(MapPopManager::QueuedNames().empty()) << "99 coins pay for nothing";
+    LocalUser::Current().Coins = 100;
     MapPopManager::CheckPopWindow();
     ASSERT_EQ(MapPopManager::QueuedNames(), std::vector<std::string>{"PopUIBuild"});
     MapPopManager::PopWindow();
-    EXPECT_EQ(MapPopRoomFacts::BuildScreenPops, 1);
+    EXPECT_EQ(OpenPop(), "UIBuild");
     EXPECT_EQ(MapPopManager::Find("PopUIBuild"), nullptr);
+    ClosePop();
     Enter(std::make_unique<GameState>());
     Enter(std::make_unique<MapState>());
     EXPECT_NE(MapPopManager::Find("PopUIBuild"), nullptr);
@@ -222,12 +227,8 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
          "UISevenDayReward"},
         {"UIChampionTips", [&] { league.m_isActive = true; }, "UIChampionTips"},
         {"UIFinishAllStage", [] { LocalUser::Current().FinishAllStage = true; }, "UIFinishAllStage"},
-        {"PopUIBuild",
-         [] {
-             LocalUser::Current().AvailabeStage = 10;
-             MapPopRoomFacts::CanBuildCount = 1;
-         },
-         ""},
+        // The start coins pay for the first room's pieces.
+        {"PopUIBuild", [] { LocalUser::Current().AvailabeStage = 10; }, "UIBuild"},
         {"PopUIRateUs", [] { GlobalVars::m_needPopRateUsSecond = true; }, "UIRateUs"},
         {"UIBeginnerMoneyGift", [&] { beginner.m_needPop = true; }, "UIBeginnerMoneyGift"},
     };
@@ -257,37 +258,44 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
         }
     }
     EXPECT_EQ(subscribe.SentDailyRewards, 1);
-    EXPECT_EQ(MapPopRoomFacts::BuildScreenPops, 1);
     EXPECT_TRUE(MapPopManager::RegisteredNames().empty());
     ChampionLeagueManager::instance = nullptr;
 }
 
-TEST(HomePopRules, TheBuildHintWantsAStageFrom3To10TheRoomBeingBuiltOnViewAndAPieceToBuild) {
-    platform::TestHost host;
+// The rooms [12, 7, 5] of the room fixture: room 12 offers pieces of 100, 300, 100 and 200 coins.
+class BuildHintRules : public RoomWorld {
+protected:
+    BuildHintRules() {
+        OrderFrom({12, 7, 5}).Init();
+        rooms.LoadUserRoomData();
+    }
+    ~BuildHintRules() override { MapPopManager::Reset(); }
+
+    UserRoomManager rooms;
+};
+
+TEST_F(BuildHintRules, TheBuildHintWantsAStageFrom3To10TheRoomBeingBuiltOnViewAndCoinsForAPiece) {
     struct Case {
         int stage;
         int viewedRoom;
-        int canBuild;
+        int coins;
         bool due;
     };
     const Case cases[] = {
-        {2, 0, 1, false}, {3, 0, 1, true}, {10, 0, 1, true}, {11, 0, 1, false}, {5, 1, 1, false}, {5, 0, 0, false},
+        {2, 0, 100, false}, {3, 0, 100, true}, {10, 0, 100, true}, {11, 0, 100, false},
+        {5, 1, 100, false}, {5, 0, 99, false}, {5, 0, 0, false},   {5, 0, 5000, true},
     };
     for (const Case& c : cases) {
         MapPopManager::Reset();
-        MapPopRoomFacts::Reset();
-        LocalUser::Current() = LocalUser{};
-        LocalUser::Current().AvailabeStage = c.stage;
-        LocalUser::Current().CurrentViewRoomIndex = c.viewedRoom;
-        MapPopRoomFacts::CanBuildCount = c.canBuild;
+        LocalUser& user = LocalUser::Current();
+        user.AvailabeStage = c.stage;
+        user.CurrentViewRoomIndex = c.viewedRoom;
+        user.Coins = c.coins;
         MapPopManager::AddPopAfterGameState();
         MapPopManager::CheckPopWindow();
         EXPECT_EQ(MapPopManager::QueuedNames() == std::vector<std::string>{"PopUIBuild"}, c.due)
-            << "stage " << c.stage << ", viewed room " << c.viewedRoom << ", can build " << c.canBuild;
+            << "stage " << c.stage << ", viewed room " << c.viewedRoom << ", coins " << c.coins;
     }
-    MapPopManager::Reset();
-    MapPopRoomFacts::Reset();
-    LocalUser::Current() = LocalUser{};
 }
 
 TEST(HomePopRules, AutomatedTestRunsRegisterNoStandingItems) {

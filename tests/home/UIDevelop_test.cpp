@@ -1,7 +1,8 @@
 // The developer panel on its own template, in develop mode of a developer build: the currency
 // rule (a positive entry adds at most 100000, and 1 once more than that is held), the league
 // stage with its round, the data wipe that deletes local data only after the server cleared the
-// account, and the analytics tokens that never reach the log. A release build does not open it.
+// account, the analytics tokens that never reach the log, the country code, the ads log and the
+// step wheel's dump. A release build does not open it.
 // Frames and the game clock are stepped by hand; the server is the scriptable stand-in.
 #include "home/UIDevelop.h"
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudGameUser.h"
@@ -19,12 +21,16 @@
 #include "events/ChampionLeagueManager.h"
 #include "framework/App.h"
 #include "framework/DB.h"
+#include "framework/IpDetector.h"
 #include "framework/MessageCenter.h"
 #include "framework/Timer.h"
+#include "framework/TovanestSettingData.h"
+#include "framework/TovanesteApp.h"
 #include "home/DebugSwitch.h"
 #include "platform/scene/SceneObject.h"
 #include "shop/EndlessRewardsManager.h"
 #include "platform/device/Log.h"
+#include "platform/json/Json.h"
 #include "platform/services/ServiceState.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
@@ -32,6 +38,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "play/AddStepDrawSetting.h"
 #include "player/LocalUser.h"
 #include "social/RankManager.h"
 #include "social/TeamManager.h"
@@ -310,6 +317,91 @@ TEST_F(DeveloperPanelTest, TokensAreNeverWrittenToTheLog) {
             EXPECT_FALSE(platform::Log::contains(level, token)) << token;
         }
     }
+}
+
+// The country board holds DE and US. A code it lacks is refused with a tip and the panel stays;
+// one it has (in any case) becomes the IP country code as typed, and the next showing shows it.
+TEST_F(DeveloperPanelTest, TheCountryCodeTakesOnlyACountryOfTheBoardAndIsShownOnTheNextShowing) {
+    RankManager::countryItemConfig = {{10, "DE"}, {20, "US"}};
+    IpDetector::UserIpData.reset();
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    for (const char* refused : {"FR", "", "DEU"}) {
+        SCOPED_TRACE(refused);
+        Type(*panel, "InputCountryCode", refused);
+        Click(*panel, "ButtonChangeCountryCode");
+        Step(3);  // past the panel's 0.3 s between two clicks
+        EXPECT_EQ(Toast(), "Unavailable Country code!");
+        EXPECT_FALSE(IpDetector::UserIpData.has_value()) << "no country is made up";
+        EXPECT_EQ(panel->State, WindowState::Show) << "the panel stays";
+    }
+    Type(*panel, "InputCountryCode", "de");
+    Click(*panel, "ButtonChangeCountryCode");
+    Step(3);
+    ASSERT_TRUE(IpDetector::UserIpData.has_value());
+    EXPECT_EQ(IpDetector::UserIpData->CountryCode, "de") << "kept as typed";
+    EXPECT_EQ(IpDetector::GetCountryCode(), "DE");
+    EXPECT_EQ(panel->State, WindowState::Hide) << "the panel closes";
+
+    Step(6);
+    IpDetector::UserIpData->CountryCode = "US";
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetChildComponent<platform::InputField>("InputCountryCode")->text(), "US");
+    RankManager::countryItemConfig.clear();
+    IpDetector::UserIpData.reset();
+}
+
+// The ads log writes each placement rule of the ad settings as one JSON line under the panel's
+// tag; the wheel's dump writes the prize tables in use. Neither closes the panel.
+TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
+    using QLPlugin::AdLogicUnit;
+    AdLogicUnit heart;
+    heart.type = 2;
+    heart.logicPoint = "AddHeart";
+    heart.stageStart = 5;
+    heart.perDayCount = 3;
+    AdLogicUnit insert;
+    insert.logicPoint = "GameWinInsert";
+    insert.watchCD = 90;
+    insert.showSpace = 2;
+    QLPlugin::AdsPlaySetting::logicUnits = {heart, insert};
+    TovanestSettingData settings;
+    RandomCommonReward prize;
+    prize.weight = 7;
+    prize.rewards.push_back(CommonReward{});
+    settings.addStepDrawConfig.m_configs = {prize};
+    settings.addStepDrawConfig.m_adsConfigs = {prize, prize};
+    const platform::Ref<TovanestSettingData> before = TovanesteApp::SettingData;
+    TovanesteApp::SettingData = platform::Ref<TovanestSettingData>(settings);
+    AddStepDrawSetting::Reset();
+    auto lines = [](const std::string& text) {
+        size_t n = 0;
+        for (const auto& entry : platform::Log::entries()) {
+            if (entry.text.find("<UIDevelop>") != std::string::npos && entry.text.find(text) != std::string::npos) ++n;
+        }
+        return n;
+    };
+
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    platform::Log::clear();
+    Click(*panel, "ButtonAdsLog");
+    Step(3);
+    for (const AdLogicUnit& unit : QLPlugin::AdsPlaySetting::logicUnits) {
+        EXPECT_EQ(lines(platform::json::toJson(unit)), 1u) << unit.logicPoint;
+    }
+    EXPECT_EQ(panel->State, WindowState::Show);
+
+    platform::Log::clear();
+    Click(*panel, "ButtonDumpAddStepConfig");
+    Step(3);
+    EXPECT_EQ(lines(platform::json::toJson(settings.addStepDrawConfig)), 1u) << "the settings' tables, no remote ones";
+    EXPECT_EQ(panel->State, WindowState::Show);
+
+    QLPlugin::AdsPlaySetting::logicUnits.clear();
+    AddStepDrawSetting::Reset();
+    TovanesteApp::SettingData = before;
 }
 
 TEST_F(DeveloperPanelTest, AReleaseBuildNeverShowsThePanel) {

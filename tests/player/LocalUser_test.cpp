@@ -23,6 +23,7 @@
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
 #include "player/GlobalVars.h"
+#include "shop/PurchaseManager.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace tovanest {
@@ -41,13 +42,16 @@ TEST(LocalUser, TodaysAdLimitIsFourInTheFirstDaysAndForBuyers) {
         SCOPED_TRACE(c.lifetimeDay);
         App::LT = c.lifetimeDay;
         LocalUser user;
-        user.HasPurchased = c.purchased;
+        // The purchase total the purchase layer loads from the store.
+        DB::SetFloat("TotalPurchase", c.purchased ? 4.99f : 0.0f);
+        PurchaseManager::Load(nullptr);
         DB::SetInt("LocalUserAdsCount", 3);
         user.RefreshTodayAdsCount();
         EXPECT_EQ(DB::GetInt("LocalUserAdsCount", -1), 0);
         EXPECT_EQ(DB::GetInt("LocalUserAdsMaxCount", -1), c.limit);
     }
     App::LT = lt;
+    PurchaseManager::TotalPurchase = 0;
 }
 
 TEST(LocalUser, AFreshRecordStartsOnStageOneWithoutAFixedRoomAndStoresTheFixedOne) {
