@@ -30,8 +30,6 @@
 #include "home/UIRateUs.h"
 #include "home/UILogin.h"
 #include "platform/device/Log.h"
-#include "platform/input/Input.h"
-#include "platform/input/InputState.h"
 #include "platform/input/KeyCode.h"
 #include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
