@@ -24,6 +24,8 @@
 #if TOVANEST_WITH_WINDOW
 #include "platform/render/Renderer.h"
 #include "platform/window/DesktopWindow.h"
+#include "app/WindowGuide.h"
+#include "platform/device/Application.h"
 #endif
 
 namespace {
@@ -128,6 +130,10 @@ int main(int argc, char** argv) {
 #endif
         // With a window the player presses the login window's play button and plays the level.
         HeadlessPlayer::Install(runtime, options->headless);
+#if TOVANEST_WITH_WINDOW
+        // A developer's window run also logs where its screen can be tapped, for drivers outside.
+        if (window && platform::Application::isDevelopmentBuild()) WindowGuide::Install(runtime, window->events().fit());
+#endif
         StageEntry::Install(runtime, options->stage);
         App::ForcedABUser = options->abGroup;
         return runtime.run(run);

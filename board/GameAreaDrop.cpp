@@ -20,6 +20,12 @@
 #include "framework/SafeCall.h"
 #include "framework/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "ui/EffectManager.h"
+#include "ui/ParticleEffect.h"
 
 namespace tovanest {
 
@@ -359,6 +365,31 @@ bool GameArea::DropDownSlant(int x) {
     return false;
 }
 
+namespace {
+
+// The exit marker of the portal whose exit is that cell stirs as a piece comes through: its
+// "PortalMove" clip plays, with a swirl that follows the marker, unless the clip is playing still.
+void PlayPortalExit(const Position& exit) {
+    GameLogic* logic = GameLogic::Instance;
+    if (logic == nullptr) return;
+    const auto marker = logic->portalToList.find(exit);
+    if (marker == logic->portalToList.end() || !marker->second) return;
+    platform::Transform& node = marker->second->transform();
+    platform::Transform* ani = node.find("Ani");
+    platform::Animation* player = ani != nullptr ? ani->gameObject().getComponent<platform::Animation>() : nullptr;
+    if (player == nullptr) return;
+    // The marker's default clip is its "PortalMove" (held under the clip asset's own name).
+    const bool moving = player->clip() ? player->isPlaying(player->clip()->name()) : player->isPlaying("PortalMove");
+    if (moving) return;
+    player->play();
+    if (EffectManager::Instance == nullptr) return;
+    auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>("Effect_PortalDownMove");
+    effect->SetTarget(node, false).SetScale({100.0f, 100.0f, 1.0f});
+    effect->Play();
+}
+
+}  // namespace
+
 bool GameArea::DropDownPortal(int x) {
     if (x < 0 || x >= Width || PortalMap.empty()) return false;
     for (int y = TopRow(); y <= BottomRow(); ++y) {
@@ -374,12 +405,12 @@ bool GameArea::DropDownPortal(int x) {
             if (ValidateGridMoveAbleState(from.x, from.y)) SetSlantDropingLock(x, y);
             continue;
         }
-        // Not there yet: the exit marker's animation, its effect and the piece's portal mirror,
-        // which come with the board presentation.
+        PlayPortalExit(Position(x, y));
         m_blocks[x][y] = piece;
         m_blocks[from.x][from.y] = nullptr;
         piece->curState(BlockState::Moving);
         piece->droppingFrom = Position(x, y - 1);
+        piece->CreateMirror();
         piece->dropingStartTime = CurTime;
         ProcessBlockOffsetMove(x, y);
         SetSlantDropingLock(x, y);

@@ -333,18 +333,6 @@ platform::Vector3 GameLogic::GetLayerViewPos(int x, int y, GameElements element)
 // ---------------------------------------------------------------------------------------------
 // Presentation seen from the board
 
-void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) {
-    platform::Transform* node = m_particleNode.get();
-    if (node == nullptr || EffectManager::Instance == nullptr) return;
-    const std::string name = GameUitil::GetEatEffectStr(element, color, hp);
-    if (name.empty()) return;
-    auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>(name);
-    effect->SetTarget(*node).SetPosition(GetTransPos(x, y)).SetScale({100.0f, 100.0f, 1.0f});
-    effect->SetAudio(GameUitil::GetEatAudioStr(element, hp));
-    effect->Play();
-}
-
-
 UIGameTop* GameLogic::GameTop() const {
     UIWindowManager* manager = UIWindowManager::Instance;
     if (manager == nullptr) return nullptr;

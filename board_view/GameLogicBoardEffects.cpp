@@ -1,8 +1,9 @@
-// The board's effects: a bomb's explosion with the push it gives the pieces around it and the
-// board's shake, the beams of a line piece, the rainbow's beam to a target and the wind puffs
-// along designer drop paths.
+// The board's effects: an obstacle's hit, a bomb's explosion with the push it gives the pieces
+// around it and the board's shake, the beams of a line piece, the rainbow's beam to a target and
+// the wind puffs along designer drop paths.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -11,8 +12,10 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
+#include "board/hits/GameUitil.h"
 #include "board_view/GameBlock.h"
 #include "framework/Timer.h"
+#include "platform/render/SortingGroup.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/Vector2.h"
@@ -30,7 +33,25 @@ platform::Vector3 EffectPosition(const Position& cell) {
     return {std::trunc(GameLogic::GetXPos(cell)), -std::trunc(GameLogic::GetYPos(cell)), 0.0f};
 }
 
+// A name of nothing but blanks names no effect.
+bool IsBlank(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
+
+void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) {
+    const std::string name = GameUitil::GetEatEffectStr(element, color, hp);
+    if (IsBlank(name)) return;
+    // Foam bursts as a clip drawn over its own layer; every other hit is a burst of particles.
+    const bool foam = element == GameElements::Foam;
+    BoardEffect hit{name, EffectPosition(Position(x, y)), true, {}, GameUitil::GetEatAudioStr(element, hp), foam};
+    const std::shared_ptr<EffectBase> played = PlayBoardEffect(hit);
+    if (!foam || played == nullptr || gameArea == nullptr) return;
+    platform::SceneObject* object = played->EffectObj();
+    platform::SortingGroup* group = object != nullptr ? object->getComponent<platform::SortingGroup>() : nullptr;
+    if (group != nullptr) group->setSortingOrder(y + GetLayerDepth(gameArea->GetElementLayerIndex(GameElements::Foam)));
+}
 
 void GameLogic::BombExplodeEffect(const std::string& effect, const std::string& audio, const Position& position,
                                   int eatRange, int impactRange, float delay) {

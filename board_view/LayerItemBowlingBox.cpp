@@ -6,7 +6,7 @@ namespace tovanest {
 
 LayerItemBowlingBox::LayerItemBowlingBox(Position position) : LayerItem(GameElements::BowlingBox, position) {
     m_door = FindPart("men");
-    for (std::size_t i = 0; i < hplist.size(); ++i) hplist[i] = FindPart("Hp" + std::to_string(i + 1));
+    for (std::size_t i = 0; i < hplist.size(); ++i) hplist[i] = FindPart("hp" + std::to_string(i + 1));
     m_ani = FindPartComponent<platform::Animation>("Ani");
 }
 

@@ -12,6 +12,7 @@ namespace tovanest {
 
 LayerItemCrucible::LayerItemCrucible(Position position) : LayerItem(GameElements::Crucible, position) {
     m_twinkle = FindPartComponent<platform::ParticleSystem>("ParticleSystem_Twinkle");
+    m_flicker = FindPartComponent<platform::ParticleSystem>("ParticleSystem_Flicker");
     m_vfx = FindPart("VFX");
 }
 
@@ -46,9 +47,11 @@ void LayerItemCrucible::AfterClip() {
             player->stop();
         }
     }
-    if (platform::ParticleSystem* twinkle = m_twinkle.get()) {
-        twinkle->stop();
-        ShowPart(&twinkle->gameObject().transform(), false);
+    for (const auto& node : {m_twinkle, m_flicker}) {
+        if (platform::ParticleSystem* particles = node.get()) {
+            particles->stop();
+            ShowPart(&particles->gameObject().transform(), false);
+        }
     }
 }
 

@@ -23,6 +23,7 @@ public:
 private:
     void AfterClip();
     platform::Ref<platform::ParticleSystem> m_twinkle;
+    platform::Ref<platform::ParticleSystem> m_flicker;
     platform::Ref<platform::Transform> m_vfx;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

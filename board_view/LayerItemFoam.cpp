@@ -13,7 +13,7 @@ namespace tovanest {
 
 LayerItemFoam::LayerItemFoam(Position position) : LayerItem(GameElements::Foam, position) {
     m_icon = FindPartComponent<platform::SpriteRenderer>("Icon");
-    for (std::size_t k = 0; k < m_bubbles.size(); ++k) m_bubbles[k] = FindPartComponent<platform::SpriteRenderer>("Bubble" + std::to_string(k));
+    for (std::size_t k = 0; k < m_bubbles.size(); ++k) m_bubbles[k] = FindPartComponent<platform::SpriteRenderer>(std::to_string(k));
     ChangeStaticMode(true);
 }
 

@@ -6,7 +6,7 @@
 namespace tovanest {
 
 LayerItemFruitBox::LayerItemFruitBox(Position position) : LayerItem(GameElements::FruitBox, position) {
-    for (std::size_t i = 0; i < m_fruits.size(); ++i) m_fruits[i] = FindPart("Fruit" + std::to_string(i));
+    for (std::size_t i = 0; i < m_fruits.size(); ++i) m_fruits[i] = FindPart("SpriteHp" + std::to_string(i + 1));
 }
 
 void LayerItemFruitBox::SetPosition(int x, int y) {

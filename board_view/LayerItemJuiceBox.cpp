@@ -7,7 +7,7 @@ namespace tovanest {
 
 LayerItemJuiceBox::LayerItemJuiceBox(Position position) : LayerItem(GameElements::JuiceBox, position) {
     m_cover = FindPart("Cover");
-    for (std::size_t i = 0; i < m_boxes.size(); ++i) m_boxes[i] = FindPart("Box" + std::to_string(i));
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) m_boxes[i] = FindPart("Box" + std::to_string(i + 1));
 }
 
 void LayerItemJuiceBox::SetPosition(int x, int y) {

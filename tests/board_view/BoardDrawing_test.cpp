@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,16 +15,20 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/GridFlag.h"
 #include "board/HitType.h"
 #include "board_view/GameBlock.h"
 #include "level/DataItem.h"
 #include "level/StageData.h"
+#include "platform/anim/Animation.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board_view/BoardViewWorld.h"
+#include "tests/board_view/ObstacleViewWorld.h"
+#include "ui/EffectManager.h"
 
 namespace tovanest {
 namespace {
@@ -390,6 +395,94 @@ TEST_F(PortalDrawingTest, APieceComingOutOfAPortalShowsItsMirrorSinkingIntoTheEn
     piece->curState(BlockState::Normal);
     logic->DrawGraphics();
     EXPECT_EQ(piece->Mirror(), nullptr);
+}
+
+// A piece passing a portal in the board's fall
+
+class PortalTransferTest : public testing::ObstacleViewWorld {
+protected:
+    static int Index(int x, int y) { return x + GameArea::Width * y; }
+    // Five full rows; pieces leaving (2, 4) at the bottom come out on (4, 0) at the top. The
+    // portal's exit holds the record with the entrance, and the entrance the one with the exit.
+    void SetUp() override {
+        StartBoard(5);
+        EffectsOn();
+        StageData::Portal exit;
+        exit.from = Position(2, 4);
+        exit.flag = 1;
+        StageData::Portal entrance;
+        entrance.to = Position(4, 0);
+        entrance.flag = 1;
+        Area().PortalMap = {{Index(4, 0), exit}, {Index(2, 4), entrance}};
+        std::vector<int> flags(static_cast<std::size_t>(GridFlag::Max), 0);
+        flags[static_cast<std::size_t>(GridFlag::Portal)] = 1;
+        Area().GridSettings.assign(static_cast<std::size_t>(GameArea::Width * GameArea::Height), std::nullopt);
+        Area().GridSettings[static_cast<std::size_t>(Index(4, 0))] = flags;
+        logic->RefreshPortal();
+        ASSERT_EQ(logic->portalToList.count({4, 0}), 1u);
+        marker = logic->portalToList.at({4, 0}).get();
+        ani = marker->transform().find("Ani")->gameObject().getComponent<platform::Animation>();
+        ASSERT_NE(ani, nullptr);
+    }
+    // The swirls started on the marker: followers beside it, where it stands.
+    std::vector<const platform::SceneObject*> Swirls() const {
+        std::vector<const platform::SceneObject*> out;
+        for (const auto& [id, effect] : EffectManager::Instance->CurrentEffects()) {
+            const platform::SceneObject* object = effect ? effect->EffectObj() : nullptr;
+            if (object != nullptr && object->name().starts_with("Effect_PortalDownMove")) out.push_back(object);
+        }
+        return out;
+    }
+    platform::SceneObject* marker = nullptr;
+    platform::Animation* ani = nullptr;
+};
+
+TEST_F(PortalTransferTest, APiecePassingStirsTheExitMarkerOnceAndComesOutWithItsMirror) {
+    Area().MakeBlockFree(4, 0);  // the exit is free: the R at the entrance (2, 4) passes
+    GameBlock* passing = Area().m_blocks[2][4];
+    ASSERT_NE(passing, nullptr);
+    EXPECT_EQ(testing::Picture(Area(), 5), testing::Rows({/*    0 1 2 3 4 5 6 7 8 */
+                                                          /*0*/ "Y Y R Y . Y R Y Y",
+                                                          /*1*/ "R R G B G Y Y R R",
+                                                          /*2*/ "B R Y Y R G Y G B",
+                                                          /*3*/ "R Y R R Y Y B R Y",
+                                                          /*4*/ "Y Y R G B B G R Y"}));
+    EXPECT_FALSE(ani->isPlaying());
+
+    ASSERT_TRUE(Area().DropDownPortal(4));
+    EXPECT_EQ(testing::Picture(Area(), 5), testing::Rows({/*    0 1 2 3 4 5 6 7 8 */
+                                                          /*0*/ "Y Y R Y R Y R Y Y",
+                                                          /*1*/ "R R G B G Y Y R R",
+                                                          /*2*/ "B R Y Y R G Y G B",
+                                                          /*3*/ "R Y R R Y Y B R Y",
+                                                          /*4*/ "Y Y . G B B G R Y"}));
+    EXPECT_EQ(Area().m_blocks[4][0], passing);
+    EXPECT_EQ(passing->curState(), BlockState::Moving);
+    EXPECT_EQ(passing->droppingFrom, Position(4, -1)) << "it drops one row into the exit";
+    ASSERT_NE(passing->Mirror(), nullptr) << "its copy sinks into the entrance";
+    EXPECT_EQ(passing->MirrorCount(), 1);
+
+    EXPECT_TRUE(ani->isPlaying());
+    std::vector<const platform::SceneObject*> swirls = Swirls();
+    ASSERT_EQ(swirls.size(), 1u);
+    // Beside the marker, not its child, standing where it stands, at the piece scale.
+    EXPECT_EQ(swirls[0]->transform().parent(), marker->transform().parent());
+    EXPECT_FLOAT_EQ(swirls[0]->transform().localPosition().x, marker->transform().localPosition().x);
+    EXPECT_FLOAT_EQ(swirls[0]->transform().localPosition().y, marker->transform().localPosition().y);
+    EXPECT_FLOAT_EQ(swirls[0]->transform().localScale().x, 100.0f);
+    EXPECT_FLOAT_EQ(swirls[0]->transform().localScale().y, 100.0f);
+    EXPECT_FLOAT_EQ(swirls[0]->transform().localScale().z, 1.0f);
+
+    // The next piece at the entrance passes while the marker's clip still plays: no new swirl.
+    Area().MakeBlockFree(4, 0);
+    Area().m_blocks[2][4] = Area().m_blocks[2][3];
+    Area().m_blocks[2][3] = nullptr;
+    GameBlock* next = Area().m_blocks[2][4];
+    ASSERT_TRUE(Area().DropDownPortal(4));
+    EXPECT_EQ(Area().m_blocks[4][0], next);
+    EXPECT_NE(next->Mirror(), nullptr);
+    EXPECT_TRUE(ani->isPlaying());
+    EXPECT_EQ(Swirls().size(), 1u);
 }
 
 }  // namespace

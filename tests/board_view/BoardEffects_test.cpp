@@ -1,4 +1,4 @@
-// A bomb's explosion on the board: its effect, the push it gives the pieces around the eaten
+// An obstacle's hit effect at its cell; a bomb's explosion on the board: its effect, the push it gives the pieces around the eaten
 // square (stepped on the board clock) and the board's shake; the beams of a line piece.
 
 #include <gtest/gtest.h>
@@ -18,12 +18,15 @@
 #include "framework/Timer.h"
 #include "level/StageData.h"
 #include "play/TGameFlow.h"
+#include "framework/App.h"
 #include "platform/anim/Animation.h"
+#include "platform/render/SortingGroup.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board_view/BoardViewWorld.h"
+#include "tests/board_view/ObstacleViewWorld.h"
 #include "ui/AgileManager.h"
 
 namespace tovanest {
@@ -367,6 +370,75 @@ TEST_F(BoardEffectsTest, AHatsCreditFliesTheBirdFlappingItsWings) {
     }
     ASSERT_NE(wings, nullptr) << "the carrier comes from the board's views";
     EXPECT_TRUE(wings->isPlaying("HatBirdFly"));
+}
+
+// ---- an obstacle's hit ----
+
+class EatEffectTest : public testing::ObstacleViewWorld {
+protected:
+    void SetUp() override {
+        App::m_useSFX = true;
+        StartBoard(9);
+        EffectsOn();
+        RecordSounds();
+        logic->OnBoardEffect = [this](const GameLogic::BoardEffect& e) { effects.push_back(e); };
+    }
+    std::vector<GameLogic::BoardEffect> effects;
+};
+
+TEST_F(EatEffectTest, AHitPlaysItsNamedEffectOnTheCellAndFoamBurstsAsAClipOverItsOwnLayer) {
+    struct Case {
+        const char* what;
+        GameElements element;
+        int hp;
+        TBlockColor color;
+        const char* effect;  // none: nothing is played or sounded
+        bool clip;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {"foam", GameElements::Foam, 2, TBlockColor::None, "Effect_BubbleEat2", true, "sound_bubble"},
+        {"ice", GameElements::Ice, 1, TBlockColor::None, "Effect_Icecube", false, "sound_icecube"},
+        {"a plain piece", GameElements::Block, 1, TBlockColor::Color3, "Effect_BlockOut3", false, "sound_eatblock"},
+        {"nothing left to hit", GameElements::Foam, 0, TBlockColor::None, nullptr, false, nullptr},
+        {"a cake's first layers", GameElements::Cake, 2, TBlockColor::None, nullptr, false, nullptr},
+        {"a piece of no colour", GameElements::Block, 1, TBlockColor::None, nullptr, false, nullptr},
+        {"a kind without a hit effect", GameElements::Palette, 1, TBlockColor::None, nullptr, false, nullptr},
+    };
+    const Position cell(5, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        effects.clear();
+        sounds.clear();
+        const std::size_t before = EffectManager::Instance->CurrentEffects().size();
+        logic->PlayEatEffect(c.element, cell.x, cell.y, c.hp, c.color);
+        if (c.effect == nullptr) {
+            EXPECT_TRUE(effects.empty());
+            EXPECT_EQ(EffectManager::Instance->CurrentEffects().size(), before);
+            EXPECT_TRUE(sounds.empty());
+            continue;
+        }
+        ASSERT_EQ(effects.size(), 1u);
+        EXPECT_EQ(effects[0].name, c.effect);
+        EXPECT_EQ(effects[0].animation, c.clip);
+        EXPECT_EQ(sounds, std::vector<std::string>{c.sound});
+        ASSERT_EQ(Effects(c.effect), 1u);
+        // On the particle node at the cell's centre in whole board units, at the piece scale.
+        const platform::SceneObject* object = nullptr;
+        for (const auto& [id, effect] : EffectManager::Instance->CurrentEffects())
+            if (effect && effect->EffectObj() != nullptr && effect->EffectObj()->name().starts_with(c.effect)) object = effect->EffectObj();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->transform().parent(), logic->m_particleNode.get());
+        EXPECT_FLOAT_EQ(object->transform().localPosition().x, std::trunc(GameLogic::GetXPos(5.0f)));
+        EXPECT_FLOAT_EQ(object->transform().localPosition().y, -std::trunc(GameLogic::GetYPos(7.0f)));
+        EXPECT_FLOAT_EQ(object->transform().localScale().x, 100.0f);
+        if (c.clip) {
+            const platform::SortingGroup* group = object->getComponent<platform::SortingGroup>();
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(group->sortingOrder(), 7 + GameLogic::GetLayerDepth(Area().GetElementLayerIndex(GameElements::Foam)))
+                << "the row over the foam layer's depth";
+        }
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/device/Log.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -150,6 +151,48 @@ TEST_F(ObstacleViewsTest, TheFactoryMakesEachKindsViewFromItsOwnTemplate) {
     EXPECT_FALSE(Log::contains(LogLevel::Error, "not exist")) << "every template is in the content";
 }
 
+TEST_F(ObstacleViewsTest, EachViewFindsItsPartsByTheirOwnNames) {
+    struct Kind {
+        E element;
+        std::vector<std::string> parts;  // every one found in the view
+        std::vector<std::string> gone;   // names the view does not use
+    };
+    auto numbered = [](const std::string& stem, int first, int last) {
+        std::vector<std::string> names;
+        for (int i = first; i <= last; ++i) names.push_back(stem + std::to_string(i));
+        return names;
+    };
+    const Kind kinds[] = {
+        {E::JuiceBox, numbered("Box", 1, 10), {"Box0"}},
+        {E::Foam, numbered("", 0, 6), {"Bubble0", "Bubble6"}},
+        {E::FruitBox, numbered("SpriteHp", 1, 5), {"Fruit0", "Fruit4"}},
+        {E::BowlingBox, numbered("hp", 1, 6), {"Hp1", "Hp6"}},
+        {E::Crucible, {"ParticleSystem_Twinkle", "ParticleSystem_Flicker", "VFX"}, {}},
+        {E::HardTiles, {"Ani", "Icon"}, {"Body"}},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(static_cast<int>(k.element));
+        std::unique_ptr<LayerItem> view = LayerItem::CreateLayer(k.element, Position(4, 4));
+        ASSERT_TRUE(view && view->item);
+        for (const std::string& name : k.parts) EXPECT_NE(Part(view.get(), name), nullptr) << name;
+        for (const std::string& name : k.gone) EXPECT_EQ(Part(view.get(), name), nullptr) << name;
+        view->DestroyLayer();
+    }
+}
+
+TEST_F(ObstacleViewsTest, TheTilesSpriteTakesTheLayersOrderAndTheTutorialsLift) {
+    LayerItem* tiles = Put(3, 3, E::HardTiles, 1);
+    ASSERT_NE(tiles, nullptr);
+    const platform::Transform* icon = Part(tiles, "Icon");
+    ASSERT_NE(icon, nullptr);
+    const auto order = [&] { return icon->gameObject().getComponent<platform::SpriteRenderer>()->sortingOrder(); };
+    EXPECT_EQ(order(), GameLogic::GetLayerDepth(Area().GetElementLayerIndex(E::HardTiles)));
+    tiles->SetSortOrder(GameLogic::FTUE_DEPTH);
+    EXPECT_EQ(order(), GameLogic::FTUE_DEPTH);
+    tiles->RefreshOrder(3);
+    EXPECT_EQ(order(), GameLogic::GetLayerDepth(Area().GetElementLayerIndex(E::HardTiles)));
+}
+
 TEST_F(ObstacleViewsTest, AnElementPastTheTablesMakesNoViewAndTheBoardStillDraws) {
     const auto unknown = static_cast<E>(GameElementsCount + 3);
     EXPECT_EQ(LayerItem::CreateLayer(unknown, Position(1, 1)), nullptr);
@@ -186,8 +229,8 @@ TEST_F(ObstacleViewsTest, FoamRenamesItsSpritesOnlyWhenItsHitPointsChange) {
     LayerItem* foam = Put(2, 2, E::Foam, 2);
     ASSERT_NE(foam, nullptr);
     EXPECT_EQ(Sprite(foam, "Icon"), "bubble2");
-    for (int k = 0; k < 7; ++k) EXPECT_EQ(Sprite(foam, "Bubble" + std::to_string(k)), "bubble2_" + std::to_string(k));
-    EXPECT_EQ(Shows(foam, "Bubble", 0, 6), "0000000") << "still: the bubbles wait hidden";
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(Sprite(foam, std::to_string(k)), "bubble2_" + std::to_string(k));
+    EXPECT_EQ(Shows(foam, "", 0, 6), "0000000") << "still: the bubbles wait hidden";
 
     // The same hit points again: nothing is renamed (a sprite set meanwhile stays).
     AppExtensions::SetSprite(Part(foam, "Icon")->gameObject().getComponent<platform::SpriteRenderer>(), "bubble3");
@@ -195,7 +238,7 @@ TEST_F(ObstacleViewsTest, FoamRenamesItsSpritesOnlyWhenItsHitPointsChange) {
     EXPECT_EQ(Sprite(foam, "Icon"), "bubble3");
     foam->RefreshGraphics(E::Foam, TBlockColor::None, 1);
     EXPECT_EQ(Sprite(foam, "Icon"), "bubble1");
-    EXPECT_EQ(Sprite(foam, "Bubble6"), "bubble1_6");
+    EXPECT_EQ(Sprite(foam, "6"), "bubble1_6");
 }
 
 TEST_F(ObstacleViewsTest, AFoamClipPlaysOnceAtATimeAndReturnsToTheStillSprite) {
@@ -204,13 +247,13 @@ TEST_F(ObstacleViewsTest, AFoamClipPlaysOnceAtATimeAndReturnsToTheStillSprite) {
     ASSERT_GT(length, 0.0f);
     int finished = 0;
     EXPECT_FLOAT_EQ(foam->PlayAnimation("Bubble1Move", [&] { ++finished; }), length);
-    EXPECT_EQ(Shows(foam, "Bubble", 0, 6), "1111111");
+    EXPECT_EQ(Shows(foam, "", 0, 6), "1111111");
     EXPECT_FALSE(Part(foam, "Icon")->gameObject().getComponent<platform::SpriteRenderer>()->enabled());
     EXPECT_EQ(foam->PlayAnimation("Bubble1Move", [&] { finished += 10; }), 0.0f) << "a request while it plays changes nothing";
 
     Wait(length + 0.1);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(Shows(foam, "Bubble", 0, 6), "0000000");
+    EXPECT_EQ(Shows(foam, "", 0, 6), "0000000");
     EXPECT_TRUE(Part(foam, "Icon")->gameObject().getComponent<platform::SpriteRenderer>()->enabled());
     EXPECT_EQ(foam->PlayAnimation("NoSuchClip", [&] { finished += 100; }), 0.0f);
     Wait(1.0);
@@ -383,7 +426,7 @@ TEST_F(ObstacleViewsTest, AFlowerBedShowsAFruitPerHitPointLeft) {
     for (const Case& c : {Case{5, "11111"}, Case{3, "11100"}, Case{1, "10000"}, Case{0, "10000"}}) {
         Area().FruitBoxs.fruitBoxs.back().hp = c.hp;
         view->RefreshGraphics(E::FruitBox, TBlockColor::None, c.hp);
-        EXPECT_EQ(Shows(view, "Fruit", 0, 4), c.fruits) << c.hp;
+        EXPECT_EQ(Shows(view, "SpriteHp", 1, 5), c.fruits) << c.hp;
     }
     EXPECT_EQ(view->PlayAnimation("2", nullptr), 0.0f);
     EXPECT_TRUE(view->IsAnimaPlaying()) << "the bed shakes whatever the name";
@@ -405,7 +448,7 @@ TEST_F(ObstacleViewsTest, AWardrobeShowsItsDoorAndTheMarksLeft) {
         view->SetPosition(2, 2);
         view->RefreshGraphics(E::BowlingBox, TBlockColor::None, c.hp);
         EXPECT_EQ(Shown(view.get(), "men"), c.door);
-        EXPECT_EQ(Shows(view.get(), "Hp", 1, 6), c.marks);
+        EXPECT_EQ(Shows(view.get(), "hp", 1, 6), c.marks);
         // The middle of the 2x2 block: half a cell right of and below the anchor's centre.
         const platform::Vector3 at = view->item->transform().localPosition();
         EXPECT_FLOAT_EQ(at.x, GameLogic::GetXPos(2.0f) + 55.0f);
@@ -422,18 +465,18 @@ TEST_F(ObstacleViewsTest, ACupboardShowsTheBoxesLeftAndKeepsItsLookAtNoHitPoints
     EXPECT_EQ(Refresh(6, 2, E::JuiceBox), nullptr);
     LayerItem* view = Holder(5, 1).View(LayerOf(E::JuiceBox));
     ASSERT_NE(view, nullptr) << "drawn from its anchor";
-    EXPECT_EQ(Shows(view, "Box", 0, 9), "1111111111");
+    EXPECT_EQ(Shows(view, "Box", 1, 10), "1111111111");
     EXPECT_TRUE(Shown(view, "Cover"));
 
     stage::JuiceBox& record = Area().JuiceBoxs.juiceBoxs.back();
     record.firstHitted = true;
     record.hp = 3;
     view->RefreshGraphics(E::JuiceBox, TBlockColor::None, 3);
-    EXPECT_EQ(Shows(view, "Box", 0, 9), "0000000111");
+    EXPECT_EQ(Shows(view, "Box", 1, 10), "0000000111");
     EXPECT_FALSE(Shown(view, "Cover"));
     record.hp = 0;
     view->RefreshGraphics(E::JuiceBox, TBlockColor::None, 0);
-    EXPECT_EQ(Shows(view, "Box", 0, 9), "0000000111");
+    EXPECT_EQ(Shows(view, "Box", 1, 10), "0000000111");
 }
 
 TEST_F(ObstacleViewsTest, TheRocketCountsDownAndShakesOnEveryCountButTheFirst) {
@@ -508,6 +551,26 @@ TEST_F(ObstacleViewsTest, ClosedPhonographsReplayTheirEndAtEveryRefresh) {
         EXPECT_TRUE(root->isPlaying("Ani_Phonograph_End")) << i;
     }
     stage::Crucible::ResetClassState();
+}
+
+TEST_F(ObstacleViewsTest, APhonographsHitSparklesAndBothItsParticleNodesGoOutWhenTheClipEnds) {
+    platform::ParticleSystem::registerType();  // the particle nodes are made as the game makes them
+    Area().Crucibles[3 + GameArea::Width * 5] = StageData::Crucible(Position(3, 5), 2);
+    Area().Crucibles[3 + GameArea::Width * 5].InitBlock(Area());
+    LayerItem* view = Refresh(3, 5, E::Crucible);
+    ASSERT_NE(view, nullptr);
+    platform::Transform* flicker = Part(view, "ParticleSystem_Flicker");
+    ASSERT_NE(flicker, nullptr);
+    flicker->gameObject().setActive(true);
+    int finished = 0;
+    const float length = view->PlayAnimation("Ani_Phonograph_Jump", [&] { ++finished; });
+    ASSERT_GT(length, 0.0f);
+    EXPECT_TRUE(Shown(view, "ParticleSystem_Twinkle"));
+    Wait(length + 0.1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(Player(view)->isPlaying("Ani_Phonograph_Sing")) << "two hit points left: it sings";
+    EXPECT_FALSE(Shown(view, "ParticleSystem_Twinkle"));
+    EXPECT_FALSE(Shown(view, "ParticleSystem_Flicker"));
 }
 
 TEST_F(ObstacleViewsTest, BasketsShowTheirHitPointsUntilAllClose) {
