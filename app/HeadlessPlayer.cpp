@@ -1,8 +1,12 @@
 #include "app/HeadlessPlayer.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "app/HeadlessFinger.h"
 
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
@@ -26,14 +30,14 @@
 #include "home/UIRateUs.h"
 #include "home/UILogin.h"
 #include "platform/device/Log.h"
-#include "platform/input/Input.h"
-#include "platform/input/InputState.h"
 #include "platform/input/KeyCode.h"
+#include "platform/device/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/scene/Phase.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -52,6 +56,8 @@
 #include "social/UIMasterPoint.h"
 #include "ui/PageSelector.h"
 #include "ui/PageView.h"
+#include "ui/FtueManager.h"
+#include "ui/FtuePrepare.h"
 #include "ui/UIFtue.h"
 #include "ui/UIMessageBox.h"
 #include "ui/UIWindowManager.h"
@@ -83,21 +89,15 @@ platform::Vector2 ScreenOf(const GameLogic& logic, const Position& cell) {
     return {screen.x, screen.y};
 }
 
-// On a level waiting for a move with its hint found, the finger drags the hint's piece onto its
+// On a level waiting for a move with its hint shown, the finger drags the hint's piece onto its
 // neighbour, as a player would: touch down, move and lift, one frame each.
 void PlayLevel(const GameState& level) {
     const GameLogic* logic = level.Logic();
-    platform::InputState* input = platform::Input::installed();
-    if (logic == nullptr || input == nullptr || input->pendingEventCount() > 0 || input->touchCount() > 0) return;
-    if (logic->GetGameFlow() != TGameFlow::EGameState_Playing || !logic->IsMoveAble() || !logic->IsNothingMoving(true) ||
-        !logic->IsHelping()) {
+    if (logic == nullptr || logic->GetGameFlow() != TGameFlow::EGameState_Playing || !logic->IsMoveAble() ||
+        !logic->IsNothingMoving(true) || !logic->IsHelping()) {
         return;
     }
-    const platform::Vector2 from = ScreenOf(*logic, logic->m_help.p1);
-    const platform::Vector2 to = ScreenOf(*logic, logic->m_help.p2);
-    input->touchBegin(0, from);
-    input->touchMove(0, to);
-    input->touchEnd(0, to);
+    HeadlessFinger::Drag(ScreenOf(*logic, logic->m_help.p1), ScreenOf(*logic, logic->m_help.p2));
 }
 
 // Template T's window when it is open and takes input.
@@ -108,11 +108,30 @@ T* OpenWindow() {
     return window != nullptr && window->GetState() == UIWindowManager::UIWindowState::Show && !window->IsEventLocked() ? window : nullptr;
 }
 
-// The finger presses the button when it is on screen and takes presses; whether it did.
+// The finger taps the button when it shows and takes presses; whether the tap was given (not
+// while the finger is busy with the last one).
 bool Press(platform::Button* button) {
     if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->isInteractable()) return false;
-    button->onClick().invoke();
+    return HeadlessFinger::Tap(button->gameObject());
+}
+
+// An answer logged once the screen shows that the press was taken, when the finger rests again.
+struct Confirmation {
+    std::string answer;
+    std::function<bool()> taken;
+};
+std::optional<Confirmation> s_confirm;
+
+bool PressAndConfirm(platform::Button* button, std::string answer, std::function<bool()> taken) {
+    if (!Press(button)) return false;
+    s_confirm = Confirmation{std::move(answer), std::move(taken)};
     return true;
+}
+
+void LogConfirmedAnswer() {
+    if (!s_confirm) return;
+    if (s_confirm->taken()) platform::Log::info("Headless: " + s_confirm->answer);
+    s_confirm.reset();
 }
 
 // The window of template T while it is up or coming up.
@@ -123,9 +142,22 @@ bool Up() {
     return window != nullptr && window->Activite();
 }
 
+// The window of template T is gone from the screen: never made, or hidden to the end.
+template <class T>
+bool Gone() {
+    UIWindowManager* windows = UIWindowManager::Instance;
+    const T* window = windows != nullptr ? windows->Get<T>(UIWindowManager::GetWindowName<T>()) : nullptr;
+    return window == nullptr || (!window->Activite() && window->GetState() != UIWindowManager::UIWindowState::Hiding);
+}
+
 bool PressChild(UIWindow& window, std::string_view name) {
     platform::Transform* found = UIWindow::Find(name, window.transform.get());
     return found != nullptr && Press(found->gameObject().getComponent<platform::Button>());
+}
+
+// The level-start window's start, whichever its layout shows.
+bool PressStart(UIStage& stage) {
+    return Press(stage.startBtn.get()) || PressChild(stage, "StartBtnSmall") || PressChild(stage, "BonusPlayBtn");
 }
 
 // The developer's auto-lose run (every level on its last move): the player loses on purpose. On
@@ -138,7 +170,6 @@ struct LoseRun {
     bool spun = false;     // the wheel was spun
     bool gaveUp = false;   // the back key was pressed for the give-up
     bool leaving = false;  // out of hearts: on the way home
-    int backKeyUp = 0;     // frames until the pressed back key is let go
     bool boosterTapped = false;  // a booster not held was tapped on the bar
 };
 LoseRun s_lose;
@@ -159,8 +190,7 @@ bool BuyABooster(const GameLogic* logic) {
     }
     if (Up<UIBuyItem>() || s_lose.tries != 0 || s_lose.boosterTapped || !BoardWaits(logic)) return false;
     UIGameTop* top = OpenWindow<UIGameTop>();
-    platform::InputState* input = platform::Input::installed();
-    if (top == nullptr || input == nullptr || input->pendingEventCount() > 0 || input->touchCount() > 0) return false;
+    if (top == nullptr) return false;
     const GameUserItemManager* items = GameUserItemManager::Instance;
     for (int i = 0; i < UIGameTop::SlotCount; ++i) {
         const GameItem booster = UIGameTop::SlotBooster(i);
@@ -175,8 +205,6 @@ bool BuyABooster(const GameLogic* logic) {
 
 bool LoseOnPurpose(const GameState& level) {
     if (!DebugSwitch::AutoLose) return false;
-    platform::InputState* input = platform::Input::installed();
-    if (s_lose.backKeyUp > 0 && --s_lose.backKeyUp == 0 && input != nullptr) input->keyUp(platform::KeyCode::Escape);
     if (Up<UIGetMoreHeart>()) {
         if (UIGetMoreHeart* lives = OpenWindow<UIGetMoreHeart>(); lives != nullptr && PressChild(*lives, "ButtonClose")) {
             platform::Log::info("Headless: out of hearts, leaves the level");
@@ -186,18 +214,17 @@ bool LoseOnPurpose(const GameState& level) {
     }
     if (UIAddStep* offer = OpenWindow<UIAddStep>()) {
         if (s_lose.tries == 0 && !s_lose.spun && LocalUser::Current().Money >= MatchConfig::Instance().addStepDrawConfig) {
-            s_lose.spun = true;
-            platform::Log::info("Headless: spins the step wheel");
-            Press(offer->m_addStepDrawBtn.get());
-        } else {
+            if (Press(offer->m_addStepDrawBtn.get())) {
+                s_lose.spun = true;
+                platform::Log::info("Headless: spins the step wheel");
+            }
+        } else if (Press(offer->closeBtn.get())) {
             platform::Log::info("Headless: declines the out-of-moves offer");
-            offer->OnClose();
         }
         return true;
     }
     if (UIGiveUp* giveUp = OpenWindow<UIGiveUp>()) {
-        platform::Log::info("Headless: gives the level up");
-        Press(giveUp->buttonSure.get());
+        if (Press(giveUp->buttonSure.get())) platform::Log::info("Headless: gives the level up");
         return true;
     }
     if (BuyABooster(level.Logic())) return true;
@@ -209,20 +236,17 @@ bool LoseOnPurpose(const GameState& level) {
         if (s_lose.leaving) {
             // The edition's close button: the small one beside the ad, else the window's own.
             if (PressChild(*stage, "CloseBtn1") || PressChild(*stage, "CloseBtn")) platform::Log::info("Headless: leaves the retry for home");
-        } else {
+        } else if (PressStart(*stage)) {
             ++s_lose.tries;
             platform::Log::info("Headless: presses the retry's start");
-            stage->StartGame();
         }
         return true;
     }
     const GameLogic* logic = level.Logic();
-    if (s_lose.tries == 1 && !s_lose.gaveUp && logic != nullptr && input != nullptr && s_lose.backKeyUp == 0 &&
-        logic->GetGameFlow() == TGameFlow::EGameState_Playing && logic->IsNothingMoving(true) && logic->IsHelping()) {
+    if (s_lose.tries == 1 && !s_lose.gaveUp && logic != nullptr && logic->GetGameFlow() == TGameFlow::EGameState_Playing &&
+        logic->IsNothingMoving(true) && logic->IsHelping() && HeadlessFinger::Key(platform::KeyCode::Escape)) {
         s_lose.gaveUp = true;
         platform::Log::info("Headless: presses the back key");
-        input->keyDown(platform::KeyCode::Escape);
-        s_lose.backKeyUp = 2;
         return true;
     }
     return false;
@@ -232,26 +256,141 @@ bool LoseOnPurpose(const GameState& level) {
 // pressed, so the run plays the level again while hearts last.
 void AnswerLevelWindows() {
     if (UIAddStep* offer = OpenWindow<UIAddStep>()) {
-        offer->OnClose();
+        Press(offer->closeBtn.get());
     } else if (UIStage* stage = OpenWindow<UIStage>()) {
-        stage->StartGame();
+        PressStart(*stage);
     }
 }
 
-// The home screen is up and its click gate lets taps through: not locked, no panel animating.
-bool HudScreenTakesTaps() {
-    const bool animating = HudManager::m_playingAgileCount >= 1 && HudManager::m_playingAgileCount != HudManager::m_finishedAgileCount;
-    return HudManager::IsAcitve() && !HudManager::m_lockEvent && !animating;
+// The home screen's panels are growing in or out.
+bool HudAnimating() {
+    return HudManager::m_playingAgileCount >= 1 && HudManager::m_playingAgileCount != HudManager::m_finishedAgileCount;
 }
 
-// A level's tutorial waiting for the player: the finger presses its "Skip".
-void SkipTutorial() {
-    if (UIFtue* tutorial = OpenWindow<UIFtue>()) Press(tutorial->SkipButton());
+// The home screen is up and its click gate lets taps through: not locked, no panel animating.
+bool HudScreenTakesTaps() { return HudManager::IsAcitve() && !HudManager::m_lockEvent && !HudAnimating(); }
+
+// The object a step's target stands for on screen: a UI object lifted above the mask (found
+// under the overlay's light panel), else the one at its path; none for a board cell.
+const platform::SceneObject* TutorialObject(const UIFtue& ftue, const FtueData::FTUE::Action& action, size_t index) {
+    const auto& target = action.lightObjPaths[index];
+    if (target.uiObjPath.empty()) return nullptr;
+    const auto& lifted = ftue.LightObjs();
+    if (!lifted.empty()) return index < lifted.size() ? lifted[index].get() : nullptr;
+    return platform::Scene::find(target.uiObjPath);
+}
+
+// What the player did for the tutorial step waiting now: the step (tutorial id and index) and how
+// often he did it. A step still waiting after kTutorialTries answers does not take them.
+struct TutorialAnswer {
+    int id = -1;
+    int index = -1;
+    int tries = 0;
+    bool gaveUp = false;
+};
+TutorialAnswer s_tutorial;
+constexpr int kTutorialTries = 3;
+
+// A step that cannot be played: logged once, and the player ends the tutorial with its skip
+// button, as a person would who finds his taps doing nothing.
+void SkipUnplayableStep(UIFtue& ftue, const std::string& why) {
+    if (!s_tutorial.gaveUp) {
+        s_tutorial.gaveUp = true;
+        platform::Log::error("Headless: step " + std::to_string(s_tutorial.index + 1) + " of tutorial " + std::to_string(s_tutorial.id) + " " +
+                             why + "; the player skips the tutorial");
+    }
+    Press(ftue.SkipButton());
+}
+
+// A tutorial that shows (a level's, or the home's over a window): once the overlay waits for the
+// step's action the player does what the step asks, reading the step's data as its screen shows
+// it: he taps its target (the UI object at its path, lifted above the mask, or the board cell it
+// names), the pointer itself, or the screen anywhere; or he drags the step's first board cell
+// onto its second. `tapped` learns the object a tap was aimed at. Whether a tutorial is up: the
+// player does nothing else meanwhile.
+bool FollowTutorial(const GameLogic* logic, const platform::SceneObject** tapped = nullptr) {
+    UIWindowManager* windows = UIWindowManager::Instance;
+    UIFtue* ftue = windows != nullptr ? windows->Get<UIFtue>(UIWindowManager::GetWindowName<UIFtue>()) : nullptr;
+    FtueManager* engine = FtueManager::Instance;
+    const FtueManager::FtuePrepare* prepared = FtueManager::Prepared();
+    const FtueData::FTUE* record = prepared != nullptr ? prepared->Data() : nullptr;
+    if (ftue == nullptr || !ftue->Activite()) {
+        // A window coming up with a tutorial of its own: the tutorial shows as soon as the window
+        // has, and the player waits for it rather than pressing the window under it.
+        if (record == nullptr || engine == nullptr || engine->State() != FtueManager::FtueState::Prepare ||
+            record->condition.type != TriggerType::ShowUI || windows == nullptr) {
+            return false;
+        }
+        const UIWindow* window = windows->CurrentPop();
+        return window != nullptr && window->Activite() && window->Name() == record->condition.showUI;
+    }
+    if (engine == nullptr || record == nullptr || engine->State() != FtueManager::FtueState::WaitingAction ||
+        ftue->Flow() != UIFtue::FtueUIFlow::WaitingAction) {
+        return true;
+    }
+    const int index = ftue->CurrentIndex();
+    if (index < 0 || static_cast<size_t>(index) >= record->items.size()) return true;
+    if (s_tutorial.id != record->id || s_tutorial.index != index) s_tutorial = TutorialAnswer{record->id, index};
+    if (s_tutorial.gaveUp || s_tutorial.tries >= kTutorialTries) {
+        SkipUnplayableStep(*ftue, "does not take the player's answer");
+        return true;
+    }
+    const FtueData::FTUE::Action& action = record->items[static_cast<size_t>(index)].action;
+    std::vector<size_t> cells;
+    for (size_t i = 0; i < action.lightObjPaths.size(); ++i) {
+        if (action.lightObjPaths[i].HasGameXY()) cells.push_back(i);
+    }
+    auto cellOf = [&](size_t i) {
+        const auto& target = action.lightObjPaths[i];
+        return Position(static_cast<int>(target.gameX), static_cast<int>(target.gameY));
+    };
+    auto answered = [](bool given) {
+        if (given) ++s_tutorial.tries;
+        return true;
+    };
+    switch (action.continueType) {
+        case ContinueType::DragObj:
+            if (logic == nullptr || cells.size() < 2) {
+                SkipUnplayableStep(*ftue, "asks for a swap but names no pair of cells on a board");
+                return true;
+            }
+            return answered(HeadlessFinger::Drag(ScreenOf(*logic, cellOf(cells[0])), ScreenOf(*logic, cellOf(cells[1]))));
+        case ContinueType::ClickAny:
+            return answered(HeadlessFinger::TapAt({platform::Screen::width() / 2.0f, platform::Screen::height() / 2.0f}));
+        case ContinueType::ClickFinger: {
+            platform::Transform* finger = UIWindow::Find("FingerPoint", ftue->transform.get());
+            if (finger == nullptr) {
+                SkipUnplayableStep(*ftue, "asks for a tap on its pointer but shows none");
+                return true;
+            }
+            return answered(HeadlessFinger::TapAt(HeadlessFinger::ScreenCentre(finger->gameObject())));
+        }
+        case ContinueType::ClickObj:
+            break;
+    }
+    for (size_t i = 0; i < action.lightObjPaths.size(); ++i) {
+        const auto& target = action.lightObjPaths[i];
+        if (const platform::SceneObject* object = TutorialObject(*ftue, action, i)) {
+            const bool given = HeadlessFinger::Tap(*object);
+            if (given && tapped != nullptr) *tapped = object;
+            return answered(given);
+        }
+        if (target.HasGameXY() && logic != nullptr) return answered(HeadlessFinger::TapAt(ScreenOf(*logic, cellOf(i))));
+    }
+    SkipUnplayableStep(*ftue, "asks for a tap but names nothing on screen");
+    return true;
 }
 
 // A timed level waits for its start: the finger presses the top bar's "StartBtn".
 void StartTimedLevel() {
-    if (UIGameTop* top = OpenWindow<UIGameTop>()) Press(top->rewardStartBtn.get());
+    UIGameTop* top = OpenWindow<UIGameTop>();
+    platform::Button* start = top != nullptr ? top->rewardStartBtn.get() : nullptr;
+    // The level's loading screen goes first: the player taps the start once it shows.
+    if (start == nullptr || !start->gameObject().activeInHierarchy() ||
+        HeadlessFinger::ClickTakerAt(HeadlessFinger::ScreenCentre(start->gameObject())) != &start->gameObject()) {
+        return;
+    }
+    Press(start);
 }
 
 // A won level's win screen, once it is up: the finger presses its way home (without an ad offer
@@ -266,12 +405,28 @@ platform::Button* HomeButton(std::string_view path) {
     return found != nullptr ? found->gameObject().getComponent<platform::Button>() : nullptr;
 }
 
-// A home pop-up (rate-us, offers, the build hint) that has finished opening: the finger closes it,
-// and the home screen pops the next one when there is one. Whether one was open.
+// The window's close button: the first button showing whose name has "Close" in it.
+platform::Button* CloseButtonOf(UIWindow& window) {
+    platform::Transform* root = window.transform.get();
+    if (root == nullptr) return nullptr;
+    for (platform::Button* button : root->gameObject().getComponentsInChildren<platform::Button>()) {
+        if (button != nullptr && button->gameObject().name().find("Close") != std::string::npos &&
+            button->gameObject().activeInHierarchy() && button->isInteractable()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// A home pop-up (rate-us, offers, the build hint) that has finished opening: the finger closes it
+// (its close button, else the back key), and the home screen pops the next one when there is
+// one. Whether one was open.
 bool CloseHomePopUp(UIWindowManager& windows) {
     UIWindow* pop = windows.CurrentPop();
     if (pop == nullptr || dynamic_cast<UIStage*>(pop) != nullptr) return false;
-    if (pop->GetState() == UIWindowManager::UIWindowState::Show && !pop->IsEventLocked()) windows.ClosePop();
+    if (pop->GetState() == UIWindowManager::UIWindowState::Show && !pop->IsEventLocked() && !Press(CloseButtonOf(*pop))) {
+        HeadlessFinger::Key(platform::KeyCode::Escape);
+    }
     return true;
 }
 
@@ -299,7 +454,8 @@ bool AnswerBuildScreen() {
             return true;
         }
     }
-    if (Press(build->m_btnClose.get())) platform::Log::info("Headless: leaves the build screen");
+    // The player leaves once the screen has come to rest: the home screen's panels have gone.
+    if (!HudAnimating() && Press(build->m_btnClose.get())) platform::Log::info("Headless: leaves the build screen");
     return true;
 }
 
@@ -349,14 +505,14 @@ bool AnswerRateUs() {
     auto closed = [rate] { return rate->GetState() != UIWindowManager::UIWindowState::Show; };
     if (shown(rate->firstBoard)) {
         if (!rate->m_clickedStar) {
-            if (Press(rate->starBtns[UIRateUs::kStars - 1].get()) && rate->m_clickedStar) platform::Log::info("Headless: gives five stars");
-        } else if (Press(rate->rateBtn1.get()) && closed()) {
-            platform::Log::info("Headless: rates the game");
+            PressAndConfirm(rate->starBtns[UIRateUs::kStars - 1].get(), "gives five stars", [rate] { return rate->m_clickedStar; });
+        } else {
+            PressAndConfirm(rate->rateBtn1.get(), "rates the game", closed);
         }
     } else if (shown(rate->secondBoard)) {
-        if (Press(rate->closeBtn2.get()) && closed()) platform::Log::info("Headless: puts the store invitation off");
+        PressAndConfirm(rate->closeBtn2.get(), "puts the store invitation off", closed);
     } else if (shown(rate->thirdBoard)) {
-        if (Press(rate->closeBtn3.get()) && closed()) platform::Log::info("Headless: closes the store invitation");
+        PressAndConfirm(rate->closeBtn3.get(), "closes the store invitation", closed);
     }
     return true;
 }
@@ -368,33 +524,23 @@ struct Series {
     bool keyPressed = false;  // Q was pressed for the panel
     bool started = false;     // the series was started on the panel
     bool gaveUp = false;      // the key brought no panel
-    int keyUp = 0;            // frames until the pressed Q is let go
 };
 Series s_series;
 
 bool SeriesWanted() { return DebugSwitch::TakePicture.size() == 2 && !s_series.started && !s_series.gaveUp; }
-
-void LetGoOfTheQKey() {
-    platform::InputState* input = platform::Input::installed();
-    if (s_series.keyUp > 0 && --s_series.keyUp == 0 && input != nullptr) input->keyUp(platform::KeyCode::Q);
-}
 
 // The Q key on the home map, once, while the series is wanted. Whether it was pressed or is held;
 // a key that brought no panel is logged and the series given up, so that the run goes on.
 bool PressQForThePanel() {
     if (!SeriesWanted()) return false;
     if (s_series.keyPressed) {
-        if (s_series.keyUp > 0) return true;
         platform::Log::error("Headless: the Q key opened no developer panel; no screenshots are taken");
         s_series.gaveUp = true;
         return false;
     }
-    platform::InputState* input = platform::Input::installed();
-    if (input == nullptr) return false;
+    if (!HeadlessFinger::Key(platform::KeyCode::Q)) return false;
     s_series.keyPressed = true;
     platform::Log::info("Headless: presses the Q key");
-    input->keyDown(platform::KeyCode::Q);
-    s_series.keyUp = 2;
     return true;
 }
 
@@ -403,23 +549,27 @@ bool AnswerDeveloperPanel() {
     if (!Up<UIDevelop>()) return false;
     UIDevelop* panel = OpenWindow<UIDevelop>();
     if (panel == nullptr || !SeriesWanted()) return true;
-    auto type = [panel](std::string_view name, int value) {
+    // The field's text typed anew when it is not the stage wanted; whether it was.
+    auto typed = [panel](std::string_view name, int value) {
         platform::Transform* found = UIWindow::Find(name, panel->transform.get());
         platform::InputField* field = found != nullptr ? found->gameObject().getComponent<platform::InputField>() : nullptr;
-        if (field != nullptr) field->setText(std::to_string(value));
+        if (field == nullptr || field->text() == std::to_string(value)) return true;
+        HeadlessFinger::TypeInto(*field, std::to_string(value));
+        return false;
     };
-    // One press a frame: the panel takes one click at a time.
     const platform::Transform* board = panel->takePicBoard.get();
     if (board == nullptr || !board->gameObject().activeSelf()) {
         PressChild(*panel, "ButtonTakePicture");
         return true;
     }
     const int first = DebugSwitch::TakePicture[0], last = DebugSwitch::TakePicture[1];
-    type("InputPicStartStage", first);
-    type("InputPicEndStage", last);
-    if (PressChild(*panel, "ButtonTakePic") && UIDevelop::takePicNum == first && UIDevelop::takePicEndNum == last) {
-        s_series.started = true;
-        platform::Log::info("Headless: takes the screenshots of levels " + std::to_string(first) + " to " + std::to_string(last));
+    if (!typed("InputPicStartStage", first) || !typed("InputPicEndStage", last)) return true;
+    // A press the panel does not take (too soon after the last) is given again.
+    if (PressChild(*panel, "ButtonTakePic")) {
+        s_confirm = Confirmation{"takes the screenshots of levels " + std::to_string(first) + " to " + std::to_string(last), [first, last] {
+                                     s_series.started = UIDevelop::takePicNum == first && UIDevelop::takePicEndNum == last;
+                                     return s_series.started;
+                                 }};
     }
     return true;
 }
@@ -535,9 +685,12 @@ bool TourStep(const MapState& home, UIWindowManager& windows) {
         case Step::SoundOff:
         case Step::SoundOn: {
             const bool wanted = s_tour.step == Step::SoundOn;
-            if (!homeFree || !Press(HudManager::SettingBoard::m_soundBtn.get()) || App::OpenSFX() != wanted) return false;
-            platform::Log::info(wanted ? "Headless: turns the sound on" : "Headless: turns the sound off");
-            return true;
+            if (s_tour.pressed && App::OpenSFX() == wanted) {
+                platform::Log::info(wanted ? "Headless: turns the sound on" : "Headless: turns the sound off");
+                return true;
+            }
+            if (homeFree && Press(HudManager::SettingBoard::m_soundBtn.get())) s_tour.pressed = true;
+            return false;
         }
         case Step::OpenLanguage:
             if (Up<UIChangeLanguage>()) return true;
@@ -553,11 +706,10 @@ bool TourStep(const MapState& home, UIWindowManager& windows) {
             return true;
         }
         case Step::CloseLanguage: {
-            if (!Up<UIChangeLanguage>()) return true;
+            if (Gone<UIChangeLanguage>()) return true;
+            if (!Up<UIChangeLanguage>()) return false;
             UIChangeLanguage* window = OpenWindow<UIChangeLanguage>();
-            if (window != nullptr && Press(window->m_buttonClose.get()) && Closing(*window)) {
-                platform::Log::info("Headless: closes the language window");
-            }
+            if (window != nullptr) PressAndConfirm(window->m_buttonClose.get(), "closes the language window", [window] { return Closing(*window); });
             return false;
         }
         case Step::TapVersion:
@@ -565,18 +717,21 @@ bool TourStep(const MapState& home, UIWindowManager& windows) {
                 s_tour.step = Step::CloseContact;  // the developer's text opens his panel: left alone
                 return true;
             }
-            if (Up<UIContactUs>()) return true;
-            // A tap too soon after the last is not taken: the page counts the taps.
-            if (!homeFree || !Press(HudManager::SettingBoard::m_devBtn.get())) return false;
-            if (HudManager::SettingBoard::m_clickDevCount == HudManager::SettingBoard::kContactTaps) {
+            if (Up<UIContactUs>()) {
                 platform::Log::info("Headless: taps the version text ten times");
+                return true;
             }
+            // A tap too soon after the last is not taken: the page counts the taps.
+            if (homeFree) Press(HudManager::SettingBoard::m_devBtn.get());
             return false;
         case Step::CloseContact: {
-            if (!Up<UIContactUs>()) return true;
+            if (Gone<UIContactUs>()) return true;
+            if (!Up<UIContactUs>()) return false;
             UIContactUs* window = OpenWindow<UIContactUs>();
-            if (window != nullptr && PressChild(*window, "ButtonClose") && Closing(*window)) {
-                platform::Log::info("Headless: closes the contact window");
+            if (window != nullptr) {
+                platform::Transform* close = UIWindow::Find("ButtonClose", window->transform.get());
+                PressAndConfirm(close != nullptr ? close->gameObject().getComponent<platform::Button>() : nullptr, "closes the contact window",
+                                [window] { return Closing(*window); });
             }
             return false;
         }
@@ -602,10 +757,13 @@ bool TourStep(const MapState& home, UIWindowManager& windows) {
             if (!Up<UIChangeName>()) return true;
             UIChangeName* window = OpenWindow<UIChangeName>();
             if (window == nullptr || window->inputName == nullptr || s_tour.pressed) return false;
-            window->inputName->setText(kTourName);
-            if (Press(window->buttonOK.get()) && LocalUser::Current().NickName == kTourName) {
+            if (window->inputName->text() != kTourName) {
+                HeadlessFinger::TypeInto(*window->inputName, kTourName);
+                return false;
+            }
+            if (PressAndConfirm(window->buttonOK.get(), std::string("names himself ") + kTourName,
+                                [] { return LocalUser::Current().NickName == kTourName; })) {
                 s_tour.pressed = true;
-                platform::Log::info(std::string("Headless: names himself ") + kTourName);
             }
             return false;
         }
@@ -614,9 +772,12 @@ bool TourStep(const MapState& home, UIWindowManager& windows) {
             if (!Up<UIMasterPoint>()) return windows.CurrentPop() == nullptr;
             UIMasterPoint* window = OpenWindow<UIMasterPoint>();
             if (window != nullptr && !s_tour.pressed && windows.CurrentPop() == window) {
-                s_tour.pressed = true;
-                windows.ClosePop();
-                platform::Log::info("Headless: closes the achievement-point window");
+                if (PressAndConfirm(CloseButtonOf(*window), "closes the achievement-point window", [window] { return Closing(*window); })) {
+                    s_tour.pressed = true;
+                } else if (HeadlessFinger::Key(platform::KeyCode::Escape)) {
+                    s_tour.pressed = true;
+                    platform::Log::info("Headless: closes the achievement-point window");
+                }
             }
             return false;
         }
@@ -631,7 +792,7 @@ bool TourStep(const MapState& home, UIWindowManager& windows) {
             // The list's close takes the player back to the build screen.
             if (!Up<UIRoomList>() && OpenWindow<UIBuild>() != nullptr) return true;
             UIRoomList* list = OpenWindow<UIRoomList>();
-            if (list != nullptr && Press(list->buttonClose.get()) && Closing(*list)) platform::Log::info("Headless: closes the room list");
+            if (list != nullptr) PressAndConfirm(list->buttonClose.get(), "closes the room list", [list] { return Closing(*list); });
             return false;
         }
         case Step::OpenRoomList:
@@ -697,13 +858,14 @@ void GoOnToTheNextLevel(const MapState& home) {
     if (app == nullptr || app->TargetState() != nullptr || !home.IsLoadComplete()) return;
     if (dynamic_cast<const GameState*>(app->PreState()) == nullptr) return;
     UIWindowManager* windows = UIWindowManager::Instance;
+    if (FollowTutorial(nullptr)) return;
     if (windows != nullptr && Touring()) {
         TakeTheTour(home, *windows);
         return;
     }
     if (UIStage* stage = OpenWindow<UIStage>()) {
         const DebugSwitch* switches = DebugSwitch::Instance.get();
-        if (switches == nullptr || !switches->AutoTest) stage->StartGame();
+        if (switches == nullptr || !switches->AutoTest) PressStart(*stage);
         return;
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerDeveloperPanel()) return;
@@ -723,10 +885,23 @@ void Watch() {
         if (state) platform::Log::info("Screen state: " + state->ClassName());
     }
     if (!s_play) return;
-    LetGoOfTheQKey();
+    HeadlessFinger::Step();
+    // One gesture at a time: the player decides again once the screen has answered the last.
+    if (HeadlessFinger::Busy()) return;
+    LogConfirmedAnswer();
     if (const auto* level = dynamic_cast<const GameState*>(state)) {
+        const platform::SceneObject* tapped = nullptr;
+        if (FollowTutorial(level->Logic(), &tapped)) {
+            // The tutorial over the retry screen points at its start: that tap starts the retry.
+            const UIStage* stage = OpenWindow<UIStage>();
+            if (DebugSwitch::AutoLose && tapped != nullptr && stage != nullptr && stage->startBtn != nullptr &&
+                tapped == &stage->startBtn->gameObject()) {
+                ++s_lose.tries;
+                platform::Log::info("Headless: presses the retry's start");
+            }
+            return;
+        }
         AnswerSeriesFinished();
-        SkipTutorial();
         StartTimedLevel();
         PressWinContinue();
         if (LoseOnPurpose(*level)) return;
@@ -742,9 +917,8 @@ void Watch() {
     if (!dynamic_cast<StartState*>(state) || !UIWindowManager::Instance) return;
     // Once per start screen: a second press while the home is on its way would ask for it again.
     UILogin* login = UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());
-    if (login && login->PlayBtnShown() && s_playPressedAt != s_stateChanges) {
+    if (login && login->PlayBtnShown() && s_playPressedAt != s_stateChanges && Press(login->m_loginBtn.get())) {
         s_playPressedAt = s_stateChanges;
-        login->OnClickPlay();
     }
 }
 
@@ -759,6 +933,9 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_series = Series{};
     s_lose = LoseRun{};
     s_tour = Tour{};
+    s_confirm.reset();
+    s_tutorial = TutorialAnswer{};
+    HeadlessFinger::Reset();
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);
 }

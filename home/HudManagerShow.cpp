@@ -111,6 +111,15 @@ void HudManager::PlayPanel(UIAgileObject* panel, std::string_view preset, std::f
 // ---- show and hide ----
 
 void HudManager::Show(std::function<void()> callBack) {
+    // Panels still growing out would be skipped half-way and then left at no size: the show waits
+    // for the hide and grows them in once it has finished.
+    if (hudState == HudState::Hide && m_playingAgileCount >= 1 && m_playingAgileCount != m_finishedAgileCount) {
+        m_onHideOver = [hidden = std::move(m_onHideOver), callBack = std::move(callBack)]() mutable {
+            if (hidden) hidden();
+            Show(std::move(callBack));
+        };
+        return;
+    }
     SetActive(true);
     if (!initedPos) {
         m_onShowOver = [callBack = std::move(callBack)] {
@@ -237,9 +246,10 @@ void HudManager::Update() {
         if (slideBar && slideBar->size() != kSlideBarSize) slideBar->setSize(kSlideBarSize);
     } else if (hudState == HudState::Hide && finished) {
         UnLockEvent();
-        SafeCall::Call(m_onHideOver);
+        // Counted out first: what the callback shows or hides next counts its own panels.
         m_playingAgileCount = 0;
         m_finishedAgileCount = 0;
+        SafeCall::Call(m_onHideOver);
     }
 }
 

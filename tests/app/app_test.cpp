@@ -179,9 +179,10 @@ std::vector<std::string> screenStates(const RunResult& r) {
 // start and the level-start window's. So it plays the sample levels one after the other (the
 // fourth refills along designer paths), without an error or a missing asset on the way. (The
 // first visit home furnishes room 1, some 1,300 frames; the look round on the second, with room
-// 2 open, some 380 more: the four levels and the home after them end near frame 9,600.)
+// 2 open, some 470 more; every press is a touch that takes a few frames and waits for the screen
+// to answer: the four levels and the home after them end near frame 10,000.)
 TEST_F(AppRun, AHeadlessRunPlaysTheLevelsOneAfterTheOtherByTheirHints) {
-    RunResult r = run("--headless --frames 9900 --data-dir '" + dataDir() + "'");
+    RunResult r = run("--headless --frames 10300 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     const std::vector<std::string> states = screenStates(r);
     const std::vector<std::string> road{"StartState", "MapState", "GameState", "MapState", "GameState", "MapState",
@@ -357,8 +358,8 @@ TEST_F(AppRun, OnTheFirstVisitWithRoomTwoOpenThePlayerLooksRoundTheSettingsAndTh
 // for found. Level 33 is the last the content ships: winning it finishes the campaign, and the
 // stage stays the last one.
 TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
-    // Level 33 is won near frame 49,450 (the visits home furnish room 1 and answer the rate-us
-    // prompts): the run has some margin past it.
+    // Level 33 is won near frame 50,250 (the visits home furnish room 1 and answer the rate-us
+    // prompts, every press a touch): the run has some margin past it.
     RunResult r = run("--headless --frames 52000 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
@@ -390,6 +391,52 @@ TEST_F(AppRun, ADeveloperAutoTestRunGoesThroughLevelsOneToThreeAndHomeAfterEach)
                                                          "MapState", "GameState", "MapState"}))
         << r.text;
     EXPECT_EQ(readPref(fs::path(dataDir()) / "prefs.sqlite", "AvailabeStage"), "4") << r.text;
+}
+
+// A fresh install of a developer build plays levels 1 to 3 with the tutorials on, for each A/B
+// group and each edition, every press a touch on what the screen shows: level 1's tutorial (group
+// 0 gets the level's first variant, which has one) is followed step by step, its swap on the
+// cells it points at and then a tap; every level is won, and the home screen comes after level 3.
+// No press reaches anything but the button it was aimed at, and nothing logs an error.
+TEST_F(AppRun, TheRoadThroughLevelThreeRunsForBothGroupsAndBothEditions) {
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    const struct {
+        const char* group;
+        const char* edition;
+        bool levelOneTutorial;
+    } cases[] = {
+        {"0", "solvane", true},
+        {"0", "velquin", true},
+        {"1", "solvane", false},
+        {"1", "velquin", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("group ") + c.group + ", " + c.edition);
+        const fs::path data = m_dir / (std::string("road-") + c.group + "-" + c.edition);
+        // Back home from level 3 (against the clock) near frame 9,230 for group 0, whose first
+        // level takes its tutorial; group 1 would win level 4 near frame 9,720.
+        RunResult r = run(std::string("--headless --frames 9500 --ab-group ") + c.group + " --edition " + c.edition + " --device '" +
+                          developer.string() + "' --data-dir '" + data.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "] Error"), 0) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "Headless: the press on"), 0) << "a press hit something else\n" << r.text;
+        const std::vector<std::string> road{"StartState", "MapState", "GameState", "MapState", "GameState",
+                                            "MapState",   "GameState", "MapState"};
+        const std::vector<std::string> states = screenStates(r);
+        ASSERT_GE(states.size(), road.size()) << r.text;
+        EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + static_cast<std::ptrdiff_t>(road.size())), road)
+            << "home after level 3\n" << r.text;
+        const fs::path prefs = data / "prefs.sqlite";
+        EXPECT_EQ(readPref(prefs, "UserAB"), c.group);
+        EXPECT_EQ(readPref(prefs, "AvailabeStage"), "4") << "levels 1 to 3 won\n" << r.text;
+        // A level tutorial is stored finished only when its last step was played (a skip stores
+        // nothing).
+        std::vector<std::string> finished;
+        std::stringstream list(readPref(prefs, "FinishedFtue"));
+        for (std::string id; std::getline(list, id, ',');) finished.push_back(id);
+        EXPECT_EQ(std::count(finished.begin(), finished.end(), "1"), c.levelOneTutorial ? 1 : 0) << readPref(prefs, "FinishedFtue");
+    }
 }
 
 // The developer switches of a run come from the data folder's file in a developer build only.

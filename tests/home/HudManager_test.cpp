@@ -190,6 +190,28 @@ TEST_F(HomeScreen, ShowAndHideRunTheirCallbacksOnceWhenThePanelsHaveFinished) {
     EXPECT_EQ(again, 1) << "hidden already: at once";
 }
 
+// A show that comes while the panels are still growing out (a window opened and closed at once)
+// waits for the hide: the hide's callback runs, and then the panels grow in again and stay.
+TEST_F(HomeScreen, AShowWhileThePanelsGrowOutBringsThemBackOnceTheHideHasFinished) {
+    Settle();
+    int hidden = 0, shown = 0;
+    HudManager::Hide([&] { ++hidden; });
+    host.step(3);
+    ASSERT_EQ(hidden, 0) << "still growing out";
+    HudManager::Show([&] { ++shown; });
+    ASSERT_TRUE(host.pumpUntil([&] { return shown > 0 && !HudManager::m_lockEvent; }, 240));
+    host.step(30);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(HudManager::IsAcitve());
+    EXPECT_TRUE(HudManager::m_hud->activeSelf());
+    for (UIAgileObject* panel : {HudManager::m_left.get(), HudManager::m_right.get(), HudManager::m_top.get(), HudManager::m_mid.get(),
+                                 HudManager::m_bottom.get()}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->gameObject().transform().localScale(), platform::Vector3::one()) << panel->gameObject().name();
+    }
+}
+
 TEST_F(HomeScreen, APanelThatRefusesItsAnimationCountsAsFinishedAndTheScreenUnlocks) {
     Settle();
     HudManager::Hide();
