@@ -115,6 +115,9 @@ bool Press(platform::Button* button) {
     return HeadlessFinger::Tap(button->gameObject());
 }
 
+// The window took the close: it is on its way out.
+bool Closing(const UIWindow& window) { return window.GetState() != UIWindowManager::UIWindowState::Show; }
+
 // An answer logged once the screen shows that the press was taken, when the finger rests again.
 struct Confirmation {
     std::string answer;
@@ -237,8 +240,12 @@ bool LoseOnPurpose(const GameState& level) {
             // The edition's close button: the small one beside the ad, else the window's own.
             if (PressChild(*stage, "CloseBtn1") || PressChild(*stage, "CloseBtn")) platform::Log::info("Headless: leaves the retry for home");
         } else if (PressStart(*stage)) {
-            ++s_lose.tries;
-            platform::Log::info("Headless: presses the retry's start");
+            // A try counts once the retry screen goes: a tutorial coming up over it takes the tap.
+            s_confirm = Confirmation{"presses the retry's start", [stage] {
+                                         if (!Closing(*stage)) return false;
+                                         ++s_lose.tries;
+                                         return true;
+                                     }};
         }
         return true;
     }
@@ -672,8 +679,6 @@ bool PressShowArea() {
     return Press(build->buttonShowArea.get());
 }
 
-// The window took the close: it is on its way out.
-bool Closing(const UIWindow& window) { return window.GetState() != UIWindowManager::UIWindowState::Show; }
 
 // One step of the tour; whether it is done and the next may follow on a later frame.
 bool TourStep(const MapState& home, UIWindowManager& windows) {
@@ -893,11 +898,14 @@ void Watch() {
         const platform::SceneObject* tapped = nullptr;
         if (FollowTutorial(level->Logic(), &tapped)) {
             // The tutorial over the retry screen points at its start: that tap starts the retry.
-            const UIStage* stage = OpenWindow<UIStage>();
+            UIStage* stage = OpenWindow<UIStage>();
             if (DebugSwitch::AutoLose && tapped != nullptr && stage != nullptr && stage->startBtn != nullptr &&
                 tapped == &stage->startBtn->gameObject()) {
-                ++s_lose.tries;
-                platform::Log::info("Headless: presses the retry's start");
+                s_confirm = Confirmation{"presses the retry's start", [stage] {
+                                             if (!Closing(*stage)) return false;
+                                             ++s_lose.tries;
+                                             return true;
+                                         }};
             }
             return;
         }

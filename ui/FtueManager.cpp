@@ -260,6 +260,10 @@ void FtueManager::Update() {
         const auto cast = platform::Physics2D::raycastAll({world.x, world.y}, {0.0f, 0.0f}, kCastDistance);
         hits.insert(hits.end(), cast.begin(), cast.end());
     }
+    // A window's objects on a screen-overlay canvas sit at their screen position, which no
+    // camera's world point reaches: the touch point itself is cast last.
+    const auto overlay = platform::Physics2D::raycastAll({m_touchPos.x, m_touchPos.y}, {0.0f, 0.0f}, kCastDistance);
+    hits.insert(hits.end(), overlay.begin(), overlay.end());
     FtuePressReceiver* receiver = nullptr;
     for (const platform::RaycastHit2D& hit : hits) {
         if (!hit.collider) continue;
