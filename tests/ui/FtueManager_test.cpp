@@ -459,6 +459,16 @@ TEST_F(FtueTaps, TapsAreRoutedOnlyWhileThePreparedTutorialWaits) {
     EXPECT_EQ(adapter->calls, std::vector<std::string>{"OnEventTrigger:Target"});
 }
 
+// A window's object on a screen-overlay canvas sits at its screen pixel, where no camera's world
+// point of the tap lands: the tap reaches it all the same.
+TEST_F(FtueTaps, ATapReachesAnOverlayObjectAtItsScreenPoint) {
+    platform::Scene::find("Camera")->transform().setPosition({100000.0f, 100000.0f, -10.0f});
+    FtuePressReceiver::Add(Box("StartBtn", {300.0f, 300.0f, 0.0f}));
+    Tap({300.0f, 300.0f});
+    Tap({800.0f, 300.0f});  // nothing there
+    EXPECT_EQ(adapter->calls, std::vector<std::string>{"OnEventTrigger:StartBtn"});
+}
+
 // A UI object is hit over twice its rectangle, centred on it whatever its pivot.
 TEST_F(FtueTaps, AUiObjectGetsABoxTwiceItsRectangle) {
     platform::SceneObject& button = host.runtime().scene().createObject("Button");
