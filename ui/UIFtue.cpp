@@ -95,12 +95,7 @@ void UIFtue::OnCreate() {
     buttonSkip = Find<platform::Button>("ButtonSkip");
     m_tapNext = Find<platform::Transform>("TapNext");
 
-    if (platform::SceneObject* board = GlobalVars::matchRoot.get()) {
-        game_Mask = UIWindow::Find("Mask", &board->transform());
-        if (platform::Transform* mask = game_Mask.get(); mask && mask->parent()) {
-            maskCanvas = mask->parent()->gameObject().getComponent<platform::Canvas>();
-        }
-    }
+    BindBoardMask();
     if (platform::SceneObject* home = GlobalVars::sceneRoot.get()) map_Mask = home->transform().find("Room/Mask");
 
     SetActive(ui_maskArea.get(), false);
@@ -264,10 +259,24 @@ void UIFtue::ShowFtue() {
     ShowDialog();
 }
 
+// The board's mask comes with the board, which a level loads after this window was made: it is
+// looked up again while it is missing (or gone with its board).
+void UIFtue::BindBoardMask() {
+    if (game_Mask) return;
+    maskCanvas.reset();
+    platform::SceneObject* board = GlobalVars::matchRoot.get();
+    if (!board) return;
+    game_Mask = UIWindow::Find("Mask", &board->transform());
+    if (platform::Transform* mask = game_Mask.get(); mask && mask->parent()) {
+        maskCanvas = mask->parent()->gameObject().getComponent<platform::Canvas>();
+    }
+}
+
 void UIFtue::PlaceMasks(const Item& step) {
     // Over the board the touches are the board's: it asks the tutorial whether a swap or a tap is
     // the one the step waits for. Elsewhere the frame catches them.
     PassTouchesToTheBoard(step.action.lightMode == LightType::Game);
+    BindBoardMask();
     platform::Transform* area = ui_maskArea.get();
     platform::Transform* all = ui_maskAll.get();
     platform::Transform* board = game_Mask.get();
@@ -308,10 +317,12 @@ void UIFtue::PlaceMasks(const Item& step) {
     }
 }
 
+// Every dim piece of the frame: the parts and the pieces hanging off their edges.
 void UIFtue::PassTouchesToTheBoard(bool pass) {
-    for (platform::Transform* part : {m_maskY.get(), m_maskX.get(), m_maskLeft.get(), m_maskRight.get()}) {
-        if (!part) continue;
-        if (auto* image = part->gameObject().getComponent<platform::UiImage>()) image->setRaycastTarget(!pass);
+    platform::Transform* frame = ui_maskArea.get();
+    if (!frame) return;
+    for (platform::UiImage* image : frame->gameObject().getComponentsInChildren<platform::UiImage>(true)) {
+        image->setRaycastTarget(!pass);
     }
 }
 
@@ -612,11 +623,18 @@ platform::Vector3 UIFtue::PointerPoint(const platform::SceneObject& target, plat
     platform::Camera* working = GetWorkingCamera(p);
     m_pointCamera = working;
     const platform::Vector3 s = working ? working->worldToScreenPoint(p) : p;
-    platform::Camera* ui = uiCamera.get();
+    // A window on an overlay canvas is drawn in screen pixels: the screen point is its world point.
+    platform::Camera* ui = OnOverlayCanvas() ? nullptr : uiCamera.get();
     const platform::Vector3 u = ui ? ui->screenToWorldPoint(s) : s;
     platform::Transform* parent = finger ? finger->parent() : nullptr;
     const platform::Vector3 o = parent ? parent->transformVector(offset) : offset;
     return {u.x + o.x, u.y + o.y, o.z};
+}
+
+bool UIFtue::OnOverlayCanvas() const {
+    const platform::Transform* self = transform.get();
+    const platform::Canvas* canvas = self ? self->gameObject().getComponentInParent<platform::Canvas>() : nullptr;
+    return canvas && canvas->effectiveRenderMode() == platform::CanvasRenderMode::Overlay;
 }
 
 void UIFtue::PlaceFinger(const Item& step) {

@@ -100,6 +100,8 @@ private:
     std::function<void()> Guard(std::function<void()> action);
 
     void ShowFtue();
+    // Finds the board's mask ("Mask" under the board root) and its canvas while they are missing.
+    void BindBoardMask();
     void PlaceMasks(const Item& step);
     // The area mask's frame lets the touches through to the board (a step on the board) or not.
     void PassTouchesToTheBoard(bool pass);
@@ -118,6 +120,8 @@ private:
     platform::SceneObject* ResolveTarget(int index) const;
     // The pointer's world position for a target object and its offset; m_pointCamera follows.
     platform::Vector3 PointerPoint(const platform::SceneObject& target, platform::Vector3 offset);
+    // The window's root canvas draws over the screen without a camera.
+    bool OnOverlayCanvas() const;
     void GoOn();
     void HideFtue(std::function<void()> callback = {});
     void Reset();
