@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "board/GameLogic.h"
+#include "board/Position.h"
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
@@ -95,6 +97,14 @@ platform::Vector2 HeadlessFinger::ScreenCentre(const platform::SceneObject& obje
     const platform::Camera* camera = canvas != nullptr ? canvas->eventCamera() : nullptr;
     if (camera == nullptr) return {centre.x, centre.y};
     const platform::Vector3 screen = camera->worldToScreenPoint(centre);
+    return {screen.x, screen.y};
+}
+
+platform::Vector2 HeadlessFinger::CellCentre(const GameLogic& logic, const Position& cell) {
+    const platform::Vector3 world{GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
+                                  GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell), 0.0f};
+    const platform::Camera* camera = logic.m_gameCamera.get();
+    const platform::Vector3 screen = camera != nullptr ? camera->worldToScreenPoint(world) : world;
     return {screen.x, screen.y};
 }
 

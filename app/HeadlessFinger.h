@@ -14,6 +14,9 @@ class SceneObject;
 
 namespace tovanest {
 
+class GameLogic;
+struct Position;
+
 // The finger and keys of the headless player: every press a touch (down in one frame, up in the
 // next), every move a drag (down, move and up, a frame each), keys pressed and let go a frame
 // later and text typed, all through the platform's input as a phone or keyboard gives them. One
@@ -40,6 +43,8 @@ public:
     // The centre of an object's rectangle on screen, seen through its canvas's camera (overlay
     // canvases are in screen pixels); an object on no canvas keeps its world point.
     static platform::Vector2 ScreenCentre(const platform::SceneObject& object);
+    // A board cell's centre on screen, seen through the board's camera.
+    static platform::Vector2 CellCentre(const GameLogic& logic, const Position& cell);
 
     // A tap on the centre of `target`, checked against what the touch will hit first. False (and
     // nothing is touched) while the finger is busy or without input.

@@ -80,15 +80,6 @@ struct BuildPress {
 };
 BuildPress s_lastBuildPress;
 
-// Where the finger goes for a cell of the board: the cell's centre seen through the board camera.
-platform::Vector2 ScreenOf(const GameLogic& logic, const Position& cell) {
-    const platform::Vector3 world{GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
-                                  GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell), 0.0f};
-    const platform::Camera* camera = logic.m_gameCamera.get();
-    const platform::Vector3 screen = camera != nullptr ? camera->worldToScreenPoint(world) : world;
-    return {screen.x, screen.y};
-}
-
 // On a level waiting for a move with its hint shown, the finger drags the hint's piece onto its
 // neighbour, as a player would: touch down, move and lift, one frame each.
 void PlayLevel(const GameState& level) {
@@ -97,7 +88,7 @@ void PlayLevel(const GameState& level) {
         !logic->IsNothingMoving(true) || !logic->IsHelping()) {
         return;
     }
-    HeadlessFinger::Drag(ScreenOf(*logic, logic->m_help.p1), ScreenOf(*logic, logic->m_help.p2));
+    HeadlessFinger::Drag(HeadlessFinger::CellCentre(*logic, logic->m_help.p1), HeadlessFinger::CellCentre(*logic, logic->m_help.p2));
 }
 
 // Template T's window when it is open and takes input.
@@ -361,7 +352,7 @@ bool FollowTutorial(const GameLogic* logic, const platform::SceneObject** tapped
                 SkipUnplayableStep(*ftue, "asks for a swap but names no pair of cells on a board");
                 return true;
             }
-            return answered(HeadlessFinger::Drag(ScreenOf(*logic, cellOf(cells[0])), ScreenOf(*logic, cellOf(cells[1]))));
+            return answered(HeadlessFinger::Drag(HeadlessFinger::CellCentre(*logic, cellOf(cells[0])), HeadlessFinger::CellCentre(*logic, cellOf(cells[1]))));
         case ContinueType::ClickAny:
             return answered(HeadlessFinger::TapAt({platform::Screen::width() / 2.0f, platform::Screen::height() / 2.0f}));
         case ContinueType::ClickFinger: {
@@ -382,7 +373,7 @@ bool FollowTutorial(const GameLogic* logic, const platform::SceneObject** tapped
             if (given && tapped != nullptr) *tapped = object;
             return answered(given);
         }
-        if (target.HasGameXY() && logic != nullptr) return answered(HeadlessFinger::TapAt(ScreenOf(*logic, cellOf(i))));
+        if (target.HasGameXY() && logic != nullptr) return answered(HeadlessFinger::TapAt(HeadlessFinger::CellCentre(*logic, cellOf(i))));
     }
     SkipUnplayableStep(*ftue, "asks for a tap but names nothing on screen");
     return true;

@@ -1,5 +1,7 @@
 #include "app/WindowGuide.h"
 
+#include "app/HeadlessFinger.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -103,13 +105,6 @@ platform::Vector2 UiCentre(const platform::Transform& rect) {
                                    (corners[0].z + corners[2].z) / 2};
     const platform::Canvas* canvas = rect.gameObject().getComponentInParent<platform::Canvas>();
     return ScreenThrough(canvas != nullptr ? canvas->rootCanvas().eventCamera() : nullptr, centre);
-}
-
-// A board cell's centre on the screen, through the board's camera.
-platform::Vector2 CellCentre(const GameLogic& logic, const Position& cell) {
-    const platform::Vector3 world{GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
-                                  GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell), 0.0f};
-    return ScreenThrough(logic.m_gameCamera.get(), world);
 }
 
 // ---- windows ----
@@ -256,11 +251,11 @@ void WatchBoard(const GameLogic* logic, const FtueData::FTUE::Item* step) {
     // A press over a window goes to the window, not to the board.
     const platform::EventSystem* events = platform::EventSystem::current();
     if (waits && events != nullptr) {
-        waits = !events->isPointerOverUIAt(CellCentre(*logic, swap.from)) && !events->isPointerOverUIAt(CellCentre(*logic, swap.to));
+        waits = !events->isPointerOverUIAt(HeadlessFinger::CellCentre(*logic, swap.from)) && !events->isPointerOverUIAt(HeadlessFinger::CellCentre(*logic, swap.to));
     }
     if (waits) {
-        swap.fromAt = PixelOf(CellCentre(*logic, swap.from));
-        swap.toAt = PixelOf(CellCentre(*logic, swap.to));
+        swap.fromAt = PixelOf(HeadlessFinger::CellCentre(*logic, swap.from));
+        swap.toAt = PixelOf(HeadlessFinger::CellCentre(*logic, swap.to));
         if (!s_boardWaits || !(swap == s_lastSwap)) {
             platform::Log::info("Board: waits for the swap " + std::to_string(swap.from.x) + "," + std::to_string(swap.from.y) +
                                 " -> " + std::to_string(swap.to.x) + "," + std::to_string(swap.to.y) + " at " +
@@ -276,7 +271,7 @@ void WatchBoard(const GameLogic* logic, const FtueData::FTUE::Item* step) {
 platform::Vector2 TapPoint(const UIFtue& overlay, const FtueData::FTUE::Item& step, const GameLogic* logic) {
     for (const auto& target : step.action.lightObjPaths) {
         if (target.uiObjPath.empty() && target.HasGameXY() && logic != nullptr) {
-            return CellCentre(*logic, Position(static_cast<int>(target.gameX), static_cast<int>(target.gameY)));
+            return HeadlessFinger::CellCentre(*logic, Position(static_cast<int>(target.gameX), static_cast<int>(target.gameY)));
         }
     }
     for (const auto& object : overlay.ClickObjs()) {

@@ -21,7 +21,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"
-#include "tests/app/StartSceneWorld.h"
+#include "tests/support/FirstLevelWorld.h"
 #include "ui/FtueManager.h"
 #include "ui/UIFtue.h"
 #include "ui/UIWindowManager.h"
@@ -31,75 +31,8 @@ namespace {
 
 using Tutorial = FtueManager::FtueState;
 
-class FirstLevel : public ::testing::Test {
+class FirstLevel : public ::testsupport::FirstLevelWorld {
 protected:
-    FirstLevel() : host(testsupport::StartSceneOptions()) {
-        startPlatformServices(host.runtime());
-        testsupport::AnswerEveryRequest();
-        GlobalVars::CurStageData.reset();  // the level is read afresh for the group
-    }
-    ~FirstLevel() override { GlobalVars::CurStageData.reset(); }
-
-    // From the start screen's play button into the first level, until the level has started.
-    void EnterTheFirstLevel(int group) {
-        platform::Prefs::setInt("UserAB", group);
-        ASSERT_TRUE(host.pumpUntil([&] { return Login() != nullptr && Login()->PlayBtnShown(); }, 900))
-            << "the play button shows";
-        Login()->OnClickPlay();
-        ASSERT_TRUE(host.pumpUntil(
-            [&] {
-                const auto* level = App::Instance ? dynamic_cast<GameState*>(App::Instance->CurentState()) : nullptr;
-                return level != nullptr && level->StartCount() == 1;
-            },
-            3000))
-            << "a fresh install goes into the first level";
-        logic = GameLogic::Instance;
-        ASSERT_NE(logic, nullptr);
-        ASSERT_EQ(App::ABUser, group);
-        ASSERT_EQ(GlobalVars::CurStageNum, 1);
-    }
-
-    static UILogin* Login() {
-        UIWindowManager* windows = UIWindowManager::Instance;
-        return windows ? windows->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>()) : nullptr;
-    }
-    static UIFtue* Overlay() {
-        UIWindowManager* windows = UIWindowManager::Instance;
-        return windows ? windows->Get<UIFtue>(UIWindowManager::GetWindowName<UIFtue>()) : nullptr;
-    }
-    static Tutorial Engine() { return FtueManager::Instance ? FtueManager::Instance->State() : Tutorial::None; }
-    // The overlay shows step `index` and waits for the player.
-    static bool StepWaits(int index) {
-        const UIFtue* overlay = Overlay();
-        return overlay != nullptr && overlay->Activite() && overlay->CurrentIndex() == index &&
-               overlay->Flow() == UIFtue::FtueUIFlow::WaitingAction && Engine() == Tutorial::WaitingAction;
-    }
-
-    // Where the cell's centre is on the screen, seen through the level's camera.
-    platform::Vector2 ScreenOf(Position cell) const {
-        const platform::Vector3 world{GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
-                                      GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell), 0.0f};
-        const platform::Camera* camera = logic->m_gameCamera.get();
-        const platform::Vector3 screen = camera ? camera->worldToScreenPoint(world) : world;
-        return {screen.x, screen.y};
-    }
-    // A finger put on one cell and drawn onto its neighbour.
-    void Drag(Position from, Position to) {
-        platform::InputState& input = host.runtime().input();
-        input.touchBegin(0, ScreenOf(from));
-        host.step();
-        input.touchMove(0, ScreenOf(to));
-        host.step();
-        input.touchEnd(0, ScreenOf(to));
-        host.step();
-    }
-    void Tap(platform::Vector2 at) {
-        platform::InputState& input = host.runtime().input();
-        input.touchBegin(0, at);
-        host.step();
-        input.touchEnd(0, at);
-        host.step();
-    }
     bool Swapping() const { return logic->timerMoveBlock.GetState() == Timer::TimerEnum::ERunning; }
 
     // Drags the board's hint whenever the board takes a swap, until the level is over.
@@ -116,9 +49,6 @@ protected:
         EXPECT_TRUE(logic->IsStageFinish()) << "and won";
         EXPECT_EQ(logic->GetFailReason(), TGameFailReason::None);
     }
-
-    platform::TestHost host;
-    GameLogic* logic = nullptr;
 };
 
 TEST_F(FirstLevel, GroupZeroIsTaughtTheFirstSwapAndThenPlaysToTheWin) {

@@ -29,8 +29,8 @@
 #include "platform/scene/Runtime.h"
 #include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"
-#include "tests/app/StartSceneWorld.h"
 #include "tests/support/CaptureFiles.h"
+#include "tests/support/FirstLevelWorld.h"
 #include "ui/FtueManager.h"
 #include "ui/UIFtue.h"
 #include "ui/UIWindowManager.h"
@@ -69,55 +69,8 @@ int Nearest(const std::vector<Rgb>& palette, Rgb c, int room) {
     return best;
 }
 
-class TutorialOverlayCapture : public ::testing::Test {
+class TutorialOverlayCapture : public ::testsupport::FirstLevelWorld {
 protected:
-    TutorialOverlayCapture() : host(::testsupport::StartSceneOptions()) {
-        startPlatformServices(host.runtime());
-        ::testsupport::AnswerEveryRequest();
-        GlobalVars::CurStageData.reset();
-    }
-    ~TutorialOverlayCapture() override { GlobalVars::CurStageData.reset(); }
-
-    // A fresh install in group 0 goes from the start screen's play button into level 1's first
-    // variant, whose tutorial starts on the board.
-    void EnterTheFirstLevel() {
-        platform::Prefs::setInt("UserAB", 0);
-        ASSERT_TRUE(host.pumpUntil([&] { return Login() != nullptr && Login()->PlayBtnShown(); }, 900));
-        Login()->OnClickPlay();
-        ASSERT_TRUE(host.pumpUntil(
-            [&] {
-                const auto* level = App::Instance ? dynamic_cast<GameState*>(App::Instance->CurentState()) : nullptr;
-                return level != nullptr && level->StartCount() == 1;
-            },
-            3000));
-        logic = GameLogic::Instance;
-        ASSERT_NE(logic, nullptr);
-        ASSERT_EQ(GlobalVars::CurStageNum, 1);
-    }
-
-    static UILogin* Login() {
-        UIWindowManager* windows = UIWindowManager::Instance;
-        return windows ? windows->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>()) : nullptr;
-    }
-    static UIFtue* Overlay() {
-        UIWindowManager* windows = UIWindowManager::Instance;
-        return windows ? windows->Get<UIFtue>(UIWindowManager::GetWindowName<UIFtue>()) : nullptr;
-    }
-    static bool StepWaits(int index) {
-        const UIFtue* overlay = Overlay();
-        return overlay != nullptr && overlay->Activite() && overlay->CurrentIndex() == index &&
-               overlay->Flow() == UIFtue::FtueUIFlow::WaitingAction && FtueManager::Instance &&
-               FtueManager::Instance->State() == FtueManager::FtueState::WaitingAction;
-    }
-
-    // The screen point of a cell's centre (bottom-left origin), seen through the level's camera.
-    platform::Vector2 ScreenOf(Position cell) const {
-        const platform::Vector3 world{GameLogic::GameAreaOffetset.x + GameLogic::GetXPos(cell),
-                                      GameLogic::GameAreaOffetset.y - GameLogic::GetYPos(cell), 0.0f};
-        const platform::Camera* camera = logic->m_gameCamera.get();
-        const platform::Vector3 screen = camera ? camera->worldToScreenPoint(world) : world;
-        return {screen.x, screen.y};
-    }
     // The captured pixel at a screen point (bottom-left origin).
     static Rgb At(const platform::Image& image, platform::Vector2 p) {
         return PixelAt(image, static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
@@ -128,22 +81,10 @@ protected:
         host.step();
         return screen;
     }
-    void Drag(Position from, Position to) {
-        platform::InputState& input = host.runtime().input();
-        input.touchBegin(0, ScreenOf(from));
-        host.step();
-        input.touchMove(0, ScreenOf(to));
-        host.step();
-        input.touchEnd(0, ScreenOf(to));
-        host.step();
-    }
-
-    platform::TestHost host;
-    GameLogic* logic = nullptr;
 };
 
 TEST_F(TutorialOverlayCapture, TheFirstStepDimsAllButItsSwapAndShowsTheFinger) {
-    EnterTheFirstLevel();
+    EnterTheFirstLevel(0);
     ASSERT_TRUE(host.pumpUntil([] { return StepWaits(0); }, 600)) << "the first step waits for its swap";
     host.step(2);  // the finger shows on the next update
     const platform::Image step = Capture();
