@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "content/GameBundleManager.h"
 #include "platform/device/DeviceProfile.h"
@@ -537,6 +541,51 @@ TEST_F(FtueContent, TheShippedTutorialsLoadOnceEachAndArePlayable) {
         EXPECT_EQ(manager.Datas().ftues[i].condition.type == TriggerType::GameStart, i >= home) << i;
     }
     EXPECT_TRUE(manager.HasStageFtue(1, 1));
+}
+
+// A window object that a home tutorial lifts and waits for is on the "UI" layer, so that the tap
+// the tutorial takes presses it (and its tap area covers its rectangle): the level-start window's
+// Play button under "Tap Play" started nothing while it lay on the default layer.
+TEST_F(FtueContent, EveryWindowObjectATutorialLiftsIsOnTheUiLayer) {
+    ASSERT_TRUE(Load("datas/gamedatas"));
+    FtueManager manager;
+    manager.LoadMapData();
+    const std::string popUp = "UI/PopUp/";
+    const std::string clone = "(Clone)/";
+    int checked = 0;
+    for (const FtueData::FTUE& ftue : manager.Datas().ftues) {
+        for (const FtueData::FTUE::Item& step : ftue.items) {
+            for (const FtueData::FTUE::Action::LightObj& target : step.action.lightObjPaths) {
+                const std::string& path = target.uiObjPath;
+                if (path.empty()) continue;
+                SCOPED_TRACE("tutorial " + std::to_string(ftue.id) + ": " + path);
+                const size_t end = path.find(clone);
+                ASSERT_TRUE(path.rfind(popUp, 0) == 0 && end != std::string::npos) << "a path into a window";
+                const std::string window = path.substr(popUp.size(), end - popUp.size());
+                std::ifstream file(std::filesystem::path(TOVANEST_SOURCE_DIR) / "assets/ui/windows" / (window + ".template.json"));
+                ASSERT_TRUE(file) << "the window's template";
+                const nlohmann::json root = nlohmann::json::parse(file);
+                const nlohmann::json* object = &root;
+                std::string rest = path.substr(end + clone.size());
+                while (object != nullptr && !rest.empty()) {
+                    const size_t slash = rest.find('/');
+                    const std::string name = rest.substr(0, slash);
+                    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+                    const nlohmann::json* next = nullptr;
+                    if (const auto children = object->find("children"); children != object->end()) {
+                        for (const nlohmann::json& child : *children) {
+                            if (child.value("name", "") == name) next = &child;
+                        }
+                    }
+                    object = next;
+                }
+                ASSERT_NE(object, nullptr) << "the object is in the template";
+                EXPECT_EQ(object->value("layer", ""), "UI");
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
