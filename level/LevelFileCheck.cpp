@@ -71,6 +71,7 @@ public:
         CheckPaths();
         CheckFlags();
         CheckGoals();
+        CheckLimits();
         CheckDrops();
         CheckMaps();
         CheckObstacles();
@@ -381,6 +382,23 @@ private:
         }
         if (static_cast<int>(m_data.CollectTargets.size()) > StageData::CollectTargetCount)
             Warn("目标多于 4 个, 多余的已忽略");
+    }
+
+    // A level the player can finish: moves to play with (a time limit for a timed level) and a
+    // positive count for every goal that names a kind (the board counts the foam itself).
+    void CheckLimits() {
+        Record();
+        if (m_data.Type == StageData::StageType::TimeReward) {
+            if (m_data.StageDuration <= 0) Fault("StageDuration " + std::to_string(m_data.StageDuration) + " 不大于 0");
+        } else if (m_data.TotalStep <= 0) {
+            Fault("TotalStep " + std::to_string(m_data.TotalStep) + " 不大于 0");
+        }
+        for (std::size_t i = 0; i < m_data.CollectTargets.size() && i < static_cast<std::size_t>(StageData::CollectTargetCount); ++i) {
+            const auto& goal = m_data.CollectTargets[i];
+            Record();
+            if (goal.target != GameElements::None && goal.target != GameElements::Foam && goal.targetNum <= 0)
+                Fault("CollectTargets[" + std::to_string(i) + "].targetNum " + std::to_string(goal.targetNum) + " 不大于 0");
+        }
     }
 
     void CheckDrops() {

@@ -71,6 +71,14 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
          }},
         {"fruit exit 99", [](Value& l) { l["FruitExitMap"] = Value::array({99}); }},
         {"glass box -1", [](Value& l) { l["GlassBoxes"] = Value::array({-1}); }},
+        {"no moves", [](Value& l) { l["TotalStep"] = 0; }},
+        {"minus 5 moves", [](Value& l) { l["TotalStep"] = -5; }},
+        {"timed without time", [](Value& l) {
+             l["Type"] = 1;
+             l["StageDuration"] = 0;
+         }},
+        {"goal of minus 20", [](Value& l) { l["CollectTargets"][0]["targetNum"] = -20; }},
+        {"goal of none", [](Value& l) { l["CollectTargets"][0]["targetNum"] = 0; }},
         {"path to a hole", [](Value& l) {
              l["Datas"]["values"][4 * 11 + 4]["Path"] = Value{{"fromGrids", Value::array({-1})}, {"toGrid", 4 + 9 * 10}};
          }},
@@ -157,6 +165,11 @@ TEST_F(LevelFileCheckTest, ContentThatWouldReachOutOfRangeIsRefused) {
         {"portal entry unset", "PortalMap 的位置 (-99999,-99999)"},
         {"fruit exit 99", "FruitExitMap 的格子编号 99"},
         {"glass box -1", "GlassBoxes 的格子编号 -1"},
+        {"no moves", "TotalStep 0 不大于 0"},
+        {"minus 5 moves", "TotalStep -5 不大于 0"},
+        {"timed without time", "StageDuration 0 不大于 0"},
+        {"goal of minus 20", "CollectTargets[0].targetNum -20 不大于 0"},
+        {"goal of none", "CollectTargets[0].targetNum 0 不大于 0"},
         {"path to a hole", "掉落路径 的格子编号 94"},
         {"path without sources", "掉落路径没有来源列表"},
         {"path in a loop", "格子(4,4) 的掉落路径沿 toGrid 成环: (4,4) → (4,5) → (4,4)"},

@@ -26,11 +26,23 @@ TEST_F(LevelFileCheckTest, PlayableLevelPasses) {
     ASSERT_NE(data, nullptr) << error;
     EXPECT_TRUE(LevelFileCheck::CheckLevel(*data, &error)) << error;
 
-    // Members the file leaves out keep defaults that pass as well.
+    // Members the file leaves out keep defaults that pass as well (the moves are no such member:
+    // a level without moves cannot be played).
     auto sparse = LevelFileCheck::ReadLevel(
-        LevelBuilder().Colors(3).Rect(2, 2, 4, 4).Goal(1, 0, 5).Goal(0, 0, 0).Goal(0, 0, 0).Goal(0, 0, 0).Json());
+        LevelBuilder().Colors(3).Steps(5).Rect(2, 2, 4, 4).Goal(1, 0, 5).Goal(0, 0, 0).Goal(0, 0, 0).Goal(0, 0, 0).Json());
     ASSERT_NE(sparse, nullptr);
     EXPECT_TRUE(LevelFileCheck::CheckLevel(*sparse, &error)) << error;
+
+    // A timed level plays against its clock without moves, and the board counts a foam goal itself.
+    Value timed = GoodLevel();
+    timed["Type"] = 1;
+    timed["TotalStep"] = 0;
+    timed["StageDuration"] = 60;
+    timed["CollectTargets"][1]["target"] = static_cast<int>(GameElements::Foam);
+    timed["CollectTargets"][1]["targetNum"] = 0;
+    auto clock = LevelFileCheck::ReadLevel(platform::json::dumpCompact(timed), &error);
+    ASSERT_NE(clock, nullptr) << error;
+    EXPECT_TRUE(LevelFileCheck::CheckLevel(*clock, &error)) << error;
     EXPECT_FALSE(platform::Log::contains(platform::LogLevel::Error, "关卡文件错误"));
 }
 
