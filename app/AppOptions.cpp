@@ -68,7 +68,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--realtime") {
             o.realtime = true;
@@ -125,7 +127,8 @@ std::string AppOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seconds S] [--realtime | --fixed-step] [--data-dir D]\n"
            "       [--content-dir D] [--device profile.json] [--edition solvane|velquin] [--capture [FRAME:]PATH]...\n"
-           "       [--window-capture [FRAME:]PATH]... [--stage N] [--ab-group 0|1]\n"
+           "       [--window-capture [FRAME:]PATH]... [--stage N] [--ab-group 0|1] [--help]\n"
+           "  --help              print these options and exit\n"
            "  --headless          run without a window (default: a window on the desktop's display)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of frame time\n"

@@ -11,6 +11,7 @@ namespace tovanest {
 
 // The command line of the game's executable.
 struct AppOptions {
+    bool help = false;       // --help: print the options and stop
     bool headless = false;   // no window: frames are drawn only for captures
     int64_t frames = -1;     // stop after this many frames (-1: no limit)
     double seconds = -1.0;   // stop after this much frame time (-1: no limit)

@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), AppOptions::usage(program).c_str());
         return 2;
     }
+    if (options->help) {
+        std::fputs(AppOptions::usage(program).c_str(), stdout);
+        return 0;
+    }
 
     // A window run without a display says so and stops: it never turns into a headless run.
 #if TOVANEST_WITH_WINDOW

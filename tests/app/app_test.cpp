@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -613,6 +614,23 @@ TEST_F(AppRun, ABadCommandLinePrintsUsageAndExitsTwo) {
         EXPECT_NE(r.text.find("usage:"), std::string::npos) << r.text;
         EXPECT_EQ(countContaining(r.lines, "Heartbeat"), 0);
     }
+}
+
+// --help prints the options on standard output and stops at once, without a window or a run.
+TEST_F(AppRun, HelpPrintsTheOptionsAndExitsZero) {
+    const std::string cmd = "'" + std::string(TOVANEST_APP_BINARY) + "' --help --data-dir '" + dataDir() + "' 2>/dev/null";
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const char* option : {"usage:", "--headless", "--frames N", "--stage N", "--ab-group G", "--help"}) {
+        EXPECT_NE(out.find(option), std::string::npos) << option << "\n" << out;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(dataDir()) / "prefs.sqlite")) << "no run started";
 }
 
 // --stage N opens level N once the home has loaded, in a developer build only; a release build
