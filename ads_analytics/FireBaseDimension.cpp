@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/App.h"
-#include "framework/CloudFlag.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/services/GameDebug.h"
 #include "platform/time/Time.h"
 #include "player/LocalUser.h"
 

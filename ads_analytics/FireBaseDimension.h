@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads_analytics/PacedEventQueue.h"
-#include "framework/RemoteConfigKit.h"
+#include "framework/services/RemoteConfigKit.h"
 
 namespace tovanest {
 

@@ -3,9 +3,9 @@
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/DB.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/data/DB.h"
 
 namespace tovanest {
 

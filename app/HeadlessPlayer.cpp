@@ -10,9 +10,9 @@
 
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/App.h"
-#include "framework/LocalizationManager.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/app/State.h"
 #include "furnishing/UIAcceptRoom.h"
 #include "furnishing/UIBuild.h"
 #include "furnishing/UINextRoom.h"
@@ -54,13 +54,13 @@
 #include "player/UIGetMoreHeart.h"
 #include "player/UINewItem.h"
 #include "social/UIMasterPoint.h"
-#include "ui/PageSelector.h"
-#include "ui/PageView.h"
-#include "ui/FtueManager.h"
-#include "ui/FtuePrepare.h"
-#include "ui/UIFtue.h"
-#include "ui/UIMessageBox.h"
-#include "ui/UIWindowManager.h"
+#include "ui/widgets/PageSelector.h"
+#include "ui/widgets/PageView.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/FtuePrepare.h"
+#include "ui/tutorial/UIFtue.h"
+#include "ui/windows/UIMessageBox.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

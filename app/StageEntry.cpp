@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "home/GameState.h"
 #include "home/MapState.h"
 #include "platform/device/Log.h"

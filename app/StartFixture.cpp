@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "platform/bundles/BundleService.h"
 #include "platform/device/Files.h"
 #include "platform/device/Log.h"

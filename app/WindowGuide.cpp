@@ -8,9 +8,9 @@
 
 #include "board/GameLogic.h"
 #include "board/Position.h"
-#include "framework/App.h"
-#include "framework/Delegate.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/util/Delegate.h"
+#include "framework/app/State.h"
 #include "home/GameState.h"
 #include "platform/device/Log.h"
 #include "platform/render/Camera.h"
@@ -25,12 +25,12 @@
 #include "platform/ui/Graphic.h"
 #include "platform/window/WindowFit.h"
 #include "play/TGameFlow.h"
-#include "ui/FtueData.h"
-#include "ui/FtueManager.h"
-#include "ui/FtuePrepare.h"
-#include "ui/UIFtue.h"
-#include "ui/UIWindow.h"
-#include "ui/UIWindowManager.h"
+#include "ui/tutorial/FtueData.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/FtuePrepare.h"
+#include "ui/tutorial/UIFtue.h"
+#include "ui/windows/UIWindow.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

@@ -21,9 +21,9 @@
 #include "board/LogicBlock.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/DropConfig.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace {
 

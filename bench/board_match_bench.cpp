@@ -13,8 +13,8 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
-#include "ui/AgileManager.h"
+#include "framework/util/Timer.h"
+#include "ui/animation/AgileManager.h"
 
 namespace {
 

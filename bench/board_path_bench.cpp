@@ -15,7 +15,7 @@
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/DropConfig.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "player/GlobalVars.h"
 #include "tests/level/LevelBuilder.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace {
 

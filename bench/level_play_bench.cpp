@@ -17,12 +17,12 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/ui/Gestures.h"
 #include "player/GlobalVars.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
@@ -18,7 +18,7 @@
 #include "platform/web/ScriptedTransport.h"
 #include "platform/web/Web.h"
 #include "tests/app/StartSceneWorld.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace {
 

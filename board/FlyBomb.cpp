@@ -12,13 +12,13 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/app/State.h"
 #include "platform/scene/Transform.h"
-#include "ui/EffectManager.h"
-#include "ui/FramedSprite.h"
-#include "ui/ParticleEffect.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/FramedSprite.h"
+#include "ui/effects/ParticleEffect.h"
 
 namespace tovanest {
 

@@ -5,7 +5,7 @@
 #include "board/FlyBomb.h"
 #include "board/GameArea.h"
 #include "board/MatchConfig.h"
-#include "framework/GameAudioManager.h"
+#include "framework/services/GameAudioManager.h"
 
 namespace tovanest {
 

@@ -11,9 +11,9 @@
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameDebug.h"
-#include "framework/MessageCenter.h"
-#include "framework/MessageName.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/MessageCenter.h"
+#include "framework/util/MessageName.h"
 
 namespace tovanest {
 

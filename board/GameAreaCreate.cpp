@@ -13,8 +13,8 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameDebug.h"
-#include "framework/ModuleSwitch.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/ModuleSwitch.h"
 
 namespace tovanest {
 

@@ -15,17 +15,17 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameAudioManager.h"
-#include "framework/GameDebug.h"
-#include "framework/SafeCall.h"
-#include "framework/Timer.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/SafeCall.h"
+#include "framework/util/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "ui/EffectManager.h"
-#include "ui/ParticleEffect.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/ParticleEffect.h"
 
 namespace tovanest {
 

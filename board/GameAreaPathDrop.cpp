@@ -16,7 +16,7 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 

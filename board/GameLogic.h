@@ -20,7 +20,7 @@
 #include "board/TSpecialEffect.h"
 #include "board_view/GridSprites.h"
 #include "player/GameItem.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "play/TGameFailReason.h"
 #include "play/TGameFlow.h"
 #include "platform/scene/Ref.h"

@@ -13,13 +13,13 @@
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameAudioManager.h"
-#include "framework/GameDebug.h"
-#include "framework/Timer.h"
-#include "ui/AgileManager.h"
-#include "ui/FtueManager.h"
-#include "ui/UIFtue.h"
-#include "ui/UIWindowManager.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/Timer.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/UIFtue.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

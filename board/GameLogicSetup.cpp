@@ -22,10 +22,10 @@
 #include "board_view/GameBlock.h"
 #include "events/ChampionLeagueManager.h"
 #include "events/CollectElementManager.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/GameDebug.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
 #include "level/ObstacleContainers.h"
@@ -35,8 +35,8 @@
 #include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
 #include "player/InfiniteItemManager.h"
-#include "ui/FtueManager.h"
-#include "ui/FtuePrepare.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/FtuePrepare.h"
 
 namespace tovanest {
 

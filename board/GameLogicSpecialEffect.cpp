@@ -2,7 +2,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 
 namespace tovanest {
 

@@ -15,17 +15,17 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameAudioManager.h"
+#include "framework/services/GameAudioManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Gestures.h"
 #include "play/UIGameTop.h"
-#include "ui/AnimationEffect.h"
-#include "ui/ContinueType.h"
-#include "ui/EffectManager.h"
-#include "ui/FtueManager.h"
-#include "ui/ParticleEffect.h"
+#include "ui/effects/AnimationEffect.h"
+#include "ui/tutorial/ContinueType.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/effects/ParticleEffect.h"
 
 namespace tovanest {
 

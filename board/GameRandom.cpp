@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/text/Random.h"
 
 namespace tovanest {

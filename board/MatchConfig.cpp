@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {

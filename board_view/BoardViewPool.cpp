@@ -1,8 +1,8 @@
 #include "board_view/BoardViewPool.h"
 
-#include "framework/App.h"
-#include "framework/GameObjectPool.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/util/GameObjectPool.h"
+#include "framework/app/State.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -14,15 +14,15 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/Vector2.h"
 #include "platform/tween/Tweens.h"
-#include "ui/AgileManager.h"
-#include "ui/EffectBase.h"
-#include "ui/Mode2Agile.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/effects/EffectBase.h"
+#include "ui/animation/Mode2Agile.h"
 
 namespace tovanest {
 

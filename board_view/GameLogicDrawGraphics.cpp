@@ -12,7 +12,7 @@
 #include "board/GameLogic.h"
 #include "board/LogicBlock.h"
 #include "board/MatchConfig.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "board_view/BoardOpening.h"
 #include "board_view/GameBlock.h"
 #include "board_view/LayerItem.h"

@@ -7,12 +7,12 @@
 #include "board_view/GameBlock.h"
 #include "board_view/GridSprites.h"
 #include "board_view/LayerItem.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/device/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "player/GlobalVars.h"
-#include "ui/FtueManager.h"
-#include "ui/TriggerType.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/TriggerType.h"
 
 // The tutorial's lift of board cells above its dimming overlay.
 

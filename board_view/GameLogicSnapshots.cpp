@@ -8,7 +8,7 @@
 
 #include "board/GameLogic.h"
 #include "board_view/RenderTex.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
@@ -19,8 +19,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "player/GlobalVars.h"
-#include "ui/AdaptationScale.h"
-#include "ui/ScreenAdaption.h"
+#include "ui/adaptation/AdaptationScale.h"
+#include "ui/adaptation/ScreenAdaption.h"
 
 namespace tovanest {
 

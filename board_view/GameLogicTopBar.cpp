@@ -6,10 +6,10 @@
 #include <string>
 
 #include "board/GameLogic.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/scene/SceneObject.h"
 #include "play/UIGameTop.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

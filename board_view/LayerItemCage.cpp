@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"
 
 namespace tovanest {

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "board/GameArea.h"
-#include "framework/SafeCall.h"
-#include "framework/Timer.h"
+#include "framework/util/SafeCall.h"
+#include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"
 #include "platform/particles/ParticleSystem.h"
 

@@ -5,7 +5,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board_view/LayerParts.h"
-#include "framework/AnimationExtensions.h"
+#include "framework/util/AnimationExtensions.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

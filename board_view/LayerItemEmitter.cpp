@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"
 
 namespace tovanest {

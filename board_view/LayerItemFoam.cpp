@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "board_view/GameBlock.h"
-#include "framework/AppExtensions.h"
-#include "framework/SafeCall.h"
-#include "framework/Timer.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/util/SafeCall.h"
+#include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SpriteRenderer.h"
 

@@ -1,6 +1,6 @@
 #include "board_view/LayerItemGameAreaSeed.h"
 
-#include "framework/AppExtensions.h"
+#include "framework/app/AppExtensions.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SpriteRenderer.h"
 

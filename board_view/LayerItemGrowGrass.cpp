@@ -8,8 +8,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "ui/EffectManager.h"
-#include "ui/ParticleEffect.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/ParticleEffect.h"
 
 namespace tovanest {
 

@@ -6,7 +6,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board_view/LayerParts.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -10,8 +10,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "framework/Timer.h"
-#include "ui/AgileManager.h"
+#include "framework/util/Timer.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "board_view/GameBlock.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
 #include "platform/anim/Animation.h"
 
 namespace tovanest {

@@ -4,12 +4,12 @@
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
-#include "framework/AnimationExtensions.h"
+#include "framework/util/AnimationExtensions.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "ui/AgileManager.h"
-#include "ui/UIAgileObject.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/animation/UIAgileObject.h"
 
 namespace tovanest {
 

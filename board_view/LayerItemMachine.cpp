@@ -5,8 +5,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

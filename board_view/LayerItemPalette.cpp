@@ -1,8 +1,8 @@
 #include "board_view/LayerItemPalette.h"
 
 #include "board/GameArea.h"
-#include "framework/AppExtensions.h"
-#include "framework/GameAudioManager.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/services/GameAudioManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/particles/ParticleSystem.h"
 

@@ -3,7 +3,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board_view/GameBlock.h"
-#include "framework/AppExtensions.h"
+#include "framework/app/AppExtensions.h"
 #include "platform/anim/Animation.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"

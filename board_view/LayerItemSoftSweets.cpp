@@ -5,7 +5,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board_view/GameBlock.h"
-#include "framework/SafeCall.h"
+#include "framework/util/SafeCall.h"
 #include "level/obstacles/SoftSweetsData.h"
 #include "platform/anim/Animation.h"
 

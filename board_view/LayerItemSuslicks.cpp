@@ -2,8 +2,8 @@
 
 #include "board/GameArea.h"
 #include "platform/particles/ParticleSystem.h"
-#include "ui/AgileManager.h"
-#include "ui/UIAgileObject.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/animation/UIAgileObject.h"
 
 namespace tovanest {
 

@@ -5,13 +5,13 @@
 
 #include "board/GameLogic.h"
 #include "board_view/GameBlock.h"
-#include "framework/AppExtensions.h"
-#include "framework/GameAudioManager.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/services/GameAudioManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Transform.h"
-#include "ui/EffectManager.h"
-#include "ui/ParticleEffect.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/ParticleEffect.h"
 
 namespace tovanest {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/device/Application.h"
 #include "platform/device/Files.h"
 #include "platform/render/Camera.h"

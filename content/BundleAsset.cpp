@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "content/BundleStructure.h"
-#include "framework/App.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
 
 namespace tovanest {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <memory>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/bundles/BundleService.h"
 #include "platform/scene/Runtime.h"
 #include "platform/text/Md5.h"

@@ -5,8 +5,8 @@
 
 #include "content/BundleIntegrityHandler.h"
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
 #include "platform/bundles/BundleCache.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/BundleLoadOperation.h"

@@ -5,7 +5,7 @@
 
 #include "content/CountrySettingData.h"
 #include "content/RemoteOrPackagedRecord.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <memory>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Document.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/Prefs.h"

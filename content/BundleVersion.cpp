@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 #include "platform/prefs/Prefs.h"
 

@@ -7,8 +7,8 @@
 
 #include "content/BundleIntegrityHandler.h"
 #include "content/BundleStructure.h"
-#include "framework/App.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/Bundles.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CloudFlag.h"
-#include "framework/GameDebug.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/services/GameDebug.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Runtime.h"
 

@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 
 namespace tovanest {
 

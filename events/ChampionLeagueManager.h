@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "platform/text/DateTime.h"
 
 namespace tovanest {

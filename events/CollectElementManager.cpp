@@ -4,13 +4,13 @@
 
 #include "board/GameLogic.h"
 #include "board/hits/GameUitil.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/app/State.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 

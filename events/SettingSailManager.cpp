@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 
 namespace tovanest {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

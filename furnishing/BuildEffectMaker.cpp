@@ -5,9 +5,9 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "ui/EffectManager.h"
-#include "ui/ParticleEffect.h"
-#include "ui/UIWindow.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/ParticleEffect.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

@@ -1,7 +1,7 @@
 #include "furnishing/BuildProgressRewardSetting.h"
 
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 
 namespace tovanest {
 

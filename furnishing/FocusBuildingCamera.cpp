@@ -11,8 +11,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "player/GlobalVars.h"
-#include "ui/AdaptationRoom.h"
-#include "ui/ScreenAdaption.h"
+#include "ui/adaptation/AdaptationRoom.h"
+#include "ui/adaptation/ScreenAdaption.h"
 
 namespace tovanest {
 

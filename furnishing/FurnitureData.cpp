@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 
 namespace tovanest {
 

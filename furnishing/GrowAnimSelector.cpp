@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "framework/GameDebug.h"
-#include "framework/Timer.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/Timer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneObject.h"
-#include "ui/AgileDB.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileDB.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 

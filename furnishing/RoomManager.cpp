@@ -5,9 +5,9 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/GameDebug.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/RoomSetting.h"
 #include "player/LocalUser.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
@@ -14,8 +14,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "ui/AdaptationRoom.h"
-#include "ui/UIWindow.h"
+#include "ui/adaptation/AdaptationRoom.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "framework/DB.h"
-#include "framework/GameDebug.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "furnishing/RoomManager.h"
 #include "platform/json/Json.h"
 

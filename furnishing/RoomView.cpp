@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/GameAudioManager.h"
-#include "framework/GameDebug.h"
-#include "framework/GameObjectPool.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/GameObjectPool.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "furnishing/GrowAnimMaker.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
@@ -24,10 +24,10 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
-#include "ui/AdaptationRoom.h"
-#include "ui/EffectManager.h"
-#include "ui/ParticleEffect.h"
-#include "ui/UIWindow.h"
+#include "ui/adaptation/AdaptationRoom.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/ParticleEffect.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/DB.h"
-#include "framework/GameAudioManager.h"
-#include "framework/GameDebug.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/services/GameDebug.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "home/HomeWindows.h"
 #include "home/HudManager.h"
@@ -23,11 +23,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "player/LocalUser.h"
-#include "ui/AgileDB.h"
-#include "ui/AgileManager.h"
-#include "ui/EffectManager.h"
-#include "ui/Mode2Agile.h"
-#include "ui/ParticleEffect.h"
+#include "ui/animation/AgileDB.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/animation/Mode2Agile.h"
+#include "ui/effects/ParticleEffect.h"
 
 namespace tovanest {
 namespace {

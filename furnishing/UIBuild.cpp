@@ -6,14 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/AppSkin.h"
-#include "framework/GameDebug.h"
-#include "framework/LocalizationManager.h"
-#include "framework/ModuleSwitch.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/app/AppSkin.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/data/ModuleSwitch.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "furnishing/FocusBuildingCamera.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/UIAcceptRoom.h"
@@ -31,7 +31,7 @@
 #include "player/CommonRewards.h"
 #include "player/LocalUser.h"
 #include "player/UIResPanel.h"
-#include "ui/UIGameTips.h"
+#include "ui/windows/UIGameTips.h"
 
 namespace tovanest {
 

@@ -9,7 +9,7 @@
 #include "furnishing/FurnitureData.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/GameDebug.h"
-#include "framework/LocalizationManager.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "furnishing/FocusBuildingCamera.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
@@ -27,11 +27,11 @@
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
 #include "player/UIResPanel.h"
-#include "ui/AgileDB.h"
-#include "ui/AgileManager.h"
-#include "ui/FlowContext.h"
-#include "ui/FlowManager.h"
-#include "ui/Flow.h"
+#include "ui/animation/AgileDB.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/animation/FlowContext.h"
+#include "ui/animation/FlowManager.h"
+#include "ui/animation/Flow.h"
 
 namespace tovanest {
 

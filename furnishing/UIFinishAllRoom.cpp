@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/DB.h"
-#include "framework/Timer.h"
+#include "framework/data/DB.h"
+#include "framework/util/Timer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

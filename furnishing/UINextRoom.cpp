@@ -3,11 +3,11 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/LocalizationManager.h"
-#include "framework/State.h"
-#include "framework/TovanestSettingData.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/app/State.h"
+#include "framework/data/TovanestSettingData.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "player/LocalUser.h"
-#include "ui/UIGameTips.h"
+#include "ui/windows/UIGameTips.h"
 
 namespace tovanest {
 

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/AppSkin.h"
-#include "framework/LocalizationManager.h"
-#include "framework/MessageCenter.h"
-#include "framework/MessageName.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/app/AppSkin.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/util/MessageCenter.h"
+#include "framework/util/MessageName.h"
+#include "framework/app/State.h"
 #include "home/HudManager.h"
-#include "framework/TovanestSettingData.h"
+#include "framework/data/TovanestSettingData.h"
 #include "furnishing/RoomData.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
@@ -25,7 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "player/LocalUser.h"
-#include "ui/UIGameTips.h"
+#include "ui/windows/UIGameTips.h"
 
 namespace tovanest {
 

@@ -7,7 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Ref.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/DB.h"
-#include "framework/GameAudioManager.h"
-#include "framework/GameDebug.h"
-#include "framework/LocalizationManager.h"
-#include "framework/State.h"
-#include "framework/StringHelper.h"
-#include "framework/TovanestSettingData.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/app/State.h"
+#include "framework/util/StringHelper.h"
+#include "framework/data/TovanestSettingData.h"
 #include "furnishing/BuildEffectMaker.h"
 #include "furnishing/GrowAnimMaker.h"
 #include "furnishing/RoomManager.h"
@@ -29,9 +29,9 @@
 #include "platform/scene/Transform.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "ui/EffectManager.h"
-#include "ui/ParticleEffect.h"
-#include "ui/UIGameTips.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/ParticleEffect.h"
+#include "ui/windows/UIGameTips.h"
 
 namespace tovanest {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/App.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
 #include "platform/device/Files.h"
 #include "platform/device/Log.h"
 #include "platform/json/Json.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "framework/App.h"
-#include "framework/GameDebug.h"
-#include "framework/State.h"
-#include "ui/UIWindow.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
+#include "framework/app/State.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

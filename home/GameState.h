@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "framework/State.h"
+#include "framework/app/State.h"
 
 namespace tovanest {
 

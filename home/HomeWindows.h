@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "framework/App.h"
-#include "framework/State.h"
-#include "ui/UIGameTips.h"
-#include "ui/UIWindowManager.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
+#include "ui/windows/UIGameTips.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

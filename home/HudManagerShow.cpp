@@ -4,9 +4,9 @@
 #include "events/BattlePassManager.h"
 #include "events/CollectElementManager.h"
 #include "events/UICollectElementTitle.h"
-#include "framework/AppExtensions.h"
-#include "framework/GameDebug.h"
-#include "framework/SafeCall.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/SafeCall.h"
 #include "home/HudManager.h"
 #include "home/HudShopBoard.h"
 #include "platform/scene/SceneObject.h"
@@ -23,10 +23,10 @@
 #include "social/HudLeaderBoard.h"
 #include "social/HudTeamBoard.h"
 #include "social/TeamManager.h"
-#include "ui/AgileDB.h"
-#include "ui/PageSelector.h"
-#include "ui/PageView.h"
-#include "ui/UIAgileObject.h"
+#include "ui/animation/AgileDB.h"
+#include "ui/widgets/PageSelector.h"
+#include "ui/widgets/PageView.h"
+#include "ui/animation/UIAgileObject.h"
 
 namespace tovanest {
 

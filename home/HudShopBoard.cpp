@@ -3,15 +3,15 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/GameDebug.h"
-#include "framework/GameObjectPool.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/GameObjectPool.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
 #include "player/GlobalVars.h"
 #include "shop/ShopDailyGiftManager.h"
 #include "shop/UIShopView.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 namespace {

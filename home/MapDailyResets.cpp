@@ -1,7 +1,7 @@
 #include "home/MapDailyResets.h"
 
-#include "framework/App.h"
-#include "framework/DB.h"
+#include "framework/app/App.h"
+#include "framework/data/DB.h"
 
 namespace tovanest {
 namespace {

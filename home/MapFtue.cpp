@@ -7,8 +7,8 @@
 #include "furnishing/RoomManager.h"
 #include "furnishing/UserRoomManager.h"
 #include "player/LocalUser.h"
-#include "ui/FtuePrepare.h"
-#include "ui/TriggerType.h"
+#include "ui/tutorial/FtuePrepare.h"
+#include "ui/tutorial/TriggerType.h"
 
 namespace tovanest {
 namespace {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/DB.h"
-#include "framework/GameDebug.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameDebug.h"
 #include "home/UILoading.h"
 #include "home/UIMainLoading.h"
 #include "player/GlobalVars.h"
 #include "player/UINewItem.h"
-#include "ui/FtueManager.h"
-#include "ui/UIWindowManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/scene/SceneObject.h"
-#include "ui/AgileDB.h"
-#include "ui/AgileManager.h"
-#include "ui/Mode2Agile.h"
+#include "ui/animation/AgileDB.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/animation/Mode2Agile.h"
 
 namespace tovanest {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/State.h"
+#include "framework/app/State.h"
 
 namespace tovanest {
 

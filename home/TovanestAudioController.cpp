@@ -1,9 +1,9 @@
 #include "home/TovanestAudioController.h"
 
-#include "framework/App.h"
-#include "framework/DB.h"
-#include "framework/GameObjectPool.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/data/DB.h"
+#include "framework/util/GameObjectPool.h"
+#include "framework/app/State.h"
 #include "home/StartState.h"
 #include "platform/audio/Audio.h"
 #include "platform/time/Time.h"

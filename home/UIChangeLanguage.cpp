@@ -4,9 +4,9 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/DB.h"
-#include "framework/GameObjectPool.h"
-#include "framework/LocalizationManager.h"
+#include "framework/data/DB.h"
+#include "framework/util/GameObjectPool.h"
+#include "framework/data/LocalizationManager.h"
 #include "home/HomeWindows.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "framework/GameLanguage.h"
+#include "framework/data/GameLanguage.h"
 #include "platform/scene/Ref.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "home/HomeWindows.h"
 #include "platform/text/Utf16.h"
 #include "platform/ui/Button.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "cloud/CloudLoginManager.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/DB.h"
-#include "framework/LocalizationManager.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
 #include "home/HomeWindows.h"
 #include "platform/device/Application.h"
 #include "platform/device/SystemInfo.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

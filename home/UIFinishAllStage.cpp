@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "framework/DB.h"
-#include "framework/LocalizationManager.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
 #include "platform/ui/Button.h"

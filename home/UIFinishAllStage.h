@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/scene/Ref.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

@@ -6,9 +6,9 @@
 
 #include "content/GameBundleManager.h"
 #include "content/IBundleRequestState.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/LocalizationManager.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/data/LocalizationManager.h"
 #include "home/PresetPlayer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/Format.h"

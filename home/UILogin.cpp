@@ -5,10 +5,10 @@
 #include <string>
 
 #include "cloud/SocialLoginManager.h"
-#include "framework/App.h"
-#include "framework/GameDebug.h"
-#include "framework/LocalizationManager.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/app/State.h"
 #include "home/MapState.h"
 #include "home/PresetPlayer.h"
 #include "home/UINotice.h"
@@ -18,8 +18,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/UIMessageBox.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIMessageBox.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

@@ -5,7 +5,7 @@
 
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

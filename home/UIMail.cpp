@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "content/GameBundleManager.h"
-#include "framework/DB.h"
-#include "framework/GameObjectPool.h"
+#include "framework/data/DB.h"
+#include "framework/util/GameObjectPool.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/Vector2.h"

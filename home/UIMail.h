@@ -6,7 +6,7 @@
 #include "home/UINoticeData.h"
 #include "platform/scene/Ref.h"
 #include "player/CommonRewards.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

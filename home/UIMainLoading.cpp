@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "home/HudManager.h"
 #include "home/PresetPlayer.h"
 #include "platform/scene/Scene.h"
@@ -13,7 +13,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

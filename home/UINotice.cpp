@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/CloudFlag.h"
-#include "framework/DB.h"
-#include "framework/LocalizationManager.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

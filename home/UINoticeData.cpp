@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "framework/App.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 #include "platform/text/DateTime.h"
 #include "player/GlobalVars.h"

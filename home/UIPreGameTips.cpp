@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
-#include "framework/GameDebug.h"
-#include "framework/GameObjectPool.h"
-#include "framework/LocalizationManager.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/GameObjectPool.h"
+#include "framework/data/LocalizationManager.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -14,7 +14,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

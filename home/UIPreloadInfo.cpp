@@ -4,8 +4,8 @@
 
 #include "content/GameBundleManager.h"
 #include "content/IBundleRequestState.h"
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

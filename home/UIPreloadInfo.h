@@ -2,7 +2,7 @@
 
 #include "content/BundleEvent.h"
 #include "platform/scene/Ref.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

@@ -8,7 +8,7 @@
 #include "board/GameLayer.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
-#include "framework/SerializationArray.h"
+#include "framework/data/SerializationArray.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "framework/App.h"
-#include "framework/DB.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameDebug.h"
 
 namespace tovanest::stage {
 

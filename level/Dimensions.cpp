@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/Serialization.h"
+#include "framework/data/Serialization.h"
 #include "level/DropConfig.h"
 #include "level/TotalDropCount.h"
 #include "platform/json/ConverterFwd.h"

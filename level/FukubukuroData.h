@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "framework/Serialization.h"
+#include "framework/data/Serialization.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 

@@ -14,7 +14,7 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
 #include "play/UIGameTop.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 

@@ -9,7 +9,7 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "play/UIGameTop.h"
 
 namespace tovanest {

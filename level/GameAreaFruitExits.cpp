@@ -9,7 +9,7 @@
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameAudioManager.h"
+#include "framework/services/GameAudioManager.h"
 
 namespace tovanest {
 

@@ -7,8 +7,8 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameDebug.h"
-#include "framework/Timer.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "platform/device/Log.h"
 

@@ -9,8 +9,8 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board_view/GameBlock.h"
-#include "ui/AgileManager.h"
-#include "ui/Mode1Agile.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/animation/Mode1Agile.h"
 
 namespace tovanest {
 

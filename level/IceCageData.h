@@ -3,7 +3,7 @@
 
 #include "board/GameElements.h"
 #include "board/TBlockColor.h"
-#include "framework/Serialization.h"
+#include "framework/data/Serialization.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 

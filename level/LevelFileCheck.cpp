@@ -9,7 +9,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/Position.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Document.h"
 #include "platform/json/Json.h"
 

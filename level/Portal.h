@@ -2,7 +2,7 @@
 
 
 #include "board/Position.h"
-#include "framework/Serialization.h"
+#include "framework/data/Serialization.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 
-#include "framework/Serialization.h"
+#include "framework/data/Serialization.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "board/GameElements.h"
-#include "framework/IntArray.h"
-#include "framework/ListInt.h"
-#include "framework/Serialization.h"
-#include "framework/SerializationArray.h"
+#include "framework/data/IntArray.h"
+#include "framework/data/ListInt.h"
+#include "framework/data/Serialization.h"
+#include "framework/data/SerializationArray.h"
 #include "level/CollectItem.h"
 #include "level/DataItem.h"
 #include "level/Dimensions.h"

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "framework/CloudFlag.h"
-#include "framework/GameDebug.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/scene/ComponentRegistry.h"

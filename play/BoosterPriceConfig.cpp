@@ -1,7 +1,7 @@
 #include "play/BoosterPriceConfig.h"
 
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 
 namespace tovanest {
 

@@ -7,15 +7,15 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "content/GameBundleManager.h"
 #include "events/ChampionLeagueManager.h"
-#include "framework/App.h"
-#include "framework/CloudFlag.h"
-#include "framework/DB.h"
-#include "framework/GameDebug.h"
-#include "framework/ModuleSwitch.h"
+#include "framework/app/App.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/ModuleSwitch.h"
 #include "player/GlobalVars.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/json/Json.h"
-#include "ui/FtueManager.h"
+#include "ui/tutorial/FtueManager.h"
 
 namespace tovanest {
 

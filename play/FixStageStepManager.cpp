@@ -4,11 +4,11 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/DB.h"
-#include "framework/GameDebug.h"
-#include "framework/ModuleSwitch.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/ModuleSwitch.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/json/Json.h"
 

@@ -13,8 +13,8 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
 #include "level/StageData.h"
 #include "platform/input/Input.h"
@@ -26,11 +26,11 @@
 #include "play/UIQuickEnd.h"
 #include "play/UIStepLimit.h"
 #include "player/GlobalVars.h"
-#include "ui/AgileManager.h"
-#include "ui/FtueManager.h"
-#include "ui/FtuePrepare.h"
-#include "ui/TriggerType.h"
-#include "ui/UIWindowManager.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/FtuePrepare.h"
+#include "ui/tutorial/TriggerType.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

@@ -25,12 +25,12 @@
 #include "events/ChampionLeagueManager.h"
 #include "events/CollectElementManager.h"
 #include "events/SettingSailManager.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/DB.h"
-#include "framework/GameDebug.h"
-#include "framework/ModuleSwitch.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/ModuleSwitch.h"
+#include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
 #include "home/HudManager.h"
@@ -51,7 +51,7 @@
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseManager.h"
 #include "social/AchievementPointManager.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

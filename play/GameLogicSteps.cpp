@@ -8,14 +8,14 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/DB.h"
-#include "framework/GameAudioManager.h"
-#include "framework/MessageCenter.h"
-#include "framework/MessageName.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/MessageCenter.h"
+#include "framework/util/MessageName.h"
 #include "play/UIAddStep.h"
 #include "play/UIGameTop.h"
 #include "player/GameUserItemManager.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/CloudFlag.h"
-#include "framework/GameDebug.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {

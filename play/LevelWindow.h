@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "framework/GameDebug.h"
-#include "ui/UIWindowManager.h"
+#include "framework/services/GameDebug.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

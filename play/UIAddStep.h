@@ -6,7 +6,7 @@
 #include "board/MatchConfig.h"
 #include "platform/scene/Vector3.h"
 #include "platform/scene/Ref.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

@@ -6,10 +6,10 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameLogic.h"
-#include "framework/DB.h"
-#include "framework/GameAudioManager.h"
-#include "framework/GameDebug.h"
-#include "framework/LocalizationManager.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/services/GameDebug.h"
+#include "framework/data/LocalizationManager.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/RichLabel.h"
 #include "play/AddStepDrawSetting.h"
@@ -17,7 +17,7 @@
 #include "play/LevelWindow.h"
 #include "play/UIAddStep.h"
 #include "player/GameRewardManager.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

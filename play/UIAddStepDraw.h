@@ -6,7 +6,7 @@
 
 #include "platform/scene/Ref.h"
 #include "player/CommonReward.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Animation;

@@ -13,7 +13,7 @@
 #include "platform/scene/Vector3.h"
 #include "platform/tween/Tween.h"
 #include "player/GameItem.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Animation;

@@ -6,7 +6,7 @@
 #include "level/StageData.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

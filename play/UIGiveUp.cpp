@@ -8,12 +8,12 @@
 #include "events/BattlePassManager.h"
 #include "events/CollectElementManager.h"
 #include "events/SettingSailManager.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/AppSkin.h"
-#include "framework/GameAudioManager.h"
-#include "framework/LocalizationManager.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/app/AppSkin.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/util/Timer.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
@@ -21,7 +21,7 @@
 #include "player/CommonRewards.h"
 #include "level/StageData.h"
 #include "player/GlobalVars.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

@@ -3,7 +3,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "play/QuitUITool.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

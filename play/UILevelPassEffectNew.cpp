@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/AppSkin.h"
-#include "framework/GameAudioManager.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/app/AppSkin.h"
+#include "framework/services/GameAudioManager.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "level/StageData.h"

@@ -9,7 +9,7 @@
 #include "platform/scene/Ref.h"
 #include "play/RetryAdsRewardConfig.h"
 #include "player/GameItem.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

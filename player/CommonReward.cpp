@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/hits/GameUitil.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"

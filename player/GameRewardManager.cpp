@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "board/hits/GameUitil.h"
-#include "framework/App.h"
-#include "framework/GameDebug.h"
-#include "framework/MessageCenter.h"
-#include "framework/MessageName.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/MessageCenter.h"
+#include "framework/util/MessageName.h"
+#include "framework/app/State.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Random.h"
@@ -20,10 +20,10 @@
 #include "player/LocalUser.h"
 #include "player/UINewItem.h"
 #include "player/UIResPanel.h"
-#include "ui/AgileManager.h"
-#include "ui/EffectManager.h"
-#include "ui/Mode2Agile.h"
-#include "ui/ParticleEffect.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/animation/Mode2Agile.h"
+#include "ui/effects/ParticleEffect.h"
 
 namespace tovanest {
 

@@ -11,7 +11,7 @@
 #include "player/GameItem.h"
 #include "player/IRewardRevealWindow.h"
 #include "player/RandomCommonReward.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace platform {
 class SceneObject;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/StageToRoomList.h"
+#include "framework/data/StageToRoomList.h"
 #include "platform/scene/Ref.h"
 #include "platform/text/DateTime.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <span>
 
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace platform {
 class Transform;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

@@ -5,8 +5,8 @@
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
-#include "framework/CountDownManager.h"
-#include "framework/GameDebug.h"
+#include "framework/util/CountDownManager.h"
+#include "framework/services/GameDebug.h"
 #include "platform/text/TimeSpan.h"
 
 namespace tovanest {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/scene/Ref.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class RichLabel;

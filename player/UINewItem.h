@@ -10,7 +10,7 @@
 #include "player/CommonReward.h"
 #include "player/IRewardRevealWindow.h"
 #include "player/ResType.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Animation;

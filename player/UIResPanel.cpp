@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "framework/GameDebug.h"
-#include "framework/GameExtensions.h"
-#include "framework/GameObjectPool.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/GameExtensions.h"
+#include "framework/util/GameObjectPool.h"
 #include "home/PresetPlayer.h"
-#include "framework/MessageName.h"
-#include "framework/Timer.h"
+#include "framework/util/MessageName.h"
+#include "framework/util/Timer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
@@ -22,7 +22,7 @@
 #include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
 #include "player/RewardFlight.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "framework/MessageCenter.h"
+#include "framework/util/MessageCenter.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace platform {
 class Button;

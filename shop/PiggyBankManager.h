@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "player/LocalUser.h"
 
 namespace tovanest {

@@ -1,7 +1,7 @@
 #include "shop/SubscribeManager.h"
 
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "player/CommonRewards.h"
 
 namespace tovanest {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UIWindow.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 

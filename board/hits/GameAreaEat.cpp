@@ -21,13 +21,13 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board_view/GameBlock.h"
-#include "framework/App.h"
-#include "framework/GameDebug.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameDebug.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 

@@ -4,7 +4,7 @@
 
 #include "board/GameArea.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 
 namespace tovanest {
 

@@ -9,8 +9,8 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board_view/GameBlock.h"
-#include "framework/GameDebug.h"
-#include "framework/Timer.h"
+#include "framework/services/GameDebug.h"
+#include "framework/util/Timer.h"
 
 namespace tovanest {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/Position.h"
-#include "framework/Serialization.h"
+#include "framework/data/Serialization.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "board/GameArea.h"
-#include "framework/GameDebug.h"
+#include "framework/services/GameDebug.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
 namespace tovanest::stage {

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "framework/App.h"
-#include "framework/CloudFlag.h"
-#include "framework/DB.h"
-#include "framework/FireBaseFlag.h"
-#include "framework/LocalRemoteConfigKit.h"
+#include "framework/app/App.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/data/DB.h"
+#include "framework/services/FireBaseFlag.h"
+#include "framework/services/LocalRemoteConfigKit.h"
 #include "platform/device/Log.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/TestHost.h"

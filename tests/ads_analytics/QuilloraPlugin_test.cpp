@@ -7,8 +7,8 @@
 
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/AttributionService.h"
-#include "framework/App.h"
-#include "framework/DB.h"
+#include "framework/app/App.h"
+#include "framework/data/DB.h"
 #include "platform/testing/TestHost.h"
 
 namespace tovanest {

@@ -11,17 +11,17 @@
 #include <vector>
 
 #include "app/PlatformTypes.h"
-#include "framework/CountDownManager.h"
-#include "framework/RemoteConfigKit.h"
-#include "framework/Timer.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/util/CountDownManager.h"
+#include "framework/services/RemoteConfigKit.h"
+#include "framework/util/Timer.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/RichLabel.h"
 #include "tests/app/StartSceneWorld.h"
-#include "ui/NumberEffect.h"
+#include "ui/effects/NumberEffect.h"
 
 namespace tovanest {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/PlatformTypes.h"
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "home/MapState.h"
 #include "home/UILogin.h"
 #include "platform/device/Log.h"
@@ -29,9 +29,9 @@
 #include "platform/time/Time.h"
 #include "tests/app/StartSceneWorld.h"
 #include "tests/support/AllocationCounter.h"
-#include "ui/FtueManager.h"
-#include "ui/FtuePressReceiver.h"
-#include "ui/UIWindowManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/FtuePressReceiver.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

@@ -26,11 +26,11 @@
 #include "platform/web/Web.h"
 #include "tests/app/StartSceneWorld.h"
 #include "tests/support/Tap.h"
-#include "ui/Flow.h"
-#include "ui/FlowManager.h"
-#include "ui/ScreenAdaption.h"
-#include "ui/UIMessageBox.h"
-#include "ui/UIWindowManager.h"
+#include "ui/animation/Flow.h"
+#include "ui/animation/FlowManager.h"
+#include "ui/adaptation/ScreenAdaption.h"
+#include "ui/windows/UIMessageBox.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

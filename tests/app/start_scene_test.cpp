@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/PlatformTypes.h"
-#include "framework/App.h"
-#include "framework/CrashReport.h"
-#include "framework/FrameUpdate.h"
-#include "framework/LocalCrashReportKit.h"
-#include "framework/TovanesteApp.h"
+#include "framework/app/App.h"
+#include "framework/services/CrashReport.h"
+#include "framework/app/FrameUpdate.h"
+#include "framework/services/LocalCrashReportKit.h"
+#include "framework/app/TovanesteApp.h"
 #include "home/StartState.h"
 #include "home/UIMainLoading.h"
 #include "platform/device/Application.h"
@@ -20,7 +20,7 @@
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Text.h"
 #include "tests/app/StartSceneWorld.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

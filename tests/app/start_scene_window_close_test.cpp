@@ -13,8 +13,8 @@
 
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "app/PlatformTypes.h"
-#include "framework/App.h"
-#include "framework/DB.h"
+#include "framework/app/App.h"
+#include "framework/data/DB.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/AppServices.h"

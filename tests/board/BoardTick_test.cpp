@@ -14,7 +14,7 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitBoardTest.h"
 

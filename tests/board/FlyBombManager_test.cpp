@@ -25,10 +25,10 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -38,8 +38,8 @@
 #include "tests/board/BoardTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/ui/EffectTestSupport.h"
-#include "ui/AgileManager.h"
-#include "ui/EffectManager.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/effects/EffectManager.h"
 
 namespace tovanest {
 

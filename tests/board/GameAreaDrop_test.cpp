@@ -20,7 +20,7 @@
 #include "board/TBlockColor.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "platform/device/Log.h"
 #include "tests/board/BoardPicture.h"

@@ -15,13 +15,13 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/CollectItem.h"
 #include "level/ObstacleContainers.h"
 #include "platform/device/Log.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitBoardTest.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

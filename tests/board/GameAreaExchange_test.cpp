@@ -15,12 +15,12 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitPicture.h"
 #include "tests/board/RunningLogicTest.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

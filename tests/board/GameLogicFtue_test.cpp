@@ -13,10 +13,10 @@
 #include "platform/testing/TestHost.h"
 #include "platform/prefs/Prefs.h"
 #include "player/GlobalVars.h"
-#include "ui/FtueData.h"
-#include "ui/FtueManager.h"
-#include "ui/FtuePrepare.h"
-#include "ui/IFtueAdapter.h"
+#include "ui/tutorial/FtueData.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/FtuePrepare.h"
+#include "ui/tutorial/IFtueAdapter.h"
 
 namespace tovanest {
 namespace {

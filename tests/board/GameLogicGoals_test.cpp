@@ -15,9 +15,9 @@
 #include "board/GameArea.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"
@@ -26,9 +26,9 @@
 #include "play/UIGameTop.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
-#include "ui/AgileManager.h"
-#include "ui/UIWindowAnimation.h"
-#include "ui/UIWindowManager.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/windows/UIWindowAnimation.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

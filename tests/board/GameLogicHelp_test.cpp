@@ -17,13 +17,13 @@
 #include "board/GameRandom.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

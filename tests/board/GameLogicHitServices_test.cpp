@@ -13,15 +13,15 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/ui/EffectTestSupport.h"
-#include "ui/AgileManager.h"
-#include "ui/EffectManager.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/effects/EffectManager.h"
 
 namespace tovanest {
 namespace {

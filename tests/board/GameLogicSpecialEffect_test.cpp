@@ -7,7 +7,7 @@
 #include "board/TSpecialEffect.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 

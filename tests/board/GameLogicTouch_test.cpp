@@ -15,9 +15,9 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
 #include "platform/input/InputState.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Gestures.h"
@@ -30,10 +30,10 @@
 #include "play/UIGameTop.h"
 #include "tests/board/RunningLogicTest.h"
 #include "tests/framework/RecordingAudio.h"
-#include "ui/AgileManager.h"
-#include "ui/FtueManager.h"
-#include "ui/UIWindowAnimation.h"
-#include "ui/UIWindowManager.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/windows/UIWindowAnimation.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

@@ -14,7 +14,7 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "tests/board/BoardTestSupport.h"

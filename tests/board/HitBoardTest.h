@@ -7,7 +7,7 @@
 #include "board/GameLayer.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "tests/board/BoardTestSupport.h"
 
 namespace tovanest::testing {

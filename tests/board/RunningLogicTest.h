@@ -16,11 +16,11 @@
 #include "board/GameLayer.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
 #include "tests/framework/RecordingAudio.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
 

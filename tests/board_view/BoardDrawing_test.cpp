@@ -28,7 +28,7 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board_view/BoardViewWorld.h"
 #include "tests/board_view/ObstacleViewWorld.h"
-#include "ui/EffectManager.h"
+#include "ui/effects/EffectManager.h"
 
 namespace tovanest {
 namespace {

@@ -15,10 +15,10 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "play/TGameFlow.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/Scene.h"
@@ -27,7 +27,7 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board_view/BoardViewWorld.h"
 #include "tests/board_view/ObstacleViewWorld.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/anim/Animation.h"
 #include "play/UIGameTop.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

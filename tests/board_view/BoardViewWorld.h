@@ -15,9 +15,9 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
@@ -31,8 +31,8 @@
 #include "tests/framework/AppTestSupport.h"
 #include "tests/level/LevelBuilder.h"
 #include "tests/level/LevelFileTest.h"
-#include "ui/AdaptationScale.h"
-#include "ui/AgileManager.h"
+#include "ui/adaptation/AdaptationScale.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
 

@@ -18,7 +18,7 @@
 #include "board_view/LayerItemMachine.h"
 #include "board_view/LayerItemNeonBox.h"
 #include "board_view/LayerParts.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SpriteRenderer.h"
@@ -26,7 +26,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
 #include "tests/board_view/ObstacleViewWorld.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

@@ -21,9 +21,9 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board_view/ObstacleViewWorld.h"
-#include "framework/AnimationExtensions.h"
-#include "ui/EffectBase.h"
-#include "ui/EffectManager.h"
+#include "framework/util/AnimationExtensions.h"
+#include "ui/effects/EffectBase.h"
+#include "ui/effects/EffectManager.h"
 
 namespace tovanest {
 namespace {

@@ -15,16 +15,16 @@
 #include "board/GameArea.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
-#include "framework/App.h"
-#include "framework/AppLoader.h"
-#include "framework/GameAudioManager.h"
+#include "framework/app/App.h"
+#include "framework/app/AppLoader.h"
+#include "framework/services/GameAudioManager.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/board_view/BoardViewWorld.h"
 #include "tests/framework/RecordingAudio.h"
-#include "ui/EffectBase.h"
-#include "ui/EffectManager.h"
+#include "ui/effects/EffectBase.h"
+#include "ui/effects/EffectManager.h"
 
 namespace tovanest::testing {
 

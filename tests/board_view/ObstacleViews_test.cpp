@@ -15,10 +15,10 @@
 #include "board_view/GameBlock.h"
 #include "board_view/GridSprites.h"
 #include "board_view/LayerItem.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
@@ -29,7 +29,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board_view/BoardViewWorld.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 #include "tests/framework/RecordingAudio.h"
 
 namespace tovanest {

@@ -22,7 +22,7 @@
 #include "platform/scene/Transform.h"
 #include "player/GlobalVars.h"
 #include "tests/board_view/BoardViewWorld.h"
-#include "ui/ScreenAdaption.h"
+#include "ui/adaptation/ScreenAdaption.h"
 
 namespace tovanest {
 namespace {

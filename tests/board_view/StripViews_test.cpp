@@ -15,14 +15,14 @@
 #include "board_view/LayerItemBandTape.h"
 #include "board_view/LayerItemGrowGrass.h"
 #include "board_view/LayerItemHardPipe.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board_view/ObstacleViewWorld.h"
-#include "ui/AgileManager.h"
-#include "ui/EffectManager.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/effects/EffectManager.h"
 
 namespace tovanest {
 namespace {

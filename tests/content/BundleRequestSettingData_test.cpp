@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "content/CountrySettingData.h"
-#include "framework/App.h"
-#include "framework/CloudFlag.h"
-#include "framework/DB.h"
-#include "framework/FireBaseFlag.h"
-#include "framework/GameDebug.h"
+#include "framework/app/App.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/data/DB.h"
+#include "framework/services/FireBaseFlag.h"
+#include "framework/services/GameDebug.h"
 #include "platform/device/Log.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/TestHost.h"

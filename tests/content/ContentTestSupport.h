@@ -13,7 +13,7 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "platform/device/Log.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/Behaviour.h"

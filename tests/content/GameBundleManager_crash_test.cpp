@@ -19,8 +19,8 @@
 
 #include "content/BundleStructure.h"
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/TovanestLoader.h"
+#include "framework/app/App.h"
+#include "framework/app/TovanestLoader.h"
 #include "platform/device/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/RemoteConfigKit.h"
+#include "framework/services/RemoteConfigKit.h"
 
 namespace tovanest::testing {
 

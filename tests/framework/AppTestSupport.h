@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/App.h"
-#include "framework/AppLoader.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/AppLoader.h"
+#include "framework/app/State.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneGraph.h"

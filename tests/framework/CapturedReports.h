@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CrashReport.h"
-#include "framework/LocalCrashReportKit.h"
+#include "framework/services/CrashReport.h"
+#include "framework/services/LocalCrashReportKit.h"
 #include "platform/device/Log.h"
 
 namespace tovanest::testing {

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/App.h"
-#include "framework/TovanestLoader.h"
+#include "framework/app/App.h"
+#include "framework/app/TovanestLoader.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneGraph.h"

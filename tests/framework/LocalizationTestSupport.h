@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/LocalizationManager.h"
-#include "framework/MessageCenter.h"
+#include "framework/app/App.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/util/MessageCenter.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"

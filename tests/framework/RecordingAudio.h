@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/GameAudioManager.h"
+#include "framework/services/GameAudioManager.h"
 
 namespace tovanest::testing {
 

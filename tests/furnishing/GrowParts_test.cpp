@@ -1,7 +1,7 @@
 // The grow parts' channels and the build particles' shape sizes.
 #include <gtest/gtest.h>
 
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "furnishing/BuildEffectMaker.h"
 #include "furnishing/GrowAnimSelector.h"
 #include "platform/device/Log.h"

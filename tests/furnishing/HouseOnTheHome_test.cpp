@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/State.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "furnishing/BuildProgressRewardSetting.h"
 #include "furnishing/FocusBuildingCamera.h"
 #include "furnishing/RoomManager.h"
@@ -54,11 +54,11 @@
 #include "tests/furnishing/LogInToTheHome.h"
 #include "tests/support/Tap.h"
 #include "platform/ui/RecyclingVerticalList.h"
-#include "ui/UIGameTips.h"
-#include "ui/EffectBase.h"
-#include "ui/EffectManager.h"
-#include "ui/FlowManager.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIGameTips.h"
+#include "ui/effects/EffectBase.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/animation/FlowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

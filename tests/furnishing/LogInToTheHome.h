@@ -1,12 +1,12 @@
 #pragma once
 
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
 #include "home/UILogin.h"
 #include "platform/testing/TestHost.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace testsupport {
 

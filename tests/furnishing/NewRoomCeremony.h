@@ -4,7 +4,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest::testsupport {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/CloudLoginManager.h"
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "tests/furnishing/RoomTestSupport.h"
 
 namespace tovanest {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "tests/furnishing/RoomTestSupport.h"
 
 namespace tovanest {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/App.h"
-#include "framework/State.h"
-#include "framework/TovanesteApp.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
+#include "framework/app/TovanesteApp.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UIAcceptRoom.h"
 #include "furnishing/UIBuild.h"
@@ -36,9 +36,9 @@
 #include "platform/ui/UiImage.h"
 #include "tests/app/StartSceneWorld.h"
 #include "tests/furnishing/LogInToTheHome.h"
-#include "ui/AgileDB.h"
-#include "ui/EffectManager.h"
-#include "ui/UIWindowManager.h"
+#include "ui/animation/AgileDB.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

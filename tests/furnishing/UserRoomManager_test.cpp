@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/CloudLoginManager.h"
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "furnishing/BuildProgressRewardSetting.h"
 #include "player/LocalUser.h"
 #include "tests/furnishing/RoomTestSupport.h"

@@ -12,7 +12,7 @@
 #include "platform/device/Log.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/testing/TestHost.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "platform/testing/TestHost.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"

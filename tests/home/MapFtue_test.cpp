@@ -14,9 +14,9 @@
 #include "platform/json/Json.h"
 #include "player/LocalUser.h"
 #include "tests/furnishing/RoomTestSupport.h"
-#include "ui/FtueData.h"
-#include "ui/FtueManager.h"
-#include "ui/FtuePrepare.h"
+#include "ui/tutorial/FtueData.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/FtuePrepare.h"
 
 namespace tovanest {
 namespace {

@@ -18,7 +18,7 @@
 #include "events/CollectElementManager.h"
 #include "events/SettingSailManager.h"
 #include "events/SevenDayRewardManager.h"
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "furnishing/UserRoomManager.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"

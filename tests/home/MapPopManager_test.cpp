@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "home/UILoading.h"
 #include "home/UIMainLoading.h"
 #include "platform/device/Log.h"
@@ -19,8 +19,8 @@
 #include "platform/time/Clocks.h"
 #include "player/UINewItem.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/FtueManager.h"
-#include "ui/IFtueAdapter.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/IFtueAdapter.h"
 
 namespace tovanest {
 namespace {

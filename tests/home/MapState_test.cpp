@@ -20,10 +20,10 @@
 #include "shop/SubscribeManager.h"
 #include "tests/framework/ShellWorld.h"
 #include "tests/furnishing/NewRoomCeremony.h"
-#include "ui/FlowContext.h"
-#include "ui/FlowManager.h"
-#include "ui/PageSelector.h"
-#include "ui/PageView.h"
+#include "ui/animation/FlowContext.h"
+#include "ui/animation/FlowManager.h"
+#include "ui/widgets/PageSelector.h"
+#include "ui/widgets/PageView.h"
 
 namespace tovanest {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CloudFlagInterface.h"
+#include "framework/services/CloudFlagInterface.h"
 
 namespace tovanest::testing {
 

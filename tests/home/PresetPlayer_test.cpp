@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "platform/device/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

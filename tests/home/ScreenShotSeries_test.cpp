@@ -10,8 +10,8 @@
 #include <string>
 
 #include "board/GameLogic.h"
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "home/GameState.h"
 #include "home/MapState.h"
 #include "home/UIDevelop.h"
@@ -24,9 +24,9 @@
 #include "platform/ui/Text.h"
 #include "player/GlobalVars.h"
 #include "tests/app/StartSceneWorld.h"
-#include "ui/FtueManager.h"
-#include "ui/UIMessageBox.h"
-#include "ui/UIWindowManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/windows/UIMessageBox.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

@@ -15,11 +15,11 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/SocialLoginManager.h"
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/GameAudioManager.h"
-#include "framework/LocalizationManager.h"
-#include "framework/MessageCenter.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/util/MessageCenter.h"
 #include "home/TovanestAudioController.h"
 #include "platform/device/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -31,7 +31,7 @@
 #include "platform/ui/UiImage.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/UIGameTips.h"
+#include "ui/windows/UIGameTips.h"
 
 namespace tovanest {
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "cloud/CloudLoginManager.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/DB.h"
-#include "framework/LocalizationManager.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
 #include "home/UIChangeLanguage.h"
 #include "home/UIChangeName.h"
 #include "home/UIContactUs.h"
@@ -34,7 +34,7 @@
 #include "social/FilterWord.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/UIGameTips.h"
+#include "ui/windows/UIGameTips.h"
 
 namespace tovanest {
 namespace {

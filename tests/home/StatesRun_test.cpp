@@ -17,8 +17,8 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "home/GameState.h"
 #include "home/MapState.h"
 #include "home/StartState.h"
@@ -35,7 +35,7 @@
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "tests/app/StartSceneWorld.h"
-#include "ui/UIWindowManager.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/App.h"
-#include "framework/DB.h"
-#include "framework/GameAudioManager.h"
+#include "framework/app/App.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameAudioManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioCatalogue.h"
 #include "platform/prefs/Prefs.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/DB.h"
-#include "framework/LocalizationManager.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "platform/text/DateTime.h"
 #include "platform/time/Clocks.h"
 #include "platform/ui/Text.h"

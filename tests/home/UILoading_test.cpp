@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/GameBundleManager.h"
-#include "framework/LocalizationManager.h"
+#include "framework/data/LocalizationManager.h"
 #include "platform/text/Random.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"

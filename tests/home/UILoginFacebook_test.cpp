@@ -11,15 +11,15 @@
 
 #include "cloud/CloudLoginManager.h"
 #include "cloud/SocialLoginManager.h"
-#include "framework/DB.h"
-#include "framework/LocalizationManager.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/UIMessageBox.h"
+#include "ui/windows/UIMessageBox.h"
 
 namespace tovanest {
 namespace {

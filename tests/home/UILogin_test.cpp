@@ -10,16 +10,16 @@
 #include <string>
 
 #include "cloud/SocialLoginManager.h"
-#include "framework/App.h"
-#include "framework/LocalizationManager.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/data/LocalizationManager.h"
+#include "framework/util/Timer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/AgileManager.h"
-#include "ui/UIMessageBox.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/windows/UIMessageBox.h"
 
 namespace tovanest {
 namespace {

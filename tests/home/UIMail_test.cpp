@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ads_analytics/QuilloraPlugin.h"
-#include "framework/DB.h"
+#include "framework/data/DB.h"
 #include "platform/device/Log.h"
 #include "platform/json/Json.h"
 #include "platform/scene/SceneObject.h"

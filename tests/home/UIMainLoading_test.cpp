@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/App.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/util/Timer.h"
 #include "home/HudManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "tests/framework/AppTestSupport.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/App.h"
-#include "framework/CloudFlag.h"
-#include "framework/DB.h"
-#include "framework/LocalizationManager.h"
+#include "framework/app/App.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/SceneObject.h"

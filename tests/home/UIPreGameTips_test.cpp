@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/LocalizationManager.h"
+#include "framework/data/LocalizationManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

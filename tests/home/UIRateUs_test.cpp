@@ -13,12 +13,12 @@
 
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
-#include "framework/CloudFlag.h"
-#include "framework/DB.h"
-#include "framework/ModuleSwitch.h"
-#include "framework/TovanestSettingData.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/data/DB.h"
+#include "framework/data/ModuleSwitch.h"
+#include "framework/data/TovanestSettingData.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -32,8 +32,8 @@
 #include "tests/framework/AppTestSupport.h"
 #include "tests/home/NoticeTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/AgileManager.h"
-#include "ui/UIWindow.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/windows/UIWindow.h"
 
 namespace tovanest {
 namespace {

@@ -13,7 +13,7 @@
 #include "board_view/GameBlock.h"
 #include "tests/board/HitPicture.h"
 #include "tests/level/ObstacleLogicTest.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

@@ -13,7 +13,7 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/LayerItem.h"
 #include "tests/level/ObstacleLogicTest.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

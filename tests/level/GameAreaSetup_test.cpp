@@ -12,8 +12,8 @@
 
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
-#include "framework/App.h"
-#include "framework/AppSkin.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
 #include "home/DebugSwitch.h"
 #include "level/StageData.h"
 #include "platform/testing/TestHost.h"

@@ -16,8 +16,8 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/CountDownManager.h"
-#include "framework/Timer.h"
+#include "framework/util/CountDownManager.h"
+#include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/device/Log.h"
@@ -29,7 +29,7 @@
 #include "tests/board/BoardTestSupport.h"
 #include "tests/level/LevelBuilder.h"
 #include "tests/level/LevelFileTest.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

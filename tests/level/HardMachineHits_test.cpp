@@ -13,13 +13,13 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/CollectItem.h"
 #include "level/ObstacleContainers.h"
 #include "level/obstacles/HardMachine.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "tests/board/BoardTestSupport.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

@@ -13,13 +13,13 @@
 #include "board/BoardGeometry.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/ui/Gestures.h"
 #include "player/GlobalVars.h"
 #include "tests/board/BoardTestSupport.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
 

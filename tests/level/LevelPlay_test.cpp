@@ -11,7 +11,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/ui/Gestures.h"
@@ -20,7 +20,7 @@
 #include "tests/board/BoardTestSupport.h"
 #include "tests/level/LevelBuilder.h"
 #include "tests/level/LevelFileTest.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

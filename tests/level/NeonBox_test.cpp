@@ -7,7 +7,7 @@
 
 #include "board/GameArea.h"
 #include "board/hits/GridCommandContainer.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleHitTest.h"

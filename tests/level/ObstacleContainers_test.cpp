@@ -11,12 +11,12 @@
 #include "board/GameRule.h"
 #include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/HitPicture.h"
 #include "tests/board/BoardTestSupport.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

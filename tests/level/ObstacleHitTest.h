@@ -17,14 +17,14 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/ObstacleContainers.h"
 #include "level/StageData.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
 

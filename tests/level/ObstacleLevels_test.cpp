@@ -11,11 +11,11 @@
 #include "board/GameLogic.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board_view/GameBlock.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "platform/ui/Gestures.h"
 #include "tests/level/LevelFileTest.h"
 #include "tests/level/StageFiles.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

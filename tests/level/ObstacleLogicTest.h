@@ -16,13 +16,13 @@
 #include "board/GameLogic.h"
 #include "board/Position.h"
 #include "board/hits/GridCommandContainer.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "level/ObstacleContainers.h"
 #include "level/StageData.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
 

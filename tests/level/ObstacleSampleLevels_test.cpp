@@ -8,10 +8,10 @@
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
-#include "framework/Timer.h"
+#include "framework/util/Timer.h"
 #include "tests/level/LevelFileTest.h"
 #include "tests/level/StageFiles.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

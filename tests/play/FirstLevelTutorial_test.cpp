@@ -10,8 +10,8 @@
 #include "board/ExchangeReslut.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "home/GameState.h"
 #include "home/UILogin.h"
 #include "platform/device/Screen.h"
@@ -22,9 +22,9 @@
 #include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"
 #include "tests/support/FirstLevelWorld.h"
-#include "ui/FtueManager.h"
-#include "ui/UIFtue.h"
-#include "ui/UIWindowManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/UIFtue.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

@@ -18,10 +18,10 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/DB.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/data/DB.h"
+#include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
@@ -41,7 +41,7 @@
 #include "tests/framework/RecordingAudio.h"
 #include "tests/level/StageFiles.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
 

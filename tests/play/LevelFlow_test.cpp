@@ -19,10 +19,10 @@
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board_view/GameBlock.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/DB.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/data/DB.h"
+#include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
@@ -42,7 +42,7 @@
 #include "tests/level/StageFiles.h"
 #include "tests/play/LevelFlowWorld.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

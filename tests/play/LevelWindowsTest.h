@@ -19,11 +19,11 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/CountDownManager.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/util/CountDownManager.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
@@ -34,8 +34,8 @@
 #include "tests/framework/RecordingAudio.h"
 #include "tests/level/StageFiles.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/AgileDBRuntime.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileDBRuntime.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
 

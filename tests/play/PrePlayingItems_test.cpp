@@ -13,12 +13,12 @@
 #include "board/PrePlayingItems.h"
 #include "events/SettingSailManager.h"
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/AppExtensions.h"
-#include "framework/CountDownManager.h"
-#include "framework/DB.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/app/AppExtensions.h"
+#include "framework/util/CountDownManager.h"
+#include "framework/data/DB.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "platform/device/Log.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Sprite.h"
@@ -36,7 +36,7 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board/RunningLogicTest.h"
 #include "tests/framework/AppTestSupport.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

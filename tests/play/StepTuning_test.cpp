@@ -12,9 +12,9 @@
 
 #include "board/GameLogic.h"
 #include "events/ChampionLeagueManager.h"
-#include "framework/App.h"
-#include "framework/CloudFlag.h"
-#include "framework/DB.h"
+#include "framework/app/App.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/data/DB.h"
 #include "platform/testing/TestHost.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"

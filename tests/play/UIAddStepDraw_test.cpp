@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/CloudFlag.h"
-#include "framework/DB.h"
-#include "framework/Timer.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/data/DB.h"
+#include "framework/util/Timer.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "platform/anim/Animation.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"

@@ -15,10 +15,10 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "framework/App.h"
-#include "framework/DB.h"
-#include "framework/GameAudioManager.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
 #include "platform/device/Log.h"
@@ -35,8 +35,8 @@
 #include "tests/level/StageFiles.h"
 #include "tests/play/LevelWindowsTest.h"
 #include "tests/ui/WindowTestSupport.h"
-#include "ui/AgileDBRuntime.h"
-#include "ui/AgileManager.h"
+#include "ui/animation/AgileDBRuntime.h"
+#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/testing/TestHost.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "framework/App.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "home/UIMainLoading.h"
 #include "platform/scene/Transform.h"
 #include "play/UIGameWin.h"

@@ -10,8 +10,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
-#include "framework/DB.h"
-#include "framework/LocalizationManager.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
 #include "platform/render/Material.h"
 #include "play/TGameFlow.h"
 #include "platform/device/Log.h"

@@ -15,8 +15,8 @@
 
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudLoginManager.h"
-#include "framework/CountDownManager.h"
-#include "framework/MessageName.h"
+#include "framework/util/CountDownManager.h"
+#include "framework/util/MessageName.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"

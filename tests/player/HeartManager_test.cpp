@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ads_analytics/OutOfHeartManager.h"
-#include "framework/CloudFlag.h"
-#include "framework/CountDownManager.h"
-#include "framework/DB.h"
-#include "framework/MessageName.h"
-#include "framework/TovanestSettingData.h"
-#include "framework/TovanesteApp.h"
+#include "framework/services/CloudFlag.h"
+#include "framework/util/CountDownManager.h"
+#include "framework/data/DB.h"
+#include "framework/util/MessageName.h"
+#include "framework/data/TovanestSettingData.h"
+#include "framework/app/TovanesteApp.h"
 #include "platform/testing/TestHost.h"
 #include "platform/text/TimeSpan.h"
 #include "platform/time/Clocks.h"

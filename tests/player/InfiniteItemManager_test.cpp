@@ -12,7 +12,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/hits/GameUitil.h"
-#include "framework/CountDownManager.h"
+#include "framework/util/CountDownManager.h"
 #include "platform/device/Log.h"
 #include "platform/testing/TestHost.h"
 #include "platform/text/TimeSpan.h"

@@ -5,8 +5,8 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 
-#include "framework/CountDownManager.h"
-#include "framework/DB.h"
+#include "framework/util/CountDownManager.h"
+#include "framework/data/DB.h"
 #include "platform/text/TimeSpan.h"
 #include "platform/time/Clocks.h"
 #include "player/GlobalVars.h"

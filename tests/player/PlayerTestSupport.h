@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/CloudFlagInterface.h"
-#include "framework/MessageCenter.h"
+#include "framework/services/CloudFlagInterface.h"
+#include "framework/util/MessageCenter.h"
 
 namespace tovanest {
 

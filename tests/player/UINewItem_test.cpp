@@ -13,7 +13,7 @@
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
 #include "player/UIResPanel.h"
-#include "ui/PageView.h"
+#include "ui/widgets/PageView.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
 #include "tests/support/Tap.h"
@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/App.h"
-#include "framework/MessageName.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/util/MessageName.h"
+#include "framework/app/State.h"
 #include "home/UIMainLoading.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/Scene.h"

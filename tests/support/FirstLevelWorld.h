@@ -9,7 +9,7 @@
 
 #include "board/GameLogic.h"
 #include "board/Position.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "home/GameState.h"
 #include "home/UILogin.h"
 #include "platform/input/InputState.h"
@@ -19,9 +19,9 @@
 #include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"
 #include "tests/app/StartSceneWorld.h"
-#include "ui/FtueManager.h"
-#include "ui/UIFtue.h"
-#include "ui/UIWindowManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/UIFtue.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace testsupport {
 

@@ -14,11 +14,11 @@
 #include <utility>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/GameObjectPool.h"
-#include "framework/State.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/GameObjectPool.h"
+#include "framework/app/State.h"
+#include "framework/util/Timer.h"
 #include "platform/device/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderComponents.h"
@@ -32,9 +32,9 @@
 #include "platform/ui/UiTypes.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/ui/AgileTestSupport.h"
-#include "ui/AgileDBRuntime.h"
-#include "ui/AgileManager.h"
-#include "ui/UIAgileObject.h"
+#include "ui/animation/AgileDBRuntime.h"
+#include "ui/animation/AgileManager.h"
+#include "ui/animation/UIAgileObject.h"
 
 namespace tovanest::testing {
 

@@ -11,7 +11,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/testing/TestHost.h"
-#include "ui/AgileDBRuntime.h"
+#include "ui/animation/AgileDBRuntime.h"
 
 namespace tovanest::testing {
 

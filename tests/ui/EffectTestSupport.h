@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
-#include "framework/GameAudioManager.h"
-#include "framework/State.h"
+#include "framework/app/App.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/app/State.h"
 #include "platform/anim/Animation.h"
 #include "platform/device/Log.h"
 #include "platform/particles/ParticleSystem.h"
@@ -24,7 +24,7 @@
 #include "platform/time/Time.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
-#include "ui/EffectManager.h"
+#include "ui/effects/EffectManager.h"
 
 namespace tovanest::testing {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/App.h"
-#include "framework/Timer.h"
+#include "framework/app/App.h"
+#include "framework/util/Timer.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "tests/platform/ui/events_fixture.h"
-#include "ui/PageView.h"
+#include "ui/widgets/PageView.h"
 
 namespace tovanest::testing {
 

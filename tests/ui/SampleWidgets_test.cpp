@@ -6,7 +6,7 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "home/HudManager.h"
 #include "platform/device/Log.h"
 #include "platform/physics2d/PolygonCollider.h"
@@ -20,14 +20,14 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTypes.h"
-#include "ui/FramedImage.h"
-#include "ui/FramedSprite.h"
-#include "ui/ImageForCollider.h"
-#include "ui/PageSelector.h"
-#include "ui/PageView.h"
-#include "ui/RawImageColor.h"
-#include "ui/ScrollViewPageDragger.h"
-#include "ui/StoryCondition.h"
+#include "ui/effects/FramedImage.h"
+#include "ui/effects/FramedSprite.h"
+#include "ui/widgets/ImageForCollider.h"
+#include "ui/widgets/PageSelector.h"
+#include "ui/widgets/PageView.h"
+#include "ui/effects/RawImageColor.h"
+#include "ui/widgets/ScrollViewPageDragger.h"
+#include "ui/tutorial/StoryCondition.h"
 
 namespace tovanest {
 namespace {

@@ -16,7 +16,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/Position.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "home/GameState.h"
 #include "home/UILogin.h"
 #include "platform/device/Screen.h"
@@ -31,9 +31,9 @@
 #include "player/GlobalVars.h"
 #include "tests/support/CaptureFiles.h"
 #include "tests/support/FirstLevelWorld.h"
-#include "ui/FtueManager.h"
-#include "ui/UIFtue.h"
-#include "ui/UIWindowManager.h"
+#include "ui/tutorial/FtueManager.h"
+#include "ui/tutorial/UIFtue.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {

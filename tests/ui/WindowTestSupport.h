@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "content/GameBundleManager.h"
-#include "framework/GameAudioManager.h"
-#include "framework/GameObjectPool.h"
+#include "framework/services/GameAudioManager.h"
+#include "framework/util/GameObjectPool.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/input/InputState.h"
@@ -33,10 +33,10 @@
 #include "tests/framework/RecordingAudio.h"
 #include "tests/support/Stretch.h"
 #include "tests/support/Tap.h"
-#include "ui/AgileDBRuntime.h"
-#include "ui/UIAgileObject.h"
-#include "ui/UIWindowAnimation.h"
-#include "ui/UIWindowManager.h"
+#include "ui/animation/AgileDBRuntime.h"
+#include "ui/animation/UIAgileObject.h"
+#include "ui/windows/UIWindowAnimation.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest::testing {
 

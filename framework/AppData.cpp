@@ -1,7 +1,0 @@
-#include "framework/AppData.h"
-
-namespace tovanest {
-
-platform::Ref<AppData> AppData::m_instance;
-
-}  // namespace tovanest

@@ -1,0 +1,7 @@
+#include "framework/app/AppData.h"
+
+namespace tovanest {
+
+platform::Ref<AppData> AppData::m_instance;
+
+}  // namespace tovanest

@@ -1,0 +1,44 @@
+#include "framework/services/GameDebug.h"
+
+#include "framework/app/App.h"
+#include "framework/services/CrashReport.h"
+#include "platform/device/Application.h"
+#include "platform/device/Log.h"
+#include "platform/text/Culture.h"
+#include "platform/text/Format.h"
+#include "platform/time/Time.h"
+
+namespace tovanest {
+
+bool GameDebug::CloseLog = false;
+
+std::string GameDebug::Prefix(std::string_view tag) {
+    std::string prefix = "<QuilloraApp><";
+    prefix += tag;
+    prefix += ">";
+    return prefix;
+}
+
+std::string GameDebug::Seconds() {
+    return platform::toText(platform::Time::time(), {}, platform::Culture::invariant());
+}
+
+void GameDebug::Log(std::string_view tag, std::string_view message) {
+    if (CloseLog) return;
+    if (App::Instance && !App::DevelopMode()) return;
+    platform::Log::info(Prefix(tag) + "---[" + Seconds() + "]---" + std::string(message));
+}
+
+void GameDebug::LogError(std::string_view tag, std::string_view message) {
+    if (platform::Application::isEditor() || App::DevelopMode()) {
+        platform::Log::error(Prefix(tag) + "---[" + Seconds() + "]---" + std::string(message));
+        return;
+    }
+    CrashReport::Send(CrashReportKit::Level::Error, Prefix(tag) + "---" + std::string(message));
+}
+
+void GameDebug::DebugTrace(std::string_view tag, std::string_view message) {
+    CrashReport::Send(CrashReportKit::Level::Info, Prefix(tag) + "---[" + Seconds() + "]---" + std::string(message));
+}
+
+}  // namespace tovanest

@@ -1,9 +1,0 @@
-#include "ui/UILayerCheck.h"
-
-#include "platform/scene/ComponentRegistry.h"
-
-namespace tovanest {
-
-void UILayerCheck::registerType() { platform::ComponentRegistry::registerComponent<UILayerCheck>("UILayerCheck"); }
-
-}  // namespace tovanest
