@@ -21,6 +21,7 @@
 #include "platform/device/Log.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitBoardTest.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
@@ -382,8 +383,7 @@ TEST_F(GameAreaEatTest, HasEatCommandSeesEveryQueue) {
 // On a running logic: a piece's last point is credited to its goal when its hit starts.
 TEST(GameAreaEatLogicTest, APieceIsCreditedWhenItsLastHitStarts) {
     testing::EditorLogCapture capture;
-    Timer::Reset();
-    AgileManager::Clear();
+    testsupport::ResetClocks();
     GameArea::MinLayer = GameLayer::Max;
     GameArea::MaxLayer = GameLayer::None;
     {
@@ -417,8 +417,7 @@ TEST(GameAreaEatLogicTest, APieceIsCreditedWhenItsLastHitStarts) {
         area.Init();
         for (int x = 0; x < 2; ++x) area.MakeBlockFree(x, 0);
     }
-    AgileManager::Clear();
-    Timer::Reset();
+    testsupport::ResetClocks();
     GameArea::MinLayer = GameLayer::Max;
     GameArea::MaxLayer = GameLayer::None;
 }
@@ -427,8 +426,7 @@ TEST(GameAreaEatLogicTest, APieceIsCreditedWhenItsLastHitStarts) {
 // and sends it away on the "Susliks_Hide" flight; the slot is emptied when that hit ends.
 TEST(GameAreaEatLogicTest, ASusliksHidesAndCreditsItsGoalAtItsLastHit) {
     testing::EditorLogCapture capture;
-    Timer::Reset();
-    AgileManager::Clear();
+    testsupport::ResetClocks();
     AgileManager::SetPresetDuration("Susliks_Hide", 0.5f);
     GameArea::MinLayer = GameLayer::Max;
     GameArea::MaxLayer = GameLayer::None;
@@ -465,8 +463,7 @@ TEST(GameAreaEatLogicTest, ASusliksHidesAndCreditsItsGoalAtItsLastHit) {
         EXPECT_EQ(AgileManager::PlayingCount(), 0);
         area.Init();
     }
-    AgileManager::Clear();
-    Timer::Reset();
+    testsupport::ResetClocks();
     GameArea::MinLayer = GameLayer::Max;
     GameArea::MaxLayer = GameLayer::None;
 }

@@ -19,6 +19,7 @@
 #include "level/obstacles/HardMachine.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
@@ -57,8 +58,7 @@ protected:
     static constexpr float kDt = 0.02f;
 
     HardMachineHitsTest() {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
         logic = std::make_unique<GameLogic>();
@@ -82,8 +82,7 @@ protected:
             for (int y = 0; y < GameArea::Height; ++y) area->MakeBlockFree(x, y);
         GridEatingCommand::Board = nullptr;
         logic.reset();
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
     }

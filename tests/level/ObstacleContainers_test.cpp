@@ -16,6 +16,7 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board/HitPicture.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
@@ -167,8 +168,7 @@ TEST_F(ObstacleContainersTest, EverySetUpOpensTheSpawnerKindsWhetherTheLevelHasT
 class ObstacleContainersLevelTest : public ::testing::Test {
 protected:
     ObstacleContainersLevelTest() {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
         logic.m_gameFlow = TGameFlow::EGameState_Playing;
@@ -180,8 +180,7 @@ protected:
         area.Init();
         for (int x = 0; x < GameArea::Width; ++x)
             for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
     }
