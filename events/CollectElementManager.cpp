@@ -14,16 +14,9 @@
 
 namespace tovanest {
 
-CollectElementManager* CollectElementManager::instance = nullptr;
+CollectElementManager::CollectElementManager() = default;
 
-CollectElementManager::CollectElementManager() {
-    if (instance != nullptr) throw std::logic_error("重复的单例!");
-    instance = this;
-}
-
-CollectElementManager::~CollectElementManager() {
-    if (instance == this) instance = nullptr;
-}
+CollectElementManager::~CollectElementManager() = default;
 
 std::string CollectElementManager::GetElementStr() const { return "element_" + GameUitil::GetElementStr(m_element); }
 

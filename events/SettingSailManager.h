@@ -3,26 +3,22 @@
 #include <stdexcept>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "player/CommonReward.h"
 
 namespace tovanest {
 
 // The win-streak event. Not there yet: the event itself (its activity, ranks and rewards); only the
 // reset of its stored ranks and the test of its intro pop-up, with m_isActive as it is set.
-class SettingSailManager {
+class SettingSailManager : public Singleton<SettingSailManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    SettingSailManager() {
-        if (instance) throw std::logic_error("重复的单例!");
-        instance = this;
-    }
-    ~SettingSailManager() {
-        if (instance == this) instance = nullptr;
-    }
+    SettingSailManager() = default;
     SettingSailManager(const SettingSailManager&) = delete;
     SettingSailManager& operator=(const SettingSailManager&) = delete;
+    ~SettingSailManager();
 
-    static inline SettingSailManager* instance = nullptr;
+    static inline SettingSailManager*& instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}
@@ -47,13 +43,12 @@ public:
     int lostProgress = 0;
     std::vector<CommonReward> rewards;
     const std::vector<CommonReward>& GetReward() const { return rewards; }
-    void OnGameStart() { ++gameStarts; }
+    void OnGameStart();
     // The level ended, won or lost. Not there yet: the streak's progress rules; the results are
     // only kept in gameEnds.
     void OnGameEnd(bool win) { gameEnds.push_back(win); }
     std::vector<bool> gameEnds;
     void StatisticsItem(GameItem item) { reportedItems.push_back(item); }
-    int gameStarts = 0;
     std::vector<GameItem> reportedItems;
 };
 

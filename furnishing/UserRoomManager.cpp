@@ -69,14 +69,9 @@ void UserRoomManager::UserRoom::Save() const {
 
 // ---- construction and loading ----
 
-UserRoomManager::UserRoomManager() {
-    if (Instance) throw std::logic_error("重复的单例");
-    Instance = this;
-}
+UserRoomManager::UserRoomManager() = default;
 
-UserRoomManager::~UserRoomManager() {
-    if (Instance == this) Instance = nullptr;
-}
+UserRoomManager::~UserRoomManager() = default;
 
 std::string UserRoomManager::RoomKey(int roomIndex) { return KEY_USER_ROOM + std::to_string(roomIndex); }
 
