@@ -14,6 +14,7 @@
 
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/FireBaseDimensionCalls.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
@@ -305,7 +306,7 @@ TEST_F(DeveloperPanelTest, TokensAreNeverWrittenToTheLog) {
     ASSERT_NE(panel, nullptr);
     Press(*panel, "ButtonCopyFirebaseToken");
     EXPECT_EQ(Toast(), "Firebase Instance Token is null! Start try to get! Please try again after this tip dissapear!");
-    EXPECT_EQ(firebase->InstanceTokenRequests, 1);
+    EXPECT_EQ(FireBaseDimensionCalls::Of(firebase).InstanceTokenRequests, 1);
     EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Info, "Firebase Instance Token is null! Start try to get."));
 
     firebase->InstanceToken = "inst-7f3a9c21";

@@ -14,6 +14,7 @@
 #include "cloud/CloudLoginManager.h"
 #include "cloud/CloudLoginManagerCalls.h"
 #include "cloud/SocialLoginManagerCalls.h"
+#include "cloud/SocialNetworkKitCalls.h"
 #include "content/BundleVersion.h"
 #include "cloud/CloudStore.h"
 #include "cloud/SocialLoginManager.h"
@@ -71,7 +72,7 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
          [] {
              const auto& crash = CrashReport::Options();
              return "crash " + crash.appId + " " + crash.userId + (crash.extras ? " extras" : "") + ", social " +
-                    std::to_string(SocialNetworkKit::Activations) + ", attribution " +
+                    std::to_string(SocialNetworkKitCalls::Activations) + ", attribution " +
                     AttributionService::CurrentSettings().devKey + ", facades " +
                     (QuilloraPlugin::GA() && QuilloraPlugin::Firebase() ? "made" : "missing");
          }},
