@@ -122,6 +122,15 @@ protected:
     // every cell of the top row refills its column with plain pieces.
     void Board(const std::vector<std::string_view>& rows, const StageData& level, bool refill = false, int colours = 5) {
         Paint(*area, rows);
+        Prepare(level, refill, colours);
+    }
+    // Paints the layers; the boxes and strips painted join the level's records, which then write
+    // their cells.
+    void Board(const Layers& layers, StageData level = {}, bool refill = false, int colours = 5) {
+        Paint(*area, layers, &level);
+        Prepare(level, refill, colours);
+    }
+    void Prepare(const StageData& level, bool refill, int colours) {
         area->DropData.clear();
         if (refill) {
             for (int x = 0; x < GameArea::Width; ++x) {

@@ -38,6 +38,16 @@ protected:
     // Paints the board; 6 colours, `moves` moves left of 20, a fixed seed.
     void Board(const std::vector<std::string_view>& rows, int moves = 20) {
         Paint(*area, rows);
+        Prepare(moves);
+    }
+    // Paints the layers; the boxes and strips painted are the level's records, on the board.
+    void Board(const Layers& layers, int moves = 20) {
+        StageData level;
+        Paint(*area, layers, &level);
+        Prepare(moves);
+        Obstacles(level);
+    }
+    void Prepare(int moves) {
         area->SetSeed(1234);
         area->ColorCount = 6;
         area->TotalStep = 20;
