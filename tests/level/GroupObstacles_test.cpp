@@ -106,7 +106,8 @@ TEST_F(GroupObstaclesTest, AOneCupGroupGoesInItsFirstHitAndTheFirstListedGroupTa
     ASSERT_EQ(area->CupsGroups.cupsGroups.size(), 2u);
     EXPECT_EQ(area->CupsGroups.cupsGroups[0].cupsList.size(), 2u) << "the second group is untouched";
     EXPECT_FALSE(area->CupsGroups.cupsGroups[0].IsHitted(1, 1));
-    EXPECT_EQ(Picture(*area, Layer::Cell, 2, 4), Cells({". . . .", ". . V1 ."})) << "the cleared cell is the second group's too";
+    EXPECT_EQ(Picture(*area, Layer::Cell, 2, 4),
+              Cells({". . . .", ". . V1 ."})) << "the cleared cell is the second group's too";
     EXPECT_TRUE(area->CupsGroups.cupsGroups[1].cupsList.empty()) << "a group without cups stays";
 }
 
@@ -165,7 +166,8 @@ TEST_F(GroupObstaclesTest, ALinkRunningOutExplodesTheChainInAWaveAndTheLastLinkD
     Hit({1, 1}, {0, 1}, HitType::Match);  // the fifth hit on (1,1) breaks it
     Frame();
     const float start = area->CurTime;
-    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells({". . . .", ". L1 L1 L1", ". . L1 ."})) << "every link is left one hit";
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4),
+              Cells({". . . .", ". L1 L1 L1", ". . L1 ."})) << "every link is left one hit";
     EXPECT_EQ(services.Take(), (std::vector<std::string>{
                                    "Effect_LinkExplode (1,1) after 0", "sound_linkbomb", "Effect_LinkExplode (2,1) after 100",
                                    "sound_linkbomb", "Effect_LinkExplode (3,1) after 200", "sound_linkbomb",

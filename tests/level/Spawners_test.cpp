@@ -179,7 +179,8 @@ TEST_F(SpawnersTest, ASeedBoxSowsThreeSeedsAtItsThirdHitThenTwoBoxesCloseTogethe
     area->m_gameRandom.SetSeed(156);  // the same seed sows the same cells
     area->CollectTargets[0] = testing::Goal(E::GameAreaSeed, TBlockColor::None, 5);
     EXPECT_EQ(Picture(*area, Layer::Cell, 5, 5).rows[4], testing::Tokens("Z3 # Z3 # #"));
-    EXPECT_EQ(Picture(*area, Layer::Under, 5, 5), Cells({". # . # .", "# . # . #", ". # . # .", "# . # . #", ". # . # #"}))
+    EXPECT_EQ(Picture(*area, Layer::Under, 5, 5), Cells({". # . # .", "# . # . #", ". # . # .", "# . # . #",
+                                                         ". # . # #"}))
         << "no seed yet";
 
     HitBasket({0, 4}, 2);
