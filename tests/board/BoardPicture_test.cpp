@@ -118,7 +118,7 @@ TEST_F(BoardPictureTest, TheLayersOfOneBoardStackAndReadBackLayerByLayer) {
                   /*1*/ "F1+C1 C1 #  .  ."},
         .cell = {/*0*/ "M2 M2 #  b7 b7",
                  /*1*/ "M2 M2 #  b7 b7",
-                 /*2*/ "T> T= #  I= B2",
+                 /*2*/ "T> T= #  I= B2y",
                  /*3*/ ".  .  #  I^ ."},
         .piece = {/*0*/ "R  .  #  .  .",
                   /*1*/ ".  .  #  .  .",
@@ -130,10 +130,11 @@ TEST_F(BoardPictureTest, TheLayersOfOneBoardStackAndReadBackLayerByLayer) {
     };
     EXPECT_EQ(PaintCatching(layers), std::vector<std::string>{});
     EXPECT_EQ(Picture(*area, Layer::Cover, 4, 5), Cells({"F3 . # . .", "F1+C1 C1 # . .", ". . # . .", ". . # . ."}));
-    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 5), Cells({"M2 M2 # b7 b7", "M2 M2 # b7 b7", "T> T= # I= B2", ". . # I^ ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 5), Cells({"M2 M2 # b7 b7", "M2 M2 # b7 b7", "T> T= # I= B2y", ". . # I^ ."}));
     EXPECT_EQ(Picture(*area, Layer::Piece, 4, 5), Cells({"R . # . .", ". . # . .", "G . # . .", "* c1 # l1 b2"}));
     EXPECT_EQ(Picture(*area, Layer::Under, 4, 5), Cells({"I2 . # . .", ". . # . .", "H1 U1 # S2 .", ". . # . ."}));
     EXPECT_EQ(Picture(*area, Layer::Cell, 1, 9), Cells({"M2 M2 # b7 b7 # # # #"})) << "no layer reaches column 5";
+    EXPECT_EQ(area->GetGridElementColor(4, 2, E::Box), TBlockColor::Color4) << "a yellow box";
     EXPECT_EQ(area->HardPipes.hardPipes.at(0).coverLength, 1);
     EXPECT_EQ(area->HardPipes.hardPipes.at(0).growDir, TDirection::EDir_Up);
 }
@@ -160,6 +161,8 @@ TEST_F(BoardPictureTest, ABadPictureFailsTheTestNamingTheCell) {
         {"a cover letter under", {.under = {"F2"}}, true, "no kind has the code 'F2'"},
         {"hp that is no number", {.cover = {"F2x"}}, true, "the token \"F2x\" needs its hit points"},
         {"a box without hp", {.cell = {"M M", "M M"}}, true, "the token \"M\" needs its hit points"},
+        {"a colour no piece has", {.cell = {"B2x"}}, true, "the token \"B2x\" needs its hit points"},
+        {"a box's record takes no colour", {.cell = {"M2r M2r", "M2r M2r"}}, true, "the token \"M2r\" needs its hit points"},
         {"an empty part", {.cover = {"F1+"}}, true, "no kind has the code ''"},
         {"a strip without direction", {.cell = {"T3"}}, true, "the strip token \"T3\" needs a direction"},
         {"a strip piece without anchor", {.cell = {". T="}}, true, "cell (1,0): the BandTape piece \"T=\" follows no anchor"},

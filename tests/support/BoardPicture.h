@@ -24,7 +24,8 @@
 //   EXPECT_EQ(Picture(area, Layer::Under, 2, 3), Cells({"I2 . I1", ". . ."}));
 //
 // An obstacle token is the kind's letter (tests/support/ObstacleCodes.h) and its hit points, "I2"
-// an ice of 2 hp; a box shows its record's hits left on each of its cells, a strip its direction at
+// an ice of 2 hp, with a lower-case colour letter after them for a coloured one ("B2y" a yellow
+// box of 2 hp: r g b y p o are Color1..6); a box shows its record's hits left on each of its cells, a strip its direction at
 // the anchor and '=' further on; two kinds of one layer on a cell join with '+' ("F1+C1"). In the
 // piece layer a piece of a kind that takes hits is its lower-case letter and hp ("l2"; without hp
 // it has the kind's full hp). '.' is nothing on that layer, '#' a hole. A cell is a hole where a
@@ -199,6 +200,8 @@ inline std::ostream& operator<<(std::ostream& os, const LayerPicture& picture) {
 
 namespace picture {
 
+inline constexpr std::string_view kColourSuffixes = ".rgbypo";
+
 // The hp digits of a token after its letter; -1 when there are none, -2 when it is not a number.
 inline int HpOf(std::string_view rest) {
     if (rest.empty()) return -1;
@@ -217,6 +220,7 @@ struct Part {
     const ObstacleCode* code = nullptr;
     int hp = 0;
     char mark = '\0';  // a strip's arrow or '='
+    TBlockColor color = TBlockColor::None;
 };
 
 // The parts of the cells of one layer, [x][y].
@@ -246,7 +250,15 @@ inline bool ReadObstacleToken(Layer layer, std::string_view token, int x, int y,
             }
             part.mark = rest[0];
         } else {
-            part.hp = HpOf(rest);
+            std::string_view digits = rest;
+            if (!digits.empty() && code->shape != CodeShape::Square) {
+                const auto colour = kColourSuffixes.find(digits.back());
+                if (colour != std::string_view::npos && colour > 0) {
+                    part.color = static_cast<TBlockColor>(colour);
+                    digits.remove_suffix(1);
+                }
+            }
+            part.hp = HpOf(digits);
             if (part.hp == -1 && code->shape != CodeShape::Square) {
                 part.hp = code->shape == CodeShape::Slot ? GameRule::GetElementMaxHp(code->element) : 1;
             }
@@ -411,7 +423,7 @@ void Paint(GameArea& area, const L& layers, StageData* level = nullptr) {
                 for (const picture::Part& part : parts[x][y]) {
                     const CodeShape shape = part.code->shape;
                     if (shape == CodeShape::Slot || shape == CodeShape::Footprint) {
-                        area.SetLayer(x, y, part.code->element, part.hp, TBlockColor::None);
+                        area.SetLayer(x, y, part.code->element, part.hp, part.color);
                     }
                 }
             }
@@ -447,7 +459,10 @@ inline std::string CellToken(const GameArea& area, Layer layer, int x, int y) {
             out += !strip ? '!' : strip->anchor ? StripArrow(strip->dir) : '=';
         } else {
             const auto layerIndex = static_cast<std::size_t>(area.GetElementLayerIndex(code.element));
-            out += std::to_string(area.GridDatas[x][y]->Grids[layerIndex].hp);
+            const auto& slot = area.GridDatas[x][y]->Grids[layerIndex];
+            out += std::to_string(slot.hp);
+            const auto colour = static_cast<std::size_t>(slot.color);
+            if (colour > 0 && colour < picture::kColourSuffixes.size()) out += picture::kColourSuffixes[colour];
         }
     }
     return out.empty() ? "." : out;
