@@ -2,7 +2,8 @@
 
 // The picture code of every obstacle kind: one row per kind, read by Paint and written by Picture
 // (tests/support/BoardPicture.h). A kind is drawn in the picture layer its default cell layer lies
-// in (PictureLayerOf); a letter names one kind within its picture layer.
+// in (PictureLayerOf), also on a board whose level moved it to another cell layer; a letter names
+// one kind within its picture layer.
 //
 // Shapes:
 //   Slot       one cell, the token is the letter and the slot's hp ("I2").
