@@ -25,8 +25,9 @@
 //
 // An obstacle token is the kind's letter (tests/support/ObstacleCodes.h) and its hit points, "I2"
 // an ice of 2 hp, with a lower-case colour letter after them for a coloured one ("B2y" a yellow
-// box of 2 hp: r g b y p o are Color1..6); a box shows its record's hits left on each of its cells, a strip its direction at
-// the anchor and '=' further on; two kinds of one layer on a cell join with '+' ("F1+C1"). In the
+// box of 2 hp: r g b y p o are Color1..6); a box shows its record's hits left on each of its
+// cells, a strip its direction at the anchor and '=' further on; two kinds of one layer on a cell
+// join with '+' ("F1+C1"). In the
 // piece layer a piece of a kind that takes hits is its lower-case letter and hp ("l2"; without hp
 // it has the kind's full hp). '.' is nothing on that layer, '#' a hole. A cell is a hole where a
 // layer shows '#' or where no layer given reaches. A failed comparison prints both pictures one
@@ -52,6 +53,7 @@
 #include "board_view/GameBlock.h"
 #include "level/StageData.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/LayerPicture.h"
 #include "tests/support/ObstacleCodes.h"
 
 namespace tovanest::testing {
@@ -143,60 +145,6 @@ struct Layers {
     std::vector<std::string_view> piece{};
     std::vector<std::string_view> under{};
 };
-
-// One layer of a board as tokens, row by row; compared token by token, so the spacing of the
-// rows a test writes does not matter.
-struct LayerPicture {
-    std::vector<std::vector<std::string>> rows;
-    friend bool operator==(const LayerPicture&, const LayerPicture&) = default;
-};
-
-// The tokens of a row.
-inline std::vector<std::string> Tokens(std::string_view row) {
-    std::vector<std::string> tokens;
-    std::size_t i = 0;
-    while (i < row.size()) {
-        while (i < row.size() && row[i] == ' ') ++i;
-        const std::size_t start = i;
-        while (i < row.size() && row[i] != ' ') ++i;
-        if (i > start) tokens.emplace_back(row.substr(start, i - start));
-    }
-    return tokens;
-}
-
-// The expected side of a comparison with a layer's Picture.
-inline LayerPicture Cells(const std::vector<std::string_view>& rows) {
-    LayerPicture picture;
-    for (std::string_view row : rows) picture.rows.push_back(Tokens(row));
-    return picture;
-}
-
-// The picture with its column numbers above and its row numbers on the left, every token padded
-// to the widest.
-inline std::string ToString(const LayerPicture& picture) {
-    std::size_t width = 1, columns = 0;
-    for (const auto& row : picture.rows) {
-        columns = std::max(columns, row.size());
-        for (const auto& token : row) width = std::max(width, token.size());
-    }
-    auto pad = [width](std::string text) {
-        text.resize(std::max(width, text.size()), ' ');
-        return text;
-    };
-    std::string out = "\n    ";
-    for (std::size_t x = 0; x < columns; ++x) out += pad(std::to_string(x)) + ' ';
-    out += '\n';
-    for (std::size_t y = 0; y < picture.rows.size(); ++y) {
-        std::string label = std::to_string(y);
-        label.resize(2, ' ');
-        out += label + ": ";
-        for (const auto& token : picture.rows[y]) out += pad(token) + ' ';
-        out += '\n';
-    }
-    return out;
-}
-inline void PrintTo(const LayerPicture& picture, std::ostream* os) { *os << ToString(picture); }
-inline std::ostream& operator<<(std::ostream& os, const LayerPicture& picture) { return os << ToString(picture); }
 
 namespace picture {
 
