@@ -12,8 +12,8 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "level/StageData.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleHitTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {

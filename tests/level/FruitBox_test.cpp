@@ -16,9 +16,9 @@
 #include "level/StageData.h"
 #include "level/obstacles/FruitBox.h"
 #include "level/obstacles/ObstacleHitServices.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/board/HitPicture.h"
 #include "tests/level/ObstacleLogicTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {

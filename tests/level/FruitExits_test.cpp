@@ -9,8 +9,8 @@
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board_view/GameBlock.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleLogicTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {

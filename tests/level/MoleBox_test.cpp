@@ -12,8 +12,8 @@
 #include "board_view/GameBlock.h"
 #include "level/StageData.h"
 #include "level/obstacles/MoleBox.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleLogicTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {

@@ -9,8 +9,8 @@
 #include "board/hits/GridCommandContainer.h"
 #include "framework/util/Timer.h"
 #include "level/StageData.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleHitTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {

@@ -13,9 +13,9 @@
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
-#include "tests/board/BoardPicture.h"
-#include "tests/board/HitPicture.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/board/HitPicture.h"
+#include "tests/support/BoardPicture.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {

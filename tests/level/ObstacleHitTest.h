@@ -21,9 +21,9 @@
 #include "level/ObstacleContainers.h"
 #include "level/StageData.h"
 #include "level/obstacles/ObstacleHitServices.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"
+#include "tests/support/BoardPicture.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
@@ -130,6 +130,7 @@ protected:
         Paint(*area, layers, &level);
         Prepare(level, refill, colours);
     }
+    // The rest of a board's set-up once it is painted.
     void Prepare(const StageData& level, bool refill, int colours) {
         area->DropData.clear();
         if (refill) {
