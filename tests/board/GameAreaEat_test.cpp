@@ -168,8 +168,33 @@ TEST_F(GameAreaEatTest, ElementPriorityFindsWhatAHitStrikes) {
     const GameLayer top = GameLayer::Layer10;
     const GameLayer bottom = GameLayer::Layer1;
 
-    Obstacle({1, 1}, GameElements::Ice, 1);
-    GameBlock* onIce = Piece({1, 1});
+    // A piece on ice at (1, 1); boxes of 2 hp at (5, 5), over ice, and at (6, 5), over a piece.
+    testing::Paint(area, testing::Layers{.cell = {/*    0 1 2 3 4 5  6  */
+                                                  /*0*/ ". . . . . .  .",
+                                                  /*1*/ ". . . . . .  .",
+                                                  /*2*/ ". . . . . .  .",
+                                                  /*3*/ ". . . . . .  .",
+                                                  /*4*/ ". . . . . .  .",
+                                                  /*5*/ ". . . . . B2 B2"},
+                                         .piece = {/*    0 1 2 3 4 5 6 7 8 */
+                                                   /*0*/ ". . . . . . . . .",
+                                                   /*1*/ ". R . . . . . . .",
+                                                   /*2*/ ". . . . . . . . .",
+                                                   /*3*/ ". . . . . . . . .",
+                                                   /*4*/ ". . . . . . . . .",
+                                                   /*5*/ ". . . . . . R . .",
+                                                   /*6*/ ". . . . . . . . .",
+                                                   /*7*/ ". . . . . . . . .",
+                                                   /*8*/ ". . . . . . . . .",
+                                                   /*9*/ ". . . . . . . . .",
+                                                   /*10*/ ". . . . . . . . ."},
+                                         .under = {/*0*/ ". .  . . . .",
+                                                   /*1*/ ". I1 . . . .",
+                                                   /*2*/ ". .  . . . .",
+                                                   /*3*/ ". .  . . . .",
+                                                   /*4*/ ". .  . . . .",
+                                                   /*5*/ ". .  . . . I1"}});
+    GameBlock* onIce = area.m_blocks[1][1];
     EXPECT_EQ(area.GetElementPriority(1, 1, top, bottom, false), GameElements::Block);
     onIce->curState(BlockState::GenerateBomb);
     EXPECT_EQ(area.GetElementPriority(1, 1, top, bottom, false), GameElements::Ice);
@@ -178,10 +203,7 @@ TEST_F(GameAreaEatTest, ElementPriorityFindsWhatAHitStrikes) {
 
     // A box with 2 hits left and 2 hits on their way: the next hit goes to what lies under it. A
     // slot obstacle under it shares its queue, whose hits are all spoken for, so it is passed too.
-    Obstacle({5, 5}, GameElements::Ice, 1);
-    Obstacle({5, 5}, GameElements::Box, 2);
-    Obstacle({6, 5}, GameElements::Box, 2);
-    GameBlock* under = Piece({6, 5});
+    GameBlock* under = area.m_blocks[6][5];
     EXPECT_EQ(area.GetElementPriority(5, 5, top, bottom, false), GameElements::Box);
     EXPECT_EQ(area.GetElementPriority(6, 5, top, bottom, false), GameElements::Box);
     for (Position cell : {Position(5, 5), Position(6, 5)}) {
