@@ -91,7 +91,7 @@ TEST_F(ColourCollectorsTest, AColourMachineFillsTheFirstOpenSlotOfTheHitsColour)
     HitAndSettle({2, 2}, HitType::Match, machine.runColors[3]);
     EXPECT_TRUE(area->ColorMachines.colorMachines.empty());
     EXPECT_EQ(Credited(), 4);
-    EXPECT_EQ(Slots(E::ColorMachine, 3, 3), testing::Rows({". . .", ". . .", ". . ."}));
+    EXPECT_EQ(testing::Picture(*area, testing::Layer::Cell, 3, 3), testing::Cells({". . .", ". . .", ". . ."}));
 }
 
 TEST_F(ColourCollectorsTest, AColourMachineStartsWithSlotsFromItsHpFilledAndABombFillsADrawnOpenSlot) {
