@@ -139,7 +139,7 @@ TEST_F(BoardPictureTest, TheLayersOfOneBoardStackAndReadBackLayerByLayer) {
     EXPECT_EQ(area->HardPipes.hardPipes.at(0).growDir, TDirection::EDir_Up);
 }
 
-TEST_F(BoardPictureTest, APictureOfAFaultyBoardShowsWhatIsWrong) {
+TEST_F(BoardPictureTest, APictureOfAFaultyBoardShowsWhatIsWrongAndPaintsItAgain) {
     StageData level;
     level.Machines.machines.push_back({{0, 0}, 3});
     testing::Paint(*area, testing::Layers{.piece = {". . .", ". . ."}});
@@ -147,6 +147,11 @@ TEST_F(BoardPictureTest, APictureOfAFaultyBoardShowsWhatIsWrong) {
     area->Machines.machines.clear();  // the cells outlive their record
     area->SetLayer(2, 0, E::BandTape, 1, TBlockColor::None);
     EXPECT_EQ(Picture(*area, Layer::Cell, 2, 3), Cells({"M! M! T!", "M! M! ."}));
+
+    EXPECT_EQ(PaintCatching({.cell = {"M! M! T!", "M! M4 M4", ".  M4 M4"}}), std::vector<std::string>{});
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 3), Cells({"M! M! T!", "M! M4 M4", ". M4 M4"}))
+        << "the slots alone, and beside them a machine with its record";
+    EXPECT_EQ(area->GridDatas[0][0]->Grids[static_cast<std::size_t>(area->GetElementLayerIndex(E::Machine))].hp, 1);
 }
 
 TEST_F(BoardPictureTest, ABadPictureFailsTheTestNamingTheCell) {
@@ -171,7 +176,7 @@ TEST_F(BoardPictureTest, ABadPictureFailsTheTestNamingTheCell) {
         {"a record without a level", {.cell = {"M4 M4", "M4 M4"}}, false, "a Machine is a record; give Paint a level"},
         {"an unknown piece", {.piece = {"R Z"}}, true, "cell (1,0) of the piece layer: no piece has the code \"Z\""},
         {"a hole that holds ice", {.piece = {"R #"}, .under = {". I1"}}, true, "cell (1,0) is a hole in one layer"},
-        {"a marked cell", {.cell = {"M!"}}, true, "needs its hit points"},
+        {"a marked slot kind", {.cell = {"B!"}}, true, "the token \"B!\" needs its hit points"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -201,9 +201,8 @@ TEST_F(BoxObstaclesTest, AnIceBoxLaysIceResettingOldIceAndSkippingNeverRemovedCe
                           /*0*/ ". .  .  E1",
                           /*1*/ ". X1 X1 .",
                           /*2*/ ". X1 X1 .",
-                          /*3*/ ". .  .  Q1"},
+                          /*3*/ "R! .  .  Q1"},  // a vine's cell without its vine
                  .under = {/*0*/ "I1 . . ."}});
-    area->SetLayer(0, 3, E::GrowGrass, 1, TBlockColor::None);  // a vine's cell without its vine
     Goal(0, E::IceBox, 1);
     Goal(1, E::Ice, 1);
 

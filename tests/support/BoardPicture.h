@@ -27,7 +27,8 @@
 // an ice of 2 hp, with a lower-case colour letter after them for a coloured one ("B2y" a yellow
 // box of 2 hp: r g b y p o are Color1..6); a box shows its record's hits left on each of its
 // cells, a strip its direction at the anchor and '=' further on; two kinds of one layer on a cell
-// join with '+' ("F1+C1"). In the
+// join with '+' ("F1+C1"); a box's or strip's letter and '!' is its cell without a record ("M!").
+// In the
 // piece layer a piece of a kind that takes hits is its lower-case letter and hp ("l2"; without hp
 // it has the kind's full hp). '.' is nothing on that layer, '#' a hole. A cell is a hole where a
 // layer shows '#' or where no layer given reaches. A failed comparison prints both pictures one
@@ -189,7 +190,11 @@ inline bool ReadObstacleToken(Layer layer, std::string_view token, int x, int y,
         }
         Part part{code};
         const std::string_view rest = text.substr(1);
-        if (code->shape == CodeShape::Strip) {
+        const bool record = code->shape == CodeShape::Square || code->shape == CodeShape::Strip;
+        if (record && rest == "!") {
+            part.mark = '!';  // the cell's slot alone, as a record that has gone would leave it
+            part.hp = 1;
+        } else if (code->shape == CodeShape::Strip) {
             const bool anchor = rest.size() == 1 && StripDirection(rest[0]) != TDirection::None;
             if (!anchor && rest != "=") {
                 ADD_FAILURE() << "cell " << At(x, y) << ": the strip token \"" << std::string(text)
@@ -231,7 +236,8 @@ inline void MakeRecords(const Parts& parts, StageData* level) {
     auto find = [&](int x, int y, const ObstacleCode* code, bool anyClaim) {
         if (!GameArea::CheckPosAvailable(x, y)) return -1;
         for (std::size_t i = 0; i < parts[x][y].size(); ++i)
-            if (parts[x][y][i].code == code && (anyClaim || !claimed[x][y][i])) return static_cast<int>(i);
+            if (parts[x][y][i].code == code && parts[x][y][i].mark != '!' && (anyClaim || !claimed[x][y][i]))
+                return static_cast<int>(i);
         return -1;
     };
     auto needLevel = [&](int x, int y, const ObstacleCode* code) {
@@ -244,7 +250,7 @@ inline void MakeRecords(const Parts& parts, StageData* level) {
         for (int x = 0; x < GameArea::Width; ++x) {
             for (std::size_t i = 0; i < parts[x][y].size(); ++i) {
                 const Part& part = parts[x][y][i];
-                if (claimed[x][y][i]) continue;
+                if (claimed[x][y][i] || part.mark == '!') continue;
                 if (part.code->shape == CodeShape::Square) {
                     // The top-left cell not claimed yet anchors a box over the cells to its right and below.
                     bool fits = true;
@@ -370,7 +376,7 @@ void Paint(GameArea& area, const L& layers, StageData* level = nullptr) {
                 if (!picture::ReadObstacleToken(g.layer, *t, x, y, parts[x][y])) continue;
                 for (const picture::Part& part : parts[x][y]) {
                     const CodeShape shape = part.code->shape;
-                    if (shape == CodeShape::Slot || shape == CodeShape::Footprint) {
+                    if (shape == CodeShape::Slot || shape == CodeShape::Footprint || part.mark == '!') {
                         area.SetLayer(x, y, part.code->element, part.hp, part.color);
                     }
                 }
