@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "level/obstacles/HardMachine.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/BoardPicture.h"
 #include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
@@ -138,6 +140,8 @@ TEST_F(HardMachineHitsTest, WeakHitsAndAMatchBesideItLeaveItUntouched) {
     EXPECT_EQ(Credited(), 0);
     EXPECT_TRUE(services.calls.empty());
     EXPECT_EQ(Slots(), (std::vector<std::string>{".....", ".....", "..11.", "..11.", "....."}));
+    EXPECT_EQ(testing::Picture(*area, testing::Layer::Cell, 5, 5),
+              testing::Cells({". . .  .  .", ". . .  .  .", ". . A5 A5 .", ". . A5 A5 .", ". . .  .  ."}));
 }
 
 TEST_F(HardMachineHitsTest, FivePowerfulActionsBreakItCreditingAtTheLastStartAndClearingAtItsEnd) {
@@ -177,6 +181,7 @@ TEST_F(HardMachineHitsTest, FivePowerfulActionsBreakItCreditingAtTheLastStartAnd
     // Broken at its last start: the anchor's slot shows it, the cells still hold it.
     EXPECT_EQ(slotsAfterLastStart, (std::vector<std::string>{".....", ".....", "..01.", "..11.", "....."}));
     EXPECT_EQ(Slots(), (std::vector<std::string>{".....", ".....", ".....", ".....", "....."}));
+    EXPECT_EQ(testing::Picture(*area, testing::Layer::Cell, 5, 5), testing::Cells(std::vector<std::string_view>(5, ". . . . .")));
     EXPECT_EQ(Machines(), 0);
     EXPECT_TRUE(finishAskedAtBreak);  // the met goal asks for the finish check
 }
@@ -188,6 +193,8 @@ TEST_F(HardMachineHitsTest, OneActionOverSeveralCellsTakesOneHit) {
     Settle();
     EXPECT_EQ(HitsLeft(), 3);
     EXPECT_EQ(Slots(), (std::vector<std::string>{".....", ".....", "..11.", "..11.", "....."}));
+    EXPECT_EQ(testing::Picture(*area, testing::Layer::Cell, 5, 5),
+              testing::Cells({". . .  .  .", ". . .  .  .", ". . A3 A3 .", ". . A3 A3 .", ". . .  .  ."}));
 }
 
 TEST_F(HardMachineHitsTest, HitsBeyondItsLastHitChangeNothing) {
