@@ -5,7 +5,7 @@
 
 #include "content/GameBundleManager.h"
 #include "content/RemoteServerType.h"
-#include "framework/data/TovanestSettingData.h"
+#include "home/app/TovanestSettingData.h"
 #include "furnishing/FurnitureData.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomSetting.h"

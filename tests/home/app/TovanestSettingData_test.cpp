@@ -1,4 +1,4 @@
-#include "framework/data/TovanestSettingData.h"
+#include "home/app/TovanestSettingData.h"
 
 #include <gtest/gtest.h>
 
