@@ -14,7 +14,7 @@
 #include "content/BundleUpgradeConfig.h"
 #include "content/BundleVersion.h"
 #include "content/IBundleRequestAction.h"
-#include "content/RemoteServerType.h"
+#include "framework/app/RemoteServerType.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/routine/Routine.h"
 #include "platform/web/WebRequest.h"

@@ -18,7 +18,7 @@
 #include "framework/app/AppSkin.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameAudioManager.h"
-#include "framework/util/GameExtensions.h"
+#include "ui/effects/GameExtensions.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/Timer.h"
 #include "framework/data/SettingParts.h"

@@ -6,6 +6,7 @@
 #include "content/GameBundleManager.h"
 #include "content/TestBundleRequestState.h"
 #include "framework/app/App.h"
+#include "framework/util/TypeName.h"
 #include "platform/time/Time.h"
 
 namespace tovanest {
@@ -14,41 +15,9 @@ namespace {
 float now() { return platform::Time::time(); }
 }  // namespace
 
-// ---- StateUI ----
-
-UIWindowManager* State::StateUI::Manager() {
-    if (!UIWindowManager::Instance) GameDebug::LogError("State", "The window manager does not exist yet");
-    return UIWindowManager::Instance;
-}
-
-bool State::StateUI::IsBlank(std::string_view name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-}
-
-void State::StateUI::ClosePop(Callback callback) {
-    if (UIWindowManager* manager = Manager()) manager->ClosePop(std::move(callback));
-}
-
-void State::StateUI::ClearWindowStack() {
-    if (UIWindowManager* manager = Manager()) manager->ClearWindowStack();
-}
-
-UIWindow* State::StateUI::CurrentPop() const {
-    UIWindowManager* manager = Manager();
-    return manager ? manager->CurrentPop() : nullptr;
-}
-
-void State::StateUI::Dispose() {
-    UIWindowManager* manager = UIWindowManager::Instance;
-    if (!manager) return;
-    for (const std::string& name : m_uilist) {
-        if (UIWindow* window = manager->Get(name)) window->DestoryWindow();
-    }
-}
-
 // ---- State ----
 
-std::string State::ClassName() const { return UIWindowManager::GetWindowName(typeid(*this)); }
+std::string State::ClassName() const { return TypeName::Of(typeid(*this)); }
 
 const char* State::ToString(StateFlow flow) {
     switch (flow) {

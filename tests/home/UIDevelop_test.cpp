@@ -17,7 +17,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
-#include "content/RemoteServerType.h"
+#include "framework/app/RemoteServerType.h"
 #include "events/ChampionLeagueManager.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
