@@ -13,7 +13,7 @@
 #include "content/BundleRequest.h"
 #include "content/BundleUpgradeConfig.h"
 #include "content/BundleVersion.h"
-#include "content/IBundleRequestAction.h"
+#include "framework/services/IBundleRequestAction.h"
 #include "framework/app/RemoteServerType.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/routine/Routine.h"

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "content/GameBundleManager.h"
-#include "content/TestBundleRequestState.h"
+#include "framework/services/IBundleRequestAction.h"
+#include "framework/services/IBundleSource.h"
+#include "framework/services/TestBundleRequestState.h"
 #include "framework/app/App.h"
 #include "framework/util/TypeName.h"
 #include "platform/time/Time.h"
@@ -164,11 +165,11 @@ void State::UnLoadSubscribeBundle(std::string_view bundle, bool unSubscribe) {
     if (!subscribed) return;
     const std::string name(bundle);
     if (unSubscribe) UnSubscribeBundle(name);
-    GameBundleManager::UnLoad(name);
+    IBundleSource::Current().UnLoad(name);
 }
 
 void State::UnLoadAllSubscribeBundle(bool unSubscribe) {
-    for (const StateBundle& entry : m_subscribeBundles) GameBundleManager::UnLoad(entry.bundle);
+    for (const StateBundle& entry : m_subscribeBundles) IBundleSource::Current().UnLoad(entry.bundle);
     if (unSubscribe) m_subscribeBundles.clear();
 }
 
@@ -192,8 +193,8 @@ int State::LoadSubscribeBundles() {
             CountLoaded(state);
             continue;
         }
-        if (GameBundleManager::HasLoaded(entry.bundle)) continue;
-        GameBundleManager::LoadBundle(entry.bundle, entry.autoLoadAtlas)
+        if (IBundleSource::Current().HasLoaded(entry.bundle)) continue;
+        IBundleSource::Current().LoadBundle(entry.bundle, entry.autoLoadAtlas)
             .OnStart([this](IBundleRequestState& request) { CountPreLoad(request); })
             .OnComplete([this](IBundleRequestState& request) { CountLoaded(request); })
             .Start();

@@ -1,6 +1,6 @@
 #include "framework/data/ModuleSwitch.h"
 
-#include "content/GameBundleManager.h"
+#include "framework/services/IBundleSource.h"
 #include "framework/services/CloudFlag.h"
 #include "framework/data/SettingValues.h"
 
@@ -15,8 +15,8 @@ bool ModuleSwitch::SwitchItem::IsActive() const {
 
 ModuleSwitch* ModuleSwitch::Instance() {
     constexpr const char* kBundle = "datas/gamedatas";
-    if (GameBundleManager::GetLoadedBundle(kBundle) == nullptr) return nullptr;
-    SettingValues* settings = GameBundleManager::GetAsset<SettingValues>(kBundle, "AppData").get();
+    if (!IBundleSource::Current().IsLoaded(kBundle)) return nullptr;
+    SettingValues* settings = IBundleSource::Current().GetAppData(kBundle, "AppData").as<SettingValues>().get();
     return settings ? &settings->moduleSwitch : nullptr;
 }
 
