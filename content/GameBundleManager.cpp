@@ -8,7 +8,9 @@
 #include "content/BundleIntegrityHandler.h"
 #include "content/BundleStructure.h"
 #include "framework/app/App.h"
+#include "framework/app/AppData.h"
 #include "framework/services/GameDebug.h"
+#include "framework/services/IBundleSource.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/Bundles.h"
@@ -538,5 +540,45 @@ void GameBundleManager::Ping(std::function<void(int, platform::WebResult, float)
     bases.insert(bases.end(), m_backupUrls.begin(), m_backupUrls.end());
     App::StartCoroutineWork(pingAll(std::move(bases), std::move(onComplete)));
 }
+
+namespace {
+
+// The content manager as the bundle source of the framework's code (screen states, pools,
+// localisation, sprites and clips by name, the frame loop).
+class GameBundleSource final : public IBundleSource {
+public:
+    platform::Ref<platform::Sprite> GetSprite(std::string_view spriteName) override {
+        return GameBundleManager::GetSprite(spriteName);
+    }
+    platform::Ref<platform::AnimationClip> GetAnimationClip(std::string_view clipName) override {
+        return GameBundleManager::GetAnimationClip(clipName);
+    }
+    platform::Ref<platform::Template> GetPrefab(std::string_view prefabName) override {
+        return GameBundleManager::GetPrefab(prefabName);
+    }
+    platform::Ref<platform::TextAsset> GetTextAsset(std::string_view textAssetName) override {
+        return GameBundleManager::GetTextAsset(textAssetName);
+    }
+    platform::Ref<AppData> GetAppData(std::string_view assetName) override {
+        return GameBundleManager::GetAsset<AppData>(assetName);
+    }
+    platform::Ref<AppData> GetAppData(std::string_view bundle, std::string_view assetName) override {
+        return GameBundleManager::GetAsset<AppData>(bundle, assetName);
+    }
+    bool HasLoaded(std::string_view bundle) override { return GameBundleManager::HasLoaded(bundle); }
+    bool IsLoaded(std::string_view bundle) override { return GameBundleManager::GetLoadedBundle(bundle) != nullptr; }
+    IBundleRequestAction& LoadBundle(std::string_view bundle, bool autoLoadAtlas) override {
+        return GameBundleManager::LoadBundle(bundle, autoLoadAtlas);
+    }
+    IBundleRequestState& LoadedRequest() override { return BundleRequest::Empty(); }
+    void UnLoad(std::string_view bundle) override { GameBundleManager::UnLoad(bundle); }
+    void Update() override { GameBundleManager::Update(); }
+};
+
+GameBundleSource s_bundleSource;
+// In place from the start: every program with the content manager has it as its bundle source.
+[[maybe_unused]] const bool s_bundleSourceInPlace = (IBundleSource::SetCurrent(&s_bundleSource), true);
+
+}  // namespace
 
 }  // namespace tovanest

@@ -1,6 +1,6 @@
 // The application shell's answers to the window manager, the content manager and the crash
 // reports (the start-up and the frame are in TovanesteApp.cpp).
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 
 #include <iterator>
 #include <memory>
@@ -39,7 +39,7 @@
 #include "framework/util/SafeCall.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "framework/data/TovanestSettingData.h"
+#include "home/app/TovanestSettingData.h"
 #include "home/GamePopManager.h"
 #include "home/GameState.h"
 #include "home/HudManager.h"

@@ -1,8 +1,8 @@
-#include "framework/app/TovanestLoader.h"
+#include "home/app/TovanestLoader.h"
 
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/IBundleRequestState.h"
+#include "framework/services/IBundleRequestState.h"
 
 namespace tovanest {
 

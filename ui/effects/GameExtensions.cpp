@@ -1,4 +1,4 @@
-#include "framework/util/GameExtensions.h"
+#include "ui/effects/GameExtensions.h"
 
 #include <utility>
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "ads_analytics/ABTestSettingData.h"
@@ -12,9 +13,7 @@
 #include "events/LevelTreasureManager.h"
 #include "events/SettingSailSetting.h"
 #include "events/SevenDayRewardManager.h"
-#include "framework/app/AppData.h"
-#include "framework/data/ModuleSwitch.h"
-#include "framework/data/StageToRoomList.h"
+#include "framework/data/SettingValues.h"
 #include "furnishing/BuildProgressRewardSetting.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "play/AddStepDrawSetting.h"
@@ -36,46 +35,18 @@
 
 namespace tovanest {
 
-// The inventory's item kinds; defined with the player's inventory (stored by number).
-enum class GameItem;
-
-// The game's designer-tuned settings: starting values, heart rules, the release schedule of
-// stages and rooms, the open levels of the features, the booster lists, the feature switches and
-// one record per feature. It ships as the data asset "AppData" (type "TovanestSettingData") of
-// the game-data bundle "datas/gamedatas"; a field the asset lacks keeps the default below.
-// Fields held as std::optional have no value unless the asset gives one.
-class TovanestSettingData : public AppData {
+// The game's designer-tuned settings: the plain values (SettingValues) and one record per feature.
+// It ships as the data asset "AppData" (type "TovanestSettingData") of the game-data bundle
+// "datas/gamedatas"; a field the asset lacks keeps the default below. Fields held as
+// std::optional have no value unless the asset gives one. The settings in force are
+// TovanesteApp::SettingData; the folders below this one read their parts of it through
+// SettingParts.
+class TovanestSettingData : public SettingValues {
 public:
     TovanestSettingData();
 
-    int DefaultMoney = 1000;  // diamonds of a new player
-    int DefaultCoin = 1000;   // coins of a new player
-    std::vector<int> RoomLevelArray;
-    StageToRoom DefaultStageToRoom;        // in force before the first release
-    StageToRoomList StageToRoomConfig;     // the release schedule
-    StageToRoom DefaultStageToRoom_IOS;    // not read on this platform
-    StageToRoomList StageToRoomConfig_IOS; // not read on this platform
-    int MaxHeart = 5;
-    int GetHeartInterval = 1800;  // seconds per heart
-    int HeartPrice = 400;         // diamonds
-    ModuleSwitch moduleSwitch;
-    std::vector<int> PreGameBoosterLevel;
-    std::vector<GameItem> PreGameBoosters;  // bomb, line, rainbow
-    std::vector<int> InGameBoosterLevel;
-    std::vector<GameItem> InGameBoosters;   // hammer, vertical line, horizontal line
-    int OpenSettingSailLevel = 0;
-    int OpenBattlePassLevel = 0;
-    int OpenSevenDayRewardLevel = 20;
-    int OpenCollectElementLevel = 0;
-    int OpenSubscribeLevel = 0;
-    int OpenLevelTreasureLevel = 35;
-    int OpenBeginnerAdsGiftLevel = 3;
-    int CloseBeginnerAdsGiftLevel = 20;
-    int OpenRateUsLevel = 0;
-    float purchaseDely = 0;
     BoosterPriceConfig boosterPriceConfig;
     PurchaseSetting purchaseSetting;
-    std::string requestContent;
     BuildProgressRewardSetting buildProgressRewardSetting;
     AddStepDrawSetting addStepDrawConfig;
     SubscriptionConfig subscriptionConfig;
@@ -89,8 +60,6 @@ public:
     AddStepSettingData addStepSettingData;
     BeginnerGiftRewardsSettingData beginnerGiftRewardsSettingData;
     ABTestSettingData aBTestSettingData;
-    std::vector<std::string> remoteBundle;  // bundles the home screen preloads
-    std::vector<int> stepConfigDimension;
     TeamConfig teamConfig;
     RankConfig rankConfig;
     std::optional<ShopDailyGiftConfig> shopDailyGift;
@@ -174,6 +143,10 @@ public:
     static constexpr const char* TypeName = "TovanestSettingData";
     // Makes the settings asset readable from bundles (data type "TovanestSettingData").
     static void registerType();
+
+    // The part of this object of the given type (SettingValues or a feature's record read below
+    // this folder); none for another type or an optional record the settings lack.
+    void* Part(std::type_index part);
 };
 
 }  // namespace tovanest

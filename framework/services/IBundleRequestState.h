@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/BundleRequestKind.h"
+#include "framework/services/BundleRequestKind.h"
 
 namespace tovanest {
 

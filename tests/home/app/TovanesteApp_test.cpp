@@ -3,7 +3,7 @@
 // work in its order, pause and resume, the connectivity reports, the login-day resets, the open
 // counter of the build, the quit reports and the deferred actions.
 
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "content/IBundleRequestState.h"
+#include "framework/services/IBundleRequestState.h"
 
 namespace tovanest {
 

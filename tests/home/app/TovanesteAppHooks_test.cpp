@@ -2,7 +2,7 @@
 // clicks) and to the content manager (failed loads, upgrade results, progress, downloads), the
 // extras of its crash reports and its first loading screen, on the running game.
 
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 
 #include <iterator>
 #include <memory>
@@ -37,7 +37,7 @@
 #include "framework/util/SafeCall.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "framework/data/TovanestSettingData.h"
+#include "home/app/TovanestSettingData.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "home/GamePopManager.h"
 #include "home/GameState.h"
