@@ -5,6 +5,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/GameBlock.h"
 
 namespace tovanest {
@@ -16,32 +17,9 @@ const std::array<GameElements, 11> GameUitil::BigGridElement = {
 };
 
 float GameUitil::GetEatDuration(GameElements element, int hp) {
-    // The configured eat time, read only where it is the answer.
-    const auto eatTime = [] { return MatchConfig::Instance().EatTime; };
-    switch (element) {
-        case GameElements::Rainbow: return 0.5f;
-        case GameElements::Ice:
-        case GameElements::JuiceBox:
-        case GameElements::HardMachine:
-        case GameElements::Machine: return 0.01f;
-        case GameElements::IceBox:
-            switch (hp) {
-                case 1: return 0.45f;
-                case 2: return 0.767f;
-                case 3:
-                case 4:
-                case 5: return 0.667f;
-                default: return eatTime();
-            }
-        case GameElements::Palette: return hp == 1 ? 0.6f : eatTime();
-        case GameElements::BlueBasket:
-        case GameElements::Crucible: return hp == 1 ? 0.5f : 0.64f;
-        case GameElements::BandTape: return 0.475f;
-        case GameElements::UnderCreamCan: return hp == 2 ? eatTime() : 0.33f;
-        case GameElements::ExplodeBox: return hp == 1 ? 0.7f : 0.01f;
-        case GameElements::HardPipe: return hp == 1 ? 0.25f : 0.475f;
-        default: return eatTime();
-    }
+    if (element == GameElements::Rainbow) return 0.5f;
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    return kind.eatTime != nullptr ? kind.eatTime(hp) : MatchConfig::Instance().EatTime;
 }
 
 bool GameUitil::CanPlayCollectAndEat(GameElements element) {
@@ -57,103 +35,14 @@ std::string GameUitil::GetElementStr(GameElements element) {
         case E::Bomb: return "bomb_big";
         case E::Rainbow: return "rainbow";
         case E::FlyBomb: return "bomb_fly";
-        case E::Box: return "package";
-        case E::Ice: return "icecube";
-        case E::JuiceBox: return "juicebox";
-        case E::Hat: return "papercrane_bottle";
-        case E::Egg: return "egg";
-        case E::Vase: return "vase";
-        case E::Cake: return "cake";
-        case E::ColorMachine: return "colormachine";
-        case E::IceBox: return "icebox";
-        case E::Foam: return "bubble";
-        case E::HardMachine: return "co_hardmachine";
-        case E::Machine: return "washingmachine1";
-        case E::Fruit: return "fruit";
-        case E::HardIce: return "hardice";
-        case E::Palette: return "palette";
-        case E::FourFlower: return "fourflower";
-        case E::Statue: return "statue";
-        case E::Curtain: return "curtain_middle_3";
-        case E::IceCage: return "icecage";
-        case E::Susliks: return "susliks";
-        case E::GrowGrass: return "growgrass";
-        case E::GlassBox: return "glassbox";
-        case E::Nut: return "nut";
-        case E::Reward: return "reward";
-        case E::Link: return "button";
-        case E::BlueBasket: return "basket";
-        case E::BandTape: return "tapeline_1";
-        case E::UnderCream: return "undercream";
-        case E::UnderCreamCan: return "undercreamcan";
-        case E::ExplodeBox: return "explodebox";
-        case E::Piggy: return "piggy";
-        case E::CupsGroup: return "cups";
-        case E::FruitBox: return "fruitbox";
-        case E::Crystal: return "crystal";
-        case E::Rocket: return "rocket";
-        case E::NeonBox: return "neonbox";
-        case E::Chess: return "chess";
-        case E::HardPipe: return "hardpipe";
-        case E::DogFood: return "dogfood";
-        case E::BowlingBox: return "wardrobe";
-        case E::BowTieBox: return "pearloyster";
-        case E::Crucible: return "phonograph";
-        case E::Pumpkin: return "pumpkin";
-        case E::Fukubukuro: return "luckybag";
-        case E::Lantern: return "lantern";
-        case E::HardTiles: return "tiles";
-        case E::SeedBox: return "seedbox";
-        case E::GameAreaSeed: return "seed";
-        case E::SoftSweets: return "softsweets";
-        case E::Emitter: return "emitter";
-        case E::Duckling: return "duckling";
-        case E::MoleBox: return "molebox";
-        default: return "";
+        default: break;
     }
+    if (!ObstacleKinds::Has(element)) return "";
+    const std::string_view view = ObstacleKinds::Of(element).view;
+    return view == kNoViewYet ? std::string() : std::string(view);
 }
 
-CollectEffectType GameUitil::GetCollectEffectType(GameElements element) {
-    using E = GameElements;
-    switch (element) {
-        case E::JuiceBox:
-        case E::Hat:
-        case E::ColorMachine:
-        case E::IceBox:
-        case E::HardMachine:
-        case E::Machine:
-        case E::FourFlower:
-        case E::NeonBox:
-        case E::DogFood:
-        case E::BowlingBox:
-        case E::BowTieBox:
-        case E::SoftSweets:
-        case E::Emitter: return CollectEffectType::BySelf;
-        case E::Box:
-        case E::Ice:
-        case E::Egg:
-        case E::Vase:
-        case E::Foam:
-        case E::HardIce:
-        case E::Statue:
-        case E::IceCage:
-        case E::Link:
-        case E::BandTape:
-        case E::UnderCream:
-        case E::UnderCreamCan:
-        case E::ExplodeBox:
-        case E::Piggy:
-        case E::CupsGroup:
-        case E::FruitBox:
-        case E::Rocket:
-        case E::HardPipe:
-        case E::Fukubukuro:
-        case E::HardTiles:
-        case E::GameAreaSeed:
-        case E::Duckling: return CollectEffectType::IdleEffect;
-        default: return CollectEffectType::FlyEffect;
-    }
-}
+CollectEffectType GameUitil::GetCollectEffectType(GameElements element) { return ObstacleKinds::Of(element).collect; }
 
 std::string GameUitil::GetCollectIcon(GameElements element, TBlockColor color) {
     using E = GameElements;
@@ -336,48 +225,11 @@ std::string GameUitil::GetElementPrefabName(GameElements element, std::span<cons
         case E::Bomb: return "Bombbig";
         case E::Rainbow: return "RainbowPrefab";
         case E::FlyBomb: return "Bomb_plane";
-        case E::JuiceBox: return "JuiceBoxPrefab";
-        case E::Hat: return "HatPrefab";
-        case E::Vase: return "VasePrefab";
-        case E::Cake: return "CakePrefab";
-        case E::ColorMachine: return "ColorMachinePrefab";
-        case E::IceBox: return "IceBoxPrefab";
-        case E::Foam: return "FoamPrefab";
-        case E::HardMachine: return "HardMachinePrefab";
-        case E::Machine: return "MachinePrefab";
-        case E::Palette: return "PalettePrefab";
-        case E::FourFlower: return "FourFlowerPrefab";
-        case E::Curtain: return "CurtainPrefab";
-        case E::IceCage: return "IceCagePrefab";
-        case E::Susliks: return "SusliksPrefab";
-        case E::GrowGrass: return "GrowGrassPrefab";
-        case E::GlassBox: return "GlassBoxPrefab";
-        case E::Reward: return "Reward";
-        case E::Link: return "LinkPrefab";
-        case E::Cage: return "ChainPrefab";
-        case E::BlueBasket: return "BlueBasketPrefab";
-        case E::BandTape: return "BandTapePrefab";
-        case E::UnderCreamCan: return "UnderCreamCanPrefab";
-        case E::ExplodeBox: return "ExplodeBoxPrefab";
-        case E::CupsGroup: return "CupsGroupPrefab";
-        case E::FruitBox: return "FruitBoxPrefab";
-        case E::Rocket: return "RocketPrefab";
-        case E::NeonBox: return "NeonBoxPrefab";
-        case E::HardPipe: return "HardPipePrefab";
-        case E::DogFood: return "DogFoodPrefab";
-        case E::BowlingBox: return "WardrobePrefab";
-        case E::BowTieBox: return "BowTieBoxPrefab";
-        case E::Crucible: return "CruciblePrefab";
-        case E::Pumpkin: return "PumpkinPrefab";
-        case E::Fukubukuro: return "LuckbagPrefab";
-        case E::HardTiles: return "ChocolatePrefab";
-        case E::SeedBox: return "CarpetPrefab";
-        case E::GameAreaSeed: return "CarpetopenPrefab";
-        case E::SoftSweets: return "SoftSweetsPrefab";
-        case E::Emitter: return "MagichatPrefab";
-        case E::MoleBox: return "GridPrefab";
-        default: return GameRule::IsGridElement(element, layers) ? "GridPrefab" : "Block";
+        default: break;
     }
+    const std::string_view prefab = ObstacleKinds::Of(element).prefab;
+    if (prefab != kPrefabByLayer) return std::string(prefab);
+    return GameRule::IsGridElement(element, layers) ? "GridPrefab" : "Block";
 }
 
 std::string GameUitil::GetIdleAnima(GameElements element, int) {
@@ -437,19 +289,10 @@ bool GameUitil::CanBeCollectTarget(GameElements element) {
 }
 
 platform::Vector3 GameUitil::GetFlyBombTargetScale(GameElements element) {
-    using E = GameElements;
-    switch (element) {
-        case E::JuiceBox:
-        case E::ColorMachine:
-        case E::IceBox:
-        case E::HardMachine:
-        case E::Machine:
-        case E::ExplodeBox:
-        case E::FruitBox:
-        case E::BowlingBox:
-        case E::SoftSweets:
-        case E::MoleBox: return {200.0f, 200.0f, 0.0f};
-        case E::NeonBox: return {300.0f, 300.0f, 0.0f};
+    switch (ObstacleKinds::Of(element).footprint) {
+        case KindFootprint::Square2:
+        case KindFootprint::SoftSweets: return {200.0f, 200.0f, 0.0f};
+        case KindFootprint::Square3: return {300.0f, 300.0f, 0.0f};
         default: return {0.0f, 0.0f, 0.0f};
     }
 }

@@ -1,0 +1,38 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include "board/hits/GridEatingCommand.h"
+#include "board/hits/HitCommandBoard.h"
+
+namespace tovanest {
+
+const ObstacleKind& DogFoodKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::DogFood,
+        .name = "DogFood",
+        .maxHp = 1,
+        .layer = 6,
+        .sideMatch = true,
+        .underGround = true,
+        .neverGenBlock = true,
+        .hp = KindHp::Endless,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Own,
+        .hitEnd = HitRoute::Own,
+        .onHitStart = [](GameArea&, GridEatingCommand&, int x, int y) { GridEatingCommand::Services().EatDogFoodStart(x, y); },
+        .onHitEnd = [](GameArea&, GridEatingCommand&, int, int) { GridEatingCommand::Services().EatDogFoodEnd(); },
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Replace,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 4,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::BySelf,
+        .view = "dogfood",
+        .prefab = "DogFoodPrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

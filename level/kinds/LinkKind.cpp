@@ -1,0 +1,40 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include "board/GameArea.h"
+#include "level/obstacles/ObstacleHitServices.h"
+
+namespace tovanest {
+
+const ObstacleKind& LinkKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Link,
+        .name = "Link",
+        .maxHp = 5,
+        .layer = 7,
+        .sideMatch = true,
+        .underGround = true,
+        .neverGenBlock = false,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Container,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .records = {
+            .start = [](GameArea& area, stage::ObstacleHitServices& services, const GridEatingCommand&, int x,
+                        int y) { area.LinkGroups.EatBlockStart(area, services, x, y); },
+        },
+        .flyBombScore = 15,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .view = "button",
+        .prefab = "LinkPrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest
