@@ -92,18 +92,13 @@ int GameRule::GetHelpPriority(GameElements element) {
 bool GameRule::IsEnableUnderGround(GameElements element) { return ObstacleKinds::Of(element).underGround; }
 
 bool GameRule::IsFixedGrid(GameElements element, std::span<const int> layers) {
-    if (element == GameElements::Foam || element == GameElements::HardTiles) return false;
+    if (ObstacleKinds::Of(element).neverFixed) return false;
     return LevelLayer(element, layers) > LevelLayer(GameElements::Block, layers);
 }
 
-bool GameRule::IsFixedColor(GameElements element) {
-    return element == GameElements::Box || element == GameElements::GlassBox;
-}
+bool GameRule::IsFixedColor(GameElements element) { return ObstacleKinds::Of(element).fixedColour; }
 
-bool GameRule::CanZeroCollectTargetElement(GameElements element) {
-    return element == GameElements::Ice || element == GameElements::Foam || element == GameElements::UnderCream ||
-           element == GameElements::GameAreaSeed;
-}
+bool GameRule::CanZeroCollectTargetElement(GameElements element) { return ObstacleKinds::Of(element).zeroCountGoal; }
 
 bool GameRule::OnlyHitBySameColor(GameElements) { return false; }
 

@@ -6,6 +6,7 @@
 
 #include "board/GameElements.h"
 #include "board/HitType.h"
+#include "board/kinds/ObstacleKinds.h"
 
 namespace tovanest {
 
@@ -64,8 +65,8 @@ public:
     }
     static bool SideMatchAble(GameElements element);
     static bool InvincibleBlock(GameElements element, int hp) {
-        if (element == GameElements::Fruit || element == GameElements::Chess) return true;
-        return element == GameElements::BowTieBox && hp == 2;
+        const KindStrength rule = ObstacleKinds::Of(element).destroyedBy;
+        return rule == KindStrength::NoHit || (rule == KindStrength::NoHitAtPoint2 && hp == 2);
     }
 
     // Numbers, with their fallbacks for kinds outside the tables.
@@ -81,8 +82,8 @@ public:
     static bool CanZeroCollectTargetElement(GameElements element);
     static bool OnlyHitBySameColor(GameElements element);
     static bool OnlyHitByBomb(GameElements element, int hp) {
-        if (element == GameElements::Statue || element == GameElements::Nut || element == GameElements::Piggy) return true;
-        return element == GameElements::Crystal && hp > 1;
+        const KindStrength rule = ObstacleKinds::Of(element).reachedBy;
+        return rule == KindStrength::StrongOnly || (rule == KindStrength::StrongOnlyAbovePoint1 && hp > 1);
     }
 
 private:

@@ -67,7 +67,7 @@ GridEatingCommand* GameArea::CreateEatCommand(int eatX, int eatY, int actionX, i
     if (element == GameElements::None) element = GetElementPriority(eatX, eatY, GameLayer::Layer10, GameLayer::Layer1, false);
     GameBlock* piece = nullptr;
     if (!GameRule::IsGridElement(element, ElementLayerIndex)) piece = m_blocks[eatX][eatY];
-    if (element == GameElements::Curtain || element == GameElements::None) return Refusal();
+    if (element == GameElements::None || ObstacleKinds::Of(element).hitStart == HitRoute::NoHits) return Refusal();
 
     if (piece != nullptr) {
         if (!m_gridCommand[eatX][eatY].ValidateBlockActionPos(action)) return Refusal();

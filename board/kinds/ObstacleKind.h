@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "board/CollectEffectType.h"
 #include "board/GameElements.h"
 #include "board/Position.h"
+#include "board/TBlockColor.h"
+#include "board/UseLayerType.h"
 
 namespace tovanest {
 
@@ -51,6 +54,7 @@ enum class KindTarget : std::uint8_t {
 // How a queued obstacle hit starts and ends.
 enum class HitRoute : std::uint8_t {
     Unset,
+    NoHits,     // it takes no hits: a hit aimed at it is refused
     Slot,       // the slot loses a hit point, credits its goal on the last one and is cleared at 0
     Container,  // handed to the kind's record (HitCommandBoard::EatBlockStart / EatBlockEnd)
     Own,        // the row's onHitStart / onHitEnd
@@ -78,6 +82,16 @@ enum class KindClear : std::uint8_t {
     SpawnerToOne,  // the spawner's record is set to one hit left, then as Replace
 };
 
+// Which hits a piece-like kind takes.
+enum class KindStrength : std::uint8_t {
+    Unset,
+    AnyHit,
+    StrongOnly,            // only strong hits (and cell clears) reach it
+    StrongOnlyAbovePoint1,  // the same while it has more than one point left
+    NoHit,                 // no hit destroys it
+    NoHitAtPoint2,         // no hit destroys it while it has two points
+};
+
 // The hit points a hit's duration is read with.
 enum class KindDuration : std::uint8_t {
     Unset,
@@ -102,6 +116,16 @@ enum class KindSnapshotAnchor : std::uint8_t {
     None,    // no anchor: a one-cell kind
     Board,   // the row's boardAnchor
     Record,  // the hit services' record anchor
+};
+
+// The sprite a one-sprite view shows at some hit points.
+enum class KindImage : std::uint8_t {
+    Unset,
+    View,               // the view name
+    ViewAndHp,          // the view name and the hit points ("egg2")
+    ViewAndHpWhileHit,  // the same, none at 0 points
+    GoalView,           // the goal icon's sprite ("co_" and the view name)
+    Own,                // the row's ownImage
 };
 
 // The hooks of a kind whose hits go to a record of its own (an ObstacleContainers container).
@@ -135,6 +159,11 @@ struct ObstacleKind {
     bool sideMatch = false;  // a match on a neighbouring cell hits it
     bool underGround = false;  // a hit on a piece of this kind also reaches the obstacle under it
     bool neverGenBlock = false;  // no piece is ever made on a cell that holds it
+    bool fixedColour = false;    // its colour is the level's, never the board's
+    bool neverFixed = false;     // it never fixes its cell, whatever its layer
+    // As a piece: which hits reach it, and which destroy it.
+    KindStrength reachedBy = KindStrength::Unset;
+    KindStrength destroyedBy = KindStrength::Unset;
 
     // --- How it is hit ---
     KindHp hp = KindHp::Unset;
@@ -162,10 +191,23 @@ struct ObstacleKind {
 
     // --- Goal ---
     CollectEffectType collect = CollectEffectType::FlyEffect;
+    bool canBeGoal = true;        // a level can ask for it
+    bool abandoned = false;       // a goal no level asks for any more
+    bool zeroCountGoal = false;   // its goal may start at zero (the board makes more of it)
 
     // --- View ---
+    // The kind of view that draws it on its layer (Default: the one-sprite view).
+    UseLayerType layerView;
     // The base name of its sprites and pooled views; kNoViewYet when it has none yet.
     std::string_view view;
+    KindImage image = KindImage::Unset;
+    std::string (*ownImage)(TBlockColor color, int hp) = nullptr;
+    // Names by hit points and colour; a null hook is the plain name: the goal icon "co_" and the
+    // view name, the sound "sound_" and the view name, no eat effect, the "EatAnim" clip.
+    std::string (*goalIcon)(TBlockColor color) = nullptr;
+    std::string (*eatSound)(int hp) = nullptr;
+    std::string (*eatEffect)(TBlockColor color, int hp) = nullptr;
+    std::string (*eatAnim)(int hp) = nullptr;
     // The prefab its board view is made from; kPrefabByLayer: "GridPrefab" off the pieces' layer,
     // else "Block".
     std::string_view prefab;

@@ -19,6 +19,10 @@ constexpr ObstacleKind kPlain{
     .sideMatch = false,
     .underGround = true,
     .neverGenBlock = false,
+    .fixedColour = false,
+    .neverFixed = false,
+    .reachedBy = KindStrength::AnyHit,
+    .destroyedBy = KindStrength::AnyHit,
     .hp = KindHp::Slot,
     .anchor = KindAnchor::Cell,
     .target = KindTarget::WhileHpLeft,
@@ -31,7 +35,12 @@ constexpr ObstacleKind kPlain{
     .footprint = KindFootprint::Cell,
     .snapshotAnchor = KindSnapshotAnchor::None,
     .collect = CollectEffectType::FlyEffect,
+    .canBeGoal = true,
+    .abandoned = false,
+    .zeroCountGoal = false,
+    .layerView = UseLayerType::Default,
     .view = kNoViewYet,
+    .image = KindImage::View,
     .prefab = kPrefabByLayer,
 };
 

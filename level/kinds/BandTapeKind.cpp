@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
@@ -14,6 +16,10 @@ const ObstacleKind& BandTapeKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Record,
         .anchor = KindAnchor::Record,
         .target = KindTarget::WhileHpLeft,
@@ -43,7 +49,13 @@ const ObstacleKind& BandTapeKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::BandTape,
         .view = "tapeline_1",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return "sound_bandtape_hit"; },
         .prefab = "BandTapePrefab",
     };
     return kind;

@@ -14,6 +14,10 @@ const ObstacleKind& BlueBasketKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Endless,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::UnlessKindClosed,
@@ -51,7 +55,12 @@ const ObstacleKind& BlueBasketKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::BlueBasket,
         .view = "basket",
+        .image = KindImage::View,
         .prefab = "BlueBasketPrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& BowTieBoxKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& BowTieBoxKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::NoHitAtPoint2,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,16 @@ const ObstacleKind& BowTieBoxKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "pearloyster",
+        .image = KindImage::Own,
+        .ownImage = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "pearloyster_open" : hp == 2 ? "pearloyster_close" : ""; },
+        .goalIcon = [](TBlockColor) -> std::string { return "co_bowtiebox"; },
+        .eatSound = [](int) -> std::string { return "sound_pearloyster_broken"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_BowtieBoxExplode" : ""; },
         .prefab = "BowTieBoxPrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& CageKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& CageKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,15 @@ const ObstacleKind& CageKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Cage,
         .view = kNoViewYet,
+        .image = KindImage::Own,
+        .ownImage = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "chainright" : hp == 2 ? "chainleft" : ""; },
+        .eatSound = [](int) -> std::string { return "sound_chaincollect"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_ChainLeft" : hp == 2 ? "Effect_ChainRight" : ""; },
         .prefab = "ChainPrefab",
     };
     return kind;

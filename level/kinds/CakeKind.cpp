@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& CakeKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& CakeKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,15 @@ const ObstacleKind& CakeKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "cake",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int) -> std::string { return "sound_fourflowerhpdown"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_Cake1" : ""; },
+        .eatAnim = [](int hp) -> std::string { return hp >= 2 ? "Ani_Cake" + std::to_string(hp) : ""; },
         .prefab = "CakePrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 #include "board/hits/GridEatingCommand.h"
 #include "level/obstacles/ObstacleHitServices.h"
@@ -15,6 +17,10 @@ const ObstacleKind& ColorMachineKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Record,
         .anchor = KindAnchor::Record,
         .target = KindTarget::WhileHpLeft,
@@ -48,7 +54,15 @@ const ObstacleKind& ColorMachineKind() {
         .footprint = KindFootprint::Square2,
         .snapshotAnchor = KindSnapshotAnchor::Record,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::ColorMachine,
         .view = "colormachine",
+        .image = KindImage::GoalView,
+        .goalIcon = [](TBlockColor color) -> std::string {
+            return color != TBlockColor::None ? "colormachine" + std::to_string(static_cast<int>(color)) : "co_colormachine";
+        },
         .prefab = "ColorMachinePrefab",
     };
     return kind;

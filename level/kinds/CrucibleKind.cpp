@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
@@ -14,6 +16,10 @@ const ObstacleKind& CrucibleKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Endless,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::UnlessKindClosed,
@@ -51,7 +57,13 @@ const ObstacleKind& CrucibleKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Crucible,
         .view = "phonograph",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return "sound_hitphonograph"; },
         .prefab = "CruciblePrefab",
     };
     return kind;

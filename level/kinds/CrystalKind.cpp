@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& CrystalKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& CrystalKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::StrongOnlyAbovePoint1,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,15 @@ const ObstacleKind& CrystalKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "crystal",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int hp) -> std::string { return hp == 1 ? "sound_crystal2" : "sound_crystal"; },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Crystal"; },
+        .eatAnim = [](int) -> std::string { return ""; },
         .prefab = kPrefabByLayer,
     };
     return kind;

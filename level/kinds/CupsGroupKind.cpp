@@ -14,6 +14,10 @@ const ObstacleKind& CupsGroupKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Record,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -41,7 +45,12 @@ const ObstacleKind& CupsGroupKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::CupsGroup,
         .view = "cups",
+        .image = KindImage::View,
         .prefab = "CupsGroupPrefab",
     };
     return kind;

@@ -13,6 +13,10 @@ const ObstacleKind& CurtainKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Board,
         .boardAnchor = [](const GameArea& area, int x, int y) -> std::optional<Position> {
@@ -20,8 +24,8 @@ const ObstacleKind& CurtainKind() {
             return std::nullopt;
         },
         .target = KindTarget::WhileHpLeft,
-        .hitStart = HitRoute::Slot,
-        .hitEnd = HitRoute::Slot,
+        .hitStart = HitRoute::NoHits,
+        .hitEnd = HitRoute::NoHits,
         .refusal = KindRefusal::None,
         .clear = KindClear::Ordinary,
         .duration = KindDuration::Piece,
@@ -30,7 +34,12 @@ const ObstacleKind& CurtainKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Curtain,
         .view = "curtain_middle_3",
+        .image = KindImage::View,
         .prefab = "CurtainPrefab",
     };
     return kind;

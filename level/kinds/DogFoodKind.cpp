@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 
@@ -14,6 +16,10 @@ const ObstacleKind& DogFoodKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = true,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Endless,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -29,7 +35,13 @@ const ObstacleKind& DogFoodKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::DogFood,
         .view = "dogfood",
+        .image = KindImage::View,
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Bird"; },
         .prefab = "DogFoodPrefab",
     };
     return kind;

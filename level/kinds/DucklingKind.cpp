@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& DucklingKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& DucklingKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,13 @@ const ObstacleKind& DucklingKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "duckling",
+        .image = KindImage::ViewAndHp,
+        .eatAnim = [](int) -> std::string { return ""; },
         .prefab = kPrefabByLayer,
     };
     return kind;

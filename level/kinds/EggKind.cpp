@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& EggKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& EggKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,15 @@ const ObstacleKind& EggKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "egg",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int hp) -> std::string { return "sound_cake" + std::to_string(hp > 2 ? 2 : hp); },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Egg1"; },
+        .eatAnim = [](int) -> std::string { return ""; },
         .prefab = kPrefabByLayer,
     };
     return kind;

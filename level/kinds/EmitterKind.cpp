@@ -14,6 +14,10 @@ const ObstacleKind& EmitterKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = true,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Endless,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::UnlessEmittersGone,
@@ -29,7 +33,12 @@ const ObstacleKind& EmitterKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Emitter,
         .view = "emitter",
+        .image = KindImage::GoalView,
         .prefab = "MagichatPrefab",
     };
     return kind;

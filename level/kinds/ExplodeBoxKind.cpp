@@ -15,6 +15,10 @@ const ObstacleKind& ExplodeBoxKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Record,
         .anchor = KindAnchor::Record,
         .target = KindTarget::WhileHpLeft,
@@ -53,7 +57,12 @@ const ObstacleKind& ExplodeBoxKind() {
         .footprint = KindFootprint::Square2,
         .snapshotAnchor = KindSnapshotAnchor::Record,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::ExplodeBox,
         .view = "explodebox",
+        .image = KindImage::GoalView,
         .prefab = "ExplodeBoxPrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 #include "board/hits/GridEatingCommand.h"
 #include "level/obstacles/ObstacleHitServices.h"
@@ -15,6 +17,10 @@ const ObstacleKind& FourFlowerKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -44,7 +50,15 @@ const ObstacleKind& FourFlowerKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = false,
+        .abandoned = true,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::FourFlower,
         .view = "fourflower",
+        .image = KindImage::GoalView,
+        .goalIcon = [](TBlockColor color) -> std::string {
+            return color != TBlockColor::None ? "flower" + std::to_string(static_cast<int>(color)) : "co_fourflower";
+        },
         .prefab = "FourFlowerPrefab",
     };
     return kind;

@@ -14,6 +14,10 @@ const ObstacleKind& FruitBoxKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Board,
         .boardHp = [](const GameArea& area, int x, int y, bool) {
             const auto* record = area.FruitBoxs.GetBlock(x, y);
@@ -43,7 +47,12 @@ const ObstacleKind& FruitBoxKind() {
         .footprint = KindFootprint::Square2,
         .snapshotAnchor = KindSnapshotAnchor::Record,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::FruitBox,
         .view = "fruitbox",
+        .image = KindImage::GoalView,
         .prefab = "FruitBoxPrefab",
     };
     return kind;

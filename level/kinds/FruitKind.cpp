@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& FruitKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& FruitKind() {
         .sideMatch = false,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::NoHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,13 @@ const ObstacleKind& FruitKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "fruit",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return "sound_fruit"; },
         .prefab = kPrefabByLayer,
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& FukubukuroKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& FukubukuroKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,15 @@ const ObstacleKind& FukubukuroKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = false,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "luckybag",
+        .image = KindImage::ViewAndHp,
+        .eatSound = [](int) -> std::string { return "sound_luckybagcollect"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_LuckbagExplode" : hp == 3 ? "Effect_LuckbagBadge" : ""; },
+        .eatAnim = [](int hp) -> std::string { return hp == 2 ? "Ani_Luckybag" : ""; },
         .prefab = "LuckbagPrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& GameAreaSeedKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& GameAreaSeedKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,13 @@ const ObstacleKind& GameAreaSeedKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = true,
+        .layerView = UseLayerType::GameAreaSeed,
         .view = "seed",
+        .image = KindImage::ViewAndHp,
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_carpet_broken_p" + std::to_string(hp); },
         .prefab = "CarpetopenPrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
@@ -15,6 +17,10 @@ const ObstacleKind& GlassBoxKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = true,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -44,7 +50,13 @@ const ObstacleKind& GlassBoxKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = true,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::GlassBox,
         .view = "glassbox",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Pudding" + std::to_string(hp); },
         .prefab = "GlassBoxPrefab",
     };
     return kind;

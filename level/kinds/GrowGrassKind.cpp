@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
@@ -14,6 +16,10 @@ const ObstacleKind& GrowGrassKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -34,7 +40,13 @@ const ObstacleKind& GrowGrassKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = true,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::GrowGrass,
         .view = "growgrass",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return ""; },
         .prefab = "GrowGrassPrefab",
     };
     return kind;

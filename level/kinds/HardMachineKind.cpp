@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 #include "board/hits/GridEatingCommand.h"
 #include "level/obstacles/ObstacleHitServices.h"
@@ -15,6 +17,10 @@ const ObstacleKind& HardMachineKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Board,
         .boardHp = [](const GameArea& area, int x, int y, bool) {
             const auto* record = area.HardMachines.GetBlock(x, y);
@@ -48,7 +54,14 @@ const ObstacleKind& HardMachineKind() {
         .footprint = KindFootprint::Square2,
         .snapshotAnchor = KindSnapshotAnchor::Board,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::HardMachine,
         .view = "co_hardmachine",
+        .image = KindImage::View,
+        .goalIcon = [](TBlockColor) -> std::string { return "co_hardmachine"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_HardMachine" + std::to_string(hp); },
         .prefab = "HardMachinePrefab",
     };
     return kind;

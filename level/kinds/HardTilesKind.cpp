@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& HardTilesKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& HardTilesKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = true,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,14 @@ const ObstacleKind& HardTilesKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::HardTiles,
         .view = "tiles",
+        .image = KindImage::View,
+        .goalIcon = [](TBlockColor) -> std::string { return "tiles"; },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Chocolate_Broken"; },
         .prefab = "ChocolatePrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
@@ -17,6 +19,10 @@ const ObstacleKind& HatKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = true,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Endless,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::UnlessHatsClosed,
@@ -48,7 +54,14 @@ const ObstacleKind& HatKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Hat,
         .view = "papercrane_bottle",
+        .image = KindImage::View,
+        .goalIcon = [](TBlockColor) -> std::string { return "co_bird"; },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Bird"; },
         .prefab = "HatPrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& IceKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& IceKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -25,7 +31,13 @@ const ObstacleKind& IceKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = true,
+        .layerView = UseLayerType::Default,
         .view = "icecube",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Icecube"; },
         .prefab = kPrefabByLayer,
     };
     return kind;

@@ -15,6 +15,10 @@ const ObstacleKind& JuiceBoxKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Record,
         .anchor = KindAnchor::RecordUnlessLogic,
         .target = KindTarget::WhileHpLeft,
@@ -51,7 +55,12 @@ const ObstacleKind& JuiceBoxKind() {
         .footprint = KindFootprint::Square2,
         .snapshotAnchor = KindSnapshotAnchor::Record,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::JuiceBox,
         .view = "juicebox",
+        .image = KindImage::GoalView,
         .prefab = "JuiceBoxPrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
@@ -14,6 +16,10 @@ const ObstacleKind& LinkKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -31,7 +37,14 @@ const ObstacleKind& LinkKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Link,
         .view = "button",
+        .image = KindImage::GoalView,
+        .eatSound = [](int) -> std::string { return "sound_link"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Button_line" + std::to_string(hp); },
         .prefab = "LinkPrefab",
     };
     return kind;

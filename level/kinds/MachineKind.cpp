@@ -14,6 +14,10 @@ const ObstacleKind& MachineKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Record,
         .anchor = KindAnchor::Record,
         .target = KindTarget::WhileHpLeft,
@@ -43,7 +47,12 @@ const ObstacleKind& MachineKind() {
         .footprint = KindFootprint::Square2,
         .snapshotAnchor = KindSnapshotAnchor::Record,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = false,
+        .abandoned = true,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Machine,
         .view = "washingmachine1",
+        .image = KindImage::View,
         .prefab = "MachinePrefab",
     };
     return kind;

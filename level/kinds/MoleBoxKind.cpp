@@ -14,6 +14,10 @@ const ObstacleKind& MoleBoxKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Board,
         .boardHp = [](const GameArea& area, int x, int y, bool) {
             const auto* record = area.moleBox.GetBlock(x, y);
@@ -41,7 +45,12 @@ const ObstacleKind& MoleBoxKind() {
         .footprint = KindFootprint::Square2,
         .snapshotAnchor = KindSnapshotAnchor::Record,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::MoleBox,
         .view = "molebox",
+        .image = KindImage::ViewAndHp,
         .prefab = "GridPrefab",
     };
     return kind;

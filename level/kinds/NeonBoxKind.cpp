@@ -15,6 +15,10 @@ const ObstacleKind& NeonBoxKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Record,
         .anchor = KindAnchor::Record,
         .target = KindTarget::WhileHpLeft,
@@ -54,7 +58,12 @@ const ObstacleKind& NeonBoxKind() {
         .footprint = KindFootprint::Square3,
         .snapshotAnchor = KindSnapshotAnchor::Record,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::NeonBox,
         .view = "neonbox",
+        .image = KindImage::GoalView,
         .prefab = "NeonBoxPrefab",
     };
     return kind;

@@ -16,6 +16,10 @@ const ObstacleKind& PaletteKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -41,7 +45,12 @@ const ObstacleKind& PaletteKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = true,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Palette,
         .view = "palette",
+        .image = KindImage::View,
         .prefab = "PalettePrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& PiggyKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& PiggyKind() {
         .sideMatch = false,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::StrongOnly,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,15 @@ const ObstacleKind& PiggyKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "piggy",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return "sound_piggy_break"; },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Piggy"; },
+        .eatAnim = [](int) -> std::string { return ""; },
         .prefab = kPrefabByLayer,
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/GameArea.h"
 
 namespace tovanest {
@@ -13,6 +15,10 @@ const ObstacleKind& RocketKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Board,
         .boardHp = [](const GameArea& area, int x, int y, bool forLogic) {
             // The rocket takes its one hit as a view; the board logic never aims at it.
@@ -36,7 +42,13 @@ const ObstacleKind& RocketKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = false,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Rocket,
         .view = "rocket",
+        .image = KindImage::Own,
+        .ownImage = [](TBlockColor, int) -> std::string { return "rocket1"; },
         .prefab = "RocketPrefab",
     };
     return kind;

@@ -14,6 +14,10 @@ const ObstacleKind& SeedBoxKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Endless,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::UnlessKindClosed,
@@ -45,7 +49,12 @@ const ObstacleKind& SeedBoxKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::SeedBox,
         .view = "seedbox",
+        .image = KindImage::View,
         .prefab = "CarpetPrefab",
     };
     return kind;

@@ -14,6 +14,10 @@ const ObstacleKind& SoftSweetsKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Record,
         .anchor = KindAnchor::Record,
         .target = KindTarget::WhileHpLeft,
@@ -42,7 +46,12 @@ const ObstacleKind& SoftSweetsKind() {
         .footprint = KindFootprint::SoftSweets,
         .snapshotAnchor = KindSnapshotAnchor::Record,
         .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::SoftSweets,
         .view = "softsweets",
+        .image = KindImage::ViewAndHp,
         .prefab = "SoftSweetsPrefab",
     };
     return kind;

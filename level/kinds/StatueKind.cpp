@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& StatueKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& StatueKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = true,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::StrongOnly,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,14 @@ const ObstacleKind& StatueKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "statue",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int) -> std::string { return "sound_wall"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Statue" + std::to_string(hp); },
         .prefab = kPrefabByLayer,
     };
     return kind;

@@ -44,6 +44,10 @@ const ObstacleKind& SusliksKind() {
         .sideMatch = true,
         .underGround = true,
         .neverGenBlock = true,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -69,7 +73,12 @@ const ObstacleKind& SusliksKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = true,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Susliks,
         .view = "susliks",
+        .image = KindImage::ViewAndHpWhileHit,
         .prefab = "SusliksPrefab",
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 #include "board/kinds/ObstacleKinds.h"
 
 namespace tovanest {
@@ -13,6 +15,10 @@ const ObstacleKind& UnderCreamCanKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -27,7 +33,16 @@ const ObstacleKind& UnderCreamCanKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "undercreamcan",
+        .image = KindImage::Own,
+        .ownImage = [](TBlockColor, int) -> std::string { return "paintcan_open"; },
+        .eatSound = [](int hp) -> std::string { return hp == 1 ? "sound_undercreamcaneat" : "sound_undercreamcanhpdown"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_CanOil" : ""; },
+        .eatAnim = [](int hp) -> std::string { return hp == 1 ? "CreamCanOil" : "CreamCanOpen"; },
         .prefab = "UnderCreamCanPrefab",
     };
     return kind;

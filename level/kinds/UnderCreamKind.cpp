@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& UnderCreamKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& UnderCreamKind() {
         .sideMatch = false,
         .underGround = true,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,14 @@ const ObstacleKind& UnderCreamKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = true,
+        .layerView = UseLayerType::Default,
         .view = "undercream",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return "sound_eatundercream"; },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_UnderCream"; },
         .prefab = kPrefabByLayer,
     };
     return kind;

@@ -1,5 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
+#include <string>
+
 namespace tovanest {
 
 const ObstacleKind& VaseKind() {
@@ -11,6 +13,10 @@ const ObstacleKind& VaseKind() {
         .sideMatch = true,
         .underGround = false,
         .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
         .hp = KindHp::Slot,
         .anchor = KindAnchor::Cell,
         .target = KindTarget::WhileHpLeft,
@@ -24,7 +30,15 @@ const ObstacleKind& VaseKind() {
         .footprint = KindFootprint::Cell,
         .snapshotAnchor = KindSnapshotAnchor::None,
         .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
         .view = "vase",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int) -> std::string { return "sound_hardice"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_Vase1" : "Effect_Vase2"; },
+        .eatAnim = [](int hp) -> std::string { return hp == 2 ? "Ani_Vase2" : ""; },
         .prefab = "VasePrefab",
     };
     return kind;

@@ -32,6 +32,8 @@ std::vector<std::string> Missing(const ObstacleKind& k) {
     need(k.maxHp >= 1, "maxHp");
     need(k.layer >= 1 && k.layer <= 10, "layer");
     need(k.flyBombScore >= 1, "flyBombScore");
+    need(k.reachedBy != KindStrength::Unset, "reachedBy");
+    need(k.destroyedBy != KindStrength::Unset, "destroyedBy");
     need(k.hp != KindHp::Unset, "hp");
     need(k.anchor != KindAnchor::Unset, "anchor");
     need(k.target != KindTarget::Unset, "target");
@@ -43,6 +45,8 @@ std::vector<std::string> Missing(const ObstacleKind& k) {
     need(k.footprint != KindFootprint::Unset, "footprint");
     need(k.snapshotAnchor != KindSnapshotAnchor::Unset, "snapshotAnchor");
     need(!k.view.empty(), "view");
+    need(k.image != KindImage::Unset, "image");
+    need(k.image != KindImage::Own || k.ownImage != nullptr, "ownImage");
     need(!k.prefab.empty(), "prefab");
     // The hooks the named rules call.
     need(k.hp != KindHp::Board || k.boardHp != nullptr, "boardHp");
@@ -106,8 +110,8 @@ TEST(ObstacleKindsTable, TheRulesReadTheRows) {
 
 TEST(ObstacleKindsTable, ARowForAPieceOrOutsideTheTableIsRefusedAndLogged) {
     testing::EditorLogCapture capture;
-    ObstacleKind piece{.element = E::Block, .name = "Block", .view = "item", .prefab = "Block"};
-    ObstacleKind outside{.element = static_cast<E>(ObstacleKinds::Capacity), .name = "Outside", .view = "x", .prefab = "x"};
+    ObstacleKind piece{.element = E::Block, .name = "Block", .layerView = UseLayerType::Default, .view = "item", .prefab = "Block"};
+    ObstacleKind outside{.element = static_cast<E>(ObstacleKinds::Capacity), .name = "Outside", .layerView = UseLayerType::Default, .view = "x", .prefab = "x"};
     EXPECT_EQ(ObstacleKinds::Register(piece), nullptr);
     EXPECT_EQ(ObstacleKinds::Register(outside), nullptr);
     EXPECT_EQ(&ObstacleKinds::Of(E::Block), &ObstacleKinds::Plain());
@@ -128,6 +132,10 @@ constexpr ObstacleKind kCrateKind{
     .sideMatch = true,
     .underGround = true,
     .neverGenBlock = false,
+    .fixedColour = false,
+    .neverFixed = false,
+    .reachedBy = KindStrength::AnyHit,
+    .destroyedBy = KindStrength::AnyHit,
     .hp = KindHp::Slot,
     .anchor = KindAnchor::Cell,
     .target = KindTarget::WhileHpLeft,
@@ -140,7 +148,12 @@ constexpr ObstacleKind kCrateKind{
     .footprint = KindFootprint::Cell,
     .snapshotAnchor = KindSnapshotAnchor::None,
     .collect = CollectEffectType::IdleEffect,
+    .canBeGoal = true,
+    .abandoned = false,
+    .zeroCountGoal = false,
+    .layerView = UseLayerType::Default,
     .view = "crate",
+    .image = KindImage::ViewAndHpWhileHit,
     .prefab = kPrefabByLayer,
 };
 
