@@ -102,4 +102,14 @@ bool GameRule::CanZeroCollectTargetElement(GameElements element) { return Obstac
 
 bool GameRule::OnlyHitBySameColor(GameElements) { return false; }
 
+bool GameRule::InvincibleBlock(GameElements element, int hp) {
+    const KindStrength rule = ObstacleKinds::Of(element).destroyedBy;
+    return rule == KindStrength::NoHit || (rule == KindStrength::NoHitAtPoint2 && hp == 2);
+}
+
+bool GameRule::OnlyHitByBomb(GameElements element, int hp) {
+    const KindStrength rule = ObstacleKinds::Of(element).reachedBy;
+    return rule == KindStrength::StrongOnly || (rule == KindStrength::StrongOnlyAbovePoint1 && hp > 1);
+}
+
 }  // namespace tovanest

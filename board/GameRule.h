@@ -6,7 +6,6 @@
 
 #include "board/GameElements.h"
 #include "board/HitType.h"
-#include "board/kinds/ObstacleKinds.h"
 
 namespace tovanest {
 
@@ -64,10 +63,7 @@ public:
         }
     }
     static bool SideMatchAble(GameElements element);
-    static bool InvincibleBlock(GameElements element, int hp) {
-        const KindStrength rule = ObstacleKinds::Of(element).destroyedBy;
-        return rule == KindStrength::NoHit || (rule == KindStrength::NoHitAtPoint2 && hp == 2);
-    }
+    static bool InvincibleBlock(GameElements element, int hp);
 
     // Numbers, with their fallbacks for kinds outside the tables.
     static int GetElementMaxHp(GameElements element);
@@ -81,10 +77,7 @@ public:
     static bool IsFixedColor(GameElements element);
     static bool CanZeroCollectTargetElement(GameElements element);
     static bool OnlyHitBySameColor(GameElements element);
-    static bool OnlyHitByBomb(GameElements element, int hp) {
-        const KindStrength rule = ObstacleKinds::Of(element).reachedBy;
-        return rule == KindStrength::StrongOnly || (rule == KindStrength::StrongOnlyAbovePoint1 && hp > 1);
-    }
+    static bool OnlyHitByBomb(GameElements element, int hp);
 
 private:
     static int LevelLayer(GameElements element, std::span<const int> layers);

@@ -17,8 +17,8 @@ class ObstacleKinds {
 public:
     ObstacleKinds() = delete;
 
-    // Element numbers a row can take: the game's elements and two spare numbers past
-    // GameElements::Max for kinds that no level file stores (tests).
+    // Element numbers a row can take: the game's elements, and GameElements::Max and the number
+    // after it for kinds that no level file stores (tests).
     static constexpr int Capacity = GameElementsCount + 2;
 
     // The row of the element; the plain row when none is registered.
@@ -48,7 +48,9 @@ public:
 private:
     using Rows = std::array<const ObstacleKind*, Capacity>;
     static Rows& Table();
-    // The game's rows, listed in one table (level/kinds/ObstacleKindTable.cpp).
+    // The game's rows, listed in one table (level/kinds/ObstacleKindTable.cpp). Not there yet: the
+    // table is defined beside the rows in level/, so the board links it from the folder above; once
+    // the folders build libraries of their own, the game's start-up installs it instead.
     static std::span<const ObstacleKind* const> BuiltIn();
 };
 
