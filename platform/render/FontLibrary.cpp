@@ -44,9 +44,4 @@ GlyphAtlas& FontLibrary::atlas(const FontFace& face, int pixelSize) {
     return *it->second;
 }
 
-void FontLibrary::clear() {
-    state().atlases.clear();
-    state().faces.clear();
-}
-
 }  // namespace platform

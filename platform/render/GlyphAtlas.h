@@ -24,12 +24,12 @@ struct AtlasGlyph {
 };
 
 // The glyphs of one face at one pixel size, each rasterised once, on first use, into one
-// picture (white, the glyph's coverage as alpha) packed in shelves 512 pixels wide that grows
+// picture (white, the glyph's coverage as alpha) packed in shelves 1024 pixels wide that grows
 // downwards. A glyph already in the atlas costs a lookup; a frame whose text did not change
 // rasterises nothing.
 class GlyphAtlas {
 public:
-    static constexpr int kWidth = 512;
+    static constexpr int kWidth = 1024;
 
     GlyphAtlas(const FontFace& face, int pixelSize);
     GlyphAtlas(const GlyphAtlas&) = delete;

@@ -25,6 +25,15 @@ Color alphaTimes(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 bool drawable(char32_t cp) { return cp >= 0x20 && cp != 0x7F; }
 
+// The atlas size a glyph of `pixels` target pixels per em comes from. Above 32 the sizes go in
+// steps (2 up to 64, 4 up to 128, 8 beyond) and the glyph is scaled the rest of the way, so that a
+// text growing in a tween does not rasterise its glyphs afresh at every size it passes.
+int atlasSize(int pixels) {
+    if (pixels <= 32) return std::max(pixels, 1);
+    const int step = pixels <= 64 ? 2 : pixels <= 128 ? 4 : 8;
+    return std::min((pixels + step / 2) / step * step, FontLibrary::kMaxPixelSize);
+}
+
 // The dot-matrix glyphs, each scaled into its advance × line-height cell.
 void drawBuiltin(Rasterizer& raster, const TextBlock& block, const RasterAffine& toTarget) {
     const std::vector<StyledGlyph>& glyphs = *block.glyphs;
@@ -99,13 +108,14 @@ public:
 private:
     void glyph(const ShapedGlyph& s, float size, float penX, float baseline, double dx, double dy, Color top,
                Color bottom, float cellTop, float cellHeight) {
-        GlyphAtlas& atlas = FontLibrary::atlas(*s.face->face, static_cast<int>(std::lround(size * m_scale)));
+        const int exact = static_cast<int>(std::lround(size * m_scale));
+        GlyphAtlas& atlas = FontLibrary::atlas(*s.face->face, atlasSize(exact));
         const AtlasGlyph& at = atlas.glyph(s.glyph);
         if (at.empty()) return;
         const double px = static_cast<double>(atlas.pixelSize()) / (static_cast<double>(size) * m_scale);
         RasterAffine map = m_toTarget;
         Rect local;
-        bool snapped = m_aligned && !s.face->syntheticItalic;
+        bool snapped = m_aligned && !s.face->syntheticItalic && atlas.pixelSize() == exact;
         if (snapped) {
             // The pen on whole target pixels; the glyph's pixels then fall on the target's.
             const double penTx = std::round(m_toTarget.a * penX + m_toTarget.tx + dx);

@@ -1,6 +1,8 @@
 #include "platform/ui/TextMetrics.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "platform/render/Font.h"
 #include "platform/render/FontFace.h"
@@ -13,6 +15,34 @@ namespace {
 
 // Lets a block that is exactly as wide as its box fit despite float rounding.
 constexpr float kFitTolerance = 1e-3f;
+
+// Shaped runs in design units, by face and code points: a run's shape does not depend on its
+// size, and the same texts are measured again every frame (and at every size best fit tries).
+class RunCache {
+public:
+    static constexpr size_t kMaxRuns = 4096;
+
+    const std::vector<FaceGlyph>& shape(const FontFace& face, const std::u32string& run) {
+        // Faces live as long as the process (FontLibrary), so their address names them.
+        const FontFace* which = &face;
+        m_key.assign(reinterpret_cast<const char*>(&which), sizeof(which));
+        m_key.append(reinterpret_cast<const char*>(run.data()), run.size() * sizeof(char32_t));
+        if (auto it = m_runs.find(m_key); it != m_runs.end()) return it->second;
+        if (m_runs.size() >= kMaxRuns) m_runs.clear();
+        std::vector<FaceGlyph> glyphs;
+        face.shape(run.data(), run.size(), glyphs);
+        return m_runs.emplace(m_key, std::move(glyphs)).first->second;
+    }
+
+private:
+    std::string m_key;
+    std::unordered_map<std::string, std::vector<FaceGlyph>> m_runs;
+};
+
+RunCache& runCache() {
+    static RunCache cache;
+    return cache;
+}
 
 }  // namespace
 
@@ -40,8 +70,7 @@ std::vector<ShapedGlyph> TextMetrics::shape(const std::vector<StyledGlyph>& glyp
     }
     // A control character other than a line break shapes as a space.
     auto shaped = [](char32_t cp) { return cp < 0x20 || cp == 0x7F ? U' ' : cp; };
-    std::vector<char32_t> run;
-    std::vector<FaceGlyph> faceGlyphs;
+    std::u32string run;
     size_t i = 0;
     while (i < glyphs.size()) {
         const StyledGlyph& first = glyphs[i];
@@ -59,7 +88,7 @@ std::vector<ShapedGlyph> TextMetrics::shape(const std::vector<StyledGlyph>& glyp
         }
         run.clear();
         for (size_t k = i; k < end; ++k) run.push_back(shaped(glyphs[k].codePoint));
-        face.face->shape(run.data(), run.size(), faceGlyphs);
+        const std::vector<FaceGlyph>& faceGlyphs = runCache().shape(*face.face, run);
         const float scale = first.size / static_cast<float>(face.face->unitsPerEm());
         for (const FaceGlyph& fg : faceGlyphs) {
             if (fg.cluster >= run.size()) continue;
