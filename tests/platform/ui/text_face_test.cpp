@@ -17,6 +17,7 @@
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/testing/TempDir.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/BuiltinFont.h"
 #include "platform/ui/Canvas.h"
@@ -301,6 +302,43 @@ TEST(FontTableTest, BrokenTablesAreRefusedWithTheFaultNamed) {
         std::string error;
         EXPECT_FALSE(FontTable::parse(c.json, table, &error));
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+}
+
+// The content's table is read from the read-only folder; a broken one is logged and draws in
+// the built-in font, and so does a face file that is not a font.
+TEST(FontTableTest, TheContentsTableIsReadFromTheReadOnlyFolder) {
+    struct Case {
+        const char* what;
+        std::string table;
+        bool faces;
+        const char* logged;
+    };
+    TempDir fonts("tovanest-fonts");
+    const std::string notAFont = fonts.write("Fake.ttf", "just some bytes, not a font");
+    const Case cases[] = {
+        {"a table with the installed faces", R"({"families": {"Sans": {"regular": ")" + kSans + R"("}},
+                                                  "fonts": {"default": ["Sans"]}})",
+         true, nullptr},
+        {"a broken table", R"({"fonts": )", false, "FontFaces.json"},
+        {"a face file that is not a font", R"({"families": {"Fake": {"regular": ")" + notAFont + R"("}},
+                                                "fonts": {"default": ["Fake"]}})",
+         false, "Fake.ttf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir content;
+        content.write("resources/Config/FontFaces.json", c.table);
+        TestHostOptions options;
+        options.readOnlyDir = content.path().string();
+        TestHost host(options);
+        Log::clear();
+        Log::setCapture(true);
+        EXPECT_EQ(TextMetrics::forFont(nullptr).faces() != nullptr, c.faces);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(Log::contains(LogLevel::Error, c.logged) || Log::contains(LogLevel::Warning, c.logged));
+        }
+        Log::setCapture(false);
     }
 }
 
