@@ -23,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FaceChain.h"
 #include "platform/ui/FontTable.h"
+#include "platform/ui/RichLabel.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextMetrics.h"
@@ -270,6 +271,32 @@ TEST_F(TextFaces, OutlineAndShadowDrawAroundTheGlyphs) {
     EXPECT_EQ(at(shadowed, plain.xMin - 3, midY), (Rgb{0, 0, 0})) << "none on the other side";
     EXPECT_EQ(at(shadowed, (plain.xMin + plain.xMax) / 2, midY), (Rgb{255, 255, 255})) << "under the glyph";
     text.setMaterial({});
+}
+
+// A label's vertical gradient runs down each glyph: red at the top of the stem, blue at its foot.
+TEST_F(TextFaces, AVertexGradientRunsDownTheGlyphs) {
+    RichLabel& label = m_host.runtime().scene().createObject("label", &m_canvas->transform()).addComponent<RichLabel>();
+    Transform& r = label.rectTransform();
+    r.setAnchorMin({0.0f, 0.0f});
+    r.setAnchorMax({0.0f, 0.0f});
+    r.setPivot({0.0f, 0.0f});
+    r.setAnchoredPosition({40.0f, 10.0f});
+    r.setSizeDelta({100.0f, 80.0f});
+    label.setText("I");
+    label.setFontSize(60.0f);
+    const Ink stem = inkOf(frame(), 0, 200);
+    ASSERT_TRUE(stem.any());
+    VertexGradient gradient;
+    gradient.topLeft = gradient.topRight = Color::red();
+    gradient.bottomLeft = gradient.bottomRight = Color::blue();
+    label.setColorGradient(gradient);
+    label.setEnableVertexGradient(true);
+    const Image shaded = frame();
+    const int x = (stem.xMin + stem.xMax) / 2;
+    const Rgb top = at(shaded, x, stem.yMax - 1), foot = at(shaded, x, stem.yMin + 1);
+    EXPECT_GT(top.r, top.b) << top;
+    EXPECT_GT(foot.b, foot.r) << foot;
+    EXPECT_EQ(top.g, 0);
 }
 
 TEST_F(TextFaces, UnchangedTextRasterisesNoGlyphAgain) {
