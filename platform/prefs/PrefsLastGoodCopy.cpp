@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <pthread.h>
+
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "platform/device/Log.h"
@@ -13,6 +16,21 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A copy holds this while it runs SQLite. A fork waits for it, so a child never starts with
+// SQLite's locks held by a worker that does not exist in the child.
+std::mutex& copying() {
+    static std::mutex running;
+    return running;
+}
+
+void installForkGuard() {
+    static const bool installed = [] {
+        ::pthread_atfork([] { copying().lock(); }, [] { copying().unlock(); }, [] { copying().unlock(); });
+        return true;
+    }();
+    (void)installed;
+}
 
 // The operating system's own file layer, by the name SQLite gives it (the default when absent).
 const char* systemFileLayer() { return sqlite3_vfs_find("unix") != nullptr ? "unix" : nullptr; }
@@ -60,6 +78,7 @@ bool PrefsLastGoodCopy::exists() const {
 
 void PrefsLastGoodCopy::start() {
     wait();
+    installForkGuard();
     m_worker = std::thread(&PrefsLastGoodCopy::copy, m_storePath, m_path, &m_error);
 }
 
@@ -76,6 +95,7 @@ void PrefsLastGoodCopy::wait() {
 
 void PrefsLastGoodCopy::copy(std::string storePath, std::string copyPath, std::string* outcome) {
     std::string& error = *outcome;
+    const std::lock_guard<std::mutex> running(copying());
     const std::string temporary = copyPath + ".tmp";
     std::error_code ec;
     fs::remove(temporary, ec);
