@@ -116,6 +116,7 @@ void PrefsStore::open() {
 void PrefsStore::restoreFromCopy(const std::string& damage, bool opensAnyway) {
     std::string why;
     if (m_copy->restore(why)) {
+        m_values.clear();  // what the damaged file gave, if anything
         std::string error;
         int code = SQLITE_OK;
         if (!openFile(error, code)) {
