@@ -90,6 +90,8 @@ float GameBundleManager::m_mockEndTime = 0.0f;
 float GameBundleManager::m_mockProgress = 0.0f;
 float GameBundleManager::m_mockDuration = 0.0f;
 std::vector<GameBundleManager::DownloadRule> GameBundleManager::m_downloadRules;
+std::unique_ptr<platform::BundleManifest> GameBundleManager::m_packagedManifest;
+std::string GameBundleManager::m_packagedManifestError;
 GameBundleManager::ForceUpgradeRun GameBundleManager::m_forceRun;
 
 std::string GameBundleManager::Lower(std::string_view text) {
@@ -123,6 +125,8 @@ void GameBundleManager::ResetState() {
     m_upgradeUrl.clear();
     m_releaseUrl.clear();
     m_remoteServerType = RemoteServerType::Release;
+    m_packagedManifest.reset();
+    m_packagedManifestError.clear();
     m_mockEndTime = m_mockProgress = m_mockDuration = 0.0f;
     if (m_forceRun.running) EndForceUpgrade();
     m_forceRun = {};
@@ -224,11 +228,32 @@ IBundleRequestAction& GameBundleManager::LoadBundle(std::string_view bundleName,
         return *BundleRequest::Create(name, cached->url, cached->hash128, Kind::CacheLoad, autoLoadAtlas);
     if (const BundleVersionItem* local = m_localBundleVersions.Find(name))
         return *BundleRequest::Create(name, local->url, local->hash128, Kind::Local, autoLoadAtlas);
+    // Without a readable packaged manifest the content cannot be trusted: the load fails as a
+    // content load fails, so the shell can say so.
+    if (!m_packagedManifestError.empty() && BundleStructure::Instance().GetBundle(name) != nullptr)
+        return *BundleRequest::Create(name, "", std::string(platform::BundleManifest::UnknownHash), Kind::Local, autoLoadAtlas);
     platform::Log::error("BundleVersionItem is null:" + name);
     return BundleRequest::Empty();
 }
 
+std::string GameBundleManager::RefusePackaged(const BundleRequest& request, const platform::Bundle& bundle) {
+    const std::string& name = request.GetBundleName();
+    if (!m_packagedManifest) return "packaged bundle " + name + " refused: " + m_packagedManifestError;
+    const std::string expected = m_packagedManifest->hashOf(name);
+    if (expected == platform::BundleManifest::UnknownHash) return {};
+    if (BundleIntegrityHandler::Matches(bundle.file().bytes(), expected)) return {};
+    return "packaged bundle " + name + " refused: " + BundleIntegrityHandler::MismatchText(bundle.file().bytes(), expected);
+}
+
 bool GameBundleManager::RegisterBundle(BundleRequest& request, platform::Ref<platform::Bundle> bundle) {
+    if (bundle != nullptr && request.GetState() == Kind::Local) {
+        if (std::string refused = RefusePackaged(request, *bundle); !refused.empty()) {
+            platform::Log::error(refused);
+            LogInnerError(refused);
+            bundle->unload(true);
+            bundle = nullptr;
+        }
+    }
     if (bundle == nullptr) {
         platform::Bundles::clearAllCachedVersions(fileNameOf(request.GetBundleName()));
         request.m_is404 = true;

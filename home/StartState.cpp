@@ -30,6 +30,7 @@
 #include "furnishing/UserRoomManager.h"
 #include "home/RemindDotManager.h"
 #include "home/TovanestAudioController.h"
+#include "home/StoreRestoreNotice.h"
 #include "home/UILogin.h"
 #include "home/UIMainLoading.h"
 #include "platform/scene/Resources.h"
@@ -200,6 +201,7 @@ const StartState::Step StartState::kLoadCompleteSteps[] = {
      [](StartState& s) {
          if (s.UI.Create<UILogin>()) {
              s.UI.Show<UILogin>();
+             StoreRestoreNotice::Show();
          } else {
              GameDebug::LogError("StartState", "The login window could not be made");
          }
