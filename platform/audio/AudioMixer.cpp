@@ -116,11 +116,19 @@ void AudioMixer::apply(const Request& r) {
     if (!v) return;
     switch (r.op) {
         case Op::Stop:
-            fadeTo(*v, 0.0f, v->held ? 0 : r.fadeFrames, AfterFade::Free);
-            if (v->held) *v = Voice{};
+            if (v->held || v->delay > 0) *v = Voice{};  // nothing of it is heard: gone at once
+            else fadeTo(*v, 0.0f, r.fadeFrames, AfterFade::Free);
             break;
         case Op::Pause:
-            if (!v->held && v->after != AfterFade::Free) fadeTo(*v, 0.0f, r.fadeFrames, AfterFade::Hold);
+            if (v->held || v->after == AfterFade::Free) break;
+            if (v->delay > 0) {  // still waiting: the wait is held as it is
+                v->held = true;
+                v->envelope = 0.0f;
+                v->fadeLeft = 0;
+                v->after = AfterFade::Nothing;
+            } else {
+                fadeTo(*v, 0.0f, r.fadeFrames, AfterFade::Hold);
+            }
             break;
         case Op::Resume:
             if (v->after == AfterFade::Free) break;

@@ -80,6 +80,27 @@ TEST_F(SoundMixTest, FadesRampTheLevelDownAndPausesResumeWhereTheyHeld) {
     EXPECT_GT(Peak(resumed, 0.05), 0.4f);
 }
 
+TEST_F(SoundMixTest, DelayedMusicWaitsItsDelayThroughAPauseAndAStopBeforeItStartsIsNeverHeard) {
+    int64_t at = Now();
+    Audio::playMusic("sound_inmap", 1.0f, 0.5f);
+    Step(15);  // a quarter second of the delay
+    Audio::pauseAll();
+    Step(60);
+    Audio::unpauseAll();
+    const int64_t resumed = Now();
+    Step(30);
+    EXPECT_EQ(Peak(at, static_cast<double>(resumed - at) / AudioMixer::kRate + 0.24), 0.0f);
+    EXPECT_GT(Peak(resumed + Frames(0.26), 0.1), 0.4f);  // the other quarter second, then the music
+
+    Audio::stopMusic();
+    at = Now();
+    Audio::playMusic("sound_ingame", 1.0f, 0.5f);
+    Step(6);
+    Audio::stopMusic(1.0f);  // fading out before it was ever heard
+    Step(90);
+    EXPECT_EQ(Peak(at + Frames(0.01), 1.4), 0.0f);
+}
+
 TEST_F(SoundMixTest, ABadClipIsALoggedErrorAndPlaysSilent) {
     Log::clear();
     const int64_t at = Now();
