@@ -72,9 +72,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
     std::unique_ptr<DesktopWindow> shown(new DesktopWindow(window, renderer, settings, width, height));
-    std::string audioError;
-    shown->m_audio = SdlAudioDevice::open(&audioError);
-    if (!shown->m_audio) Log::warning("Audio: " + audioError + "; the game goes on without sound");
+    shown->m_audio = SdlAudioDevice::open(&shown->m_noAudio);
     return shown;
 }
 
@@ -133,6 +131,11 @@ void DesktopWindow::pollInput(InputState& input) {
 }
 
 void DesktopWindow::connectAudio() {
+    // Said in the first frame, where the run's log is open (the window opens before it is).
+    if (!m_noAudio.empty()) {
+        Log::warning("Audio: " + m_noAudio + "; the game goes on without sound");
+        m_noAudio.clear();
+    }
     Runtime* runtime = Runtime::tryCurrent();
     if (!m_audio || !runtime || m_audio->connected()) return;
     runtime->service<AudioService>().useDevice(m_audio.get());

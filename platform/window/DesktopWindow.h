@@ -75,6 +75,7 @@ private:
     int64_t m_shownFrames = 0;
     std::vector<std::string> m_capturePaths;  // for the next frame shown
     std::unique_ptr<SdlAudioDevice> m_audio;
+    std::string m_noAudio;  // why there is no sound card, until it is logged
 };
 
 }  // namespace platform
