@@ -66,7 +66,7 @@ void AudioService::deviceLost(std::string_view why) {
     useDevice(nullptr);
 }
 
-void AudioService::request(bool accepted) {
+void AudioService::noteQueued(bool accepted) {
     if (accepted || m_fullLogged) return;
     m_fullLogged = true;
     Log::warning("Audio: the mixer is not keeping up; some sounds are dropped");
@@ -94,12 +94,12 @@ AudioMixer::VoiceId AudioService::startVoice(const AudioItem& item, float gain, 
     const SoundData* clip = clipFor(item);
     if (!clip) return 0;
     const AudioMixer::VoiceId id = ++m_lastVoice == 0 ? ++m_lastVoice : m_lastVoice;
-    request(m_mixer->start(id, clip, gain, item.loop, offset, delay));
+    noteQueued(m_mixer->start(id, clip, gain, item.loop, offset, delay));
     return id;
 }
 
 void AudioService::stopVoice(const Track& track, double fade) {
-    if (track.voice != 0) request(m_mixer->stop(track.voice, fade));
+    if (track.voice != 0) noteQueued(m_mixer->stop(track.voice, fade));
 }
 
 double AudioService::now() const { return Time::unscaledTimeAsDouble(); }
@@ -259,7 +259,7 @@ void AudioService::pauseAll(float fade) {
     for (auto& track : m_tracks) {
         if (!track.paused) {
             track.pauseAt = std::min(track.pauseAt, t + fade);
-            if (track.voice != 0) request(m_mixer->pause(track.voice, fade));
+            if (track.voice != 0) noteQueued(m_mixer->pause(track.voice, fade));
         }
     }
     settleAll();
@@ -272,7 +272,7 @@ void AudioService::unpauseAll(float fade) {
     m_paused = false;
     double t = now();
     for (auto& track : m_tracks) {
-        if (track.voice != 0) request(m_mixer->resume(track.voice, fade));
+        if (track.voice != 0) noteQueued(m_mixer->resume(track.voice, fade));
         track.pauseAt = kNever;
         if (track.paused) {
             track.paused = false;

@@ -96,7 +96,8 @@ private:
     const SoundData* clipFor(const AudioItem& item);
     AudioMixer::VoiceId startVoice(const AudioItem& item, float gain, double offset, double delay);
     void stopVoice(const Track& track, double fade = 0.0);
-    void request(bool accepted);
+    // Warns once when the mixer's ring of requests was full and one was dropped.
+    void noteQueued(bool accepted);
     void onFrameStart();
 
     Runtime& m_runtime;
