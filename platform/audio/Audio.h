@@ -23,8 +23,9 @@ struct AudioCall {
 
 // The audio toolkit facade over the current runtime. It plays the named sounds and music of the
 // scene's AudioCatalogue on the unscaled clock: a sound lasts its item's length (or until stopped
-// when it loops), one music track plays at a time. Nothing is heard: every request is recorded
-// (calls()) and the play state is kept so the game can ask about it.
+// when it loops), one music track plays at a time. Every request is recorded (calls()) and the
+// play state is kept so the game can ask about it; what plays is heard through the mixer of the
+// runtime's AudioService (the item's clip, on the sound card or the null output).
 class Audio {
 public:
     // Starts a sound; every call starts a new play of it. An unknown name logs a warning.

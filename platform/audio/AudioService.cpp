@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "platform/audio/AudioCatalogue.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/bundles/Bundles.h"
 #include "platform/device/Log.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/time/Time.h"
@@ -18,10 +21,86 @@ float nonNegative(float seconds) { return std::isfinite(seconds) && seconds > 0.
 }  // namespace
 
 AudioService::AudioService(Runtime& runtime) : m_runtime(runtime) {
+    SoundClip::registerAssetKind();
+    m_null.skipTo(frameAt(now()));
     m_hook = m_runtime.registerPhaseHook(Phase::Animation, [this] { settleAll(); });
+    m_mixHook = m_runtime.registerPhaseHook(Phase::FrameStart, [this] { onFrameStart(); });
 }
 
-AudioService::~AudioService() { m_runtime.unregisterPhaseHook(m_hook); }
+AudioService::~AudioService() {
+    m_runtime.unregisterPhaseHook(m_hook);
+    m_runtime.unregisterPhaseHook(m_mixHook);
+    if (m_device) m_device->connect(nullptr);
+}
+
+int64_t AudioService::frameAt(double seconds) { return std::llround(seconds * AudioMixer::kRate); }
+
+// The null output hears the time since the last frame started; a device hears it by itself.
+void AudioService::onFrameStart() {
+    const int64_t until = frameAt(now());
+    if (m_device) {
+        m_null.skipTo(until);
+        return;
+    }
+    // A long jump of the clock (the app was in the background) is not mixed in full.
+    m_null.skipTo(until - AudioMixer::kRate);
+    m_null.mixUntil(*m_mixer, until);
+}
+
+void AudioService::useDevice(AudioDevice* device) {
+    if (device == m_device) return;
+    if (m_device) m_device->connect(nullptr);
+    m_device = device;
+    if (m_device) m_device->connect(m_mixer.get());
+}
+
+void AudioService::releaseDevice(AudioDevice* device) {
+    if (device && device == m_device) useDevice(nullptr);
+}
+
+void AudioService::deviceLost(std::string_view why) {
+    if (!m_lossLogged) {
+        m_lossLogged = true;
+        Log::warning("Audio: the sound device is gone (" + std::string(why) + "); the game goes on without sound");
+    }
+    useDevice(nullptr);
+}
+
+void AudioService::noteQueued(bool accepted) {
+    if (accepted || m_fullLogged) return;
+    m_fullLogged = true;
+    Log::warning("Audio: the mixer is not keeping up; some sounds are dropped");
+}
+
+const SoundData* AudioService::clipFor(const AudioItem& item) {
+    if (item.clips.empty()) return nullptr;
+    size_t& turn = m_nextClip[item.name];
+    const std::string& name = item.clips[turn % item.clips.size()];
+    ++turn;
+    if (auto it = m_clips.find(name); it != m_clips.end()) return it->second.get();
+    for (const Ref<Bundle>& bundle : Bundles::loadedBundles()) {
+        if (!bundle) continue;
+        if (Ref<SoundClip> clip = bundle->loadAsset<SoundClip>(name)) {
+            const std::shared_ptr<const SoundData>& data = m_clips.emplace(name, clip->data()).first->second;
+            return data.get();
+        }
+    }
+    if (m_missingClips.insert(name).second)
+        Log::warning("Audio: no loaded bundle holds the clip '" + name + "' of '" + item.name + "'; it plays silent");
+    return nullptr;
+}
+
+AudioMixer::VoiceId AudioService::startVoice(const AudioItem& item, float gain, double offset, double delay) {
+    const SoundData* clip = clipFor(item);
+    if (!clip) return 0;
+    const AudioMixer::VoiceId id = ++m_lastVoice == 0 ? ++m_lastVoice : m_lastVoice;
+    noteQueued(m_mixer->start(id, clip, gain, item.loop, offset, delay));
+    return id;
+}
+
+void AudioService::stopVoice(const Track& track, double fade) {
+    if (track.voice != 0) noteQueued(m_mixer->stop(track.voice, fade));
+}
 
 double AudioService::now() const { return Time::unscaledTimeAsDouble(); }
 
@@ -52,7 +131,11 @@ bool AudioService::audible(const Track& track, double t) { return !track.paused 
 
 void AudioService::settleAll() {
     double t = now();
-    std::erase_if(m_tracks, [t](Track& track) { return !settle(track, t); });
+    std::erase_if(m_tracks, [this, t](Track& track) {
+        if (settle(track, t)) return false;
+        stopVoice(track);
+        return true;
+    });
 }
 
 void AudioService::play(std::string_view name) {
@@ -69,6 +152,7 @@ void AudioService::play(std::string_view name) {
     track.volume = cat->effectiveVolume(*item);
     track.length = std::max(0.0f, item->length);
     track.runningFrom = now();
+    track.voice = startVoice(*item, track.volume, 0.0, 0.0);
     m_tracks.push_back(std::move(track));
 }
 
@@ -78,7 +162,10 @@ void AudioService::stop(std::string_view name, float fade) {
     settleAll();
     double t = now();
     for (auto& track : m_tracks) {
-        if (track.name == name) track.stopAt = std::min(track.stopAt, t + fade);
+        if (track.name == name && t + fade < track.stopAt) {
+            track.stopAt = t + fade;
+            stopVoice(track, fade);
+        }
     }
     settleAll();
 }
@@ -106,7 +193,10 @@ void AudioService::playMusic(std::string_view name, float volume, float delay, f
     for (const auto& track : m_tracks) {
         if (track.music && track.name == name && track.stopAt == kNever) return;
     }
-    std::erase_if(m_tracks, [](const Track& track) { return track.music; });
+    std::erase_if(m_tracks, [this](const Track& track) {
+        if (track.music) stopVoice(track);
+        return track.music;
+    });
     Track track;
     track.name = item->name;
     track.music = true;
@@ -115,6 +205,7 @@ void AudioService::playMusic(std::string_view name, float volume, float delay, f
     track.length = std::max(0.0f, item->length);
     track.played = startTime;
     track.runningFrom = now() + delay;
+    track.voice = startVoice(*item, track.volume, startTime, delay);
     m_tracks.push_back(std::move(track));
     settleAll();
 }
@@ -125,7 +216,10 @@ void AudioService::stopMusic(float fade) {
     settleAll();
     double t = now();
     for (auto& track : m_tracks) {
-        if (track.music) track.stopAt = std::min(track.stopAt, t + fade);
+        if (track.music && t + fade < track.stopAt) {
+            track.stopAt = t + fade;
+            stopVoice(track, fade);
+        }
     }
     settleAll();
 }
@@ -147,7 +241,12 @@ void AudioService::setMusicEnabled(bool enabled) {
     record("setMusicEnabled", {}, {enabled ? 1.0f : 0.0f});
     m_musicEnabledFallback = enabled;
     if (AudioCatalogue* cat = catalogue()) cat->musicEnabled = enabled;
-    if (!enabled) std::erase_if(m_tracks, [](const Track& track) { return track.music; });
+    if (!enabled) {
+        std::erase_if(m_tracks, [this](const Track& track) {
+            if (track.music) stopVoice(track);
+            return track.music;
+        });
+    }
 }
 
 void AudioService::pauseAll(float fade) {
@@ -158,7 +257,10 @@ void AudioService::pauseAll(float fade) {
     m_paused = true;
     double t = now();
     for (auto& track : m_tracks) {
-        if (!track.paused) track.pauseAt = std::min(track.pauseAt, t + fade);
+        if (!track.paused) {
+            track.pauseAt = std::min(track.pauseAt, t + fade);
+            if (track.voice != 0) noteQueued(m_mixer->pause(track.voice, fade));
+        }
     }
     settleAll();
 }
@@ -170,6 +272,7 @@ void AudioService::unpauseAll(float fade) {
     m_paused = false;
     double t = now();
     for (auto& track : m_tracks) {
+        if (track.voice != 0) noteQueued(m_mixer->resume(track.voice, fade));
         track.pauseAt = kNever;
         if (track.paused) {
             track.paused = false;

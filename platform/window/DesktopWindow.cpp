@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/audio/AudioService.h"
 #include "platform/device/Log.h"
 #include "platform/render/png.h"
 #include "platform/scene/Runtime.h"
@@ -70,7 +71,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     SDL_ShowWindow(window);
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, renderer, settings, width, height));
+    std::unique_ptr<DesktopWindow> shown(new DesktopWindow(window, renderer, settings, width, height));
+    shown->m_audio = SdlAudioDevice::open(&shown->m_noAudio);
+    return shown;
 }
 
 DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings, int width, int height)
@@ -80,6 +83,11 @@ DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const S
       m_events(settings.screenWidth, settings.screenHeight, width, height) {}
 
 DesktopWindow::~DesktopWindow() {
+    if (m_audio) {
+        Runtime* runtime = Runtime::tryCurrent();
+        if (AudioService* service = runtime ? runtime->findService<AudioService>() : nullptr) service->releaseDevice(m_audio.get());
+        m_audio.reset();
+    }
     for (const std::string& path : m_capturePaths) {
         Log::error("Window capture " + path + ": no frame was shown after it was asked for");
     }
@@ -110,12 +118,38 @@ void DesktopWindow::present(const Image& framebuffer) {
 }
 
 void DesktopWindow::pollInput(InputState& input) {
+    connectAudio();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) m_events.handle(event, input);
+    while (SDL_PollEvent(&event) != 0) {
+        if (m_audio && m_audio->removedBy(event)) loseAudio();
+        m_events.handle(event, input);
+    }
     if (m_events.closeRequested() && !m_closed) {
         m_closed = true;
         if (m_onClose) m_onClose();
     }
+}
+
+void DesktopWindow::connectAudio() {
+    // Said in the first frame, where the run's log is open (the window opens before it is).
+    if (!m_noAudio.empty()) {
+        Log::warning("Audio: " + m_noAudio + "; the game goes on without sound");
+        m_noAudio.clear();
+    }
+    Runtime* runtime = Runtime::tryCurrent();
+    if (!m_audio || !runtime || m_audio->connected()) return;
+    runtime->service<AudioService>().useDevice(m_audio.get());
+}
+
+void DesktopWindow::loseAudio() {
+    Runtime* runtime = Runtime::tryCurrent();
+    if (AudioService* service = runtime ? runtime->findService<AudioService>() : nullptr) {
+        if (service->device() == m_audio.get()) service->deviceLost("the system removed it");
+        service->releaseDevice(m_audio.get());
+    } else {
+        Log::warning("Audio: the sound device is gone; the game goes on without sound");
+    }
+    m_audio.reset();
 }
 
 void DesktopWindow::captureNextShown(std::string path) { m_capturePaths.push_back(std::move(path)); }

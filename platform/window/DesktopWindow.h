@@ -7,6 +7,7 @@
 
 #include "platform/render/RenderBackend.h"
 #include "platform/window/FramePresenter.h"
+#include "platform/window/SdlAudioDevice.h"
 #include "platform/window/WindowInput.h"
 
 struct SDL_Window;
@@ -20,7 +21,9 @@ namespace platform {
 // frames and their clocks go on meanwhile, only the drawing pauses. Closing the window runs the
 // close handler once, in the frame that polls the close; by default that is the app's way out on
 // a phone: the app goes to the background (focus and pause, so it stores what waits) and
-// AppServices::quit(0) ends the run at the end of the frame.
+// AppServices::quit(0) ends the run at the end of the frame. The window also opens the sound
+// card (SdlAudioDevice) and plays the current runtime's mix there; without a card, or once SDL
+// says it is gone, the game goes on without sound (logged once).
 class DesktopWindow : public RenderBackend {
 public:
     struct Settings {
@@ -53,10 +56,15 @@ public:
     int64_t shownFrames() const { return m_shownFrames; }
     const WindowInput& events() const { return m_events; }
     SDL_Window* sdlWindow() const { return m_window; }
+    // The sound card in use, or nullptr (none at start, or gone since).
+    SdlAudioDevice* audioDevice() const { return m_audio.get(); }
 
 private:
     DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings, int width, int height);
     static void quitTheApp();
+    // Plays the current runtime's mix on the card (again, after a runtime of its own went).
+    void connectAudio();
+    void loseAudio();
 
     SDL_Window* m_window;
     SDL_Renderer* m_renderer;
@@ -66,6 +74,8 @@ private:
     bool m_closed = false;
     int64_t m_shownFrames = 0;
     std::vector<std::string> m_capturePaths;  // for the next frame shown
+    std::unique_ptr<SdlAudioDevice> m_audio;
+    std::string m_noAudio;  // why there is no sound card, until it is logged
 };
 
 }  // namespace platform

@@ -58,7 +58,8 @@ constexpr SuffixRule kRules[] = {
     {".clip.json", "clip", ".clip", true},          {".audio.json", "audio", ".audio", true},
     {".video.json", "video", ".video", true},       {".json", "text", ".json", true},
     {".txt", "text", ".txt", false},                {".bytes", "bytes", ".bytes", false},
-    {".png", "sprite", ".png", false},
+    {".png", "sprite", ".png", false},             {".wav", "sound", ".wav", false},
+    {".ogg", "sound", ".ogg", false},
 };
 constexpr std::string_view kMetaSuffix = ".png.meta.json";
 
@@ -92,7 +93,8 @@ struct PlannedBundle {
 
 class Packer {
 public:
-    Packer(fs::path assets, fs::path out) : m_assets(std::move(assets)), m_out(std::move(out)) {}
+    Packer(fs::path assets, std::vector<fs::path> extra, fs::path out)
+        : m_assets(std::move(assets)), m_extra(std::move(extra)), m_out(std::move(out)) {}
 
     ContentPacker::Result run() {
         readConfig();
@@ -106,12 +108,17 @@ public:
     }
 
 private:
-    std::string shown(const std::string& rel) const { return (m_assets / rel).generic_string(); }
+    // Where a file of the assets lives: the assets folder, or the extra folder that holds it.
+    fs::path at(const std::string& rel) const {
+        auto it = m_roots.find(rel);
+        return (it == m_roots.end() ? m_assets : it->second) / rel;
+    }
+    std::string shown(const std::string& rel) const { return at(rel).generic_string(); }
     void error(const std::string& rel, const std::string& what) { m_result.errors.push_back(shown(rel) + ": " + what); }
     void warning(const std::string& rel, const std::string& what) { m_result.warnings.push_back(shown(rel) + ": " + what); }
 
     std::optional<Json> readJson(const std::string& rel) {
-        auto text = readFile(m_assets / rel);
+        auto text = readFile(at(rel));
         if (!text) {
             error(rel, "cannot read the file");
             return std::nullopt;
@@ -198,16 +205,36 @@ private:
     void listFiles() {
         std::error_code ec;
         if (!fs::is_directory(m_assets, ec)) return error("", "the assets folder does not exist");
-        for (fs::recursive_directory_iterator it(m_assets, ec), end; !ec && it != end; it.increment(ec)) {
+        listFolder(m_assets, false);
+        // Extra folders (generated assets) add files as if they were in the assets folder.
+        for (const fs::path& extra : m_extra) {
+            if (!fs::is_directory(extra, ec)) {
+                m_result.errors.push_back(extra.generic_string() + ": the extra assets folder does not exist");
+                continue;
+            }
+            listFolder(extra, true);
+        }
+        std::sort(m_files.begin(), m_files.end());
+    }
+
+    void listFolder(const fs::path& root, bool extra) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string file = it->path().filename().string();
             if (!file.empty() && file.front() == '.') {  // hidden files and folders
                 if (it->is_directory()) it.disable_recursion_pending();
                 continue;
             }
-            if (it->is_regular_file()) m_files.push_back(fs::relative(it->path(), m_assets).generic_string());
+            if (!it->is_regular_file()) continue;
+            const std::string rel = fs::relative(it->path(), root).generic_string();
+            if (extra && (m_roots.count(rel) || std::find(m_files.begin(), m_files.end(), rel) != m_files.end())) {
+                m_result.errors.push_back(it->path().generic_string() + ": '" + rel + "' is already in the assets");
+                continue;
+            }
+            if (extra) m_roots.emplace(rel, root);
+            m_files.push_back(rel);
         }
-        if (ec) error("", "cannot list the assets folder: " + ec.message());
-        std::sort(m_files.begin(), m_files.end());
+        if (ec) m_result.errors.push_back(root.generic_string() + ": cannot list the folder: " + ec.message());
     }
 
     // Files that are content of a bundle (not the project files, resources, scenes or sidecars).
@@ -220,7 +247,7 @@ private:
     static Json vec(double x, double y) { return Json{{"x", x}, {"y", y}}; }
 
     bool planSprite(const std::string& rel, Planned& p, const BundleConfig& bc) {
-        auto bytes = readFile(m_assets / rel);
+        auto bytes = readFile(at(rel));
         std::string why;
         std::optional<Image> image = bytes ? decodePng(*bytes, &why) : std::nullopt;
         if (!image) {
@@ -299,7 +326,7 @@ private:
         p.asset.path = low.substr(0, low.size() - rule->suffix.size()) + std::string(rule->packedSuffix);
         p.asset.kind = std::string(rule->kind);
         if (rule->kind == "sprite") return planSprite(rel, p, bc);
-        auto bytes = readFile(m_assets / rel);
+        auto bytes = readFile(at(rel));
         if (!bytes) {
             error(rel, "cannot read the file");
             return false;
@@ -494,7 +521,7 @@ private:
     void copyTree(const std::string& from, const std::string& to) {
         for (const auto& rel : m_files) {
             if (rel.rfind(from + "/", 0) != 0) continue;
-            if (auto bytes = readFile(m_assets / rel)) writeFile(m_out / to / rel.substr(from.size() + 1), *bytes);
+            if (auto bytes = readFile(at(rel))) writeFile(m_out / to / rel.substr(from.size() + 1), *bytes);
             else error(rel, "cannot read the file");
         }
     }
@@ -538,10 +565,12 @@ private:
             warning(layoutRel, "replaced by the generated bundle layout");
         writeFile(m_out / "resources" / "Data" / "BundleStructure.json", json::dumpCompact(layout));
         copyTree(m_scenes, "scenes");
-        if (auto settings = readFile(m_assets / "project_settings.json")) writeFile(m_out / "project_settings.json", *settings);
+        if (auto settings = readFile(at("project_settings.json"))) writeFile(m_out / "project_settings.json", *settings);
     }
 
     fs::path m_assets;
+    std::vector<fs::path> m_extra;
+    std::map<std::string, fs::path> m_roots;  // files of the extra folders, by path
     fs::path m_out;
     ContentPacker::Result m_result;
     std::string m_platform = "Android";
@@ -555,8 +584,9 @@ private:
 
 }  // namespace
 
-ContentPacker::Result ContentPacker::run(const std::string& assetsDir, const std::string& outDir) {
-    return Packer(assetsDir, outDir).run();
+ContentPacker::Result ContentPacker::run(const std::string& assetsDir, const std::string& outDir,
+                                         const std::vector<std::string>& extraDirs) {
+    return Packer(assetsDir, std::vector<fs::path>(extraDirs.begin(), extraDirs.end()), outDir).run();
 }
 
 }  // namespace platform::pack

@@ -12,6 +12,8 @@ namespace platform::pack {
 //   scenes/, project_settings.json   copied
 // The output depends only on the input: files are visited in sorted order, nothing time- or
 // host-dependent is written. Errors name the offending file; with any error nothing is written.
+// Files of the extra folders (generated assets) join the assets folder's as if they were in it;
+// a path both hold is an error.
 class ContentPacker {
 public:
     struct Result {
@@ -20,7 +22,8 @@ public:
         std::vector<std::string> warnings;
     };
 
-    static Result run(const std::string& assetsDir, const std::string& outDir);
+    static Result run(const std::string& assetsDir, const std::string& outDir,
+                      const std::vector<std::string>& extraDirs = {});
 };
 
 }  // namespace platform::pack

@@ -166,6 +166,29 @@ TEST_F(PackContentTest, DuplicateKeyInOneBundleIsAWarning) {
     EXPECT_TRUE(anyContains(result.warnings, "duplicate asset key 'icon_coin'", "ui/ui_hud"));
 }
 
+TEST_F(PackContentTest, AnExtraFolderAddsGeneratedSoundsButMayNotRepeatAnAsset) {
+    const fs::path generated = m_dir / "generated";
+    writeFile(generated / "ui/hud/pop.wav", "RIFF-a-wave");
+    writeFile(generated / "ui/hud/tune.ogg", "OggS-a-tune");
+    auto result = ContentPacker::run(m_assets.string(), (m_dir / "out").string(), {generated.string()});
+    ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
+    auto hud = BundleFile::parse(readFile(m_dir / "out/server/ui/ui_hud"));
+    ASSERT_TRUE(hud);
+    std::map<std::string, std::string> sounds;
+    for (const auto& e : hud->entries())
+        if (e.kind == "sound") sounds[e.path] = std::string(hud->payload(e));
+    EXPECT_EQ(sounds, (std::map<std::string, std::string>{{"ui/hud/pop.wav", "RIFF-a-wave"}, {"ui/hud/tune.ogg", "OggS-a-tune"}}));
+
+    writeFile(generated / "ui/hud/labels.txt", "the assets hold this one");
+    result = ContentPacker::run(m_assets.string(), (m_dir / "out2").string(), {generated.string()});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(anyContains(result.errors, "ui/hud/labels.txt", "already in the assets"));
+    EXPECT_FALSE(fs::exists(m_dir / "out2"));
+    result = ContentPacker::run(m_assets.string(), (m_dir / "out3").string(), {(m_dir / "missing").string()});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(anyContains(result.errors, "missing", "does not exist"));
+}
+
 // The game's own content: the start scene, the project settings and the one local bundle of the
 // start fixture's sprite.
 TEST_F(PackContentTest, GameAssetsPack) {
