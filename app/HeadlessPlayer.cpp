@@ -10,6 +10,7 @@
 
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
+#include "board/TGameFlow.h"
 #include "framework/app/App.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/app/State.h"
@@ -41,7 +42,6 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "play/TGameFlow.h"
 #include "play/UIAddStep.h"
 #include "play/UIBuyItem.h"
 #include "play/UIGameTop.h"

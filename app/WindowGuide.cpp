@@ -8,6 +8,7 @@
 
 #include "board/GameLogic.h"
 #include "board/Position.h"
+#include "board/TGameFlow.h"
 #include "framework/app/App.h"
 #include "framework/util/Delegate.h"
 #include "framework/app/State.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/window/WindowFit.h"
-#include "play/TGameFlow.h"
 #include "ui/tutorial/FtueData.h"
 #include "ui/tutorial/FtueManager.h"
 #include "ui/tutorial/FtuePrepare.h"

@@ -16,11 +16,11 @@
 #include <memory>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "level/DropConfig.h"
 #include "ui/animation/AgileManager.h"

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "ui/animation/AgileManager.h"
 

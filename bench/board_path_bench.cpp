@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "level/DropConfig.h"
 

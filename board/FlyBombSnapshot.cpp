@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLayer.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
@@ -11,7 +12,6 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board/kinds/ObstacleKinds.h"
-#include "board_view/GameBlock.h"
 
 namespace tovanest {
 

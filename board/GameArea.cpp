@@ -7,10 +7,10 @@
 
 #include "board/BoardGeometry.h"
 #include "board/FlyBombManager.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
-#include "board_view/GameBlock.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"

@@ -10,9 +10,9 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/ModuleSwitch.h"
 

@@ -8,15 +8,15 @@
 #include "board/BoardGeometry.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
+#include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/StageStandard.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "board_view/GameBlock.h"
 #include "events/CollectElementManager.h"
-#include "play/UIGameTop.h"
 
 namespace tovanest {
 
@@ -76,7 +76,7 @@ void GameArea::ProcessExchange(const ExchangeReslut& er) {
     if (logic != nullptr && LeftSteps() == TotalStep) logic->Standard = StageStandard{};
     LeftSteps(LeftSteps() - 1);
     if (combination && logic != nullptr) {
-        if (UIGameTop* top = logic->GameTop()) top->PlayStepEffect();
+        if (GameTopBar* top = logic->TopBar()) top->PlayStepEffect();
     }
     StartWithoutDrop = false;
     StopDropping = false;

@@ -4,8 +4,8 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 
 namespace tovanest {
 

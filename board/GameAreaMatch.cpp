@@ -11,11 +11,11 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 
 namespace tovanest {
 

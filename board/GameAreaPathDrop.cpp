@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "board_view/GameBlock.h"
 #include "framework/services/GameDebug.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -6,6 +6,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
@@ -13,7 +14,6 @@
 #include "board/TSpecialEffect.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "events/CollectElementManager.h"
 
 // The special pieces' effects on the board: each posts hits with start delays on the board clock.

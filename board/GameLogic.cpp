@@ -6,12 +6,13 @@
 
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogicHitServices.h"
+#include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/BoardViewPool.h"
-#include "board_view/GameBlock.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "platform/anim/Animation.h"
@@ -27,7 +28,6 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "play/UIGameTop.h"
 #include "ui/animation/AgileManager.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/tutorial/FtueManager.h"
@@ -113,7 +113,7 @@ bool GameLogic::AddCollect(int x, int y, GameElements element, TBlockColor color
         case CollectEffectType::IdleEffect:
             Timer::AddDelayFunc(startDelay + kIdleCollectDelay, Guarded([index] {
                 GameLogic& logic = *Instance;
-                UIGameTop* top = logic.GameTop();
+                GameTopBar* top = logic.TopBar();
                 platform::Transform* icon = top != nullptr ? top->GetCollectTrans(index) : nullptr;
                 if (icon != nullptr && EffectManager::Instance != nullptr) {
                     auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>("Effect_IceCollect");
@@ -121,20 +121,20 @@ bool GameLogic::AddCollect(int x, int y, GameElements element, TBlockColor color
                     effect->Play();
                 }
                 logic.OnAddCollectEnd(index);
-                if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
+                if (GameTopBar* bar = logic.TopBar()) bar->RefreshCollectTarget(index, true);
             }));
             return false;
         case CollectEffectType::BySelf: return true;
         case CollectEffectType::FlyEffect: break;
     }
-    UIGameTop* top = GameTop();
+    GameTopBar* top = TopBar();
     const platform::Vector3 to = top != nullptr ? top->GetCollectPosition(index) : platform::Vector3{};
     FlyCollect("CollectElement", "Effect_CollectFly", GameUitil::GetCollectIcon(element, color),
                GameUitil::GetEatAudioStr(element, 1), GetTransPos(x, y), to, startDelay,
                MatchConfig::Instance().CollectAnimationTimeScale, std::move(onStart), [index] {
                    GameLogic& logic = *Instance;
                    logic.OnAddCollectEnd(index);
-                   if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
+                   if (GameTopBar* bar = logic.TopBar()) bar->RefreshCollectTarget(index, true);
                });
     return true;
 }
@@ -142,13 +142,13 @@ bool GameLogic::AddCollect(int x, int y, GameElements element, TBlockColor color
 bool GameLogic::AddTimeRewardCollect(int x, int y, float startDelay, std::function<void()> onStart) {
     UpdateCollectDelay(m_collectDely, m_lastCollectTime, GameElements::Reward);
     if (startDelay < 0.0f) startDelay = m_collectDely;
-    UIGameTop* top = GameTop();
+    GameTopBar* top = TopBar();
     const platform::Vector3 to = top != nullptr ? top->GetRewardPosition() : platform::Vector3{};
     FlyCollect("UIEffect_DiamondFly", "UIEffect_DiamondFly", "", GameUitil::GetEatAudioStr(GameElements::Reward, 1),
                GetTransPos(x, y), to, startDelay, MatchConfig::Instance().CollectAnimationTimeScale, std::move(onStart), [] {
                    GameLogic& logic = *Instance;
                    logic.m_stageRewardCoin += logic.gameArea->RewardCoin;
-                   if (UIGameTop* bar = logic.GameTop()) bar->RefreshRewardCount();
+                   if (GameTopBar* bar = logic.TopBar()) bar->RefreshRewardCount();
                });
     return true;
 }
@@ -189,13 +189,13 @@ bool GameLogic::AddCurtainCollect(int x, int y, GameElements element, TBlockColo
 bool GameLogic::AddHatCollect(int x, int y) {
     const int index = gameArea->GetCollectTargetIndex(GameElements::Hat, TBlockColor::None);
     if (index >= 0) {
-        UIGameTop* top = GameTop();
+        GameTopBar* top = TopBar();
         const platform::Vector3 to = top != nullptr ? top->GetCollectPosition(index) : platform::Vector3{};
         FlyCollect("HatBird_Fly", "HatBird", "", GameUitil::GetEatAudioStr(GameElements::Hat, 1), GetTransPos(x, y), to, 0.0f,
                    MatchConfig::Instance().CollectAnimationTimeScale, nullptr, [index] {
                        GameLogic& logic = *Instance;
                        logic.OnAddCollectEnd(index);
-                       if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
+                       if (GameTopBar* bar = logic.TopBar()) bar->RefreshCollectTarget(index, true);
                    },
                    "HatBirdFly");
     }
@@ -213,13 +213,13 @@ bool GameLogic::AddHatCollect(int x, int y) {
 bool GameLogic::AddBowTieBoxCollect(int x, int y) {
     const int index = gameArea->GetCollectTargetIndex(GameElements::BowTieBox, TBlockColor::None);
     if (index < 0) return false;
-    UIGameTop* top = GameTop();
+    GameTopBar* top = TopBar();
     const platform::Vector3 to = top != nullptr ? top->GetCollectPosition(index) : platform::Vector3{};
     FlyCollect("CollectElement", "Effect_CollectFly", "pearloysterCollect", GameUitil::GetEatAudioStr(GameElements::BowTieBox, 1),
                GetTransPos(x, y), to, 0.0f, MatchConfig::Instance().CollectAnimationTimeScale, nullptr, [index] {
                    GameLogic& logic = *Instance;
                    logic.OnAddCollectEnd(index);
-                   if (UIGameTop* bar = logic.GameTop()) bar->RefreshCollectTarget(index, true);
+                   if (GameTopBar* bar = logic.TopBar()) bar->RefreshCollectTarget(index, true);
                });
     return true;
 }
@@ -329,12 +329,6 @@ platform::Vector3 GameLogic::GetLayerViewPos(int x, int y, GameElements element)
 
 // ---------------------------------------------------------------------------------------------
 // Presentation seen from the board
-
-UIGameTop* GameLogic::GameTop() const {
-    UIWindowManager* manager = UIWindowManager::Instance;
-    if (manager == nullptr) return nullptr;
-    return manager->Get<UIGameTop>(UIWindowManager::GetWindowName<UIGameTop>());
-}
 
 stage::ObstacleHitServices& GameLogic::ObstacleServices() {
     static stage::ObstacleHitServices neutral;

@@ -12,18 +12,18 @@
 #include "board/ExchangeReslut.h"
 #include "board/GameElements.h"
 #include "board/GameMode.h"
+#include "board/GridSprites.h"
 #include "board/MatchConfig.h"
 #include "board/Position.h"
 #include "board/PrePlayingItems.h"
 #include "board/StageStandard.h"
 #include "board/TBlockColor.h"
+#include "board/TGameFailReason.h"
+#include "board/TGameFlow.h"
 #include "board/TSpecialEffect.h"
-#include "board_view/GridSprites.h"
 #include "framework/util/Singleton.h"
 #include "player/GameItem.h"
 #include "framework/util/Timer.h"
-#include "play/TGameFailReason.h"
-#include "play/TGameFlow.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
 
@@ -44,6 +44,7 @@ class FlyBombManager;
 class GameArea;
 class GameBlock;
 class ObstacleContainers;
+class GameTopBar;
 class UIGameTop;
 
 namespace stage {
@@ -466,8 +467,10 @@ public:
     // World centre of a width x height footprint whose top-left cell is (x, y): the mean of the
     // anchors along its first row and its first column.
     platform::Vector3 GetBigTransPos(int x, int y, int width, int height) const;
-    // The in-level top bar of the current state, or none.
+    // The in-level top bar of the current state, or none (both defined with the level flow).
     UIGameTop* GameTop() const;
+    // The same bar as the board sees it.
+    GameTopBar* TopBar() const;
 
     // --- Tutorial services ---
     // World size of one board cell: the piece scale 100 times BLOCKSIZE.

@@ -9,10 +9,10 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
-#include "board_view/GameBlock.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
+#include "board/GameTopBar.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/App.h"
 #include "framework/services/GameAudioManager.h"
@@ -15,9 +17,7 @@
 #include "level/obstacles/SeedBoxData.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Transform.h"
-#include "board_view/GameBlock.h"
 #include "platform/device/Log.h"
-#include "play/UIGameTop.h"
 #include "ui/animation/AgileManager.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/ParticleEffect.h"
@@ -36,7 +36,7 @@ void GameLogicHitServices::OnAddCollectEnd(int slot) { m_logic.OnAddCollectEnd(s
 
 void GameLogicHitServices::RefreshCollectTarget(int slot, bool animate) {
     if (slot < 0) return;
-    if (UIGameTop* top = m_logic.GameTop()) top->RefreshCollectTarget(slot, animate);
+    if (GameTopBar* top = m_logic.TopBar()) top->RefreshCollectTarget(slot, animate);
 }
 
 void GameLogicHitServices::ProcessGridSprites(int x, int y) { m_logic.ProcessGridSprites(x, y); }
@@ -210,13 +210,13 @@ void GameLogicHitServices::FlySeed(int fromX, int fromY, int x, int y, std::func
 
 void GameLogicHitServices::FlyToGoal(int slot, const std::string& preset, const std::string& icon, int x, int y) {
     if (slot < 0) return;
-    UIGameTop* top = m_logic.GameTop();
+    GameTopBar* top = m_logic.TopBar();
     const platform::Vector3 to = top != nullptr ? top->GetCollectPosition(slot) : platform::Vector3{};
     GameLogic* logic = &m_logic;
     m_logic.FlyCollect(preset, "Effect_CollectFly", icon, "", m_logic.GetTransPos(x, y), to, 0.0f, 0.9f, nullptr,
                        [logic, slot] {
                            logic->OnAddCollectEnd(slot);
-                           if (UIGameTop* bar = logic->GameTop()) bar->RefreshCollectTarget(slot, true);
+                           if (GameTopBar* bar = logic->TopBar()) bar->RefreshCollectTarget(slot, true);
                        });
 }
 

@@ -15,11 +15,12 @@
 #include "board/BoardGeometry.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
+#include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "events/ChampionLeagueManager.h"
 #include "events/CollectElementManager.h"
 #include "framework/app/App.h"
@@ -32,7 +33,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "play/UIAddStep.h"
-#include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
 #include "player/InfiniteItemManager.h"
 #include "ui/tutorial/FtueManager.h"
@@ -159,7 +159,7 @@ void GameLogic::InitLogic() {
     SetClickMoveSelectedPos(Position::UnAvailablePos);
     m_touchMoveSelectPos.MakeItUnAvailable();
     m_hasSetStep = false;
-    if (UIGameTop* top = GameTop()) top->UnlockStepNum();
+    if (GameTopBar* top = TopBar()) top->UnlockStepNum();
     needCheckStage = false;
     m_canUseColorList.clear();
     for (int c = 1; c <= area.ColorCount; ++c) m_canUseColorList.push_back(static_cast<TBlockColor>(c));

@@ -10,17 +10,17 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
+#include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "framework/services/GameAudioManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Gestures.h"
-#include "play/UIGameTop.h"
 #include "ui/effects/AnimationEffect.h"
 #include "ui/tutorial/ContinueType.h"
 #include "ui/effects/EffectManager.h"
@@ -259,7 +259,7 @@ void GameLogic::OnTap(const platform::GestureEvent& gesture) {
     if (!IsCell(cell) || TutorialHoldsSelection()) return;
     if (UsingItem != GameItem::None) {
         SetClickMoveSelectedPos(Position::UnAvailablePos);
-        if (UIGameTop* top = GameTop()) top->SelectTarget(cell.x, cell.y);
+        if (GameTopBar* top = TopBar()) top->SelectTarget(cell.x, cell.y);
     }
     m_isValidUserAction = true;
 }

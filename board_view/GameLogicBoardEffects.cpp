@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/SceneObject.h"

@@ -5,9 +5,9 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board_view/BoardViewPool.h"
-#include "board_view/GameBlock.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

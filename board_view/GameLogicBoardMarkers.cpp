@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board_view/BoardOpening.h"
 #include "board_view/BoardViewPool.h"
-#include "board_view/GameBlock.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
+#include "board/GridSprites.h"
 #include "board/MatchConfig.h"
 #include "board_view/BoardViewPool.h"
-#include "board_view/GameBlock.h"
-#include "board_view/GridSprites.h"
 #include "board_view/LayerItem.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameDebug.h"

@@ -9,12 +9,12 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/LogicBlock.h"
 #include "board/MatchConfig.h"
 #include "framework/util/Timer.h"
 #include "board_view/BoardOpening.h"
-#include "board_view/GameBlock.h"
 #include "board_view/LayerItem.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"

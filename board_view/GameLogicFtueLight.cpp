@@ -3,9 +3,9 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
-#include "board_view/GameBlock.h"
-#include "board_view/GridSprites.h"
+#include "board/GridSprites.h"
 #include "board_view/LayerItem.h"
 #include "framework/services/GameDebug.h"
 #include "platform/device/Log.h"

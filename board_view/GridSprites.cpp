@@ -1,4 +1,4 @@
-#include "board_view/GridSprites.h"
+#include "board/GridSprites.h"
 
 #include <cstddef>
 #include <utility>

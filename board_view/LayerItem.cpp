@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/hits/GameUitil.h"
 #include "board/kinds/ObstacleKinds.h"
 #include "board_view/BoardViewPool.h"
-#include "board_view/GameBlock.h"
 #include "board_view/LayerItemBandTape.h"
 #include "board_view/LayerItemBlueBasket.h"
 #include "board_view/LayerItemBowlingBox.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "board_view/GameBlock.h"
+#include "board/GameBlock.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/util/SafeCall.h"
 #include "framework/util/Timer.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "board_view/GameBlock.h"
+#include "board/GameBlock.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
 #include "platform/anim/Animation.h"

@@ -1,8 +1,8 @@
 #include "board_view/LayerItemRocket.h"
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
-#include "board_view/GameBlock.h"
 #include "framework/app/AppExtensions.h"
 #include "platform/anim/Animation.h"
 #include "platform/particles/ParticleSystem.h"

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/SafeCall.h"
 #include "level/obstacles/SoftSweetsData.h"
 #include "platform/anim/Animation.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
-#include "board_view/GameBlock.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"
 #include "platform/anim/AnimationClip.h"

@@ -8,12 +8,12 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
+#include "board/GameTopBar.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
-#include "play/UIGameTop.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
@@ -49,7 +49,7 @@ void GameArea::ProcessUnderCreamCan(int x, int y) {
             if (slot >= 0 && CollectTargets[static_cast<std::size_t>(slot)]) {
                 ++CollectTargets[static_cast<std::size_t>(slot)]->targetNum;
                 if (logic != nullptr) {
-                    if (UIGameTop* top = logic->GameTop()) top->RefreshCollectTarget(slot, false);
+                    if (GameTopBar* top = logic->TopBar()) top->RefreshCollectTarget(slot, false);
                 }
             }
             SetLayer(cx, cy, GameElements::UnderCream, 1, TBlockColor::None);

@@ -7,10 +7,12 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "framework/util/Timer.h"
-#include "play/UIGameTop.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace tovanest {
 
@@ -25,7 +27,7 @@ GameLogic* LogicOf(const GameArea& area) {
 
 // The goal icon's position in the top bar, or the origin without one.
 platform::Vector3 GoalIcon(GameLogic& logic, int slot) {
-    UIGameTop* top = logic.GameTop();
+    GameTopBar* top = logic.TopBar();
     return top != nullptr ? top->GetCollectPosition(slot) : platform::Vector3{};
 }
 
@@ -33,7 +35,7 @@ platform::Vector3 GoalIcon(GameLogic& logic, int slot) {
 void LandCredit(int slot) {
     GameLogic& logic = *GameLogic::Instance;
     logic.OnAddCollectEnd(slot);
-    if (UIGameTop* top = logic.GameTop()) top->RefreshCollectTarget(slot, true);
+    if (GameTopBar* top = logic.TopBar()) top->RefreshCollectTarget(slot, true);
 }
 
 }  // namespace

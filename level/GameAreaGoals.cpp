@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"

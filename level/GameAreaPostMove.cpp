@@ -9,8 +9,8 @@
 #include "board/BoardGeometry.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 
 namespace tovanest {

@@ -6,9 +6,9 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 #include "ui/animation/AgileManager.h"
 #include "ui/animation/Mode1Agile.h"
 

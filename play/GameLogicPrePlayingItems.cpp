@@ -10,9 +10,9 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/hits/GameUitil.h"
-#include "board_view/GameBlock.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameTopBar.h"
 #include "board/Position.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -35,7 +36,7 @@ namespace tovanest {
 //
 // Children are found by name when the window is created; a window bound to an object without
 // them (a bare test object) keeps its counters, marks and booster logic and draws nothing.
-class UIGameTop : public UIWindowManager::UIWindow {
+class UIGameTop : public UIWindowManager::UIWindow, public GameTopBar {
 public:
     static constexpr int SlotCount = 4;
 
@@ -46,13 +47,13 @@ public:
     // else the goal's shown target rises. Then a finished goal hides its number and shows its mark
     // ("sound_collect_finished"); an open one counts to what is still missing. The slot's
     // animation plays unless it is already playing.
-    void RefreshCollectTarget(int index, bool isAddCollect);
+    void RefreshCollectTarget(int index, bool isAddCollect) override;
     // "ON_STEPS_CHANGE": follows the moves left unless the counter is locked. At 5 or fewer the
     // warning preset plays ("StepNum_Minus" in play, then the warning loop; "StepNum_Minus1"
     // otherwise); a change of 2 or more counts over 0.1 s per move.
     void OnStepChange(const std::vector<std::any>& args);
     void LockStepNum() { m_lockStepNum = true; }
-    void UnlockStepNum() { m_lockStepNum = false; }
+    void UnlockStepNum() override { m_lockStepNum = false; }
     bool StepNumLocked() const { return m_lockStepNum; }
     // Swaps the goal list for the coin counter (showCoin) or back.
     void SwitchCoinAndTarget(bool showCoin);
@@ -61,16 +62,16 @@ public:
     platform::Transform* GetCoinTrans() const { return iconCoin.get(); }
     // World position of goal slot index's icon (its transform's when one is set); zero for a slot
     // outside 0..3.
-    platform::Vector3 GetCollectPosition(int index) const;
+    platform::Vector3 GetCollectPosition(int index) const override;
     // The icon's transform, or none.
-    platform::Transform* GetCollectTrans(int index) const;
+    platform::Transform* GetCollectTrans(int index) const override;
     // World position of the reward icon of a timed level.
-    platform::Vector3 GetRewardPosition() const;
+    platform::Vector3 GetRewardPosition() const override;
     void SetCollectPosition(int index, platform::Vector3 position);
     void SetCollectTrans(int index, platform::Transform* trans);
     void SetRewardPosition(platform::Vector3 position) { m_rewardPosition = position; }
     // Shows the coins credited so far in a timed level.
-    void RefreshRewardCount();
+    void RefreshRewardCount() override;
     // Whole seconds left of the timed level.
     static std::string GetStageDurationStr();
     // Runs the action at once.
@@ -78,7 +79,7 @@ public:
         if (action) action();
     }
     // A hook for the move counter's effect; does nothing.
-    void PlayStepEffect() {}
+    void PlayStepEffect() override {}
     // Music and sound button sprites from the application's switches.
     void RefreshBtn();
     // The plates' sprites by the level's difficulty.
@@ -95,7 +96,7 @@ public:
     // Selection mode on or off (nothing when it already is).
     void OnUseItem(bool isUsing);
     // Applies the selected booster to the tapped cell; one is spent when it took effect.
-    void SelectTarget(int x, int y);
+    void SelectTarget(int x, int y) override;
     // The cells the board handed over, in order.
     const std::vector<Position>& SelectedTargets() const { return m_selectedTargets; }
     bool IsUsingItem() const { return m_isUsingItem; }

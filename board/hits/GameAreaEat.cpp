@@ -14,6 +14,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
@@ -21,7 +22,6 @@
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board/kinds/ObstacleKinds.h"
-#include "board_view/GameBlock.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board/kinds/ObstacleKinds.h"
-#include "board_view/GameBlock.h"
 
 namespace tovanest {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "board/GameArea.h"
-#include "board_view/GameBlock.h"
+#include "board/GameBlock.h"
 #include "framework/services/GameDebug.h"
 
 namespace tovanest {

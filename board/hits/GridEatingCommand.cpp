@@ -4,12 +4,12 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/HitCommandBoard.h"
 #include "board/kinds/ObstacleKinds.h"
-#include "board_view/GameBlock.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
 

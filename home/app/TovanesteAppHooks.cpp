@@ -1,5 +1,6 @@
 // The application shell's answers to the window manager, the content manager and the crash
 // reports (the start-up and the frame are in TovanesteApp.cpp).
+#include "board/TGameFlow.h"
 #include "home/app/TovanesteApp.h"
 
 #include <iterator>
@@ -61,7 +62,6 @@
 #include "platform/services/AppServices.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenEngine.h"
-#include "play/TGameFlow.h"
 #include "play/UIStage.h"
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"

@@ -6,10 +6,10 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "board_view/GameBlock.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
 namespace tovanest::stage {

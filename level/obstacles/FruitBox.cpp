@@ -6,10 +6,10 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
 #include "board/HitType.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
 namespace tovanest::stage {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
 namespace tovanest::stage {

@@ -1,8 +1,8 @@
 #include "level/obstacles/ObstacleHitServices.h"
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 
 namespace tovanest::stage {
 

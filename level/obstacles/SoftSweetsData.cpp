@@ -6,7 +6,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
-#include "board_view/GameBlock.h"
+#include "board/GameBlock.h"
 #include "board/hits/GridCommandContainer.h"
 #include "level/obstacles/ObstacleHitServices.h"
 

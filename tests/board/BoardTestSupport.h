@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameRule.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
-#include "board_view/GameBlock.h"
 #include "level/CollectItem.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"

@@ -10,10 +10,10 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitBoardTest.h"

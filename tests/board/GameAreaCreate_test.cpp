@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board/GameRandom.h"
 #include "board/TBlockColor.h"
-#include "board_view/GameBlock.h"
 #include "level/StageData.h"
 #include "tests/board/BoardTestSupport.h"
 

@@ -7,6 +7,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/GameRandom.h"
 #include "board/GameRule.h"
@@ -14,7 +15,6 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "level/CollectItem.h"
 #include "level/ObstacleContainers.h"

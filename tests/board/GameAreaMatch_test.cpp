@@ -11,11 +11,11 @@
 
 #include "board/ExchangeReslut.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/Position.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "board_view/GameBlock.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/HitBoardTest.h"
 

@@ -7,11 +7,11 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "level/ObstacleContainers.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/HitBoardTest.h"

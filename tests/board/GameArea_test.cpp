@@ -1,4 +1,5 @@
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "platform/device/DeviceProfile.h"

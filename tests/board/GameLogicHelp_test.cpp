@@ -2,6 +2,7 @@
 // the first found), its score, the idle clock that shows it, forgetting it, the matches the level
 // flow allows, and the reshuffle that deals the free pieces with the board's seeded source.
 
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include "board/GameArea.h"
 #include "board/GameRandom.h"
 #include "board/MatchConfig.h"
-#include "board_view/GameBlock.h"
 #include "framework/app/App.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"

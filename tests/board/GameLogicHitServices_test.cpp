@@ -1,6 +1,7 @@
 // The obstacle records' services of a running level, with a current state whose pool holds the
 // effect templates of tests/fixtures/effects: the effects they play sit where the rules place
 // them, and the flights they start land only once they have flown.
+#include "board/GameBlock.h"
 #include "board/GameLogicHitServices.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "platform/scene/SceneObject.h"

@@ -2,11 +2,11 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/TSpecialEffect.h"
 #include "board/hits/GridCommandContainer.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"

@@ -11,10 +11,10 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLayer.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
-#include "board_view/GameBlock.h"
 #include "framework/app/App.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"

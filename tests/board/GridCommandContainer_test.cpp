@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 

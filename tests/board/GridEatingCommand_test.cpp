@@ -8,12 +8,12 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/HitCommandBoard.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"

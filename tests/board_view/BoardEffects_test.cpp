@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
+#include "board/TGameFlow.h"
 #include "board/hits/GameUitil.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "level/StageData.h"
-#include "play/TGameFlow.h"
 #include "framework/app/App.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SortingGroup.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
-#include "board_view/GridSprites.h"
+#include "board/GridSprites.h"
 #include "board_view/LayerItem.h"
 #include "level/StageData.h"
 #include "platform/device/Log.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board/HitType.h"
 #include "board/TBlockColor.h"
-#include "board_view/GameBlock.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/util/Timer.h"
 #include "level/StageData.h"

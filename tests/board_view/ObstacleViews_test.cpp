@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
-#include "board_view/GameBlock.h"
-#include "board_view/GridSprites.h"
+#include "board/GridSprites.h"
 #include "board_view/LayerItem.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"

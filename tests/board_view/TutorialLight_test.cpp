@@ -6,11 +6,11 @@
 #include <cstddef>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
-#include "board_view/GameBlock.h"
-#include "board_view/GridSprites.h"
+#include "board/GridSprites.h"
 #include "board_view/LayerItem.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/SpriteRenderer.h"

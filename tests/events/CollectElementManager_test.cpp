@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/support/ClockReset.h"

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameRule.h"
 #include "board/HitType.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "tests/board/HitPicture.h"
 #include "tests/level/ObstacleLogicTest.h"
 #include "ui/animation/AgileManager.h"

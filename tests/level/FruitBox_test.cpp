@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameRandom.h"
 #include "board/HitType.h"
-#include "board_view/GameBlock.h"
 #include "level/StageData.h"
 #include "level/obstacles/FruitBox.h"
 #include "level/obstacles/ObstacleHitServices.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
-#include "board_view/GameBlock.h"
 #include "tests/level/ObstacleLogicTest.h"
 #include "tests/support/BoardPicture.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board_view/GameBlock.h"
+#include "board/GameBlock.h"
 #include "level/obstacles/Curtain.h"
 #include "level/obstacles/Rocket.h"
 #include "platform/device/Log.h"

@@ -2,6 +2,7 @@
 // same on every start), the retry that starts the same board again, the level that never offers
 // a swap, and the levels the board refuses.
 
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include "board/GameArea.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/CountDownManager.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"

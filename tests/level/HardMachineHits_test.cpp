@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "level/CollectItem.h"
 #include "level/ObstacleContainers.h"

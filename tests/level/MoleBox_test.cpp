@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/hits/GridCommandContainer.h"
-#include "board_view/GameBlock.h"
 #include "level/StageData.h"
 #include "level/obstacles/MoleBox.h"
 #include "tests/level/ObstacleLogicTest.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridCommandContainer.h"
-#include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "platform/ui/Gestures.h"
 #include "tests/level/LevelFileTest.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
-#include "board_view/GameBlock.h"
 #include "level/StageData.h"
 #include "player/GameItem.h"
 #include "level/obstacles/MoleBox.h"

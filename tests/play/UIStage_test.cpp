@@ -10,10 +10,10 @@
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
+#include "board/TGameFlow.h"
 #include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/render/Material.h"
-#include "play/TGameFlow.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"

@@ -48,10 +48,10 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/GameRule.h"
 #include "board/TBlockColor.h"
-#include "board_view/GameBlock.h"
 #include "level/StageData.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/support/LayerPicture.h"

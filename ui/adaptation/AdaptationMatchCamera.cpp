@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board_view/GameBlock.h"
+#include "board/GameBlock.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "ui/adaptation/ScreenAdaption.h"

@@ -8,7 +8,6 @@
 #include "board/LogicBlock.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
-#include "level/StageData.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector2.h"
 #include "platform/scene/Vector3.h"
@@ -25,13 +24,17 @@ class Transform;
 namespace tovanest {
 
 class UIAgileObject;
+namespace stage {
+class IceCageData;
+}  // namespace stage
 
 // A movable piece as the player sees it: the logic piece plus its view, a pooled copy of the
 // element's view template under the board's "CapsPool". A piece keeps one plain view and one view
 // of any other template, so a change between plain pieces reuses the view and a repeated element
 // never rebuilds it. Without a running board (no board template) a piece has no view; it still
 // remembers what the view was last told (shown, scale, cell, clip), which is what the board logic
-// reads back.
+// reads back. The board's model holds and moves the pieces; the view half of the class is defined
+// with the other board views, in board_view/GameBlockView.cpp.
 class GameBlock final : public LogicBlock {
 public:
     // The size of one board cell in world units.
@@ -72,7 +75,7 @@ public:
     // Copies element, colour, hp and state from another piece (nothing of the view).
     void Copy(const GameBlock& other);
     // Takes what an ice cage holds as the hidden element.
-    void SetIceCageElement(const StageData::IceCageData& data);
+    void SetIceCageElement(const stage::IceCageData& data);
     // A piece without hits left that hides an element becomes that element; true when it did.
     bool TryChangeElement();
 

@@ -1,4 +1,4 @@
-#include "board_view/GameBlock.h"
+#include "board/GameBlock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +11,7 @@
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/BoardViewPool.h"
+#include "level/StageData.h"
 #include "framework/util/AnimationExtensions.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"

@@ -36,6 +36,14 @@ void GameLogic::HideUI(bool noAnim) {
     }
 }
 
+UIGameTop* GameLogic::GameTop() const {
+    UIWindowManager* manager = UIWindowManager::Instance;
+    if (manager == nullptr) return nullptr;
+    return manager->Get<UIGameTop>(UIWindowManager::GetWindowName<UIGameTop>());
+}
+
+GameTopBar* GameLogic::TopBar() const { return GameTop(); }
+
 void GameLogic::HideGameArea() {
     if (platform::SceneObject* board = gameAreaPrefab.get()) board->setActive(false);
 }

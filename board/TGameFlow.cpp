@@ -1,4 +1,4 @@
-#include "play/TGameFlow.h"
+#include "board/TGameFlow.h"
 
 namespace tovanest {
 

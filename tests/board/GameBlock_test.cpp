@@ -1,4 +1,4 @@
-#include "board_view/GameBlock.h"
+#include "board/GameBlock.h"
 
 #include <gtest/gtest.h>
 
