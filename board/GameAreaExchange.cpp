@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHooks.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
@@ -16,7 +17,6 @@
 #include "board/StageStandard.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "events/CollectElementManager.h"
 
 namespace tovanest {
 
@@ -151,10 +151,7 @@ void GameArea::ProcessCombination(const ExchangeReslut& er) {
         const bool both = e1 == GameElements::FlyBomb && e2 == GameElements::FlyBomb;
         const GameElements carried = both ? GameElements::FlyBomb : (e1 == GameElements::FlyBomb ? e2 : e1);
         if (logic != nullptr && logic->FlyBombManager) logic->FlyBombManager->StartFlyBombs(p2, 0.0f, true, carried);
-        if (CollectElementManager::instance != nullptr) {
-            CollectElementManager::instance->CollectImmediate(p2.x, p2.y, both ? 3 : 1, GameElements::FlyBomb,
-                                                              TBlockColor::None, 0.0f);
-        }
+        BoardHooks::CollectImmediate(p2.x, p2.y, both ? 3 : 1, GameElements::FlyBomb, TBlockColor::None, 0.0f);
         return;
     }
 

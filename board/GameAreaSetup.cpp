@@ -6,17 +6,15 @@
 #include <string>
 
 #include "board/GameArea.h"
+#include "board/BoardHooks.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/GridFlag.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
-#include "home/DebugSwitch.h"
 #include "level/ObstacleContainers.h"
 #include "level/RefillConfig.h"
 #include "platform/time/Time.h"
-#include "play/DynamicStage.h"
-#include "play/FixStageStepManager.h"
 #include "player/GlobalVars.h"
 
 namespace tovanest {
@@ -48,13 +46,13 @@ std::string Refusal(const StageData& data) {
 // The moves of a normal level after the dynamic tables, the league or vanguard tuning and the
 // first edition's cut for high-value players.
 int TunedSteps(const StageData& data, int totalStep) {
-    const bool editMode = DebugSwitch::EditStageMode;
-    const int dynamic = FixStageStepManager::GetDynFixStageStep(data.StageNum, GlobalVars::CurStageDimension);
+    const bool editMode = BoardHooks::EditStageMode();
+    const int dynamic = BoardHooks::DynamicFixedSteps(data.StageNum, GlobalVars::CurStageDimension);
     if (dynamic >= 1 && !editMode) totalStep = dynamic;
     if (GameLogic::m_gameMode == GameMode::League) {
-        totalStep = DynamicStage::GetLeagueStep(data.Difficuty, totalStep);
-    } else if (DynamicStage::isOpenUser) {
-        totalStep = DynamicStage::GetVanguardUserStep(data.StageNum, totalStep);
+        totalStep = BoardHooks::LeagueSteps(data, totalStep);
+    } else if (BoardHooks::VanguardUser()) {
+        totalStep = BoardHooks::VanguardUserSteps(data, totalStep);
     }
     if (data.StageNum > 30 && !editMode && App::IsUserType(App::UserType::HighValue) && !(App::Skin() == AppSkin::Skin2())) {
         totalStep -= totalStep / 10;

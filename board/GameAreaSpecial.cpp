@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHooks.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameLogic.h"
@@ -14,7 +15,6 @@
 #include "board/TSpecialEffect.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
-#include "events/CollectElementManager.h"
 
 // The special pieces' effects on the board: each posts hits with start delays on the board clock.
 // Their views (line and explosion effects, particles, grid flashes) are not drawn yet.
@@ -215,10 +215,7 @@ void GameArea::RainbowEatBlock(const Position& pos, const Position& startPos, Ga
         GameBlock* piece = m_blocks[pos.x][pos.y];
         if (piece != nullptr) {
             if (piece->Element() == GameElements::Block) {
-                if (CollectElementManager::instance != nullptr) {
-                    CollectElementManager::instance->CollectImmediate(pos.x, pos.y, 1, GameElements::Block, piece->color,
-                                                                      delay);
-                }
+                BoardHooks::CollectImmediate(pos.x, pos.y, 1, GameElements::Block, piece->color, delay);
                 if (GameLogic::Instance != nullptr) {
                     GameLogic::Instance->AddCollect(pos.x, pos.y, GameElements::Block, piece->color, collectDelay, {});
                 }

@@ -13,6 +13,7 @@
 
 #include "ads_analytics/AdsPlaySetting.h"
 #include "board/BoardGeometry.h"
+#include "board/BoardHooks.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
@@ -21,18 +22,13 @@
 #include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
-#include "events/ChampionLeagueManager.h"
-#include "events/CollectElementManager.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
-#include "home/DebugSwitch.h"
-#include "home/GamePopManager.h"
 #include "level/ObstacleContainers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "play/UIAddStep.h"
 #include "player/GlobalVars.h"
 #include "player/InfiniteItemManager.h"
 #include "ui/tutorial/FtueManager.h"
@@ -72,10 +68,9 @@ void GameLogic::BuildBombCoinTables() {
 }
 
 bool GameLogic::Init(int seed) {
-    const ChampionLeagueManager* league = ChampionLeagueManager::instance;
-    m_gameMode = league != nullptr && league->m_isActive ? GameMode::League : GameMode::Normal;
+    m_gameMode = BoardHooks::LeagueActive() ? GameMode::League : GameMode::Normal;
     GameDebug::Log(kTag, "StartStage:" + std::to_string(GlobalVars::CurStageNum));
-    if (CollectElementManager::instance != nullptr) CollectElementManager::instance->ResetTaskTempTarget();
+    BoardHooks::ResetCollectTask();
     m_bAvailable = true;
     if (!InitRes(seed)) {
         m_bAvailable = false;
@@ -268,7 +263,7 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
     m_extraRewardCoin = 0;
     if (!restartEffectClear) m_curStateStartTime = 0.0f;
     m_quickEnd = false;
-    AutoPassMode = DebugSwitch::AutoPass;
+    AutoPassMode = BoardHooks::AutoPass();
     m_canUseColorList.clear();
     m_lastHelpTime = 0.0f;
     m_lastPathEffectTime = 0.0f;
@@ -283,7 +278,7 @@ void GameLogic::ClearLogic(bool restartEffectClear) {
     FlyBombManager->ClearFlyBombData();
     showedBattlePassTip = false;
     m_help = ExchangeReslut::UnAvailableResult;
-    GamePopManager::ClearWindow();
+    BoardHooks::ClearPopWindows();
     Timer::ClearDelayTask();
     m_stageRewardCoin = 0;
     m_prePlayingItem.clear();
@@ -298,9 +293,7 @@ void GameLogic::ClearGame() {
     if (App::Skin() == AppSkin::Skin2()) HideUI(true);
     m_bAvailable = false;
     // The ad moves of the out-of-moves offer count per level.
-    if (const UIWindowManager* windows = UIWindowManager::Instance) {
-        if (UIAddStep* offer = windows->Get<UIAddStep>("UIAddStep")) offer->ClearDataEachGame();
-    }
+    BoardHooks::ClearAddStepOffer();
 }
 
 void GameLogic::UnloadGame() {

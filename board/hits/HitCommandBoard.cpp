@@ -1,8 +1,8 @@
 #include "board/hits/HitCommandBoard.h"
 
+#include "board/BoardHooks.h"
 #include "board/GameArea.h"
 #include "board/hits/GridEatingCommand.h"
-#include "events/CollectElementManager.h"
 
 namespace tovanest {
 
@@ -40,7 +40,7 @@ bool HitCommandBoard::CrucibleCheckMatch() { return false; }
 void HitCommandBoard::ReduceGridSnapshot(int, int, GameElements) {}
 void HitCommandBoard::ClearGridSnapshot(int, int) {}
 void HitCommandBoard::PlayCollectElementEffect(const Position& cell) {
-    if (CollectElementManager::instance != nullptr) CollectElementManager::instance->PlayCollectElementEffect(cell);
+    BoardHooks::PlayCollectElementEffect(cell);
 }
 
 std::optional<int> HitCommandBoard::RecordHpForDuration(GameElements, const Position&) { return std::nullopt; }
@@ -49,7 +49,7 @@ bool HitCommandBoard::HasRecord(GameElements, const Position&) { return false; }
 bool HitCommandBoard::IsKindClosed(GameElements) { return false; }
 bool HitCommandBoard::SetSpawnerHpToOne(GameElements, const Position&) { return false; }
 void HitCommandBoard::ListenActionPos(const Position& cell, GameElements element, TBlockColor color) {
-    if (CollectElementManager::instance != nullptr) CollectElementManager::instance->ListenActionPos(cell, element, color);
+    BoardHooks::ListenActionPos(cell, element, color);
 }
 void HitCommandBoard::OnHittingSome(GameElements) {}
 void HitCommandBoard::EatLineHorizontal(const Position&, const Position&, float) {}

@@ -1,6 +1,5 @@
 // The application shell's answers to the window manager, the content manager and the crash
 // reports (the start-up and the frame are in TovanesteApp.cpp).
-#include "board/TGameFlow.h"
 #include "home/app/TovanesteApp.h"
 
 #include <iterator>
@@ -17,6 +16,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
+#include "board/TGameFlow.h"
 #include "cloud/CloudLoginManager.h"
 #include "cloud/CloudStore.h"
 #include "cloud/SocialLoginManager.h"

@@ -2,7 +2,6 @@
 // the first found), its score, the idle clock that shows it, forgetting it, the matches the level
 // flow allows, and the reshuffle that deals the free pieces with the board's seeded source.
 
-#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 
 #include "board/ExchangeReslut.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameRandom.h"
 #include "board/MatchConfig.h"
 #include "framework/app/App.h"

@@ -1,7 +1,6 @@
 // The obstacle records' services of a running level, with a current state whose pool holds the
 // effect templates of tests/fixtures/effects: the effects they play sit where the rules place
 // them, and the flights they start land only once they have flown.
-#include "board/GameBlock.h"
 #include "board/GameLogicHitServices.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 #include "framework/util/Timer.h"
 #include "level/StageData.h"

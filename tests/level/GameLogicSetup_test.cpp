@@ -2,7 +2,6 @@
 // same on every start), the retry that starts the same board again, the level that never offers
 // a swap, and the levels the board refuses.
 
-#include "board/GameBlock.h"
 #include "board/GameLogic.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "board/BoardGeometry.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/CountDownManager.h"

@@ -1,6 +1,5 @@
 // The running game opens the top bar with its booster bar when a level starts, drawn from the
 // level, and destroys it with the level screen's windows when that screen is left.
-#include "board/TGameFlow.h"
 #include "play/UIGameTop.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/MatchConfig.h"
+#include "board/TGameFlow.h"
 #include "play/UIGiveUp.h"
 #include "content/GameBundleManager.h"
 #include "home/app/TovanesteApp.h"
