@@ -19,7 +19,6 @@
 #include "framework/services/GameDebug.h"
 #include "framework/util/SafeCall.h"
 #include "framework/util/Timer.h"
-#include "level/obstacles/ObstacleHitServices.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/scene/SceneObject.h"

@@ -7,12 +7,10 @@
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogicHitServices.h"
 #include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
-#include "board_view/BoardViewPool.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "platform/anim/Animation.h"
@@ -21,8 +19,6 @@
 #include "framework/services/GameDebug.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "level/ObstacleContainers.h"
-#include "level/obstacles/ObstacleHitServices.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
@@ -44,27 +40,6 @@ constexpr float kCollectStagger = 0.05f;
 constexpr float kIdleCollectDelay = 0.1f;
 
 }  // namespace
-
-GameLogic::GameLogic() {
-    m_generation = ++s_generation;
-    gameArea = std::make_unique<GameArea>();
-    gameArea->Init();
-    FlyBombManager = std::make_unique<tovanest::FlyBombManager>();
-    BuildBombCoinTables();
-    m_hitBoard = std::make_unique<ObstacleContainers>();
-    m_obstacleServices = std::make_unique<GameLogicHitServices>(*this);
-    GridEatingCommand::Area = gameArea.get();
-    GridEatingCommand::Board = m_hitBoard.get();
-}
-
-GameLogic::~GameLogic() {
-    UnbindTouchGestures();
-    // The board template goes back to the state's pool with the board object.
-    if (platform::SceneObject* board = gameAreaPrefab.get()) BoardViewPool::Free(*board, false);
-    if (GridEatingCommand::Area == gameArea.get()) GridEatingCommand::Area = nullptr;
-    if (GridEatingCommand::Board == m_hitBoard.get()) GridEatingCommand::Board = nullptr;
-    if (Instance == this) Instance = nullptr;
-}
 
 std::function<void()> GameLogic::Guarded(std::function<void()> action) {
     const int generation = m_generation;
@@ -329,11 +304,6 @@ platform::Vector3 GameLogic::GetLayerViewPos(int x, int y, GameElements element)
 
 // ---------------------------------------------------------------------------------------------
 // Presentation seen from the board
-
-stage::ObstacleHitServices& GameLogic::ObstacleServices() {
-    static stage::ObstacleHitServices neutral;
-    return Instance != nullptr ? *Instance->m_obstacleServices : neutral;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Frame

@@ -26,7 +26,6 @@
 #include "framework/app/AppSkin.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
-#include "level/ObstacleContainers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "player/GlobalVars.h"
@@ -294,14 +293,6 @@ void GameLogic::ClearGame() {
     m_bAvailable = false;
     // The ad moves of the out-of-moves offer count per level.
     BoardHooks::ClearAddStepOffer();
-}
-
-void GameLogic::UnloadGame() {
-    ClearGame();
-    ReleaseBackground();
-    if (GridEatingCommand::Area == gameArea.get()) GridEatingCommand::Area = nullptr;
-    if (GridEatingCommand::Board == m_hitBoard.get()) GridEatingCommand::Board = nullptr;
-    if (Instance == this) Instance = nullptr;
 }
 
 }  // namespace tovanest

@@ -1,4 +1,4 @@
-#include "board/GameLogicHitServices.h"
+#include "level/GameLogicHitServices.h"
 
 #include <charconv>
 #include <utility>

@@ -1,7 +1,7 @@
 // The obstacle records' services of a running level, with a current state whose pool holds the
 // effect templates of tests/fixtures/effects: the effects they play sit where the rules place
 // them, and the flights they start land only once they have flown.
-#include "board/GameLogicHitServices.h"
+#include "level/GameLogicHitServices.h"
 
 #include <gtest/gtest.h>
 
