@@ -11,9 +11,9 @@ class StageData;
 // What the board asks of the game around it: the events' collection task and league, the level
 // flow's move tuning and out-of-moves offer, the developer switches and the home's pop-ups. Each
 // call is defined by the folder that owns the answer (events/BoardHooksEvents.cpp,
-// play/BoardHooksPlay.cpp, home/BoardHooksHome.cpp) and does nothing while that part is not running.
-// Not there yet: the answers are found at link time; they become a table filled in at start-up
-// once the board builds as a library of its own.
+// play/BoardHooksPlay.cpp, home/BoardHooksHome.cpp); the events' calls do nothing while no
+// collection task or league is running. Not there yet: the answers are found at link time, not
+// filled in at start-up, so the board's library does not link alone.
 class BoardHooks {
 public:
     BoardHooks() = delete;

@@ -33,8 +33,8 @@ class IceCageData;
 // of any other template, so a change between plain pieces reuses the view and a repeated element
 // never rebuilds it. Without a running board (no board template) a piece has no view; it still
 // remembers what the view was last told (shown, scale, cell, clip), which is what the board logic
-// reads back. The board's model holds and moves the pieces; the view half of the class is defined
-// with the other board views, in board_view/GameBlockView.cpp.
+// reads back. The board's model holds and moves the pieces. Not there yet: the view half of the
+// class is defined with the other board views (board_view/GameBlockView.cpp), found at link time.
 class GameBlock final : public LogicBlock {
 public:
     // The size of one board cell in world units.

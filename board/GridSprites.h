@@ -17,8 +17,8 @@ class LayerItem;
 // What is drawn for one board cell: its anchor (the node whose world position is the cell's),
 // its floor tile and one obstacle view per cell layer. Made empty for every cell the level
 // defines; the anchor and the floor tile come with the cell's first view refresh. The holder owns
-// all of them until Destory. The board logic holds one per cell; the class is defined with the
-// other board views, in board_view/GridSprites.cpp.
+// all of them until Destory. The board logic holds one per cell. Not there yet: the class is
+// defined with the other board views (board_view/GridSprites.cpp), found at link time.
 class GridSprites {
 public:
     static constexpr int LayerCount = 11;
