@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "play/LevelEvents.h"
 
 namespace tovanest {
 
@@ -22,6 +23,11 @@ public:
     BattlePassManager() {
         if (instance) throw std::logic_error("重复的单例!");
         instance = this;
+        LevelEvents::passLevelsUpOnWin = [] { return instance != nullptr && instance->m_isActive && instance->IfWinCanLevelUp(); };
+        LevelEvents::passReward = [] {
+            return instance != nullptr ? instance->GetRewardByLv(instance->CurrentData.level, !instance->CurrentData.paid) : CommonRewards{};
+        };
+        LevelEvents::passNextLevelExp = [] { return instance != nullptr ? instance->GetNextLevelExp(instance->CurrentData.level) : 0; };
     }
     ~BattlePassManager() {
         if (instance == this) instance = nullptr;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "play/LevelEvents.h"
 #include "platform/text/DateTime.h"
 
 namespace tovanest {
@@ -15,6 +16,7 @@ public:
     ChampionLeagueManager() {
         if (instance) throw std::logic_error("重复的单例!");
         instance = this;
+        LevelEvents::leagueStage = [] { return instance != nullptr ? instance->m_currentStage : 1; };
     }
     ~ChampionLeagueManager() {
         if (instance == this) instance = nullptr;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "play/LevelEvents.h"
 #include "player/CommonReward.h"
 
 namespace tovanest {
@@ -15,6 +16,8 @@ public:
     SettingSailManager() {
         if (instance) throw std::logic_error("重复的单例!");
         instance = this;
+        LevelEvents::sailAtStake = [] { return instance != nullptr && instance->m_isActive && instance->TmpProgress > 0; };
+        LevelEvents::sailStreak = [] { return instance != nullptr ? instance->TmpProgress : 0; };
     }
     ~SettingSailManager() {
         if (instance == this) instance = nullptr;

@@ -17,7 +17,7 @@
 #include "framework/data/TovanestSettingData.h"
 #include "framework/app/TovanesteApp.h"
 #include "furnishing/UserRoomManager.h"
-#include "home/GameState.h"
+#include "player/ScreenStates.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
@@ -47,13 +47,16 @@ void SendCount(const char* event, int count) { MessageCenter::Instance().SendMes
 std::string SourceName(std::string_view source) { return source.empty() ? "Empty" : std::string(source); }
 
 bool InLevel() {
-    return App::Instance != nullptr && dynamic_cast<GameState*>(App::Instance->CurentState()) != nullptr;
+    return App::Instance != nullptr && ScreenStates::IsLevel(App::Instance->CurentState());
 }
 
 }  // namespace
 
 LocalUser& LocalUser::Current() {
     static LocalUser current;
+    // The analytics events carry the player's stage from the moment there is a player.
+    static const bool tellsStage = (FireBaseDimension::playerStage = [] { return Current().AvailabeStage; }, true);
+    (void)tellsStage;
     return current;
 }
 
