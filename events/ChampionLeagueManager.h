@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 
 #include "framework/data/DB.h"
@@ -16,7 +17,7 @@ public:
     ChampionLeagueManager() {
         if (instance) throw std::logic_error("重复的单例!");
         instance = this;
-        LevelEvents::leagueStage = [] { return instance != nullptr ? instance->m_currentStage : 1; };
+        LevelEvents::leagueStage = [] { return instance != nullptr ? std::optional(instance->m_currentStage) : std::nullopt; };
     }
     ~ChampionLeagueManager() {
         if (instance == this) instance = nullptr;

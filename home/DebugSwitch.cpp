@@ -10,6 +10,7 @@
 #include "platform/json/Json.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"
+#include "play/AutoTestRun.h"
 
 namespace tovanest {
 
@@ -39,6 +40,7 @@ platform::Ref<DebugSwitch> DebugSwitch::Instance;
 
 DebugSwitch::DebugSwitch() {
     if (Instance == nullptr) Instance = platform::Ref<DebugSwitch>(this);
+    AutoTestRun::on = [] { return Instance != nullptr && Instance->AutoTest; };
 }
 
 void DebugSwitch::LoadDeveloperFile() {

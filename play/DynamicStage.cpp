@@ -30,7 +30,7 @@ constexpr std::array<float, 15> kLeagueFractions{0.0f, 0.0f, 0.05f, 0.05f, 0.0f,
                                                  0.0f, 0.05f, 0.10f, 0.05f, 0.15f, 0.10f, 0.05f};
 
 int LeaguePosition() {
-    const int counter = LevelEvents::LeagueStage();
+    const int counter = LevelEvents::LeagueStage().value_or(1);
     return ((counter % 15) + 15) % 15;
 }
 

@@ -4,21 +4,29 @@
 #include <string>
 
 #include "board/GameElements.h"
+#include "play/WinStreakState.h"
 #include "player/CommonRewards.h"
 
 namespace tovanest {
 
-// The live events as the level's windows ask them. Each event's manager fills in its answers as
-// it is made and they read the manager of the moment, so an event without a manager (or before
-// the first one) gives the neutral answer each question names.
+// The live events and the subscription as the level's windows ask them. Each one's manager fills
+// in its answers as it is made and they read the manager of the moment, so one without a manager
+// (or before the first one) gives the neutral answer each question names.
 class LevelEvents {
 public:
     LevelEvents() = delete;
 
-    // Win streak: active with a streak in progress (none: false); the streak step of the running
-    // attempt (none: 0).
-    static bool SailAtStake() { return sailAtStake != nullptr && sailAtStake(); }
-    static int SailStreak() { return sailStreak != nullptr ? sailStreak() : 0; }
+    // Win streak: its running state (none: null); active with a streak in progress (none:
+    // false); the streak step of the running attempt (none: 0).
+    static WinStreakState* Sail() { return sail != nullptr ? sail() : nullptr; }
+    static bool SailAtStake() {
+        const WinStreakState* streak = Sail();
+        return streak != nullptr && streak->m_isActive && streak->TmpProgress > 0;
+    }
+    static int SailStreak() {
+        const WinStreakState* streak = Sail();
+        return streak != nullptr ? streak->TmpProgress : 0;
+    }
 
     // Collection: active with pieces gathered in this level (none: false); the pieces gathered
     // (none: 0); the collected element and its icon's sprite (none: nothing).
@@ -38,11 +46,13 @@ public:
     static CommonRewards PassReward() { return passReward != nullptr ? passReward() : CommonRewards{}; }
     static int PassNextLevelExp() { return passNextLevelExp != nullptr ? passNextLevelExp() : 0; }
 
-    // Champion league: the league's level counter (none: 1).
-    static int LeagueStage() { return leagueStage != nullptr ? leagueStage() : 1; }
+    // Champion league: the league's level counter (none: nothing).
+    static std::optional<int> LeagueStage() { return leagueStage != nullptr ? leagueStage() : std::nullopt; }
 
-    static inline bool (*sailAtStake)() = nullptr;
-    static inline int (*sailStreak)() = nullptr;
+    // The player holds the subscription (none: false).
+    static bool Subscribed() { return subscribed != nullptr && subscribed(); }
+
+    static inline WinStreakState* (*sail)() = nullptr;
     static inline bool (*collectAtStake)() = nullptr;
     static inline int (*collectGathered)() = nullptr;
     static inline std::optional<GameElements> (*collectElement)() = nullptr;
@@ -50,7 +60,8 @@ public:
     static inline bool (*passLevelsUpOnWin)() = nullptr;
     static inline CommonRewards (*passReward)() = nullptr;
     static inline int (*passNextLevelExp)() = nullptr;
-    static inline int (*leagueStage)() = nullptr;
+    static inline std::optional<int> (*leagueStage)() = nullptr;
+    static inline bool (*subscribed)() = nullptr;
 };
 
 }  // namespace tovanest

@@ -23,10 +23,8 @@
 #include "framework/data/LocalizationManager.h"
 #include "framework/data/TovanestSettingData.h"
 #include "framework/app/TovanesteApp.h"
-#include "events/SettingSailManager.h"
 #include "events/UISettingSail.h"
 #include "framework/util/Timer.h"
-#include "home/DebugSwitch.h"
 #include "board/MatchConfig.h"
 #include "home/GameState.h"
 #include "ui/animation/PresetPlayer.h"
@@ -40,6 +38,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
+#include "play/AutoTestRun.h"
+#include "play/LevelEvents.h"
 #include "play/LevelWindow.h"
 #include "play/RetryAdsRewardConfig.h"
 #include "play/UIBuyItem.h"
@@ -256,7 +256,7 @@ void UIStage::OnPreShow() {
         if (auto* title = Part<platform::RichLabel>("TitleText")) title->setText(Formatted("UIStage_Title", GlobalVars::CurStageNum));
     } else {
         if (levelText) levelText->setText(Formatted("UIStage_Title", GlobalVars::CurStageNum));
-        const SettingSailManager* streak = SettingSailManager::instance;
+        const WinStreakState* streak = LevelEvents::Sail();
         const bool streakActive = streak != nullptr && streak->m_isActive;
         SetActive(loseHeartText.get(), isRetry);
         SetActive(settingSailBoard.get(), !isRetry && streakActive);
@@ -293,13 +293,12 @@ void UIStage::OnPreShow() {
 }
 
 void UIStage::OnShowOver() {
-    const DebugSwitch* switches = DebugSwitch::Instance.get();
-    if (switches != nullptr && switches->AutoTest && !isRetry) {
+    if (AutoTestRun::On() && !isRetry) {
         if (App::Instance) App::Instance->ChangeState(std::make_unique<GameState>());
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
         return;
     }
-    SettingSailManager* streak = SettingSailManager::instance;
+    WinStreakState* streak = LevelEvents::Sail();
     if (streak != nullptr && streak->lostProgress >= 1) {
         progressStartLevel = streak->lostProgress;
         progressDownTotalTime = progressDownTime = 0.7f;

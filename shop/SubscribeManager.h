@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "play/LevelEvents.h"
 
 namespace tovanest {
 
@@ -15,6 +16,7 @@ public:
     SubscribeManager() {
         if (Instance) throw std::logic_error("重复的单例!");
         Instance = this;
+        LevelEvents::subscribed = [] { return Instance != nullptr && Instance->isSubscribed; };
     }
     ~SubscribeManager() {
         if (Instance == this) Instance = nullptr;
