@@ -72,6 +72,10 @@ void UserRoomManager::UserRoom::Save() const {
 UserRoomManager::UserRoomManager() {
     if (Instance) throw std::logic_error("重复的单例");
     Instance = this;
+    LocalUser::roomsFinishedAt = [](int roomIndex) {
+        UserRoomManager* rooms = Instance;
+        return rooms && rooms->IsFinishedRoom(roomIndex) && !rooms->CheckNewRoomUnlock();
+    };
 }
 
 UserRoomManager::~UserRoomManager() {

@@ -16,7 +16,6 @@
 #include "framework/util/MessageName.h"
 #include "framework/data/TovanestSettingData.h"
 #include "framework/app/TovanesteApp.h"
-#include "furnishing/UserRoomManager.h"
 #include "player/ScreenStates.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
@@ -281,10 +280,7 @@ void LocalUser::SetFixedRoomOrder(int roomOrder) {
     DB::SetInt("FixedRoomOrder", roomOrder);
 }
 
-bool LocalUser::FinishAllRoom() const {
-    UserRoomManager* rooms = UserRoomManager::Instance;
-    return rooms && rooms->IsFinishedRoom(AvailableRoomIndex) && !rooms->CheckNewRoomUnlock();
-}
+bool LocalUser::FinishAllRoom() const { return roomsFinishedAt != nullptr && roomsFinishedAt(AvailableRoomIndex); }
 
 // ---- profile ----
 
