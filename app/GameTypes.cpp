@@ -13,6 +13,7 @@
 #include "furnishing/GrowAnimSelector.h"
 #include "furnishing/RoomSetting.h"
 #include "home/DebugSwitch.h"
+#include "home/HomeScreens.h"
 #include "play/AnimationSpeed.h"
 #include "ui/adaptation/AdaptationCamera.h"
 #include "ui/adaptation/AdaptationCanvas.h"
@@ -42,6 +43,8 @@
 namespace tovanest {
 
 void registerGameTypes() {
+    // The new screen states the folders below the screens ask for.
+    HomeScreens::Install();
     TovanestLoader::registerType();
     TovanestSettingData::registerType();
     RoomSetting::registerType();

@@ -13,6 +13,7 @@
 #include "board/GameMode.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/AppSkin.h"
 #include "framework/data/DB.h"
@@ -23,7 +24,6 @@
 #include "framework/data/TovanestSettingData.h"
 #include "framework/app/TovanesteApp.h"
 #include "home/HudManager.h"
-#include "home/MapState.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
@@ -33,6 +33,7 @@
 #include "player/GlobalVars.h"
 #include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
+#include "player/ScreenStates.h"
 #include "shop/PurchaseManager.h"
 #include "ui/animation/AgileDB.h"
 #include "ui/effects/EffectManager.h"
@@ -127,7 +128,7 @@ std::string UIGameWin::RewardAdsPlacement(bool gameGroup, StageData::StageDiffic
 
 void UIGameWin::ChangeToMapState() {
     if (App::Instance == nullptr) return;
-    App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
+    App::Instance->ChangeState(ScreenStates::NewHome(LocalUser::Current().CurrentViewRoomIndex));
 }
 
 bool UIGameWin::Subscribed() { return LevelEvents::Subscribed(); }

@@ -16,6 +16,7 @@
 #include "board/hits/GameUitil.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/AppSkin.h"
 #include "framework/data/DB.h"
@@ -26,9 +27,7 @@
 #include "events/UISettingSail.h"
 #include "framework/util/Timer.h"
 #include "board/MatchConfig.h"
-#include "home/GameState.h"
 #include "ui/animation/PresetPlayer.h"
-#include "home/MapState.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
@@ -50,6 +49,7 @@
 #include "player/IfWindowAlive.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
+#include "player/ScreenStates.h"
 #include "social/UIGetMoreHeart.h"
 #include "shop/PurchaseManager.h"
 #include "ui/effects/EffectManager.h"
@@ -294,7 +294,7 @@ void UIStage::OnPreShow() {
 
 void UIStage::OnShowOver() {
     if (AutoTestRun::On() && !isRetry) {
-        if (App::Instance) App::Instance->ChangeState(std::make_unique<GameState>());
+        if (App::Instance) App::Instance->ChangeState(ScreenStates::NewLevel());
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
         return;
     }
@@ -359,7 +359,7 @@ void UIStage::OnUpdate() {
 void UIStage::OnBackKey() {
     if (isRetry) {
         if (GameLogic* logic = GameLogic::Instance) logic->EnterFlow(TGameFlow::EGameState_UnStart);
-        if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
+        if (App::Instance) App::Instance->ChangeState(ScreenStates::NewHome(LocalUser::Current().CurrentViewRoomIndex));
     }
     if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
 }
@@ -374,7 +374,7 @@ void UIStage::LeaveRetry(bool hideLevel) {
             logic->HideGameArea();
         }
     }
-    if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
+    if (App::Instance) App::Instance->ChangeState(ScreenStates::NewHome(LocalUser::Current().CurrentViewRoomIndex));
 }
 
 void UIStage::BindRing(RingObj& ring, std::string_view name, int difficulty) {
@@ -762,7 +762,7 @@ void UIStage::StartGame() {
             }
         }
     } else if (App::Instance) {
-        App::Instance->ChangeState(std::make_unique<GameState>());
+        App::Instance->ChangeState(ScreenStates::NewLevel());
     }
     HeartManager::EnterStageUseHeart();
     if (UIWindowManager* windows = UIWindowManager::Instance) {
