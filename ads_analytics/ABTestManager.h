@@ -3,14 +3,13 @@
 namespace tovanest {
 
 // The A/B-test registry (a static class). Not there yet: the tests and their recorded events;
-// Init only counts its calls.
+// Init only counts its calls (ABTestManagerCalls).
 class ABTestManager {
 public:
     ABTestManager() = delete;
 
     // Drops the recorded event tests that the A/B settings no longer list.
-    static void Init() { ++InitCount; }
-    static inline int InitCount = 0;
+    static void Init();
 };
 
 }  // namespace tovanest

@@ -16,6 +16,7 @@ class AdsAdapter {
 public:
     AdsAdapter(std::string interstitialId, std::string rewardedId)
         : InterstitialId(std::move(interstitialId)), RewardedId(std::move(rewardedId)) {}
+    ~AdsAdapter();
 
     const std::string InterstitialId;
     const std::string RewardedId;
@@ -67,8 +68,7 @@ public:
 
     // Restarts the interstitial ad's waiting time. Not there yet: the interstitial pacing; the
     // restarts are only counted.
-    void ExtendInsertAdPlayTime() { ++ExtendInsertAdPlayTimeCount; }
-    int ExtendInsertAdPlayTimeCount = 0;
+    void ExtendInsertAdPlayTime();
 };
 
 }  // namespace tovanest::QLPlugin

@@ -7,17 +7,16 @@
 namespace tovanest::QLPlugin {
 
 // The ad layer's play settings (a static class). Not there yet: the placements and their per-day
-// and per-level play counts; RefreshPerDay and RefreshPerStage only count their calls.
+// and per-level play counts; RefreshPerDay and RefreshPerStage only count their calls
+// (AdsPlaySettingCalls).
 class AdsPlaySetting {
 public:
     AdsPlaySetting() = delete;
 
     // Every placement's per-day play count back to 0.
-    static void RefreshPerDay() { ++RefreshPerDayCount; }
-    static inline int RefreshPerDayCount = 0;
-    // Every placement's per-level play count back to 0; counted like RefreshPerDay.
-    static void RefreshPerStage() { ++RefreshPerStageCount; }
-    static inline int RefreshPerStageCount = 0;
+    static void RefreshPerDay();
+    // Every placement's per-level play count back to 0.
+    static void RefreshPerStage();
 
     // The placement table, one rule record per placement. Not there yet: its reading from the
     // game data's "AdsPlaySetting"; it stays as it is set (empty at start).

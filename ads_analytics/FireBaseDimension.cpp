@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads_analytics/FireBaseDimensionCalls.h"
 #include "framework/app/App.h"
 #include "framework/services/CloudFlag.h"
 #include "framework/services/GameDebug.h"
@@ -33,5 +34,8 @@ void FireBaseDimension::Update() {
     m_fetchStarted = true;
     CloudFlag::Instance().LoadServerFlag("", {});
 }
+FireBaseDimension::~FireBaseDimension() { FireBaseDimensionCalls::Forget(this); }
+
+void FireBaseDimension::RequestInstanceToken() { ++FireBaseDimensionCalls::Of(this).InstanceTokenRequests; }
 
 }  // namespace tovanest

@@ -21,12 +21,12 @@ namespace tovanest {
 // properties are only kept in UserProperties().
 class FireBaseDimension {
 public:
+    ~FireBaseDimension();
     // The service's installation token and messaging token (empty until known). Not there yet:
     // the service's kit; the tokens stay as they are set and a token request is only counted.
     std::string InstanceToken;
     std::string MessageToken;
-    void RequestInstanceToken() { ++InstanceTokenRequests; }
-    int InstanceTokenRequests = 0;
+    void RequestInstanceToken();
 
     using Parameters = std::vector<std::pair<std::string, std::string>>;
     struct Event {

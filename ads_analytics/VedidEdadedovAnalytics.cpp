@@ -1,18 +1,14 @@
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 
 #include "ads_analytics/AttributionService.h"
+#include "ads_analytics/VedidEdadedovAnalyticsCalls.h"
 #include "platform/time/Time.h"
 
 namespace tovanest {
 
-VedidEdadedovAnalytics::VedidEdadedovAnalytics() {
-    if (Instance) throw std::logic_error("重复的单例!");
-    Instance = this;
-}
+VedidEdadedovAnalytics::VedidEdadedovAnalytics() = default;
 
-VedidEdadedovAnalytics::~VedidEdadedovAnalytics() {
-    if (Instance == this) Instance = nullptr;
-}
+VedidEdadedovAnalytics::~VedidEdadedovAnalytics() { VedidEdadedovAnalyticsCalls::Forget(this); }
 
 void VedidEdadedovAnalytics::AddOnLoadAFInstallDataListener() {
     AttributionService::AddInstallDataListener(
@@ -87,5 +83,6 @@ void VedidEdadedovAnalytics::Reset() {
     UserProperties.clear();
     InstallData.clear();
 }
+void VedidEdadedovAnalytics::OnLogin() { ++VedidEdadedovAnalyticsCalls::Of(this).LoginCount; }
 
 }  // namespace tovanest

@@ -6,12 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "framework/util/Singleton.h"
+
 namespace tovanest {
 
 // The facade of the third analytics service: its events and user properties.
 // Not there yet: the service's own kit; events, user properties and the attribution data it
 // listened to are only kept here.
-class VedidEdadedovAnalytics {
+class VedidEdadedovAnalytics : public Singleton<VedidEdadedovAnalytics> {
 public:
     struct Event {
         std::string name;
@@ -24,7 +26,7 @@ public:
     VedidEdadedovAnalytics(const VedidEdadedovAnalytics&) = delete;
     VedidEdadedovAnalytics& operator=(const VedidEdadedovAnalytics&) = delete;
 
-    static inline VedidEdadedovAnalytics* Instance = nullptr;
+    static inline VedidEdadedovAnalytics*& Instance = s_instance;
 
     // Listens to the attribution service's install data.
     static void AddOnLoadAFInstallDataListener();
@@ -40,8 +42,7 @@ public:
     static void SetUser_AD_Add_Steps(bool value);
 
     // The player entered the start screen. Not there yet: the login report; it is only counted.
-    void OnLogin() { ++LoginCount; }
-    int LoginCount = 0;
+    void OnLogin();
 
     // "logout" with "#duration", the seconds since the start.
     void Track_logout();

@@ -36,7 +36,6 @@
 
 namespace tovanest {
 
-GameLogic* GameLogic::Instance = nullptr;
 int GameLogic::s_generation = 0;
 
 namespace {
@@ -47,8 +46,6 @@ constexpr float kIdleCollectDelay = 0.1f;
 }  // namespace
 
 GameLogic::GameLogic() {
-    if (Instance != nullptr) throw std::logic_error("重复的单例!");
-    Instance = this;
     m_generation = ++s_generation;
     gameArea = std::make_unique<GameArea>();
     gameArea->Init();

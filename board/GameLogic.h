@@ -19,6 +19,7 @@
 #include "board/TBlockColor.h"
 #include "board/TSpecialEffect.h"
 #include "board_view/GridSprites.h"
+#include "framework/util/Singleton.h"
 #include "player/GameItem.h"
 #include "framework/util/Timer.h"
 #include "play/TGameFailReason.h"
@@ -53,9 +54,9 @@ class ObstacleHitServices;
 // hits use, credits what leaves the board to the level's goals (with the flights to the top bar)
 // and drives the board tick once per frame. One exists while a level is open (a second
 // construction throws).
-class GameLogic {
+class GameLogic : public Singleton<GameLogic> {
 public:
-    static GameLogic* Instance;
+    static inline GameLogic*& Instance = s_instance;
     // The mode of the current or last level.
     static inline GameMode m_gameMode = GameMode::Normal;
 

@@ -15,13 +15,7 @@ public:
     using Action = std::function<void()>;
 
     // Asks the server to clear the account of `loginName`; a newer request replaces one waiting.
-    static void Clear1(std::string loginName, Action onSuccess, Action onFailure) {
-        ++Clear1Count;
-        LastLoginName = std::move(loginName);
-        s_onSuccess = std::move(onSuccess);
-        s_onFailure = std::move(onFailure);
-        s_pending = true;
-    }
+    static void Clear1(std::string loginName, Action onSuccess, Action onFailure);
     static bool Pending() { return s_pending; }
     // Ends the waiting request with the server's answer.
     static void Answer(bool success) {
@@ -31,16 +25,10 @@ public:
         s_onSuccess = s_onFailure = nullptr;
         if (run) run();
     }
-    static void Reset() {
-        s_pending = false;
-        s_onSuccess = s_onFailure = nullptr;
-        Clear1Count = 0;
-        LastLoginName.clear();
-    }
+    static void Reset();
 
     // The current cloud user's login name. Not there yet: the account; empty.
     static inline std::string LoginName;
-    static inline int Clear1Count = 0;
     static inline std::string LastLoginName;
 
 private:

@@ -3,34 +3,29 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/util/Singleton.h"
+
 namespace tovanest {
 
 // The cloud login manager, set up as it is made. Not there yet: the account, the login and the
 // delayed upload of the player record that Update sends; Update only counts its calls and
 // UploadUserData only counts the upload requests.
-class CloudLoginManager {
+class CloudLoginManager : public Singleton<CloudLoginManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    CloudLoginManager() {
-        if (Instance) throw std::logic_error("重复的单例!");
-        Instance = this;
-    }
-    ~CloudLoginManager() {
-        if (Instance == this) Instance = nullptr;
-    }
+    CloudLoginManager() = default;
     CloudLoginManager(const CloudLoginManager&) = delete;
     CloudLoginManager& operator=(const CloudLoginManager&) = delete;
+    ~CloudLoginManager();
 
-    static inline CloudLoginManager* Instance = nullptr;
+    static inline CloudLoginManager*& Instance = s_instance;
     // The device's account may have been lost (set by the login, which is not there yet).
     static inline bool HighProbableLoseAccount = false;
 
-    void Update() { ++UpdateCount; }
-    int UpdateCount = 0;
+    void Update();
 
     // Starts the automatic login. Not there yet: the login; the start is only counted.
-    void AutoLogin() { ++AutoLoginCount; }
-    int AutoLoginCount = 0;
+    void AutoLogin();
     // Merges the server copy of the player record once per successful login. Not there yet:
     // no login succeeds, so there is never a copy to merge.
     bool SyncDataToClient() { return false; }
@@ -41,8 +36,7 @@ public:
     std::string NumberId;
 
     // Asks for an upload of the player record.
-    void UploadUserData() { ++UploadRequestCount; }
-    int UploadRequestCount = 0;
+    void UploadUserData();
 };
 
 }  // namespace tovanest

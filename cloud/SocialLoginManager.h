@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "framework/util/Singleton.h"
+
 namespace tovanest {
 
 // Social sign-in (platforms: 0 Facebook, 1 Apple, 2 Google). Login starts a sign-in; exactly one
@@ -14,52 +16,26 @@ namespace tovanest {
 // Not there yet: the sign-in services and the backend wait that Update times out. No sign-in
 // adapter is ever set: a sign-in ends only when Answer gives its outcome (tests script it), and
 // HasLogined is false until a sign-in has succeeded.
-class SocialLoginManager {
+class SocialLoginManager : public Singleton<SocialLoginManager> {
 public:
     using Action = std::function<void()>;
 
     // Throws "重复的单例!" when one exists.
-    SocialLoginManager() {
-        if (Instance) throw std::logic_error("重复的单例!");
-        Instance = this;
-    }
-    ~SocialLoginManager() {
-        if (Instance == this) Instance = nullptr;
-    }
+    SocialLoginManager() = default;
     SocialLoginManager(const SocialLoginManager&) = delete;
     SocialLoginManager& operator=(const SocialLoginManager&) = delete;
+    ~SocialLoginManager();
 
-    static inline SocialLoginManager* Instance = nullptr;
+    static inline SocialLoginManager*& Instance = s_instance;
 
     // Runs the outcome of the sign-in that has ended, if any.
-    void Update() {
-        ++UpdateCount;
-        if (!m_answer || !m_pending) return;
-        const bool success = *m_answer;
-        m_answer.reset();
-        m_pending = false;
-        if (success) m_signedInPlatform = m_platform;
-        Action run = std::exchange(success ? m_onSuccess : m_onFailure, nullptr);
-        m_onSuccess = m_onFailure = nullptr;
-        if (run) run();
-    }
+    void Update();
     // A sign-in has succeeded.
     bool HasLogined() const { return m_signedInPlatform.has_value(); }
 
     // Starts a sign-in with `platform`; a newer one replaces one still running (whose actions
     // then never run).
-    void Login(Action onSuccess, Action onFailure, int platform) {
-        ++LoginCount;
-        if (m_signedInPlatform == platform) {
-            if (onSuccess) onSuccess();
-            return;
-        }
-        m_onSuccess = std::move(onSuccess);
-        m_onFailure = std::move(onFailure);
-        m_platform = platform;
-        m_pending = true;
-        m_answer.reset();
-    }
+    void Login(Action onSuccess, Action onFailure, int platform);
 
     // ---- the stand-in's script ----
     // Ends the running sign-in; its action runs at the next Update.
@@ -73,9 +49,6 @@ public:
         if (platform < 0) m_signedInPlatform.reset();
         else m_signedInPlatform = platform;
     }
-
-    int UpdateCount = 0;
-    int LoginCount = 0;
 
 private:
     Action m_onSuccess;

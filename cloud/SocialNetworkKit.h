@@ -10,19 +10,15 @@ namespace tovanest {
 
 // The social-network kit (a static class): initialised once, it reports the app's activations.
 // Not there yet: the network's own kit; initialising completes at once, an activation is only
-// counted and an app event only kept.
+// counted (SocialNetworkKitCalls) and an app event only kept.
 class SocialNetworkKit {
 public:
     SocialNetworkKit() = delete;
 
     static bool IsInitialized() { return s_initialized; }
     // Initialises the kit; `onInitialized` runs once it has.
-    static void Init(std::function<void()> onInitialized) {
-        ++InitCalls;
-        s_initialized = true;
-        if (onInitialized) std::move(onInitialized)();
-    }
-    static void ActivateApp() { ++Activations; }
+    static void Init(std::function<void()> onInitialized);
+    static void ActivateApp();
     // An app event with its values; only kept in AppEvents().
     struct AppEvent {
         std::string name;
@@ -33,15 +29,7 @@ public:
     }
     static inline std::vector<AppEvent> AppEvents;
 
-    static inline int InitCalls = 0;
-    static inline int Activations = 0;
-
-    static void Reset() {
-        s_initialized = false;
-        InitCalls = 0;
-        Activations = 0;
-        AppEvents.clear();
-    }
+    static void Reset();
 
 private:
     static inline bool s_initialized = false;

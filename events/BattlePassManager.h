@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "player/CommonRewards.h"
 
 #include <stdexcept>
@@ -17,31 +18,26 @@ namespace tovanest {
 
 // The battle pass, as far as the home screen asks it. Not there yet: the pass itself (its
 // seasons, levels and rewards); nothing makes the object yet, and m_isActive stays as it is set.
-class BattlePassManager {
+class BattlePassManager : public Singleton<BattlePassManager> {
 public:
     // Throws "重复的单例!" when one exists.
     BattlePassManager() {
-        if (instance) throw std::logic_error("重复的单例!");
-        instance = this;
         LevelEvents::passLevelsUpOnWin = [] { return instance != nullptr && instance->m_isActive && instance->IfWinCanLevelUp(); };
         LevelEvents::passReward = [] {
             return instance != nullptr ? instance->GetRewardByLv(instance->CurrentData.level, !instance->CurrentData.paid) : CommonRewards{};
         };
         LevelEvents::passNextLevelExp = [] { return instance != nullptr ? instance->GetNextLevelExp(instance->CurrentData.level) : 0; };
     }
-    ~BattlePassManager() {
-        if (instance == this) instance = nullptr;
-    }
     BattlePassManager(const BattlePassManager&) = delete;
     BattlePassManager& operator=(const BattlePassManager&) = delete;
+    ~BattlePassManager();
 
-    static inline BattlePassManager* instance = nullptr;
+    static inline BattlePassManager*& instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}
     // Not there yet: the pass's data; loading it only counts.
-    void InitData() { ++InitDataCount; }
-    int InitDataCount = 0;
+    void InitData();
 
     // While active: true until its intro pop-up has been shown once ("BattlePass_PopTip" holds 1).
     // While inactive: the shown mark is cleared and the answer is false.
@@ -54,7 +50,7 @@ public:
     }
     // Grants the rewards left over from an ended pass. Not there yet: the ended passes; nothing is
     // ever left over, so the home pop-up "PopBattlePassEnd" is never registered.
-    void TryGetLosedReward() { ++LosedRewardChecks; }
+    void TryGetLosedReward();
 
     // The running pass's level and whether it was bought.
     struct PassData {
@@ -77,8 +73,7 @@ public:
     bool FinishPass() const { return CurrentData.level >= kMaxLevel; }
     // A level was won. Not there yet: the level's score as the pass's experience and its stored
     // record; the wins are only counted.
-    void OnGameWin() { ++GameWins; }
-    int GameWins = 0;
+    void OnGameWin();
     // Whether a win now would raise the pass's level. Not there yet: the pass's experience table;
     // the answer is m_winCanLevelUp as it is set.
     bool IfWinCanLevelUp() const { return m_winCanLevelUp; }
@@ -97,7 +92,6 @@ public:
     int m_nextLevelExp = 0;
 
     bool m_isActive = false;
-    int LosedRewardChecks = 0;
     // Experience the last win gained that the home screen has not flown yet, and whether that win
     // raised the pass's level; the home screen's after-level sequence clears both.
     int lastAddExp = 0;

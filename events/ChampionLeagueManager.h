@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "framework/util/Singleton.h"
 #include "play/LevelEvents.h"
 #include "platform/text/DateTime.h"
 
@@ -11,27 +12,22 @@ namespace tovanest {
 
 // The champion league, as far as the board asks it, made once by the start screen. Not there
 // yet: the league itself; nothing activates it, so no level plays in league mode.
-class ChampionLeagueManager {
+class ChampionLeagueManager : public Singleton<ChampionLeagueManager> {
 public:
     // Throws "重复的单例!" when one exists.
     ChampionLeagueManager() {
-        if (instance) throw std::logic_error("重复的单例!");
-        instance = this;
         LevelEvents::leagueStage = [] { return instance != nullptr ? std::optional(instance->m_currentStage) : std::nullopt; };
-    }
-    ~ChampionLeagueManager() {
-        if (instance == this) instance = nullptr;
     }
     ChampionLeagueManager(const ChampionLeagueManager&) = delete;
     ChampionLeagueManager& operator=(const ChampionLeagueManager&) = delete;
+    ~ChampionLeagueManager();
 
-    static inline ChampionLeagueManager* instance = nullptr;
+    static inline ChampionLeagueManager*& instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}
     // Not there yet: the league's state; loading it only counts.
-    void InitData() { ++InitDataCount; }
-    int InitDataCount = 0;
+    void InitData();
 
     // The league is running: levels play in league mode.
     bool m_isActive = false;
@@ -39,11 +35,7 @@ public:
     int m_currentStage = 1;
     // A league level was won: the counter moves on. Not there yet: the cups and the record of the
     // levels played; the finishes are only counted besides.
-    void OnStageFinish() {
-        ++m_currentStage;
-        ++StageFinishes;
-    }
-    int StageFinishes = 0;
+    void OnStageFinish();
 
     // The league's daily hint is due: the league is active and the hint's day
     // ("championTips_PopDay") is not today's day of the year.

@@ -16,20 +16,14 @@
 
 namespace tovanest {
 
-CollectElementManager* CollectElementManager::instance = nullptr;
-
 CollectElementManager::CollectElementManager() {
-    if (instance != nullptr) throw std::logic_error("重复的单例!");
-    instance = this;
     LevelEvents::collectAtStake = [] { return instance != nullptr && instance->m_isActive && instance->m_cacheCount > 0; };
     LevelEvents::collectGathered = [] { return instance != nullptr ? instance->m_cacheCount : 0; };
     LevelEvents::collectElement = [] { return instance != nullptr ? std::optional(instance->GetElement()) : std::nullopt; };
     LevelEvents::collectElementSprite = [] { return instance != nullptr ? std::optional(instance->GetElementStr()) : std::nullopt; };
 }
 
-CollectElementManager::~CollectElementManager() {
-    if (instance == this) instance = nullptr;
-}
+CollectElementManager::~CollectElementManager() = default;
 
 std::string CollectElementManager::GetElementStr() const { return "element_" + GameUitil::GetElementStr(m_element); }
 

@@ -6,6 +6,7 @@
 #include "board/GameElements.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "framework/util/Singleton.h"
 #include "player/CommonReward.h"
 
 namespace tovanest {
@@ -17,9 +18,9 @@ namespace tovanest {
 // counts anything.
 //
 // One process-wide object (`instance`; a second construction throws). Main thread only.
-class CollectElementManager {
+class CollectElementManager : public Singleton<CollectElementManager> {
 public:
-    static CollectElementManager* instance;
+    static inline CollectElementManager*& instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "events/SettingSailManagerCalls.h"
 #include "framework/data/DB.h"
 
 namespace tovanest {
@@ -17,5 +18,8 @@ bool SettingSailManager::NeedPopTipWindow() const {
     }
     return DB::GetInt("SettingSail_PopTip", 0) != 1;
 }
+SettingSailManager::~SettingSailManager() { SettingSailManagerCalls::Forget(this); }
+
+void SettingSailManager::OnGameStart() { ++SettingSailManagerCalls::Of(this).gameStarts; }
 
 }  // namespace tovanest

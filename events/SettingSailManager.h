@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "play/LevelEvents.h"
 #include "play/WinStreakState.h"
 #include "player/CommonReward.h"
@@ -13,21 +14,17 @@ namespace tovanest {
 // reset of its stored ranks and the test of its intro pop-up, with m_isActive as it is set. Its
 // running state (active, the attempt's step, the progress and what a loss took) is the
 // WinStreakState the level's windows read.
-class SettingSailManager : public WinStreakState {
+class SettingSailManager : public Singleton<SettingSailManager>, public WinStreakState {
 public:
     // Throws "重复的单例!" when one exists.
     SettingSailManager() {
-        if (instance) throw std::logic_error("重复的单例!");
-        instance = this;
         LevelEvents::sail = []() -> WinStreakState* { return instance; };
-    }
-    ~SettingSailManager() {
-        if (instance == this) instance = nullptr;
     }
     SettingSailManager(const SettingSailManager&) = delete;
     SettingSailManager& operator=(const SettingSailManager&) = delete;
+    ~SettingSailManager();
 
-    static inline SettingSailManager* instance = nullptr;
+    static inline SettingSailManager*& instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}
@@ -42,13 +39,12 @@ public:
     // they stay as they are set, and the level start and the item reports are only counted.
     std::vector<CommonReward> rewards;
     const std::vector<CommonReward>& GetReward() const { return rewards; }
-    void OnGameStart() { ++gameStarts; }
+    void OnGameStart();
     // The level ended, won or lost. Not there yet: the streak's progress rules; the results are
     // only kept in gameEnds.
     void OnGameEnd(bool win) { gameEnds.push_back(win); }
     std::vector<bool> gameEnds;
     void StatisticsItem(GameItem item) { reportedItems.push_back(item); }
-    int gameStarts = 0;
     std::vector<GameItem> reportedItems;
 };
 

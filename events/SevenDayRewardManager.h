@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "framework/util/Singleton.h"
 #include "platform/json/Record.h"
 
 namespace tovanest {
@@ -10,20 +11,14 @@ namespace tovanest {
 // The seven-day reward feature. Not there yet: the feature (its activity and progress); only its
 // configuration record and the test of its home pop-up, with m_isActive as it is set. Nothing
 // makes the object yet.
-class SevenDayRewardManager {
+class SevenDayRewardManager : public Singleton<SevenDayRewardManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    SevenDayRewardManager() {
-        if (instance) throw std::logic_error("重复的单例!");
-        instance = this;
-    }
-    ~SevenDayRewardManager() {
-        if (instance == this) instance = nullptr;
-    }
+    SevenDayRewardManager() = default;
     SevenDayRewardManager(const SevenDayRewardManager&) = delete;
     SevenDayRewardManager& operator=(const SevenDayRewardManager&) = delete;
 
-    static inline SevenDayRewardManager* instance = nullptr;
+    static inline SevenDayRewardManager*& instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}

@@ -12,11 +12,11 @@ namespace tovanest {
 // its action at once and adds no steps to the after-level sequence.
 class UICollectElementTitle : public UIWindow {
 public:
-    void PreShow() { ++PreShowCount; }
+    ~UICollectElementTitle() override;
+    void PreShow();
     void ShowEffect(const std::function<void()>& onDone) {
         if (onDone) onDone();
     }
-    int PreShowCount = 0;
 };
 
 }  // namespace tovanest

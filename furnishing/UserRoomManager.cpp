@@ -70,17 +70,13 @@ void UserRoomManager::UserRoom::Save() const {
 // ---- construction and loading ----
 
 UserRoomManager::UserRoomManager() {
-    if (Instance) throw std::logic_error("重复的单例");
-    Instance = this;
     LocalUser::roomsFinishedAt = [](int roomIndex) {
         UserRoomManager* rooms = Instance;
         return rooms && rooms->IsFinishedRoom(roomIndex) && !rooms->CheckNewRoomUnlock();
     };
 }
 
-UserRoomManager::~UserRoomManager() {
-    if (Instance == this) Instance = nullptr;
-}
+UserRoomManager::~UserRoomManager() = default;
 
 std::string UserRoomManager::RoomKey(int roomIndex) { return KEY_USER_ROOM + std::to_string(roomIndex); }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "platform/json/Record.h"
 
 namespace platform {
@@ -27,8 +28,11 @@ struct ViewData;
 // the build screen offers, counts what the coins pay for, records purchases and style changes,
 // pays a finished room's rewards, opens the next room, and builds and merges the rooms' cloud
 // groups (three rooms to a synced field "RoomGroup" + g).
+// What a second UserRoomManager throws.
+inline constexpr char kDuplicateRoomManager[] = "重复的单例";
+
 // Made once by the start screen; a second one throws.
-class UserRoomManager {
+class UserRoomManager : public Singleton<UserRoomManager, kDuplicateRoomManager> {
 public:
     static constexpr const char* TAG = "UserRoomManager";
     static constexpr const char* KEY_USER_ROOM = "UserRoomData";
@@ -87,7 +91,7 @@ public:
     UserRoomManager(const UserRoomManager&) = delete;
     UserRoomManager& operator=(const UserRoomManager&) = delete;
 
-    static inline UserRoomManager* Instance = nullptr;
+    static inline UserRoomManager*& Instance = s_instance;
 
     // ---- loading and repair ----
     // Loads and repairs the records of rooms 0 .. AvailableRoomIndex. Blank or unreadable

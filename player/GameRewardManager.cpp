@@ -35,14 +35,9 @@ bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") =
 
 }  // namespace
 
-GameRewardManager::GameRewardManager() {
-    if (Instance) throw std::logic_error("重复的单例!");
-    Instance = this;
-}
+GameRewardManager::GameRewardManager() = default;
 
-GameRewardManager::~GameRewardManager() {
-    if (Instance == this) Instance = nullptr;
-}
+GameRewardManager::~GameRewardManager() = default;
 
 // ---- grants ----
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "platform/scene/Ref.h"
 #include "player/CommonReward.h"
 #include "player/GameItem.h"
@@ -30,7 +31,7 @@ class UINewItem;
 //
 // Made once by the game's start-up; the constructor takes Instance only while it is unset. Main
 // thread only.
-class GameRewardManager {
+class GameRewardManager : public Singleton<GameRewardManager> {
 public:
     enum class RewardFlow { None = 0, HasSavedToLocal = 1, PlayAnimation = 2, Success = 3 };
     using ETitle = IRewardRevealWindow::ETitle;
@@ -47,7 +48,7 @@ public:
     GameRewardManager(const GameRewardManager&) = delete;
     GameRewardManager& operator=(const GameRewardManager&) = delete;
 
-    static inline GameRewardManager* Instance = nullptr;
+    static inline GameRewardManager*& Instance = s_instance;
 
     // ---- grants (a blank source logs "没有设置奖励来源!" and the grant goes on) ----
     // Amounts below 1 grant and count nothing (a negative one is logged).

@@ -73,14 +73,10 @@ platform::TimeSpan GameUserItemManager::GameUserItem::LeftTime() const {
 }
 
 GameUserItemManager::GameUserItemManager() {
-    if (Instance != nullptr) throw std::logic_error("重复的单例!");
-    Instance = this;
     ReloadItemData();
 }
 
-GameUserItemManager::~GameUserItemManager() {
-    if (Instance == this) Instance = nullptr;
-}
+GameUserItemManager::~GameUserItemManager() = default;
 
 // ---- loading ----
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 #include "platform/json/ValueFwd.h"
@@ -33,7 +34,7 @@ namespace tovanest {
 //
 // A singleton: the start state makes it when its load completes; a second construction throws.
 // Main thread only.
-class GameUserItemManager {
+class GameUserItemManager : public Singleton<GameUserItemManager> {
 public:
     enum class UserItemType { Normal = 0, Time = 1, FreeBox = 2 };
 
@@ -90,7 +91,7 @@ public:
     static constexpr const char* kStoreKey = "UserItemData";
     static constexpr const char* kPreGameUseKey = "TotalUsedPreGameItemCount";
 
-    static inline GameUserItemManager* Instance = nullptr;
+    static inline GameUserItemManager*& Instance = s_instance;
 
     // Throws "重复的单例!" when one exists; loads the stored inventory.
     GameUserItemManager();

@@ -2,24 +2,20 @@
 
 #include <stdexcept>
 
+#include "framework/util/Singleton.h"
+
 namespace tovanest {
 
 // The beginner ads gift, made once by the start screen. Not there yet: the gift and the rule of
 // DetectActive (its switch, its stage band and the ads watched); m_isActive stays as it is set.
-class BeginnerAdsGiftManager {
+class BeginnerAdsGiftManager : public Singleton<BeginnerAdsGiftManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    BeginnerAdsGiftManager() {
-        if (instance) throw std::logic_error("重复的单例!");
-        instance = this;
-    }
-    ~BeginnerAdsGiftManager() {
-        if (instance == this) instance = nullptr;
-    }
+    BeginnerAdsGiftManager() = default;
     BeginnerAdsGiftManager(const BeginnerAdsGiftManager&) = delete;
     BeginnerAdsGiftManager& operator=(const BeginnerAdsGiftManager&) = delete;
 
-    static inline BeginnerAdsGiftManager* instance = nullptr;
+    static inline BeginnerAdsGiftManager*& instance = s_instance;
 
     bool m_isActive = false;
     // The stages left until the gift closes, the ads already watched for it (0 to 3), and the

@@ -2,24 +2,21 @@
 
 #include <stdexcept>
 
+#include "framework/util/Singleton.h"
+
 namespace tovanest {
 
 // The beginner money gift. Not there yet: the feature and the countdown check of Update;
 // Update only counts its calls.
-class BeginnerMoneyGiftManager {
+class BeginnerMoneyGiftManager : public Singleton<BeginnerMoneyGiftManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    BeginnerMoneyGiftManager() {
-        if (Instance) throw std::logic_error("重复的单例!");
-        Instance = this;
-    }
-    ~BeginnerMoneyGiftManager() {
-        if (Instance == this) Instance = nullptr;
-    }
+    BeginnerMoneyGiftManager() = default;
     BeginnerMoneyGiftManager(const BeginnerMoneyGiftManager&) = delete;
     BeginnerMoneyGiftManager& operator=(const BeginnerMoneyGiftManager&) = delete;
+    ~BeginnerMoneyGiftManager();
 
-    static inline BeginnerMoneyGiftManager* Instance = nullptr;
+    static inline BeginnerMoneyGiftManager*& Instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}
@@ -31,8 +28,7 @@ public:
     std::string m_cdStr;
     int m_curGiftIndex = 1;
 
-    void Update() { ++UpdateCount; }
-    int UpdateCount = 0;
+    void Update();
 
     // The offer wants its window: opened for the first time, its pop time come, or just timed
     // out. Not there yet: the offer's timing; the answer is m_needPop as it is set.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "framework/util/Singleton.h"
 #include "player/LocalUser.h"
 
 namespace tovanest {
@@ -12,20 +13,14 @@ namespace tovanest {
 // The piggy bank, as far as the home screen's pop-ups ask it. Not there yet: the bank itself (its
 // activity, its savings and when it is full); nothing makes the object yet, and m_isActive and
 // m_isFull stay as they are set.
-class PiggyBankManager {
+class PiggyBankManager : public Singleton<PiggyBankManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    PiggyBankManager() {
-        if (Instance) throw std::logic_error("重复的单例!");
-        Instance = this;
-    }
-    ~PiggyBankManager() {
-        if (Instance == this) Instance = nullptr;
-    }
+    PiggyBankManager() = default;
     PiggyBankManager(const PiggyBankManager&) = delete;
     PiggyBankManager& operator=(const PiggyBankManager&) = delete;
 
-    static inline PiggyBankManager* Instance = nullptr;
+    static inline PiggyBankManager*& Instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}

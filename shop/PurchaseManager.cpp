@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "framework/data/DB.h"
+#include "shop/PurchaseManagerCalls.h"
 
 namespace tovanest {
 
 void PurchaseManager::Load(std::function<void()> onInitialized) {
-    ++LoadCount;
+    ++PurchaseManagerCalls::LoadCount;
     TotalPurchase = DB::GetFloat(kTotalPurchaseKey, 0.0f);
     if (onInitialized) std::move(onInitialized)();
 }

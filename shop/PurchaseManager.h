@@ -6,8 +6,8 @@ namespace tovanest {
 
 // Bought packs and the store (a static class here). Load reads the player's purchase total, the
 // one source every feature asks whether the player has paid. Not there yet: the store bridge,
-// the orders that raise the total, the subscriptions and the products; Load counts its calls and
-// runs its callback at once.
+// the orders that raise the total, the subscriptions and the products; Load runs its callback at
+// once (its calls are counted in PurchaseManagerCalls).
 class PurchaseManager {
 public:
     PurchaseManager() = delete;
@@ -18,7 +18,6 @@ public:
     // `onInitialized` (may be none) runs once purchasing is ready.
     static void Load(std::function<void()> onInitialized);
 
-    static inline int LoadCount = 0;
     // What the player has paid in all, in US dollars (stored "TotalPurchase"); above 0 for a
     // player who has ever paid.
     static inline double TotalPurchase = 0;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "framework/util/Singleton.h"
 #include "play/LevelEvents.h"
 
 namespace tovanest {
@@ -10,21 +11,16 @@ namespace tovanest {
 // The VIP subscription, as far as the home screen's pop-ups ask it. Not there yet: the
 // subscription itself (its purchase, its activity and the daily gift's last date); nothing makes the
 // object yet, and m_isActive and m_dailyRewardDue stay as they are set.
-class SubscribeManager {
+class SubscribeManager : public Singleton<SubscribeManager> {
 public:
     // Throws "重复的单例!" when one exists.
     SubscribeManager() {
-        if (Instance) throw std::logic_error("重复的单例!");
-        Instance = this;
         LevelEvents::subscribed = [] { return Instance != nullptr && Instance->isSubscribed; };
-    }
-    ~SubscribeManager() {
-        if (Instance == this) Instance = nullptr;
     }
     SubscribeManager(const SubscribeManager&) = delete;
     SubscribeManager& operator=(const SubscribeManager&) = delete;
 
-    static inline SubscribeManager* Instance = nullptr;
+    static inline SubscribeManager*& Instance = s_instance;
 
     // Not there yet: the feature's activation rule; the active flag stays as it is set.
     void DetectActive() {}

@@ -2,26 +2,22 @@
 
 #include <stdexcept>
 
+#include "framework/util/Singleton.h"
 #include "player/LocalUser.h"
 
 namespace tovanest {
 
 // The player's achievement points, made once by the start screen. Not there yet: the points and
 // their daily cloud save, which only counts; DetectActive leaves isActive as it is set.
-class AchievementPointManager {
+class AchievementPointManager : public Singleton<AchievementPointManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    AchievementPointManager() {
-        if (instance) throw std::logic_error("重复的单例!");
-        instance = this;
-    }
-    ~AchievementPointManager() {
-        if (instance == this) instance = nullptr;
-    }
+    AchievementPointManager() = default;
     AchievementPointManager(const AchievementPointManager&) = delete;
     AchievementPointManager& operator=(const AchievementPointManager&) = delete;
+    ~AchievementPointManager();
 
-    static inline AchievementPointManager* instance = nullptr;
+    static inline AchievementPointManager*& instance = s_instance;
 
     bool isActive = false;
 
@@ -29,14 +25,9 @@ public:
     // A stage was won: one point of the kind PassStage when the player's open stage is a multiple
     // of 20. Not there yet: the points' record and upload; the calls and the points are only
     // counted.
-    void OnStageFinish() {
-        ++StageFinishes;
-        if (LocalUser::Current().AvailabeStage % 20 == 0) ++PassStagePoints;
-    }
-    int StageFinishes = 0;
+    void OnStageFinish();
     int PassStagePoints = 0;
-    void SaveCloudObjectPerDay() { ++SaveCount; }
-    int SaveCount = 0;
+    void SaveCloudObjectPerDay();
 };
 
 }  // namespace tovanest

@@ -5,24 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/Singleton.h"
+
 namespace tovanest {
 
 // The word filter of names and chat, made once by the start screen. Not there yet: the word list
 // from the content; IsIllegal looks only for the words put in `words` (none by default).
-class FilterWord {
+class FilterWord : public Singleton<FilterWord> {
 public:
     // Throws "重复的单例!" when one exists.
-    FilterWord() {
-        if (Instance) throw std::logic_error("重复的单例!");
-        Instance = this;
-    }
-    ~FilterWord() {
-        if (Instance == this) Instance = nullptr;
-    }
+    FilterWord() = default;
     FilterWord(const FilterWord&) = delete;
     FilterWord& operator=(const FilterWord&) = delete;
 
-    static inline FilterWord* Instance = nullptr;
+    static inline FilterWord*& Instance = s_instance;
 
     std::vector<std::string> words;
 

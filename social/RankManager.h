@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "social/CountryRankItem.h"
 
 namespace tovanest {
@@ -14,20 +15,15 @@ namespace tovanest {
 // The leaderboards, made once by the start screen. Not there yet: the boards and their feeds; the
 // rule of DetectActive (the rank switch and open stage) is not there either, so isActive stays as
 // it is set, and the data calls only count.
-class RankManager {
+class RankManager : public Singleton<RankManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    RankManager() {
-        if (Instance) throw std::logic_error("重复的单例!");
-        Instance = this;
-    }
-    ~RankManager() {
-        if (Instance == this) Instance = nullptr;
-    }
+    RankManager() = default;
     RankManager(const RankManager&) = delete;
     RankManager& operator=(const RankManager&) = delete;
+    ~RankManager();
 
-    static inline RankManager* Instance = nullptr;
+    static inline RankManager*& Instance = s_instance;
 
     bool isActive = false;
 
@@ -44,17 +40,13 @@ public:
     }
 
     void DetectActive() {}
-    void InitData() { ++InitDataCount; }
-    void RequestData() { ++RequestDataCount; }
+    void InitData();
+    void RequestData();
     // Deletes the player's own leaderboard record. Not there yet: the server; the calls are only counted.
-    void ClearData() { ++ClearDataCount; }
-    int ClearDataCount = 0;
+    void ClearData();
     // The feeds' per-frame work while the home screen is current.
-    void Update() { ++UpdateCount; }
+    void Update();
 
-    int InitDataCount = 0;
-    int RequestDataCount = 0;
-    int UpdateCount = 0;
 };
 
 }  // namespace tovanest

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "player/HeartManager.h"
 
 namespace tovanest {
@@ -13,31 +14,25 @@ namespace tovanest {
 // The teams feature, made once by the start screen. Not there yet: teams, their feeds and the team
 // page; the rule of DetectActive (the teams switch and open stage) is not there either, so
 // isActive stays as it is set, and the data calls only count.
-class TeamManager {
+class TeamManager : public Singleton<TeamManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    TeamManager() {
-        if (Instance) throw std::logic_error("重复的单例!");
-        Instance = this;
-    }
-    ~TeamManager() {
-        if (Instance == this) Instance = nullptr;
-    }
+    TeamManager() = default;
     TeamManager(const TeamManager&) = delete;
     TeamManager& operator=(const TeamManager&) = delete;
+    ~TeamManager();
 
-    static inline TeamManager* Instance = nullptr;
+    static inline TeamManager*& Instance = s_instance;
 
     bool isActive = false;
 
     void DetectActive() {}
-    void InitData() { ++InitDataCount; }
-    void RequestData() { ++RequestDataCount; }
+    void InitData();
+    void RequestData();
     // Leaves the player's team. Not there yet: the server; the calls are only counted.
-    void ClearData() { ++ClearDataCount; }
-    int ClearDataCount = 0;
+    void ClearData();
     // The feeds' per-frame work while the home screen is current.
-    void Update() { ++UpdateCount; }
+    void Update();
 
     // Lives gifted by team mates that wait to be accepted. Not there yet: the team feed; the list
     // stays as it is set.
@@ -62,9 +57,6 @@ public:
     }
     static std::string GetResultContent(Result result) { return result == Result::LivesFull ? "Lives are full" : ""; }
 
-    int InitDataCount = 0;
-    int RequestDataCount = 0;
-    int UpdateCount = 0;
 };
 
 }  // namespace tovanest

@@ -1,13 +1,16 @@
 #pragma once
 
-#include "framework/data/Serialization.h"
+#include <vector>
+
+#include "framework/data/RecordList.h"
 
 namespace tovanest {
 
 // A list of ints: {"target": [int, ...]}.
-class ListInt : public Serialization<int> {
+class ListInt : public RecordList<ListInt, int, "target"> {
 public:
-    ListInt() = default;
+    std::vector<int> target;
+    static constexpr auto kRecords = &ListInt::target;
 };
 
 }  // namespace tovanest

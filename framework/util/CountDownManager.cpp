@@ -12,8 +12,6 @@
 
 namespace tovanest {
 
-CountDownManager* CountDownManager::Instance = nullptr;
-
 namespace {
 
 constexpr const char* kTag = "CountDownManager";
@@ -38,14 +36,9 @@ const char* ToString(CountDownManager::CountDownType type) {
     return "Unknown";
 }
 
-CountDownManager::CountDownManager() {
-    if (Instance != nullptr) throw std::logic_error("重复的单例!");
-    Instance = this;
-}
+CountDownManager::CountDownManager() = default;
 
-CountDownManager::~CountDownManager() {
-    if (Instance == this) Instance = nullptr;
-}
+CountDownManager::~CountDownManager() = default;
 
 platform::DateTime CountDownManager::Now(CountDownType type) const {
     switch (type) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "platform/json/Record.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
@@ -25,7 +26,7 @@ namespace tovanest {
 //
 // A singleton: the application shell constructs it (and keeps it) while it initialises; a second
 // construction throws. Main thread only.
-class CountDownManager {
+class CountDownManager : public Singleton<CountDownManager> {
 public:
     enum class CountDownType {
         Local = 0,     // the device's local time
@@ -47,7 +48,7 @@ public:
     static constexpr const char* COUNT_DOWN_KKEY = "CountDownString";
     static constexpr const char* SERVER_INTERVAL_KEY = "ServerTimeToLocalInterval";
 
-    static CountDownManager* Instance;
+    static inline CountDownManager*& Instance = s_instance;
 
     CountDownManager();
     ~CountDownManager();

@@ -4,6 +4,7 @@
 
 #include "board/HitType.h"
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -49,11 +50,10 @@ public:
 };
 
 // The level's BowlingBox records, in list order (the first record covering a cell wins).
-class ListBowlingBox {
+class ListBowlingBox : public RecordList<ListBowlingBox, BowlingBox, "Bowlings"> {
 public:
     std::vector<BowlingBox> Bowlings;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Bowlings)};
+    static constexpr auto kRecords = &ListBowlingBox::Bowlings;
 
     void InitData(GameArea& area) const;
     // Level editor: a copy of the record writes its footprint and is appended.

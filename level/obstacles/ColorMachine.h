@@ -6,6 +6,7 @@
 #include "board/HitType.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -60,11 +61,10 @@ public:
 };
 
 // The level's ColorMachine records, in list order.
-class ListColorMachine {
+class ListColorMachine : public RecordList<ListColorMachine, ColorMachine, "colorMachines"> {
 public:
     std::vector<ColorMachine> colorMachines;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(colorMachines)};
+    static constexpr auto kRecords = &ListColorMachine::colorMachines;
 
     void InitData(GameArea& area);
     // Level editor: replaces a machine with the same anchor, or appends; the copy sets itself up.

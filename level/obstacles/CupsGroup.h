@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -67,11 +68,10 @@ private:
 
 // The level's CupsGroup records, in list order (the first record covering a cell wins). A group
 // whose last cup is hit leaves the list in that hit's start.
-class ListCupsGroup {
+class ListCupsGroup : public RecordList<ListCupsGroup, CupsGroup, "cupsGroups"> {
 public:
     std::vector<CupsGroup> cupsGroups;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(cupsGroups)};
+    static constexpr auto kRecords = &ListCupsGroup::cupsGroups;
 
     void InitData(GameArea& area) const;
     // Level editor: a copy of the group writes its cups and is appended.

@@ -5,6 +5,7 @@
 #include "board/GameElements.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "framework/data/RecordList.h"
 #include "level/CollectItem.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
@@ -72,11 +73,10 @@ public:
 };
 
 // The level's Curtain records, in list order (the first record covering a cell wins).
-class ListCurtain {
+class ListCurtain : public RecordList<ListCurtain, Curtain, "curtains"> {
 public:
     std::vector<Curtain> curtains;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(curtains)};
+    static constexpr auto kRecords = &ListCurtain::curtains;
 
     // Writes every curtain's footprint, in list order.
     void InitData(GameArea& area) const;

@@ -6,6 +6,7 @@
 #include "board/HitType.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -61,11 +62,10 @@ public:
 
 // The level's ExplodeBox records, in list order (the first record covering a cell wins). An empty
 // box leaves the list when the hit that put out its last candle ends.
-class ListExplodeBox {
+class ListExplodeBox : public RecordList<ListExplodeBox, ExplodeBox, "explodeBoxs"> {
 public:
     std::vector<ExplodeBox> explodeBoxs;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(explodeBoxs)};
+    static constexpr auto kRecords = &ListExplodeBox::explodeBoxs;
 
     void InitData(GameArea& area);
     // Level editor: a copy of the record writes its footprint and is appended.

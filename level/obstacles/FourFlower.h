@@ -8,6 +8,7 @@
 #include "board/HitType.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -55,11 +56,10 @@ public:
 };
 
 // The level's FourFlower records, in list order.
-class ListFourFlower {
+class ListFourFlower : public RecordList<ListFourFlower, FourFlower, "fourFlowers"> {
 public:
     std::vector<FourFlower> fourFlowers;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(fourFlowers)};
+    static constexpr auto kRecords = &ListFourFlower::fourFlowers;
 
     void InitData(GameArea& area);
     // Level editor: replaces a flower on the same cell, or appends; the copy sets itself up.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -64,11 +65,10 @@ public:
 };
 
 // The level's FruitBox records, in list order (the first record covering a cell wins).
-class ListFruitBox {
+class ListFruitBox : public RecordList<ListFruitBox, FruitBox, "fruitBoxs"> {
 public:
     std::vector<FruitBox> fruitBoxs;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(fruitBoxs)};
+    static constexpr auto kRecords = &ListFruitBox::fruitBoxs;
 
     void InitData(GameArea& area) const;
     // Level editor: appends a copy of the record, writes its footprint and refreshes its anchor.

@@ -4,6 +4,7 @@
 
 #include "board/Position.h"
 #include "board/TDirection.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -53,11 +54,10 @@ public:
 
 // The level's GrowGrass records, in list order (the first record reaching a cell wins). A vine
 // never leaves the list during play.
-class ListGrowGrass {
+class ListGrowGrass : public RecordList<ListGrowGrass, GrowGrass, "growGrasses"> {
 public:
     std::vector<GrowGrass> growGrasses;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(growGrasses)};
+    static constexpr auto kRecords = &ListGrowGrass::growGrasses;
 
     // Writes every vine's slots; the copies start uncut.
     void InitData(GameArea& area);

@@ -4,6 +4,7 @@
 
 #include "board/HitType.h"
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -48,11 +49,10 @@ private:
 
 // The level's HardMachine records, in list order (the first record covering a cell wins). The board
 // holds its own copy; a record that leaves the list is dropped.
-class ListHardMachine {
+class ListHardMachine : public RecordList<ListHardMachine, HardMachine, "hardMachines"> {
 public:
     std::vector<HardMachine> hardMachines;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(hardMachines)};
+    static constexpr auto kRecords = &ListHardMachine::hardMachines;
 
     // Writes every record's footprint, in list order.
     void InitData(GameArea& area) const;

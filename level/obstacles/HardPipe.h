@@ -4,6 +4,7 @@
 
 #include "board/Position.h"
 #include "board/TDirection.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -44,11 +45,10 @@ public:
 
 // The level's HardPipe records, in list order (the first record covering a cell wins). The board
 // holds its own copy; a strip with no hits left leaves the list.
-class ListHardPipe {
+class ListHardPipe : public RecordList<ListHardPipe, HardPipe, "hardPipes"> {
 public:
     std::vector<HardPipe> hardPipes;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(hardPipes)};
+    static constexpr auto kRecords = &ListHardPipe::hardPipes;
 
     void InitData(GameArea& area) const;
     // Level editor: a copy of the record writes its footprint and is appended.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -45,11 +46,10 @@ public:
 
 // The level's IceBox records, in list order (the first record covering a cell wins). A broken
 // record leaves the list when its breaking hit ends.
-class ListIceBox {
+class ListIceBox : public RecordList<ListIceBox, IceBox, "IceBoxs"> {
 public:
     std::vector<IceBox> IceBoxs;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(IceBoxs)};
+    static constexpr auto kRecords = &ListIceBox::IceBoxs;
 
     void InitData(GameArea& area) const;
     // Level editor: a copy of the record writes its footprint and is appended.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -51,11 +52,10 @@ public:
 };
 
 // The level's JuiceBox records, in list order (the first record covering a cell wins).
-class ListJuiceBox {
+class ListJuiceBox : public RecordList<ListJuiceBox, JuiceBox, "juiceBoxs"> {
 public:
     std::vector<JuiceBox> juiceBoxs;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(juiceBoxs)};
+    static constexpr auto kRecords = &ListJuiceBox::juiceBoxs;
 
     // Writes every footprint; the copies start shut, with no action remembered.
     void InitData(GameArea& area);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -69,11 +70,10 @@ private:
 };
 
 // The level's LinkGroup records, in list order (the first record covering a cell wins).
-class ListLink {
+class ListLink : public RecordList<ListLink, LinkGroup, "Links"> {
 public:
     std::vector<LinkGroup> Links;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Links)};
+    static constexpr auto kRecords = &ListLink::Links;
 
     void InitData(GameArea& area) const;
     // Level editor: a copy of the chain writes its links and is appended.

@@ -4,6 +4,7 @@
 
 #include "board/GameElements.h"
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -48,11 +49,10 @@ public:
 
 // The level's Machine records, in list order (the first record covering a cell wins). A broken
 // record leaves the list when its breaking hit ends.
-class ListMachine {
+class ListMachine : public RecordList<ListMachine, Machine, "machines"> {
 public:
     std::vector<Machine> machines;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(machines)};
+    static constexpr auto kRecords = &ListMachine::machines;
 
     void InitData(GameArea& area) const;
     // Level editor: a copy of the record writes its footprint and is appended.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -57,11 +58,10 @@ public:
 
 // The level's MoleBox records, in list order (the first record covering a cell wins). Broken boxes
 // stay in the list.
-class ListMoleBox {
+class ListMoleBox : public RecordList<ListMoleBox, MoleBox, "moleBox"> {
 public:
     std::vector<MoleBox> moleBox;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(moleBox)};
+    static constexpr auto kRecords = &ListMoleBox::moleBox;
 
     bool IsNullList() const { return moleBox.empty(); }
     void InitData(GameArea& area);

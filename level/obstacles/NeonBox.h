@@ -4,6 +4,7 @@
 
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -65,14 +66,13 @@ public:
 // The level's NeonBox records, in list order (the first record covering a cell wins), and the
 // colour clock they share: a colour change asked at the end of a swap lands m_delay seconds of
 // real time later, on every box at once.
-class ListNeonBox {
+class ListNeonBox : public RecordList<ListNeonBox, NeonBox, "neonBoxs"> {
 public:
     std::vector<NeonBox> neonBoxs;
+    static constexpr auto kRecords = &ListNeonBox::neonBoxs;
     // Never stored.
     float m_delay = 0.35f;
     float m_startTime = 0.0f;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(neonBoxs)};
 
     void InitData(GameArea& area);
     // Level editor: a copy of the record writes its footprint and is appended.

@@ -5,6 +5,7 @@
 #include "board/HitType.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -49,11 +50,10 @@ private:
 };
 
 // The level's Palette records, in list order.
-class ListPalette {
+class ListPalette : public RecordList<ListPalette, Palette, "palettes"> {
 public:
     std::vector<Palette> palettes;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(palettes)};
+    static constexpr auto kRecords = &ListPalette::palettes;
 
     void InitData(GameArea& area);
     // Level editor: a copy of the palette writes its slot and is appended.

@@ -6,6 +6,7 @@
 #include "board/Position.h"
 #include "board/TBlockColor.h"
 #include "board/TDirection.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -83,13 +84,12 @@ private:
 };
 
 // The level's Rocket records, in list order (the first record covering a cell wins).
-class ListRocket {
+class ListRocket : public RecordList<ListRocket, Rocket, "Rockets"> {
 public:
     std::vector<Rocket> Rockets;
+    static constexpr auto kRecords = &ListRocket::Rockets;
     // Color6 pieces the rockets still need, computed at set-up.
     int totalColor6Count = 0;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(Rockets)};
 
     // Writes every rocket's footprint in list order, then counts the Color6 demand.
     void InitData(GameArea& area);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/Position.h"
+#include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 
@@ -71,13 +72,12 @@ private:
 
 // The level's soft sweets and the fragments split off during play. Lookups search the level's
 // pieces first, then the fragments, each in list order.
-class ListSoftSweetsData {
+class ListSoftSweetsData : public RecordList<ListSoftSweetsData, SoftSweetsData, "softSweets"> {
 public:
     std::vector<SoftSweetsData> softSweets;
+    static constexpr auto kRecords = &ListSoftSweetsData::softSweets;
     std::vector<SoftSweetsData> tempCreationSoftSweets;       // run time
     std::vector<std::pair<Position, int>> TempGendPost;       // run time: cells held for landing fragments
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(softSweets)};
 
     ListSoftSweetsData() = default;
     // A copy holds whole level pieces and no fragments.

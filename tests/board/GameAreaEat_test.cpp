@@ -21,10 +21,15 @@
 #include "platform/device/Log.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitBoardTest.h"
+#include "tests/support/BoardPicture.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {
+
+using testing::CellToken;
+using testing::Layer;
 
 // Board services that answer as the real board does (follow-up hits, hits left, hard machines)
 // and record the notices the damage resolution sends them.
@@ -66,11 +71,6 @@ protected:
             ->StartDelay(startDelay)
             ->ClearGrid(clear)
             ->Start();
-    }
-    int SlotHp(Position cell, GameElements element) const {
-        const int layer = area.GetElementLayerIndex(element);
-        const auto& slot = area.GridDatas[cell.x][cell.y]->Grids[static_cast<std::size_t>(layer)];
-        return slot.element == element ? slot.hp : -1;
     }
 };
 
@@ -169,8 +169,33 @@ TEST_F(GameAreaEatTest, ElementPriorityFindsWhatAHitStrikes) {
     const GameLayer top = GameLayer::Layer10;
     const GameLayer bottom = GameLayer::Layer1;
 
-    Obstacle({1, 1}, GameElements::Ice, 1);
-    GameBlock* onIce = Piece({1, 1});
+    // A piece on ice at (1, 1); boxes of 2 hp at (5, 5), over ice, and at (6, 5), over a piece.
+    testing::Paint(area, testing::Layers{.cell = {/*    0 1 2 3 4 5  6  */
+                                                  /*0*/ ". . . . . .  .",
+                                                  /*1*/ ". . . . . .  .",
+                                                  /*2*/ ". . . . . .  .",
+                                                  /*3*/ ". . . . . .  .",
+                                                  /*4*/ ". . . . . .  .",
+                                                  /*5*/ ". . . . . B2 B2"},
+                                         .piece = {/*    0 1 2 3 4 5 6 7 8 */
+                                                   /*0*/ ". . . . . . . . .",
+                                                   /*1*/ ". R . . . . . . .",
+                                                   /*2*/ ". . . . . . . . .",
+                                                   /*3*/ ". . . . . . . . .",
+                                                   /*4*/ ". . . . . . . . .",
+                                                   /*5*/ ". . . . . . R . .",
+                                                   /*6*/ ". . . . . . . . .",
+                                                   /*7*/ ". . . . . . . . .",
+                                                   /*8*/ ". . . . . . . . .",
+                                                   /*9*/ ". . . . . . . . .",
+                                                   /*10*/ ". . . . . . . . ."},
+                                         .under = {/*0*/ ". .  . . . .",
+                                                   /*1*/ ". I1 . . . .",
+                                                   /*2*/ ". .  . . . .",
+                                                   /*3*/ ". .  . . . .",
+                                                   /*4*/ ". .  . . . .",
+                                                   /*5*/ ". .  . . . I1"}});
+    GameBlock* onIce = area.m_blocks[1][1];
     EXPECT_EQ(area.GetElementPriority(1, 1, top, bottom, false), GameElements::Block);
     onIce->curState(BlockState::GenerateBomb);
     EXPECT_EQ(area.GetElementPriority(1, 1, top, bottom, false), GameElements::Ice);
@@ -179,10 +204,7 @@ TEST_F(GameAreaEatTest, ElementPriorityFindsWhatAHitStrikes) {
 
     // A box with 2 hits left and 2 hits on their way: the next hit goes to what lies under it. A
     // slot obstacle under it shares its queue, whose hits are all spoken for, so it is passed too.
-    Obstacle({5, 5}, GameElements::Ice, 1);
-    Obstacle({5, 5}, GameElements::Box, 2);
-    Obstacle({6, 5}, GameElements::Box, 2);
-    GameBlock* under = Piece({6, 5});
+    GameBlock* under = area.m_blocks[6][5];
     EXPECT_EQ(area.GetElementPriority(5, 5, top, bottom, false), GameElements::Box);
     EXPECT_EQ(area.GetElementPriority(6, 5, top, bottom, false), GameElements::Box);
     for (Position cell : {Position(5, 5), Position(6, 5)}) {
@@ -283,13 +305,13 @@ TEST_F(GameAreaEatTest, AClearCellHitRemovesOneElementPerCompletedHit) {
     Obstacle(cell, GameElements::Ice, 1);
     Obstacle(cell, GameElements::Box, 2, TBlockColor::Color3);
     Hit(cell, cell, HitType::Match, 0.0f, true);
-    // What the cell holds after each tick: box hp, ice hp (-1 gone).
+    // What the cell holds after each tick: its cell layer over its under layer (a blue box over ice).
     std::vector<std::string> seen;
     for (int i = 0; i < 8; ++i) {
         Frame();
-        seen.push_back(std::to_string(SlotHp(cell, GameElements::Box)) + "/" + std::to_string(SlotHp(cell, GameElements::Ice)));
+        seen.push_back(CellToken(area, Layer::Cell, cell.x, cell.y) + "/" + CellToken(area, Layer::Under, cell.x, cell.y));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"1/1", "1/1", "0/1", "-1/1", "-1/0", "-1/-1", "-1/-1", "-1/-1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"B1b/I1", "B1b/I1", "B0b/I1", "./I1", "./I0", "./.", "./.", "./."}));
     EXPECT_FALSE(area.HasEatCommand());
 }
 
@@ -306,7 +328,7 @@ TEST_F(GameAreaEatTest, AHitOnAPieceOverIcePassesOneIceHitDownPerAction) {
     EXPECT_EQ(Queue(cell).GetGridCommandCount(), 2);
     Settle();
     EXPECT_EQ(piece->hp, 1);
-    EXPECT_EQ(SlotHp(cell, GameElements::Ice), -1);
+    EXPECT_EQ(CellToken(area, Layer::Under, cell.x, cell.y), ".");
 }
 
 TEST_F(GameAreaEatTest, ChangedPiecesPassTheHitToTheirNeighbours) {
@@ -345,7 +367,7 @@ TEST_F(GameAreaEatTest, HatsNeverWearOutAndLeaveTheFlyBombTargetsWithoutAHatGoal
     EXPECT_EQ(area.GetGridElementHp(1, 1, GameElements::Hat, true), 99999);
     Hit({1, 1}, {1, 1}, HitType::Bomb);
     Settle();
-    EXPECT_EQ(SlotHp({1, 1}, GameElements::Hat), 1);
+    EXPECT_EQ(CellToken(area, Layer::Cell, 1, 1), "H1");
     EXPECT_EQ(board.calls, (std::vector<std::string>{"unaim (1,1)", "unaim (7,2)"}));
 }
 
@@ -354,9 +376,9 @@ TEST_F(GameAreaEatTest, AGlassBoxOffTheGoalListLosesItsLastPointAndLeaves) {
     area.GlassBoxes = {99};
     Hit({3, 8}, {3, 8}, HitType::Bomb);
     Frame();
-    EXPECT_EQ(SlotHp({3, 8}, GameElements::GlassBox), 0);
+    EXPECT_EQ(CellToken(area, Layer::Cell, 3, 8), "G0");
     Settle();
-    EXPECT_EQ(SlotHp({3, 8}, GameElements::GlassBox), -1);
+    EXPECT_EQ(CellToken(area, Layer::Cell, 3, 8), ".");
     EXPECT_EQ(area.GlassBoxes, (std::set<int>{99}));
 }
 
@@ -382,8 +404,7 @@ TEST_F(GameAreaEatTest, HasEatCommandSeesEveryQueue) {
 // On a running logic: a piece's last point is credited to its goal when its hit starts.
 TEST(GameAreaEatLogicTest, APieceIsCreditedWhenItsLastHitStarts) {
     testing::EditorLogCapture capture;
-    Timer::Reset();
-    AgileManager::Clear();
+    testsupport::ResetClocks();
     GameArea::MinLayer = GameLayer::Max;
     GameArea::MaxLayer = GameLayer::None;
     {
@@ -417,8 +438,7 @@ TEST(GameAreaEatLogicTest, APieceIsCreditedWhenItsLastHitStarts) {
         area.Init();
         for (int x = 0; x < 2; ++x) area.MakeBlockFree(x, 0);
     }
-    AgileManager::Clear();
-    Timer::Reset();
+    testsupport::ResetClocks();
     GameArea::MinLayer = GameLayer::Max;
     GameArea::MaxLayer = GameLayer::None;
 }
@@ -427,8 +447,7 @@ TEST(GameAreaEatLogicTest, APieceIsCreditedWhenItsLastHitStarts) {
 // and sends it away on the "Susliks_Hide" flight; the slot is emptied when that hit ends.
 TEST(GameAreaEatLogicTest, ASusliksHidesAndCreditsItsGoalAtItsLastHit) {
     testing::EditorLogCapture capture;
-    Timer::Reset();
-    AgileManager::Clear();
+    testsupport::ResetClocks();
     AgileManager::SetPresetDuration("Susliks_Hide", 0.5f);
     GameArea::MinLayer = GameLayer::Max;
     GameArea::MaxLayer = GameLayer::None;
@@ -465,8 +484,7 @@ TEST(GameAreaEatLogicTest, ASusliksHidesAndCreditsItsGoalAtItsLastHit) {
         EXPECT_EQ(AgileManager::PlayingCount(), 0);
         area.Init();
     }
-    AgileManager::Clear();
-    Timer::Reset();
+    testsupport::ResetClocks();
     GameArea::MinLayer = GameLayer::Max;
     GameArea::MaxLayer = GameLayer::None;
 }

@@ -26,6 +26,7 @@
 #include "play/UIGameTop.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 #include "ui/windows/UIWindowAnimation.h"
 #include "ui/windows/UIWindowManager.h"
@@ -48,8 +49,7 @@ using testing::Goal;
 class GameLogicGoalsTest : public ::testing::Test {
 protected:
     GameLogicGoalsTest() {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         MatchConfig::ResetInstance();
         for (const char* preset : {"CollectElement", "RocketCollectElement", "UIEffect_DiamondFly", "HatBird_Fly"}) {
             AgileManager::SetPresetDuration(preset, kFlight);
@@ -63,8 +63,7 @@ protected:
     }
     ~GameLogicGoalsTest() override {
         logic.reset();
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
         GameAudioManager::Init(nullptr);
         App::m_useSFX = false;
     }

@@ -23,6 +23,7 @@
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
@@ -39,8 +40,7 @@ using testing::Picture;
 class GameLogicHelpTest : public ::testing::Test {
 protected:
     GameLogicHelpTest() {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         MatchConfig::ResetInstance();
         App::m_useSFX = true;
         GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
@@ -55,8 +55,7 @@ protected:
     ~GameLogicHelpTest() override {
         Paint(*area, {});
         logic.reset();
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
         GameAudioManager::Init(nullptr);
         App::m_useSFX = false;
     }

@@ -20,6 +20,7 @@
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
 #include "tests/framework/RecordingAudio.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
@@ -27,8 +28,7 @@ namespace tovanest::testing {
 class RunningLogicTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         MatchConfig::ResetInstance();
         BoardGeometry::ResetUsedRect();
         GameArea::MinLayer = GameLayer::Max;
@@ -47,8 +47,7 @@ protected:
         BoardGeometry::ResetUsedRect();
         GameAudioManager::Init(nullptr);
         App::m_useSFX = false;
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
         MatchConfig::ResetInstance();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;

@@ -29,6 +29,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board_view/BoardViewWorld.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 #include "tests/framework/RecordingAudio.h"
 
@@ -53,8 +54,7 @@ std::string SpriteName(const platform::SpriteRenderer* renderer) {
 class ObstacleViewsTest : public testing::BoardViewWorld {
 protected:
     ObstacleViewsTest() {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         App::m_useSFX = true;
         GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(sounds));
         Start(OpenLevel());

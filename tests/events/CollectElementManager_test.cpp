@@ -11,6 +11,7 @@
 #include "board_view/GameBlock.h"
 #include "framework/util/Timer.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
@@ -21,8 +22,7 @@ namespace {
 class CollectElementManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         logic = std::make_unique<GameLogic>();
         GameArea& area = *logic->gameArea;
         testing::InitFullBoard(area);
@@ -38,8 +38,7 @@ protected:
         for (int x = 0; x < GameArea::Width; ++x)
             for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
         logic.reset();
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
     }
 
     void Frame(float dt = 0.02f) {

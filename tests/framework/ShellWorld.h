@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "ads_analytics/ABTestManager.h"
+#include "ads_analytics/ABTestManagerCalls.h"
 #include "ads_analytics/AdsPlaySetting.h"
+#include "ads_analytics/AdsPlaySettingCalls.h"
 #include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
@@ -59,6 +61,7 @@
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
 #include "shop/PurchaseManager.h"
+#include "shop/PurchaseManagerCalls.h"
 #include "tests/support/Stretch.h"
 #include "ui/animation/AgileDBRuntime.h"
 #include "ui/tutorial/FtueData.h"
@@ -80,9 +83,9 @@ inline void ResetShellServices() {
     GamePopManager::ClearWindow();
     HeartManager::LoadedHeart = false;
     HeartManager::UpdateCount = 0;
-    PurchaseManager::LoadCount = 0;
-    ABTestManager::InitCount = 0;
-    QLPlugin::AdsPlaySetting::RefreshPerDayCount = 0;
+    PurchaseManagerCalls::LoadCount = 0;
+    ABTestManagerCalls::InitCount = 0;
+    QLPlugin::AdsPlaySettingCalls::RefreshPerDayCount = 0;
     LocalUser::Current() = LocalUser{};
     GameLogic::m_gameMode = GameMode::Normal;
     GlobalVars::CurStageNum = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cloud/CloudLoginManager.h"
+#include "cloud/CloudLoginManagerCalls.h"
 #include "framework/data/DB.h"
 #include "furnishing/BuildProgressRewardSetting.h"
 #include "player/LocalUser.h"
@@ -146,12 +147,12 @@ TEST_F(UserRooms, RecordsAreRepairedAgainstTheCatalogue) {
         SCOPED_TRACE(c.name);
         DB::DeleteAll();
         DB::SetString(Key(c.index), c.stored);
-        const int uploads = cloud.UploadRequestCount;
+        const int uploads = CloudLoginManagerCalls::Of(&cloud).UploadRequestCount;
         Start(c.available);
         EXPECT_EQ(Record(c.index), c.record);
         EXPECT_EQ(DB::GetString(Key(c.index), ""), c.saved ? std::string(c.record) : std::string(c.stored));
         if (c.saved) {
-            EXPECT_GT(cloud.UploadRequestCount, uploads) << "every save asks for an upload";
+            EXPECT_GT(CloudLoginManagerCalls::Of(&cloud).UploadRequestCount, uploads) << "every save asks for an upload";
         }
     }
     EXPECT_FALSE(manager->IsFinishedRoom(0));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "events/UICollectElementTitleCalls.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
@@ -507,7 +508,7 @@ TEST_F(HomeScreen, TheCollectionTitleIsEmbeddedOnceAndHiddenByScaleWhenTheEventE
     EXPECT_EQ(bar.parent()->gameObject().name(), "AnchorTop");
     EXPECT_EQ(bar.siblingIndex(), 0) << "drawn behind its siblings";
     EXPECT_EQ(bar.localScale(), platform::Vector3::one());
-    EXPECT_EQ(title->PreShowCount, 1);
+    EXPECT_EQ(UICollectElementTitleCalls::Of(title).PreShowCount, 1);
 
     collect.m_isActive = false;
     HudManager::RefreshCollectElement();

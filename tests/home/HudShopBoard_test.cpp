@@ -16,6 +16,7 @@
 #include "player/GlobalVars.h"
 #include "shop/ShopDailyGiftManager.h"
 #include "shop/UIShopView.h"
+#include "shop/UIShopViewCalls.h"
 #include "tests/ui/WindowTestSupport.h"
 
 namespace tovanest {
@@ -66,9 +67,9 @@ TEST_F(ShopPageTest, TheListIsHostedByTheHomeScreenAndEnteringThePageSetsThePurc
 
     Board::Refresh();
     EXPECT_EQ(GlobalVars::PurchaseSource, "HudShopBoard");
-    EXPECT_EQ(Board::shopView->RefreshCount, 1);
+    EXPECT_EQ(UIShopViewCalls::Of(Board::shopView.get()).RefreshCount, 1);
     Board::ResetContent();
-    EXPECT_EQ(Board::shopView->ResetContentCount, 1);
+    EXPECT_EQ(UIShopViewCalls::Of(Board::shopView.get()).ResetContentCount, 1);
 
     Board::IsGetDailyGift = true;
     Board::OnShowPage();

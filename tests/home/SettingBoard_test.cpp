@@ -14,6 +14,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/SocialLoginManager.h"
+#include "cloud/SocialLoginManagerCalls.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
@@ -205,9 +206,9 @@ TEST_F(SettingPageTest, ASignInFromThePageRedrawsOnSuccessAndAsksNothingWhenSign
     EXPECT_EQ(SpriteOf(platform::Ref<platform::UiImage>(Board::m_buttonGoogle->gameObject().getComponent<platform::UiImage>())),
               "c_btn_grey");
 
-    const int logins = social->LoginCount;
+    const int logins = SocialLoginManagerCalls::Of(social.get()).LoginCount;
     Press(Board::m_buttonGoogle);
-    EXPECT_EQ(social->LoginCount, logins) << "signed in: only the toast";
+    EXPECT_EQ(SocialLoginManagerCalls::Of(social.get()).LoginCount, logins) << "signed in: only the toast";
     Step(2);
     auto* tips = manager->Get<UIGameTips>();
     ASSERT_NE(tips, nullptr);

@@ -14,9 +14,11 @@
 
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/FireBaseDimensionCalls.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
+#include "cloud/CloudLoginManagerCalls.h"
 #include "content/RemoteServerType.h"
 #include "events/ChampionLeagueManager.h"
 #include "framework/app/App.h"
@@ -40,8 +42,11 @@
 #include "platform/ui/Toggle.h"
 #include "play/AddStepDrawSetting.h"
 #include "player/LocalUser.h"
+#include "shop/EndlessRewardsManagerCalls.h"
 #include "social/RankManager.h"
+#include "social/RankManagerCalls.h"
 #include "social/TeamManager.h"
+#include "social/TeamManagerCalls.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/windows/UIGameTips.h"
@@ -151,14 +156,14 @@ TEST_F(DeveloperPanelTest, CurrencyEntriesAddAtMostTheCapAndOneAboveIt) {
         const bool money = std::string(c.button) == "ButtonAddMoney";
         (money ? LocalUser::Current().Money : LocalUser::Current().Coins) = c.held;
         sent.clear();
-        const int uploads = cloud->UploadRequestCount;
+        const int uploads = CloudLoginManagerCalls::Of(cloud.get()).UploadRequestCount;
         UIDevelop* panel = Open();
         ASSERT_NE(panel, nullptr);
         Type(*panel, c.input, c.typed);
         Press(*panel, c.button);
         EXPECT_EQ(money ? LocalUser::Current().Money : LocalUser::Current().Coins, c.after);
         EXPECT_NE(std::find(sent.begin(), sent.end(), c.event), sent.end()) << ::testing::PrintToString(sent);
-        EXPECT_GT(cloud->UploadRequestCount, uploads) << "the record is uploaded";
+        EXPECT_GT(CloudLoginManagerCalls::Of(cloud.get()).UploadRequestCount, uploads) << "the record is uploaded";
         EXPECT_EQ(panel->State, WindowState::Hide) << "the panel closes";
         Step(6);
     }
@@ -194,8 +199,8 @@ TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) 
     Step(2);
     EXPECT_EQ(Toast(), "Delete Data Failed!");
     EXPECT_EQ(DB::GetInt("AvailabeStage", 0), 12) << "nothing local is lost";
-    EXPECT_EQ(team->ClearDataCount, 0) << "the team stays";
-    EXPECT_EQ(rank->ClearDataCount, 0) << "the rank record stays";
+    EXPECT_EQ(TeamManagerCalls::Of(team.get()).ClearDataCount, 0) << "the team stays";
+    EXPECT_EQ(RankManagerCalls::Of(rank.get()).ClearDataCount, 0) << "the rank record stays";
     EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty());
 
     Step(30);
@@ -207,8 +212,8 @@ TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) 
     Step(1);
     EXPECT_EQ(Toast(), "Delete Data Success!");
     EXPECT_FALSE(DB::HasKey("AvailabeStage"));
-    EXPECT_EQ(team->ClearDataCount, 1);
-    EXPECT_EQ(rank->ClearDataCount, 1);
+    EXPECT_EQ(TeamManagerCalls::Of(team.get()).ClearDataCount, 1);
+    EXPECT_EQ(RankManagerCalls::Of(rank.get()).ClearDataCount, 1);
     EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty()) << "the quit waits half a second";
     Step(5);
     EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
@@ -245,14 +250,14 @@ TEST_F(DeveloperPanelTest, TheEndlessTogglesMirrorTheSwitchOnShowingAndOnlyAChan
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->m_toggleEndless->isOn());
     EXPECT_FALSE(panel->m_toggleEndlessAds->isOn());
-    EXPECT_EQ(endless.ResetDataCount, 0) << "showing the panel switches nothing";
+    EXPECT_EQ(EndlessRewardsManagerCalls::Of(&endless).ResetDataCount, 0) << "showing the panel switches nothing";
     EXPECT_EQ(panel->State, WindowState::Show);
 
     panel->m_toggleEndlessAds->setIsOn(true);
     Step(3);
     EXPECT_EQ(debug.OpenEndless, 1);
-    EXPECT_EQ(endless.DetectActiveCount, 1);
-    EXPECT_EQ(endless.ResetDataCount, 1);
+    EXPECT_EQ(EndlessRewardsManagerCalls::Of(&endless).DetectActiveCount, 1);
+    EXPECT_EQ(EndlessRewardsManagerCalls::Of(&endless).ResetDataCount, 1);
     EXPECT_EQ(panel->State, WindowState::Hide);
     DebugSwitch::Instance.reset();
 }
@@ -301,7 +306,7 @@ TEST_F(DeveloperPanelTest, TokensAreNeverWrittenToTheLog) {
     ASSERT_NE(panel, nullptr);
     Press(*panel, "ButtonCopyFirebaseToken");
     EXPECT_EQ(Toast(), "Firebase Instance Token is null! Start try to get! Please try again after this tip dissapear!");
-    EXPECT_EQ(firebase->InstanceTokenRequests, 1);
+    EXPECT_EQ(FireBaseDimensionCalls::Of(firebase).InstanceTokenRequests, 1);
     EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Info, "Firebase Instance Token is null! Start try to get."));
 
     firebase->InstanceToken = "inst-7f3a9c21";

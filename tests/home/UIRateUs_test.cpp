@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ads_analytics/AdsAdapter.h"
+#include "ads_analytics/AdsAdapterCalls.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
@@ -187,7 +188,7 @@ TEST_F(RateUsTest, StarAnswersStoreTheRatingAndEndThePromptsBelowFive) {
         DB::DeleteKey("FirstRateStage");
         LocalUser::Current().AvailabeStage = 57;
         const std::size_t urls = platform::AppServices::openedURLs().size();
-        const int restarts = QuilloraPlugin::Ads()->ExtendInsertAdPlayTimeCount;
+        const int restarts = QLPlugin::AdsAdapterCalls::Of(QuilloraPlugin::Ads()).ExtendInsertAdPlayTimeCount;
         Open();
         if (c.star >= 0) {
             Press(("Star" + std::to_string(c.star)).c_str());
@@ -205,7 +206,7 @@ TEST_F(RateUsTest, StarAnswersStoreTheRatingAndEndThePromptsBelowFive) {
         EXPECT_EQ(DB::GetInt("RateStar", -1), c.rateStar);
         EXPECT_EQ(DB::GetInt("RatedUser", 0), c.ratedUser);
         EXPECT_EQ(DB::GetInt("FirstRateStage", -1), c.firstRateStage);
-        EXPECT_EQ(QuilloraPlugin::Ads()->ExtendInsertAdPlayTimeCount - restarts, c.rateStar == 5 ? 1 : 0);
+        EXPECT_EQ(QLPlugin::AdsAdapterCalls::Of(QuilloraPlugin::Ads()).ExtendInsertAdPlayTimeCount - restarts, c.rateStar == 5 ? 1 : 0);
         EXPECT_EQ(platform::AppServices::openedURLs().size(), urls) << "no store page from the star board";
         Step(6);
     }

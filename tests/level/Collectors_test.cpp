@@ -38,12 +38,14 @@ class CollectorsTest : public testing::ObstacleLogicTest {
 protected:
     // A board of plain pieces with the collector on (1, 1) and (3, 1) (their cells hold no piece).
     void Collectors(GameElements element) {
-        Board({/*    0 1 2 3 4 */
-               /*0*/ "R G B Y P",
-               /*1*/ "G . Y . R",
-               /*2*/ "B Y P O G"});
-        area->SetLayer(1, 1, element, 1, TBlockColor::None);
-        area->SetLayer(3, 1, element, 1, TBlockColor::None);
+        const std::string c(1, testing::FindCode(element)->letter);  // "D" for dog food, "E" an emitter, "H" a hat
+        const std::string row1 = ". " + c + "1 . " + c + "1 .";
+        Board(testing::Layers{.cell = {/*    0 1  2 3  4 */
+                                       /*0*/ ". .  . .  .",
+                                       /*1*/ row1},
+                              .piece = {/*0*/ "R G B Y P",
+                                        /*1*/ "G . Y . R",
+                                        /*2*/ "B Y P O G"}});
     }
     // A hit of the action at (0, 4) on the cell's top element, started on the next frame; then the
     // frames until no hit is queued and no flight plays.

@@ -17,6 +17,9 @@ namespace {
 
 using E = GameElements;
 using C = TBlockColor;
+using testing::Cells;
+using testing::Layer;
+using testing::Picture;
 
 const std::vector<std::string_view> kEmpty(6, ". . . . . .");
 
@@ -91,7 +94,7 @@ TEST_F(ColourCollectorsTest, AColourMachineFillsTheFirstOpenSlotOfTheHitsColour)
     HitAndSettle({2, 2}, HitType::Match, machine.runColors[3]);
     EXPECT_TRUE(area->ColorMachines.colorMachines.empty());
     EXPECT_EQ(Credited(), 4);
-    EXPECT_EQ(Slots(E::ColorMachine, 3, 3), testing::Rows({". . .", ". . .", ". . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 3), Cells({". . .", ". . .", ". . ."}));
 }
 
 TEST_F(ColourCollectorsTest, AColourMachineStartsWithSlotsFromItsHpFilledAndABombFillsADrawnOpenSlot) {
@@ -160,7 +163,7 @@ TEST_F(ColourCollectorsTest, AFourFlowerHoldsFourColoursAndLeavesWhenTheOpenOnes
     EXPECT_EQ(Credited(), 2);
     EXPECT_EQ(services.Take("fly"), (std::vector<std::string>{"fly flower" + std::to_string(static_cast<int>(third)) + " (2,2)",
                                                               "fly flower" + std::to_string(static_cast<int>(fourth)) + " (2,2)"}));
-    EXPECT_FALSE(area->HasGridElement(2, 2, E::FourFlower));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 6, 6), Cells(kEmpty)) << "the flower's cell is free";
 }
 
 // A board of three colours cannot give a flower four different ones: it gets none, takes no
@@ -202,7 +205,7 @@ TEST_F(ColourCollectorsTest, ACompletePaletteLeavesAtItsFirstHitAndWithoutAGoalP
     HitAndSettle({0, 0}, HitType::Match, C::Color4);
     EXPECT_TRUE(area->Palettes.palettes.empty());
     EXPECT_EQ(services.Take("clip Palette_Hide"), (std::vector<std::string>{"clip Palette_Hide (0,0)"}));
-    EXPECT_FALSE(area->HasGridElement(0, 0, E::Palette));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 6, 6), Cells(kEmpty)) << "the palette's cell is free";
 }
 
 }  // namespace

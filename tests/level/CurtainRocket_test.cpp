@@ -12,14 +12,17 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "level/StageData.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleHitTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {
 
 using E = GameElements;
 using C = TBlockColor;
+using testing::Cells;
+using testing::Layer;
+using testing::Picture;
 using testing::Rows;
 
 class CurtainRocketTest : public testing::ObstacleHitTest {
@@ -52,7 +55,7 @@ TEST_F(CurtainRocketTest, ACurtainOpensWhenItsLastUnitArrivesAndItsCellsJoinTheP
     Goal(0, E::Block, 5);
     area->CollectTargets[0]->color = C::Color1;
 
-    EXPECT_EQ(Slots(E::Curtain, 4, 4), Rows({". . . .", ". 1 1 .", ". 1 1 .", ". . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cover, 4, 4), Cells({". . . .", ". C1 C1 .", ". C1 C1 .", ". . . ."}));
     Hit({1, 1}, {0, 1}, HitType::Bomb);
     EXPECT_EQ(GameArea::m_gridCommand[1][1].GetGridCommandCount() + GameArea::m_gridCommand[1][1].GetBlockCommandCount(), 0)
         << "nothing under a standing curtain is hit";
@@ -63,7 +66,7 @@ TEST_F(CurtainRocketTest, ACurtainOpensWhenItsLastUnitArrivesAndItsCellsJoinTheP
     logic->AddCollect(3, 3, E::Block, C::Color1, -1.0f, nullptr);
     Frames(2);
     EXPECT_TRUE(area->Curtains.curtains.empty()) << "opened once its closing preset has played";
-    EXPECT_EQ(Slots(E::Curtain, 4, 4), Rows({". . . .", ". . . .", ". . . .", ". . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cover, 4, 4), Cells({". . . .", ". . . .", ". . . .", ". . . ."}));
     EXPECT_EQ(Credited(), 0) << "both units went to the curtain";
 
     logic->AddCollect(3, 0, E::Block, C::Color1, -1.0f, nullptr);
@@ -111,7 +114,7 @@ TEST_F(CurtainRocketTest, AFullRocketFiresItsLineWithGrowingDelaysAndLeavesAtThe
     level.Rockets.Rockets.push_back(MakeRocket({7, 2}, TDirection::EDir_Right, 1));
     Board({"R G B Y R G B Y R", "G B Y R G B Y R G", "B Y R G B Y R G B"}, level);
     Goal(0, E::Block, 50);
-    EXPECT_EQ(Slots(E::Rocket, 3), Rows({". . . . . . . . .", ". . . . . . . . .", ". . . . . . . 1 1"}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3), Cells({". . . . . . . . .", ". . . . . . . . .", ". . . . . . . K1 K1"}));
 
     stage::Rocket& rocket = area->Rockets.Rockets.at(0);
     ASSERT_TRUE(rocket.AddCollect(C::Color1, 0, 0, -1.0f));
@@ -129,7 +132,7 @@ TEST_F(CurtainRocketTest, AFullRocketFiresItsLineWithGrowingDelaysAndLeavesAtThe
     Settle();
     EXPECT_EQ(testing::Picture(*area, 3), Rows({"R G B Y R G B . .", "G B Y R G B Y Y R", "B Y R G B Y R R G"}))
         << "its two cells cleared; the pieces above fall through where it stood";
-    EXPECT_EQ(Slots(E::Rocket, 3), Rows({". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3), Cells({". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . ."}));
 }
 
 TEST_F(CurtainRocketTest, ABombOnARocketHitsWhatLiesUnderItAndLeavesItStanding) {
@@ -142,7 +145,7 @@ TEST_F(CurtainRocketTest, ABombOnARocketHitsWhatLiesUnderItAndLeavesItStanding) 
     Settle();
     EXPECT_EQ(testing::Picture(*area, 4), Rows({"R G B # # # # # #", "G . Y # # # # # #", "B . R # # # # # #", "Y R G # # # # # #"}))
         << "the pieces under it are gone, and nothing falls through a standing rocket";
-    EXPECT_EQ(Slots(E::Rocket, 4, 3), Rows({". . .", ". 1 .", ". 1 .", ". . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 3), Cells({". . .", ". K1 .", ". K1 .", ". . ."}));
     EXPECT_EQ(area->Rockets.Rockets.size(), 1u);
 }
 

@@ -9,14 +9,17 @@
 #include "board/GameArea.h"
 #include "board/hits/GridCommandContainer.h"
 #include "level/StageData.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleHitTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {
 
 using E = GameElements;
 using C = TBlockColor;
+using testing::Cells;
+using testing::Layer;
+using testing::Picture;
 using testing::Rows;
 
 class ExplodeBoxTest : public testing::ObstacleHitTest {
@@ -50,7 +53,7 @@ protected:
 
 TEST_F(ExplodeBoxTest, AColourPutsOutItsHigherCandleFirstAndAThirdHitOfItIsDropped) {
     PlaceBox({2, 2});
-    EXPECT_EQ(Slots(E::ExplodeBox, 4, 4), Rows({". . . .", ". . . .", ". . 1 1", ". . 1 1"}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 4), Cells({". . . .", ". . . .", ". . O1 O1", ". . O1 O1"}));
     EXPECT_EQ(Candles(), "11223344");
 
     Hit({2, 2}, {1, 2}, HitType::Match, C::Color3);
@@ -101,7 +104,7 @@ TEST_F(ExplodeBoxTest, TheLastCandleCreditsTheBoxAndItsExplosionClearsTheBoardFr
     for (int i = 0; i < 200 && !area->ExplodeBoxs.explodeBoxs.empty(); ++i) Frame();
     ASSERT_TRUE(area->ExplodeBoxs.explodeBoxs.empty()) << "the box leaves when its last hit ends";
     EXPECT_EQ(Credited(), 1) << "counted once, at the start of the last hit";
-    EXPECT_EQ(Slots(E::ExplodeBox, 4, 4), Rows({". . . .", ". . . .", ". . . .", ". . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 4), Cells({". . . .", ". . . .", ". . . .", ". . . ."}));
     EXPECT_EQ(PieceHitsQueued({5, 5}), 1) << "the far corner is hit later";
     EXPECT_EQ(services.Take(),
               (std::vector<std::string>{"clip 8 (2,2)", "clip Ani_ExplodeBox_BombBefore (2,2)", "Effect_ExplodeBox1 (2,2) 2x2",

@@ -16,13 +16,16 @@
 #include "level/StageData.h"
 #include "level/obstacles/FruitBox.h"
 #include "level/obstacles/ObstacleHitServices.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/board/HitPicture.h"
 #include "tests/level/ObstacleLogicTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {
 
+using testing::Cells;
+using testing::Layer;
+using testing::Layers;
 using testing::Paint;
 using testing::Picture;
 using testing::Rows;
@@ -49,17 +52,23 @@ public:
 
 class FruitBoxTest : public testing::ObstacleLogicTest {
 protected:
-    // A fruit box of `hp` hits anchored at (3, 2), on its default layer above the pieces.
-    void FruitBoxAt(int hp) {
-        StageData level;
-        stage::FruitBox box;
-        box.point = Position(3, 2);
-        box.hp = hp;
-        level.FruitBoxs.fruitBoxs.push_back(box);
-        Obstacles(level);
-    }
     stage::FruitBox& Box() { return area->FruitBoxs.fruitBoxs.at(0); }
 };
+
+// A fruit box anchored at (3, 2), of five hits and of one, and one broken but not yet removed.
+const std::vector<std::string_view> kBox5 = {/*    0 1 2 3  4  5 6 7 8 */
+                                             /*0*/ ". . . .  .  . . . .",
+                                             /*1*/ ". . . .  .  . . . .",
+                                             /*2*/ ". . . F5 F5 . . . .",
+                                             /*3*/ ". . . F5 F5 . . . ."};
+const std::vector<std::string_view> kBox1 = {/*    0 1 2 3  4  5 6 7 8 */
+                                             /*0*/ ". . . .  .  . . . .",
+                                             /*1*/ ". . . .  .  . . . .",
+                                             /*2*/ ". . . F1 F1 . . . .",
+                                             /*3*/ ". . . F1 F1 . . . ."};
+const std::vector<std::string_view> kBroken = {". . . . . . . . .", ". . . . . . . . .", ". . . F0 F0 . . . .",
+                                               ". . . F0 F0 . . . ."};
+const std::vector<std::string_view> kNoBox(4, ". . . . . . . . .");
 
 // The box's four cells hold no pieces. Swapping (2, 4) with (2, 5) lines up three oranges in
 // row 4 under it: (3, 4) and (4, 4) lie beside it. The purples at the right keep a swap for later.
@@ -72,8 +81,7 @@ const std::vector<std::string_view> kBoard = {/*    0 1 2 3 4 5 6 7 8 */
                                               /*5*/ "P O O G B Y P P R"};
 
 TEST_F(FruitBoxTest, FiveHitsPlayTheirNumberedEffectsAndTheLastMakesThreeFruitHits) {
-    Board(kBoard);
-    FruitBoxAt(5);
+    Board(Layers{.cell = kBox5, .piece = kBoard});
     Goal(0, GameElements::FruitBox, 2);
     RecordingServices services;
     using Calls = std::vector<std::string>;
@@ -85,7 +93,7 @@ TEST_F(FruitBoxTest, FiveHitsPlayTheirNumberedEffectsAndTheLastMakesThreeFruitHi
     }
     Box().EatBlockStart(*area, services);
     EXPECT_EQ(services.Take(), (Calls{"Effect_Flowerbed1 (3,2) 2x2", "sound_fruitbox_remove", "collect FruitBox"}));
-    EXPECT_EQ(Box().hp, 0);
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4), Cells(kBroken));
     EXPECT_EQ(area->CollectTargets[0]->currentNum, 1);
     // Three pieces of the top row get a fruit-box hit from the box's anchor, started at once.
     ASSERT_EQ(Box().genPos.size(), 3u);
@@ -156,31 +164,30 @@ TEST_F(FruitBoxTest, FruitComesFromTheTopmostRowsWithPlainSwappablePiecesDrawnBy
 }
 
 TEST_F(FruitBoxTest, ABoardWithOnePlainPieceMakesOneFruitAndCreditsTwoWhenTheBoxGoes) {
-    Board({/*    0 1 2 3 4 5 6 7 8 */
-           /*0*/ "H . V . . X . * R",
-           /*1*/ ". . . . . . . . .",
-           /*2*/ ". . . . . . . . .",
-           /*3*/ ". . . . . . . . ."});
-    FruitBoxAt(1);
+    Board(Layers{.cell = kBox1,
+                 .piece = {/*    0 1 2 3 4 5 6 7 8 */
+                           /*0*/ "H . V . . X . * R",
+                           /*1*/ ". . . . . . . . .",
+                           /*2*/ ". . . . . . . . .",
+                           /*3*/ ". . . . . . . . ."}});
     Goal(0, GameElements::Fruit, 5);
     RecordingServices services;
     area->FruitBoxs.EatBlockStart(*area, services, 3, 2);
     ASSERT_EQ(Box().genPos, (std::vector<Position>{{8, 0}}));
     area->FruitBoxs.EatBlockEnd(*area, services, 4, 3);
     EXPECT_TRUE(area->FruitBoxs.fruitBoxs.empty());
-    EXPECT_FALSE(area->HasGridElement(3, 2, GameElements::FruitBox));
-    EXPECT_FALSE(area->HasGridElement(4, 3, GameElements::FruitBox));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4), Cells(kNoBox));
     EXPECT_EQ(area->CollectTargets[0]->currentNum, 2) << "the two fruit it could not make";
 }
 
 TEST_F(FruitBoxTest, AFruitMadeOnAnExitLeavesAsSoonAsItsFlightArrives) {
     // The only plain piece stands on an exit, over a hole.
-    Board({/*    0 1 2 3 4 5 6 7 8 */
-           /*0*/ "H . V . . X . * R",
-           /*1*/ "# # # # # # # # #",
-           /*2*/ "# # # . . # # # #",
-           /*3*/ "# # # . . # # # #"});
-    FruitBoxAt(1);
+    Board(Layers{.cell = kBox1,
+                 .piece = {/*    0 1 2 3 4 5 6 7 8 */
+                           /*0*/ "H . V . . X . * R",
+                           /*1*/ "# # # # # # # # #",
+                           /*2*/ "# # # . . # # # #",
+                           /*3*/ "# # # . . # # # #"}});
     Goal(0, GameElements::Fruit, 5);
     area->FruitExitMap = {8};
     GameBlock* piece = area->m_blocks[8][0];
@@ -194,8 +201,7 @@ TEST_F(FruitBoxTest, AFruitMadeOnAnExitLeavesAsSoonAsItsFlightArrives) {
 }
 
 TEST_F(FruitBoxTest, ASwapBesideItBreaksItAndThreeTopRowPiecesTurnIntoFruit) {
-    Board(kBoard);
-    FruitBoxAt(1);
+    Board(Layers{.cell = kBox1, .piece = kBoard});
     Goal(0, GameElements::FruitBox, 1);
     Goal(1, GameElements::Fruit, 3);
 
@@ -203,7 +209,7 @@ TEST_F(FruitBoxTest, ASwapBesideItBreaksItAndThreeTopRowPiecesTurnIntoFruit) {
     RunUntilQuiet();
     EXPECT_EQ(area->CollectTargets[0]->currentNum, 1);
     EXPECT_TRUE(area->FruitBoxs.fruitBoxs.empty());
-    EXPECT_FALSE(area->HasGridElement(3, 2, GameElements::FruitBox));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4), Cells(kNoBox));
     // The fruit at (0, 0) and (7, 0) stay in the top row; the third came down through the
     // box's cells once they were freed. The falls into the box made matches of their own.
     EXPECT_EQ(Picture(*area, 6), Rows({/*    0 1 2 3 4 5 6 7 8 */

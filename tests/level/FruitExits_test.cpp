@@ -9,8 +9,8 @@
 #include "board/GameElements.h"
 #include "board/GameLogic.h"
 #include "board_view/GameBlock.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleLogicTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {
@@ -23,7 +23,8 @@ class FruitExitsTest : public testing::ObstacleLogicTest {};
 struct ExitCase {
     const char* name;
     std::string_view row;       // row 0 of the board; (1, 0) is the cell asked
-    GameElements cover;         // put on (1, 0) as well (None: nothing)
+    std::string_view cell;      // row 0 of the cell layer and of the under layer
+    std::string_view under;
     bool exit;                  // (1, 0) is a fruit exit
     bool goalDone;              // the fruit / chess goal is already complete
     bool leaves;
@@ -31,19 +32,18 @@ struct ExitCase {
 
 TEST_F(FruitExitsTest, AFruitOrChessPieceOnAnExitLeavesUnlessACoverHoldsIt) {
     const ExitCase cases[] = {
-        {"a fruit on an exit", "R f B", GameElements::None, true, false, true},
-        {"a chess piece on an exit", "R c B", GameElements::None, true, false, true},
-        {"a fruit off the exits", "R f B", GameElements::None, false, false, false},
-        {"a plain piece on an exit", "R G B", GameElements::None, true, false, false},
-        {"a fruit under a box (above the pieces)", "R f B", GameElements::Box, true, false, false},
-        {"a fruit over ice (below the pieces)", "R f B", GameElements::Ice, true, false, true},
-        {"a fruit whose goal is complete", "R f B", GameElements::None, true, true, true},
+        {"a fruit on an exit", "R f B", ". . .", ". . .", true, false, true},
+        {"a chess piece on an exit", "R c B", ". . .", ". . .", true, false, true},
+        {"a fruit off the exits", "R f B", ". . .", ". . .", false, false, false},
+        {"a plain piece on an exit", "R G B", ". . .", ". . .", true, false, false},
+        {"a fruit under a box (above the pieces)", "R f B", ". B1 .", ". . .", true, false, false},
+        {"a fruit over ice (below the pieces)", "R f B", ". . .", ". I1 .", true, false, true},
+        {"a fruit whose goal is complete", "R f B", ". . .", ". . .", true, true, true},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Board({c.row});
+        Board(testing::Layers{.cell = {c.cell}, .piece = {c.row}, .under = {c.under}});
         area->FruitExitMap = c.exit ? std::vector<int>{1} : std::vector<int>{};
-        if (c.cover != GameElements::None) area->SetLayer(1, 0, c.cover, 1, TBlockColor::None);
         GameBlock* piece = area->m_blocks[1][0];
         const GameElements element = piece->Element();
         Goal(0, element, 2);
@@ -142,11 +142,12 @@ TEST_F(FruitExitsTest, OnlyTheTopChessPieceOfAColumnWithNothingAboutToLeaveBelow
 }
 
 TEST_F(FruitExitsTest, AChessPieceHasRoomOnlyUnderASwappablePieceThatIsNoChessPiece) {
-    Board({/*    0 1 2 3 */
-           /*0*/ "c R B .",
-           /*1*/ "c c B c",
-           /*2*/ "G Y c G"});
-    area->SetLayer(2, 1, GameElements::Box, 1, TBlockColor::None);  // the blue at (2, 1) cannot move
+    Board(testing::Layers{.cell = {/*    0 1 2  3 */
+                                   /*0*/ ". . .  .",
+                                   /*1*/ ". . B1 ."},  // the blue at (2, 1) cannot move
+                          .piece = {/*0*/ "c R B .",
+                                    /*1*/ "c c B c",
+                                    /*2*/ "G Y c G"}});
     EXPECT_FALSE(logic->ChessPosCanJump(0, 0)) << "the top row";
     EXPECT_FALSE(logic->ChessPosCanJump(0, 1)) << "under a chess piece";
     EXPECT_TRUE(logic->ChessPosCanJump(1, 1)) << "under a plain piece";

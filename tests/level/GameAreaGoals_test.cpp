@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/GameArea.h"
@@ -13,6 +14,7 @@
 #include "level/obstacles/Rocket.h"
 #include "platform/device/Log.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {
@@ -22,6 +24,9 @@ using C = TBlockColor;
 using stage::CollectItem;
 
 using testing::Goal;
+
+// Every cell of the board defined, nothing on it.
+const std::vector<std::string_view> kFullBoard(GameArea::Height, ". . . . . . . . .");
 
 class GameAreaGoalsTest : public ::testing::Test {
 protected:
@@ -83,10 +88,12 @@ TEST_F(GameAreaGoalsTest, AUnitGoesToTheFirstGoalWhoseElementAndColourFit) {
 }
 
 TEST_F(GameAreaGoalsTest, ElementCountsCoverBoardObstaclesAndDrops) {
-    area.SetLayer(0, 0, E::Box, 1, C::None);
-    area.SetLayer(0, 1, E::Box, 2, C::Color3);
-    area.SetLayer(0, 2, E::Box, 1, C::Color1);
-    area.SetLayer(1, 0, E::Foam, 1, C::None);
+    testing::Paint(area, testing::Layers{.cover = {/*    0 1  */
+                                                   /*0*/ ".  F1"},
+                                         .cell = {/*0*/ "B1  .",
+                                                  /*1*/ "B2b .",  // a blue box of 2 hp
+                                                  /*2*/ "B1r ."},
+                                         .piece = kFullBoard});
     area.Machines.machines.resize(2);
     area.JuiceBoxs.juiceBoxs.resize(2);
     area.JuiceBoxs.juiceBoxs[0].hp = 3;
@@ -146,7 +153,10 @@ TEST_F(GameAreaGoalsTest, ElementCountsCoverBoardObstaclesAndDrops) {
 
 TEST_F(GameAreaGoalsTest, AGlassBoxCellWithoutItsGlassBoxIsCountedAndLogged) {
     testing::EditorLogCapture log;
-    area.SetLayer(1, 1, E::GlassBox, 1, C::None);
+    testing::Paint(area, testing::Layers{.cell = {/*    0 1  */
+                                                  /*0*/ ". .",
+                                                  /*1*/ ". G1"},
+                                         .piece = kFullBoard});
     area.GlassBoxes = {1 + 9 * 1, 2 + 9 * 2};
     EXPECT_EQ(area.GetElementCount(E::GlassBox, C::None), 2);
     EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "Null GridElement !!!  pos"));
@@ -182,8 +192,16 @@ TEST_F(GameAreaGoalsTest, TheWantedColoursComeFromOpenPieceGoalsCurtainsAndRocke
 }
 
 TEST_F(GameAreaGoalsTest, HatsCloseOnceWhenNoHatGoalIsOpen) {
-    area.SetLayer(2, 3, E::Hat, 1, C::None);
-    area.SetLayer(6, 7, E::Hat, 1, C::None);
+    testing::Paint(area, testing::Layers{.cell = {/*    0 1 2  3 4 5 6  */
+                                                  /*0*/ ". . .  . . . .",
+                                                  /*1*/ ". . .  . . . .",
+                                                  /*2*/ ". . .  . . . .",
+                                                  /*3*/ ". . H1 . . . .",
+                                                  /*4*/ ". . .  . . . .",
+                                                  /*5*/ ". . .  . . . .",
+                                                  /*6*/ ". . .  . . . .",
+                                                  /*7*/ ". . .  . . . H1"},
+                                         .piece = kFullBoard});
     std::vector<std::string> refreshed;
     area.m_refreshFlyBombSnapshot = [&](int x, int y) { refreshed.push_back(std::to_string(x) + "," + std::to_string(y)); };
 

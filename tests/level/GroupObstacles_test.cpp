@@ -18,7 +18,9 @@ namespace tovanest {
 namespace {
 
 using E = GameElements;
-using testing::Rows;
+using testing::Cells;
+using testing::Layer;
+using testing::Picture;
 
 class GroupObstaclesTest : public testing::ObstacleHitTest {
 protected:
@@ -57,7 +59,7 @@ TEST_F(GroupObstaclesTest, EveryCupCountsAtItsFirstHitWithARippleAndTheGroupGoes
           level);
     Goal(0, E::CupsGroup, 4);
     EXPECT_EQ(area->GetElementCount(E::CupsGroup, TBlockColor::None), 4);
-    EXPECT_EQ(Slots(E::CupsGroup, 4, 4), Rows({". . . .", ". 1 1 .", ". . 1 .", ". . 1 ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 4), Cells({". . . .", ". V1 V1 .", ". . V1 .", ". . V1 ."}));
     EXPECT_FALSE(area->ValidateGridMoveAbleState(1, 1)) << "a cup holds the piece under it";
 
     Hit({1, 1}, {0, 0}, HitType::Match);
@@ -81,7 +83,7 @@ TEST_F(GroupObstaclesTest, EveryCupCountsAtItsFirstHitWithARippleAndTheGroupGoes
     Settle();
     EXPECT_EQ(Credited(), 4);
     EXPECT_TRUE(area->CupsGroups.cupsGroups.empty());
-    EXPECT_EQ(Slots(E::CupsGroup, 4, 4), Rows({". . . .", ". . . .", ". . . .", ". . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 4), Cells({". . . .", ". . . .", ". . . .", ". . . ."}));
     const auto removal = services.Take("Effect_CupsGroup");
     EXPECT_EQ(removal, (std::vector<std::string>{"Effect_CupsGroup (1,1)", "Effect_CupsGroup (2,1)", "Effect_CupsGroup (2,2)",
                                                  "Effect_CupsGroup (2,3)"}));
@@ -104,7 +106,8 @@ TEST_F(GroupObstaclesTest, AOneCupGroupGoesInItsFirstHitAndTheFirstListedGroupTa
     ASSERT_EQ(area->CupsGroups.cupsGroups.size(), 2u);
     EXPECT_EQ(area->CupsGroups.cupsGroups[0].cupsList.size(), 2u) << "the second group is untouched";
     EXPECT_FALSE(area->CupsGroups.cupsGroups[0].IsHitted(1, 1));
-    EXPECT_EQ(Slots(E::CupsGroup, 2, 4), Rows({". . . .", ". . 1 ."})) << "the cleared cell is the second group's too";
+    EXPECT_EQ(Picture(*area, Layer::Cell, 2, 4),
+              Cells({". . . .", ". . V1 ."})) << "the cleared cell is the second group's too";
     EXPECT_TRUE(area->CupsGroups.cupsGroups[1].cupsList.empty()) << "a group without cups stays";
 }
 
@@ -128,7 +131,7 @@ TEST_F(GroupObstaclesTest, TheEditorAddsCupsOnlyBesideTheGroup) {
         EXPECT_EQ(group.AddData(*area, services, c.cell.x, c.cell.y), c.accepted) << c.cell.ToString();
         EXPECT_EQ(group.cupsList.size(), c.cups) << c.cell.ToString();
     }
-    EXPECT_EQ(Slots(E::CupsGroup, 3, 4), Rows({". . . .", ". 1 1 1", "# . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells({". . . .", ". V1 V1 V1", "# . . ."}));
     bool up = false, down = false, left = false, right = false, ul = false, ur = false, dl = false, dr = false;
     group.GetAllDirectionState(2, 1, up, down, left, right, ul, ur, dl, dr);
     EXPECT_EQ((std::vector<bool>{up, down, left, right, ul, ur, dl, dr}),
@@ -147,7 +150,7 @@ TEST_F(GroupObstaclesTest, ALinkRunningOutExplodesTheChainInAWaveAndTheLastLinkD
            /*3*/ ". . . ."},
           level);
     Goal(0, E::Link, 4);
-    EXPECT_EQ(Slots(E::Link, 3, 4), Rows({". . . .", ". 5 5 5", ". . 5 ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells({". . . .", ". L5 L5 L5", ". . L5 ."}));
 
     Hit({3, 1}, {3, 0}, HitType::Match);  // wear one link of the far end first
     Settle();
@@ -157,13 +160,14 @@ TEST_F(GroupObstaclesTest, ALinkRunningOutExplodesTheChainInAWaveAndTheLastLinkD
         Hit({1, 1}, {0, 1}, HitType::Match);
         Settle();
     }
-    EXPECT_EQ(Slots(E::Link, 3, 4), Rows({". . . .", ". 1 5 3", ". . 5 ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells({". . . .", ". L1 L5 L3", ". . L5 ."}));
     EXPECT_EQ(services.Take("Effect_LinkEat").size(), 6u);
 
     Hit({1, 1}, {0, 1}, HitType::Match);  // the fifth hit on (1,1) breaks it
     Frame();
     const float start = area->CurTime;
-    EXPECT_EQ(Slots(E::Link, 3, 4), Rows({". . . .", ". 1 1 1", ". . 1 ."})) << "every link is left one hit";
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4),
+              Cells({". . . .", ". L1 L1 L1", ". . L1 ."})) << "every link is left one hit";
     EXPECT_EQ(services.Take(), (std::vector<std::string>{
                                    "Effect_LinkExplode (1,1) after 0", "sound_linkbomb", "Effect_LinkExplode (2,1) after 100",
                                    "sound_linkbomb", "Effect_LinkExplode (3,1) after 200", "sound_linkbomb",
@@ -188,7 +192,7 @@ TEST_F(GroupObstaclesTest, ALinkRunningOutExplodesTheChainInAWaveAndTheLastLinkD
     EXPECT_EQ(Credited(), 4) << "one unit per link when the last one is down";
     EXPECT_TRUE(area->LinkGroups.Links.empty());
     Settle();
-    EXPECT_EQ(Slots(E::Link, 3, 4), Rows({". . . .", ". . . .", ". . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells({". . . .", ". . . .", ". . . ."}));
     EXPECT_EQ(Credited(), 4);
 }
 
@@ -203,7 +207,7 @@ TEST_F(GroupObstaclesTest, AOneLinkChainTakesFiveHitsAndItsOwnExplosionHit) {
     }
     EXPECT_EQ(Credited(), 1);
     EXPECT_TRUE(area->LinkGroups.Links.empty());
-    EXPECT_EQ(Slots(E::Link, 3, 3), Rows({". . .", ". . .", ". . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 3), Cells({". . .", ". . .", ". . ."}));
     EXPECT_EQ(services.Take("collect"), (std::vector<std::string>{"collect Link (1,1) -1"}));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "level/obstacles/HardMachine.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/BoardPicture.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
@@ -57,8 +60,7 @@ protected:
     static constexpr float kDt = 0.02f;
 
     HardMachineHitsTest() {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
         logic = std::make_unique<GameLogic>();
@@ -82,8 +84,7 @@ protected:
             for (int y = 0; y < GameArea::Height; ++y) area->MakeBlockFree(x, y);
         GridEatingCommand::Board = nullptr;
         logic.reset();
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
     }
@@ -139,6 +140,8 @@ TEST_F(HardMachineHitsTest, WeakHitsAndAMatchBesideItLeaveItUntouched) {
     EXPECT_EQ(Credited(), 0);
     EXPECT_TRUE(services.calls.empty());
     EXPECT_EQ(Slots(), (std::vector<std::string>{".....", ".....", "..11.", "..11.", "....."}));
+    EXPECT_EQ(testing::Picture(*area, testing::Layer::Cell, 5, 5),
+              testing::Cells({". . .  .  .", ". . .  .  .", ". . A5 A5 .", ". . A5 A5 .", ". . .  .  ."}));
 }
 
 TEST_F(HardMachineHitsTest, FivePowerfulActionsBreakItCreditingAtTheLastStartAndClearingAtItsEnd) {
@@ -178,6 +181,7 @@ TEST_F(HardMachineHitsTest, FivePowerfulActionsBreakItCreditingAtTheLastStartAnd
     // Broken at its last start: the anchor's slot shows it, the cells still hold it.
     EXPECT_EQ(slotsAfterLastStart, (std::vector<std::string>{".....", ".....", "..01.", "..11.", "....."}));
     EXPECT_EQ(Slots(), (std::vector<std::string>{".....", ".....", ".....", ".....", "....."}));
+    EXPECT_EQ(testing::Picture(*area, testing::Layer::Cell, 5, 5), testing::Cells(std::vector<std::string_view>(5, ". . . . .")));
     EXPECT_EQ(Machines(), 0);
     EXPECT_TRUE(finishAskedAtBreak);  // the met goal asks for the finish check
 }
@@ -189,6 +193,8 @@ TEST_F(HardMachineHitsTest, OneActionOverSeveralCellsTakesOneHit) {
     Settle();
     EXPECT_EQ(HitsLeft(), 3);
     EXPECT_EQ(Slots(), (std::vector<std::string>{".....", ".....", "..11.", "..11.", "....."}));
+    EXPECT_EQ(testing::Picture(*area, testing::Layer::Cell, 5, 5),
+              testing::Cells({". . .  .  .", ". . .  .  .", ". . A3 A3 .", ". . A3 A3 .", ". . .  .  ."}));
 }
 
 TEST_F(HardMachineHitsTest, HitsBeyondItsLastHitChangeNothing) {

@@ -12,6 +12,7 @@
 #include "level/obstacles/ObstacleHitServices.h"
 #include "platform/device/Log.h"
 #include "platform/json/Document.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {
@@ -139,6 +140,13 @@ TEST_F(HardMachineTest, InitDataWritesEveryFootprintAndTheFirstRecordAnswersForS
                                                  "...11.",
                                                  "...111",
                                                  "....11"}));
+    // Each cell shows the hits left of the first record covering it: (4, 3) is the second's.
+    EXPECT_EQ(testing::Picture(area, testing::Layer::Cell, 5, 6), testing::Cells({/*    0  1  2 3  4  5 */
+                                                                                  /*0*/ "A5 A5 . .  .  .",
+                                                                                  /*1*/ "A5 A5 . .  .  .",
+                                                                                  /*2*/ ".  .  . A2 A2 .",
+                                                                                  /*3*/ ".  .  . A2 A2 A4",
+                                                                                  /*4*/ ".  .  . .  A4 A4"}));
     ASSERT_NE(area.HardMachines.GetBlock(4, 3), nullptr);
     EXPECT_EQ(area.HardMachines.GetBlock(4, 3)->hp, 2);  // shared with the third: the second wins
     EXPECT_EQ(area.HardMachines.GetBlock(5, 4)->hp, 4);

@@ -19,6 +19,7 @@
 #include "platform/ui/Gestures.h"
 #include "player/GlobalVars.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
@@ -26,8 +27,7 @@ namespace tovanest::testing {
 class LevelFileTest : public ::testing::Test {
 protected:
     LevelFileTest() {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         MatchConfig::ResetInstance();
     }
     ~LevelFileTest() override {
@@ -39,8 +39,7 @@ protected:
         GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
         GameLogic::gameAreaX = 0.0f;
         GameLogic::gameAreaY = 0.0f;
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
     }
 
     // The level file as the loader reads it, made the current level.

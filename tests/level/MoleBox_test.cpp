@@ -12,12 +12,14 @@
 #include "board_view/GameBlock.h"
 #include "level/StageData.h"
 #include "level/obstacles/MoleBox.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleLogicTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {
 
+using testing::Cells;
+using testing::Layer;
 using testing::Picture;
 using testing::Rows;
 
@@ -34,6 +36,14 @@ protected:
         Obstacles(level);
     }
     int Hp() const { return area->moleBox.moleBox.at(0).hp; }
+    // The first five rows of the cell layer with the box at (3, 3) showing `hp` hits left ("m2"),
+    // or, with kGone, without the box.
+    static testing::LayerPicture BoxPicture(int hp) {
+        const std::string m = "m" + std::to_string(hp);
+        const std::string row = hp < 0 ? ". . . . . . . . ." : ". . . " + m + " " + m + " . . . .";
+        return Cells({". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .", row, row});
+    }
+    static constexpr int kGone = -1;
 };
 
 // Swapping (5, 4) with (5, 5) lines up three reds in row 4 over (3, 4) and (4, 4), two cells of
@@ -55,7 +65,7 @@ TEST_F(MoleBoxTest, AMatchOverTwoOfItsCellsTakesTwoHitsAndEachUnhitMoveGivesOneB
 
     Swap({5, 4}, {5, 5});
     RunUntilQuiet();
-    EXPECT_EQ(Hp(), 2) << "one hit per piece lying on it";
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5), BoxPicture(2)) << "one hit per piece lying on it";
     // The reds are gone and the three columns above them came down one cell (no refill here).
     EXPECT_EQ(Picture(*area, 7), Rows({/*    0 1 2 3 4 5 6 7 8 */
                                        /*0*/ "R G B . . . R G B",
@@ -68,11 +78,11 @@ TEST_F(MoleBoxTest, AMatchOverTwoOfItsCellsTakesTwoHitsAndEachUnhitMoveGivesOneB
 
     Swap({6, 5}, {6, 6});
     RunUntilQuiet();
-    EXPECT_EQ(Hp(), 3) << "healed after the move that left it alone";
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5), BoxPicture(3)) << "healed after the move that left it alone";
 
     Swap({2, 5}, {2, 6});
     RunUntilQuiet();
-    EXPECT_EQ(Hp(), 4);
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5), BoxPicture(4));
     EXPECT_TRUE(area->moleBox.moleBox.at(0).HasBlow) << "it healed in this move";
     EXPECT_EQ(area->CollectTargets[0]->currentNum, 0);
 }
@@ -88,9 +98,7 @@ TEST_F(MoleBoxTest, TheBreakingHitFreesItsCellsAtItsStartAndTheBrokenBoxNeverCom
         Frame();
         ++frames;
     }
-    for (const Position cell : {Position(3, 3), Position(4, 3), Position(3, 4), Position(4, 4)}) {
-        EXPECT_FALSE(area->HasGridElement(cell.x, cell.y, GameElements::MoleBox)) << cell.ToString();
-    }
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5), BoxPicture(kGone));
     EXPECT_GT(GridCommandContainer::BoardCommandCount(), 0) << "freed while the breaking hit still runs";
     EXPECT_EQ(area->CollectTargets[0]->currentNum, 1);
     RunUntilQuiet();
@@ -100,7 +108,7 @@ TEST_F(MoleBoxTest, TheBreakingHitFreesItsCellsAtItsStartAndTheBrokenBoxNeverCom
     Swap({6, 5}, {6, 6});
     RunUntilQuiet();
     EXPECT_EQ(Hp(), 0);
-    EXPECT_FALSE(area->HasGridElement(3, 3, GameElements::MoleBox));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5), BoxPicture(kGone));
     EXPECT_EQ(area->CollectTargets[0]->currentNum, 1) << "counted once";
 }
 

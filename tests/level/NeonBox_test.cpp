@@ -9,15 +9,17 @@
 #include "board/hits/GridCommandContainer.h"
 #include "framework/util/Timer.h"
 #include "level/StageData.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/level/ObstacleHitTest.h"
+#include "tests/support/BoardPicture.h"
 
 namespace tovanest {
 namespace {
 
 using E = GameElements;
 using C = TBlockColor;
-using testing::Rows;
+using testing::Cells;
+using testing::Layer;
+using testing::Picture;
 
 class NeonBoxTest : public testing::ObstacleHitTest {
 protected:
@@ -79,8 +81,9 @@ class NeonBoxClockTest : public NeonBoxTest, public ::testing::WithParamInterfac
 TEST_P(NeonBoxClockTest, TheColourStepsOnTheRealTimeClockAfterASwap) {
     const float gameSpeed = GetParam();
     PlaceBox({2, 5}, {C::Color2, C::Color5});
-    EXPECT_EQ(Slots(E::NeonBox, 8, 6), Rows({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
-                                             ". . 1 1 1 .", ". . 1 1 1 .", ". . 1 1 1 ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 8, 6), Cells({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                                        ". . . . . .", ". . N1 N1 N1 .", ". . N1 N1 N1 .",
+                                                        ". . N1 N1 N1 ."}));
     // One frame of 0.02 s of real time, the game clock moving at its speed.
     auto frame = [&] {
         Timer::s_currentTime += kFrame;
@@ -123,8 +126,8 @@ TEST_F(NeonBoxTest, OnlyItsColourReachesItAndTheFragmentsBreakInTheirOrderUpToTh
     Hit({4, 7}, {0, 0}, HitType::LineBomb);
     Frame();
     EXPECT_TRUE(area->NeonBoxes.neonBoxs.empty()) << "gone in the start step of the last hit";
-    EXPECT_EQ(Slots(E::NeonBox, 8, 6), Rows({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
-                                             ". . . . . .", ". . . . . .", ". . . . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 8, 6), Cells({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                                        ". . . . . .", ". . . . . .", ". . . . . .", ". . . . . ."}));
     EXPECT_EQ(services.Take(), (std::vector<std::string>{"collect NeonBox (2,5) -1", "Effect_NeonBoxFragmentSmall2 (3,7)",
                                                          "sound_neonboxhit", "Effect_NeonBoxFragmentBg2 (2,5) 2x2",
                                                          "sound_neonboxcollect", "fly neonbox_target_2 (3,6)"}))

@@ -13,13 +13,18 @@
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
 #include "level/obstacles/ObstacleHitServices.h"
-#include "tests/board/BoardPicture.h"
-#include "tests/board/HitPicture.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/board/HitPicture.h"
+#include "tests/support/BoardPicture.h"
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 namespace {
+
+using testing::Cells;
+using testing::Layer;
+using testing::Picture;
 
 // A fully defined board with one hard machine (hp 3) anchored at (2, 3) in the loaded level.
 class ObstacleContainersTest : public ::testing::Test {
@@ -41,17 +46,23 @@ protected:
 
 TEST_F(ObstacleContainersTest, SetUpCopiesTheLevelsMachinesAndWritesTheirFootprints) {
     ObstacleContainers::CopyFromLevel(area, level);
-    for (const Position& cell : {Position(2, 3), Position(3, 3), Position(2, 4), Position(3, 4)})
-        EXPECT_TRUE(area.HasGridElement(cell.x, cell.y, GameElements::HardMachine)) << cell.ToString();
-    EXPECT_FALSE(area.HasGridElement(4, 3, GameElements::HardMachine));
+    EXPECT_EQ(Picture(area, Layer::Cell, 6, 5), Cells({/*    0 1 2  3  4 */
+                                                       /*0*/ ". . .  .  .",
+                                                       /*1*/ ". . .  .  .",
+                                                       /*2*/ ". . .  .  .",
+                                                       /*3*/ ". . A3 A3 .",
+                                                       /*4*/ ". . A3 A3 .",
+                                                       /*5*/ ". . .  .  ."}));
     stage::ObstacleHitServices services;
     area.HardMachines.EatBlockStart(area, services, 3, 4, HitType::Bomb);
-    EXPECT_EQ(area.HardMachines.GetBlock(2, 3)->hp, 2);
+    EXPECT_EQ(Picture(area, Layer::Cell, 6, 5), Cells({". . . . .", ". . . . .", ". . . . .", ". . A2 A2 .",
+                                                       ". . A2 A2 .", ". . . . ."}));
     EXPECT_EQ(level.HardMachines.hardMachines[0].hp, 3);
     // A second set-up replaces the board's containers with fresh copies.
     ObstacleContainers::CopyFromLevel(area, level);
     ASSERT_EQ(area.HardMachines.hardMachines.size(), 1u);
-    EXPECT_EQ(area.HardMachines.GetBlock(2, 3)->hp, 3);
+    EXPECT_EQ(Picture(area, Layer::Cell, 6, 5), Cells({". . . . .", ". . . . .", ". . . . .", ". . A3 A3 .",
+                                                       ". . A3 A3 .", ". . . . ."}));
 }
 
 TEST_F(ObstacleContainersTest, SetUpAlsoCopiesCurtainsAndRocketsWithTheirFootprints) {
@@ -69,12 +80,23 @@ TEST_F(ObstacleContainersTest, SetUpAlsoCopiesCurtainsAndRocketsWithTheirFootpri
     level.Rockets.Rockets.push_back(rocket);
 
     ObstacleContainers::CopyFromLevel(area, level);
-    for (const Position& cell : {Position(5, 1), Position(6, 1), Position(5, 2), Position(6, 2)})
-        EXPECT_TRUE(area.HasGridElement(cell.x, cell.y, GameElements::Curtain)) << cell.ToString();
-    EXPECT_FALSE(area.HasGridElement(7, 2, GameElements::Curtain));
-    for (const Position& cell : {Position(0, 8), Position(1, 8)})
-        EXPECT_TRUE(area.HasGridElement(cell.x, cell.y, GameElements::Rocket)) << cell.ToString();
-    EXPECT_FALSE(area.HasGridElement(0, 9, GameElements::Rocket));
+    EXPECT_EQ(Picture(area, Layer::Cover, 4), Cells({/*    0 1 2 3 4 5  6  7 8 */
+                                                     /*0*/ ". . . . . .  .  . .",
+                                                     /*1*/ ". . . . . C1 C1 . .",
+                                                     /*2*/ ". . . . . C1 C1 . .",
+                                                     /*3*/ ". . . . . .  .  . ."}));
+    EXPECT_EQ(Picture(area, Layer::Cell, GameArea::Height), Cells({/*     0  1  2  3  4  5  6  7  8 */
+                                                                   /*0*/  ".  .  .  .  .  .  .  .  .",
+                                                                   /*1*/  ".  .  .  .  .  .  .  .  .",
+                                                                   /*2*/  ".  .  .  .  .  .  .  .  .",
+                                                                   /*3*/  ".  .  A3 A3 .  .  .  .  .",
+                                                                   /*4*/  ".  .  A3 A3 .  .  .  .  .",
+                                                                   /*5*/  ".  .  .  .  .  .  .  .  .",
+                                                                   /*6*/  ".  .  .  .  .  .  .  .  .",
+                                                                   /*7*/  ".  .  .  .  .  .  .  .  .",
+                                                                   /*8*/  "K1 K1 .  .  .  .  .  .  .",
+                                                                   /*9*/  ".  .  .  .  .  .  .  .  .",
+                                                                   /*10*/ ".  .  .  .  .  .  .  .  ."}));
     ASSERT_EQ(area.Curtains.curtains.size(), 1u);
     ASSERT_EQ(area.Rockets.Rockets.size(), 1u);
     // The board's copies are its own: crediting them leaves the loaded level as it was.
@@ -167,8 +189,7 @@ TEST_F(ObstacleContainersTest, EverySetUpOpensTheSpawnerKindsWhetherTheLevelHasT
 class ObstacleContainersLevelTest : public ::testing::Test {
 protected:
     ObstacleContainersLevelTest() {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
         logic.m_gameFlow = TGameFlow::EGameState_Playing;
@@ -180,8 +201,7 @@ protected:
         area.Init();
         for (int x = 0; x < GameArea::Width; ++x)
             for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
         GameArea::MinLayer = GameLayer::Max;
         GameArea::MaxLayer = GameLayer::None;
     }
@@ -242,7 +262,7 @@ TEST_F(ObstacleContainersLevelTest, ObstacleHitsKeepTheFlyBombTargets) {
     // One hit on the ice: one hit less to offer.
     area.CreateEatCommand({6, 6}, {6, 6}, GameElements::Ice)->SetHitBy(HitType::Bomb)->Start();
     Settle();
-    EXPECT_EQ(area.GridDatas[6][6]->Grids[static_cast<std::size_t>(area.GetElementLayerIndex(GameElements::Ice))].hp, 1);
+    EXPECT_EQ(Picture(area, Layer::Under, 7, 7).rows[6], testing::Tokens(". . . . . . I1"));
     EXPECT_EQ(snapshot.gridSnapshot[6][6].canHitCount, 1);
     // A hat with no hat goal to serve is no target any more once hit.
     area.CreateEatCommand({1, 1}, {1, 1}, GameElements::Hat)->SetHitBy(HitType::Bomb)->Start();

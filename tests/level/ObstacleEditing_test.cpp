@@ -15,6 +15,9 @@ namespace tovanest {
 namespace {
 
 using E = GameElements;
+using testing::Cells;
+using testing::Layer;
+using testing::Picture;
 using testing::Rows;
 
 // Four columns and three rows: (4, y) and below are off the board.
@@ -28,6 +31,7 @@ struct EditCase {
     std::function<void(GameArea&, stage::ObstacleHitServices&, int, int)> destroy;
     std::function<std::size_t(const GameArea&)> count;
     std::vector<std::string_view> placed;  // the kind's slots after placing at (1, 1)
+    std::vector<std::string_view> picture;  // and the cell layer's picture
 };
 
 template<class Record, class List, class Set>
@@ -48,7 +52,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) { a.BandTapes.DestroyBlock(a, s, x, y); },
          [](const GameArea& a) { return a.BandTapes.bandTypes.size(); },
-         {". . . .", ". 1 1 1", ". . . ."}},
+         {". . . .", ". 1 1 1", ". . . ."},
+         {". . . .", ". T> T= T=", ". . . ."}},
         {"hard pipe", E::HardPipe,
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) {
              return PlaceWith<stage::HardPipe>(a, s, a.HardPipes, x, y, [](auto& r, auto& area, int cx, int cy) {
@@ -57,7 +62,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) { a.HardPipes.DestroyBlock(a, s, x, y); },
          [](const GameArea& a) { return a.HardPipes.hardPipes.size(); },
-         {". 1 . .", ". 1 . .", ". . . ."}},
+         {". 1 . .", ". 1 . .", ". . . ."},
+         {". I= . .", ". I^ . .", ". . . ."}},
         {"grow grass", E::GrowGrass,
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) {
              return PlaceWith<stage::GrowGrass>(a, s, a.GrowGrasses, x, y, [](auto& r, auto& area, int cx, int cy) {
@@ -66,7 +72,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) { a.GrowGrasses.DestroyBlock(a, s, x, y); },
          [](const GameArea& a) { return a.GrowGrasses.growGrasses.size(); },
-         {". . . .", ". 1 . .", ". 1 . ."}},
+         {". . . .", ". 1 . .", ". 1 . ."},
+         {". . . .", ". Rv . .", ". R= . ."}},
         {"bowling box", E::BowlingBox,
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) {
              return PlaceWith<stage::BowlingBox>(a, s, a.Bowlings, x, y,
@@ -74,7 +81,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices&, int x, int y) { a.Bowlings.DestroyBlock(a, x, y); },
          [](const GameArea& a) { return a.Bowlings.Bowlings.size(); },
-         {". . . .", ". 1 1 .", ". 1 1 ."}},
+         {". . . .", ". 1 1 .", ". 1 1 ."},
+         {". . . .", ". b7 b7 .", ". b7 b7 ."}},
         {"juice box", E::JuiceBox,
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) {
              return PlaceWith<stage::JuiceBox>(a, s, a.JuiceBoxs, x, y,
@@ -82,7 +90,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices&, int x, int y) { a.JuiceBoxs.DestroyBlock(a, x, y); },
          [](const GameArea& a) { return a.JuiceBoxs.juiceBoxs.size(); },
-         {". . . .", ". 1 1 .", ". 1 1 ."}},
+         {". . . .", ". 1 1 .", ". 1 1 ."},
+         {". . . .", ". J10 J10 .", ". J10 J10 ."}},
         {"machine", E::Machine,
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) {
              return PlaceWith<stage::Machine>(a, s, a.Machines, x, y,
@@ -90,7 +99,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices&, int x, int y) { a.Machines.DestroyBlock(a, x, y); },
          [](const GameArea& a) { return a.Machines.machines.size(); },
-         {". . . .", ". 1 1 .", ". 1 1 ."}},
+         {". . . .", ". 1 1 .", ". 1 1 ."},
+         {". . . .", ". M4 M4 .", ". M4 M4 ."}},
         {"ice box", E::IceBox,
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) {
              return PlaceWith<stage::IceBox>(a, s, a.IceBoxes, x, y,
@@ -98,7 +108,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices&, int x, int y) { a.IceBoxes.DestroyBlock(a, x, y); },
          [](const GameArea& a) { return a.IceBoxes.IceBoxs.size(); },
-         {". . . .", ". 1 1 .", ". 1 1 ."}},
+         {". . . .", ". 1 1 .", ". 1 1 ."},
+         {". . . .", ". X5 X5 .", ". X5 X5 ."}},
         {"colour machine", E::ColorMachine,
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) {
              return PlaceWith<stage::ColorMachine>(a, s, a.ColorMachines, x, y, [](auto& r, auto& area, int cx, int cy) {
@@ -107,7 +118,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices&, int x, int y) { a.ColorMachines.DestroyBlock(a, x, y); },
          [](const GameArea& a) { return a.ColorMachines.colorMachines.size(); },
-         {". . . .", ". 1 1 .", ". 1 1 ."}},
+         {". . . .", ". 1 1 .", ". 1 1 ."},
+         {". . . .", ". C1 C1 .", ". C1 C1 ."}},
         {"palette", E::Palette,
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) {
              return PlaceWith<stage::Palette>(a, s, a.Palettes, x, y,
@@ -115,7 +127,8 @@ const std::vector<EditCase>& Cases() {
          },
          [](GameArea& a, stage::ObstacleHitServices& s, int x, int y) { a.Palettes.DestroyBlock(a, s, x, y); },
          [](const GameArea& a) { return a.Palettes.palettes.size(); },
-         {". . . .", ". 1 . .", ". . . ."}},
+         {". . . .", ". 1 . .", ". . . ."},
+         {". . . .", ". P1 . .", ". . . ."}},
     };
     return cases;
 }
@@ -129,6 +142,7 @@ TEST_F(ObstacleEditingTest, PlacementsAreRefusedOffTheBoardAndOverTheirOwnKind) 
         EXPECT_FALSE(c.place(*area, services, 4, 0)) << "off the board";
         ASSERT_TRUE(c.place(*area, services, 1, 1));
         EXPECT_EQ(Slots(c.element, 3, 4), Rows(c.placed));
+        EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells(c.picture));
         EXPECT_FALSE(c.place(*area, services, 1, 1)) << "over its own kind";
         EXPECT_EQ(c.count(*area), 1u);
 
@@ -152,7 +166,7 @@ TEST_F(ObstacleEditingTest, AFourFlowerNeedsFourColoursAndAnotherHpToReplaceOne)
     EXPECT_EQ(area->FourFlowers.fourFlowers[0].GetCurrentHP(), 2);
     area->FourFlowers.DestroyBlock(*area, services, 0, 0);
     EXPECT_TRUE(area->FourFlowers.fourFlowers.empty());
-    EXPECT_FALSE(area->HasGridElement(0, 0, E::FourFlower));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells(kBoard));
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 #include "level/ObstacleContainers.h"
 #include "level/StageData.h"
 #include "level/obstacles/ObstacleHitServices.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"
+#include "tests/support/BoardPicture.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
@@ -122,6 +122,16 @@ protected:
     // every cell of the top row refills its column with plain pieces.
     void Board(const std::vector<std::string_view>& rows, const StageData& level, bool refill = false, int colours = 5) {
         Paint(*area, rows);
+        Prepare(level, refill, colours);
+    }
+    // Paints the layers; the boxes and strips painted join the level's records, which then write
+    // their cells.
+    void Board(const Layers& layers, StageData level = {}, bool refill = false, int colours = 5) {
+        Paint(*area, layers, &level);
+        Prepare(level, refill, colours);
+    }
+    // The rest of a board's set-up once it is painted.
+    void Prepare(const StageData& level, bool refill, int colours) {
         area->DropData.clear();
         if (refill) {
             for (int x = 0; x < GameArea::Width; ++x) {

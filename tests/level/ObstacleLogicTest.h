@@ -1,6 +1,6 @@
 #pragma once
 
-// A running logic whose board a test paints (tests/board/BoardPicture.h) and then plays by swaps
+// A running logic whose board a test paints (tests/support/BoardPicture.h) and then plays by swaps
 // through the board's own swap test and swap resolution, with the frames stepped at 60 per second.
 // The effects the logic plays are written down by name; the obstacle records of a level are put
 // on the board as a level set-up does.
@@ -19,9 +19,9 @@
 #include "framework/util/Timer.h"
 #include "level/ObstacleContainers.h"
 #include "level/StageData.h"
-#include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"
+#include "tests/support/BoardPicture.h"
 #include "ui/animation/AgileManager.h"
 
 namespace tovanest::testing {
@@ -38,6 +38,18 @@ protected:
     // Paints the board; 6 colours, `moves` moves left of 20, a fixed seed.
     void Board(const std::vector<std::string_view>& rows, int moves = 20) {
         Paint(*area, rows);
+        Prepare(moves);
+    }
+    // Paints the layers; the boxes and strips painted are the level's records, on the board (a later
+    // Obstacles(level) puts that level's records in their place).
+    void Board(const Layers& layers, int moves = 20) {
+        StageData level;
+        Paint(*area, layers, &level);
+        Prepare(moves);
+        Obstacles(level);
+    }
+    // The rest of a board's set-up once it is painted.
+    void Prepare(int moves) {
         area->SetSeed(1234);
         area->ColorCount = 6;
         area->TotalStep = 20;

@@ -19,21 +19,21 @@
 namespace tovanest {
 namespace {
 
-// A lantern at (1, 1), a bow-tie box at (7, 1), a chess piece at (4, 3) and, under the pieces of
-// (6, 3) .. (7, 4), a mole box. Swapping (2, 4) with (2, 5) lines up three purples in row 5, away
+// A lantern at (1, 1), knocked down to 1 hp in an earlier move, a bow-tie box at (7, 1), a chess
+// piece at (4, 3) and, under the pieces of (6, 3) .. (7, 4), a mole box. Swapping (2, 4) with (2, 5) lines up three purples in row 5, away
 // from all of them; swapping (1, 2) with (1, 3) lines up three reds in row 2, beside the lantern.
-const std::vector<std::string_view> kBoard = {/*    0 1 2 3 4 5 6 7 8 */
-                                              /*0*/ "R G B Y P O R G B",
-                                              /*1*/ "B l P O R G B b P",
-                                              /*2*/ "R O R G B Y P O R",
-                                              /*3*/ "R R B Y c O R G B",
-                                              /*4*/ "B Y P O R G B Y P",
-                                              /*5*/ "P P R G B Y P O R"};
+const std::vector<std::string_view> kBoard = {/*    0 1  2 3 4  5 6 7  8 */
+                                              /*0*/ "R G  B Y P  O R G  B",
+                                              /*1*/ "B l1 P O R  G B b2 P",
+                                              /*2*/ "R O  R G B  Y P O  R",
+                                              /*3*/ "R R  B Y c1 O R G  B",
+                                              /*4*/ "B Y  P O R  G B Y  P",
+                                              /*5*/ "P P  R G B  Y P O  R"};
 
 class PostMoveChecksTest : public testing::ObstacleLogicTest {
 protected:
     void SetUpBoard(int moves = 20) {
-        Board(kBoard, moves);
+        Board(testing::Layers{.piece = kBoard}, moves);
         Goal(0, GameElements::Block, 99);  // keeps the level open
         area->ElementLayerIndex[static_cast<std::size_t>(GameElements::MoleBox)] = 4;
         StageData level;
@@ -42,7 +42,6 @@ protected:
         box.hp = 3;
         level.moleBox.moleBox.push_back(box);
         Obstacles(level);
-        Lantern().hp = 1;  // knocked down in an earlier move
     }
     GameBlock& Find(GameElements element) const {
         for (int x = 0; x < GameArea::Width; ++x)

@@ -16,7 +16,10 @@ namespace tovanest {
 namespace {
 
 using E = GameElements;
-using testing::Rows;
+using testing::Cells;
+using testing::Layer;
+using testing::Layers;
+using testing::Picture;
 
 class SoftSweetsTest : public testing::ObstacleHitTest {
 protected:
@@ -47,7 +50,7 @@ TEST_F(SoftSweetsTest, ABigPieceWearsDownOverFourHitsAndWithoutRoomCreditsAllFou
           Big({1, 1}));
     Goal(0, E::SoftSweets, 4);
     EXPECT_EQ(area->GetElementCount(E::SoftSweets, TBlockColor::None), 4);
-    EXPECT_EQ(Slots(E::SoftSweets, 4, 4), Rows({". . . .", ". 1 1 .", ". 1 1 .", ". . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 4), Cells({". .  .  .", ". s1 s1 .", ". s1 s1 .", ". .  .  ."}));
 
     HitAll({1, 1});  // one action over all four cells takes one hit
     Settle();
@@ -67,7 +70,7 @@ TEST_F(SoftSweetsTest, ABigPieceWearsDownOverFourHitsAndWithoutRoomCreditsAllFou
     EXPECT_EQ(Credited(), 4);
     EXPECT_TRUE(logic->CollectItemIsFinished(0));
     EXPECT_EQ(Pieces(), 0);
-    EXPECT_EQ(Slots(E::SoftSweets, 4, 4), Rows({". . . .", ". . . .", ". . . .", ". . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 4, 4), Cells({". . . .", ". . . .", ". . . .", ". . . ."}));
 }
 
 TEST_F(SoftSweetsTest, FragmentsLandOnFreePlainPiecesChosenBySeedAndTheWholePieceYieldsFourUnits) {
@@ -78,7 +81,7 @@ TEST_F(SoftSweetsTest, FragmentsLandOnFreePlainPiecesChosenBySeedAndTheWholePiec
                                                  /*3*/ "Y R Y R G B",
                                                  /*4*/ "R G R G B Y",
                                                  /*5*/ "G B G B Y R"};
-    std::string landed;
+    testing::LayerPicture landed;
     for (int run = 0; run < 2; ++run) {
         Board(board, Big({0, 0}));
         services.Take();
@@ -96,8 +99,10 @@ TEST_F(SoftSweetsTest, FragmentsLandOnFreePlainPiecesChosenBySeedAndTheWholePiec
             EXPECT_EQ(fragment.hp, 2);
         }
         EXPECT_EQ(services.Take("collect Block").size(), 4u) << "each landing cell's piece is credited and removed";
-        const std::string slots = Slots(E::SoftSweets, 6, 6);
-        EXPECT_EQ(std::count(slots.begin(), slots.end(), '2'), 4);
+        const testing::LayerPicture slots = Picture(*area, Layer::Cell, 6, 6);
+        int halves = 0;
+        for (const auto& row : slots.rows) halves += static_cast<int>(std::count(row.begin(), row.end(), "s2"));
+        EXPECT_EQ(halves, 4) << slots;
         if (run == 0) landed = slots;
         EXPECT_EQ(slots, landed) << "the same seed lands the fragments on the same cells";
         EXPECT_TRUE(area->softSweetsData.TempGendPost.empty()) << "released when they landed";
@@ -110,25 +115,23 @@ TEST_F(SoftSweetsTest, FragmentsLandOnFreePlainPiecesChosenBySeedAndTheWholePiec
         }
         EXPECT_EQ(Pieces(), 0);
         EXPECT_EQ(Credited(), 4) << "run " << run;
-        EXPECT_EQ(Slots(E::SoftSweets, 6, 6), Rows({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
-                                                    ". . . . . .", ". . . . . ."}));
+        EXPECT_EQ(Picture(*area, Layer::Cell, 6, 6), Cells({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .",
+                                                            ". . . . . .", ". . . . . ."}));
     }
 }
 
 TEST_F(SoftSweetsTest, AMediumPieceWithOneLandingCellCreditsOneUnitAndSendsOneSmallPiece) {
-    Board({/*    0 1 2 3 */
-           /*0*/ ". . . .",
-           /*1*/ ". . . .",
-           /*2*/ ". . . R"},
-          StageData{});
+    Board(Layers{.cell = {/*    0  1  2  3 */
+                          /*0*/ "s2 s2 s2 .",
+                          /*1*/ "s2 .  .  .",
+                          /*2*/ ".  .  .  ."},
+                 .piece = {/*0*/ ". . . .",
+                           /*1*/ ". . . .",
+                           /*2*/ ". . . R"}});
     Goal(0, E::SoftSweets, 2);
     auto& sweets = area->softSweetsData;
-    sweets.tempCreationSoftSweets.emplace_back(0, 0, 1, 2, true);  // upright on (0,0)-(0,1), one hit left
-    area->SetLayer(0, 0, E::SoftSweets, 2, TBlockColor::None);
-    area->SetLayer(0, 1, E::SoftSweets, 2, TBlockColor::None);
+    sweets.tempCreationSoftSweets.emplace_back(0, 0, 1, 2, true);   // upright on (0,0)-(0,1), one hit left
     sweets.tempCreationSoftSweets.emplace_back(1, 0, 2, 2, false);  // flat on (1,0)-(2,0)
-    area->SetLayer(1, 0, E::SoftSweets, 2, TBlockColor::None);
-    area->SetLayer(2, 0, E::SoftSweets, 2, TBlockColor::None);
     ASSERT_EQ(sweets.GetBlock(2, 0), &sweets.tempCreationSoftSweets[1]);
     ASSERT_EQ(sweets.GetBlock(0, 1), &sweets.tempCreationSoftSweets[0]);
     EXPECT_EQ(sweets.GetBlock(1, 1), nullptr);
@@ -139,13 +142,13 @@ TEST_F(SoftSweetsTest, AMediumPieceWithOneLandingCellCreditsOneUnitAndSendsOneSm
                                                          "collect Block (3,2) -1", "sweet 1 (0,0) to (3,2)",
                                                          "clip Ani_Popcornheng01 (3,2) after 0"}));
     EXPECT_EQ(Credited(), 1);
-    EXPECT_EQ(Slots(E::SoftSweets, 3, 4), Rows({". 2 2 .", ". . . .", ". . . 1"}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells({". s2 s2 .", ". .  .  .", ". .  .  s1"}));
 
     Hit({3, 2}, {3, 0}, HitType::LineBomb);
     Settle();
     EXPECT_EQ(services.Take("collect"), (std::vector<std::string>{"collect SoftSweets (3,2) -1"}));
     EXPECT_EQ(Credited(), 2);
-    EXPECT_EQ(Slots(E::SoftSweets, 3, 4), Rows({". 2 2 .", ". . . .", ". . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 4), Cells({". s2 s2 .", ". .  .  .", ". .  .  ."}));
     ASSERT_EQ(sweets.tempCreationSoftSweets.size(), 1u);
     EXPECT_EQ(sweets.tempCreationSoftSweets[0].position, Position(1, 0));
 }

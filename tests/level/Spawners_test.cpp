@@ -19,6 +19,9 @@ namespace tovanest {
 namespace {
 
 using E = GameElements;
+using testing::Cells;
+using testing::Layer;
+using testing::Layers;
 using testing::Picture;
 
 // Pieces that touch nowhere: recoloured ones never make a match. 'O' is colour 6.
@@ -71,6 +74,12 @@ protected:
     }
     const StageData::SeedBoxData& SeedBox(Position cell) const { return area->SeedBoxData.at(cell.x + GameArea::Width * cell.y); }
     int Queued(Position cell) const { return GameArea::m_gridCommand[cell.x][cell.y].GetGridCommandCount(); }
+    // The seeds of hp 2 on the board.
+    int Seeds() const {
+        int found = 0;
+        for (const auto& row : Picture(*area, Layer::Under).rows) found += static_cast<int>(std::count(row.begin(), row.end(), "S2"));
+        return found;
+    }
 };
 
 TEST_F(SpawnersTest, TwoBasketsWithABlueGoalOfFiveRecolourThreeThenTwoThenBothClose) {
@@ -83,7 +92,12 @@ TEST_F(SpawnersTest, TwoBasketsWithABlueGoalOfFiveRecolourThreeThenTwoThenBothCl
                                                                "clip Ani_BlueBasket4_2 (0,4)"}));
     EXPECT_EQ(Blue(), 3);
     EXPECT_EQ(area->BlueBaskets.at(4 * GameArea::Width).hp, 3) << "refilled when the emptying hit ended";
-    EXPECT_EQ(Slots(E::BlueBasket, 5, 5).substr(40), "3 # 3 # #\n");
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5, 5), Cells({/*    0  1 2  3 4 */
+                                                        /*0*/ ".  # .  # .",
+                                                        /*1*/ "#  . #  . #",
+                                                        /*2*/ ".  # .  # .",
+                                                        /*3*/ "#  . #  . #",
+                                                        /*4*/ "Q3 # Q3 # #"}));
     EXPECT_FALSE(StageData::BlueBasket::IsClose);
     EXPECT_TRUE(StageData::BlueBasket::CheckMatch());
 
@@ -125,7 +139,7 @@ TEST_F(SpawnersTest, WithoutABlueGoalTheFirstProductionClosesTheBaskets) {
 TEST_F(SpawnersTest, EveryCrucibleProductionMakesThreePumpkinsSoAGoalOfFiveClosesAfterSix) {
     Board(kApart, Crucibles({{0, 4}}));
     area->CollectTargets[0] = testing::Goal(E::Pumpkin, TBlockColor::None, 5);
-    EXPECT_EQ(Slots(E::Crucible, 5, 5).substr(40), "1 # . # #\n") << "its slot starts at 1";
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5, 5).rows[4], testing::Tokens("U1 # . # #")) << "its slot starts at 1";
 
     HitBasket({0, 4}, 3);
     EXPECT_EQ(Pumpkins(), 3);
@@ -164,24 +178,26 @@ TEST_F(SpawnersTest, ASeedBoxSowsThreeSeedsAtItsThirdHitThenTwoBoxesCloseTogethe
     Board(kApart, SeedBoxes({{0, 4}, {2, 4}}));
     area->m_gameRandom.SetSeed(156);  // the same seed sows the same cells
     area->CollectTargets[0] = testing::Goal(E::GameAreaSeed, TBlockColor::None, 5);
-    EXPECT_EQ(Slots(E::SeedBox, 5, 5).substr(40), "3 # 3 # #\n");
-    EXPECT_EQ(Slots(E::GameAreaSeed, 5, 5).find('2'), std::string::npos) << "no seed yet";
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5, 5).rows[4], testing::Tokens("Z3 # Z3 # #"));
+    EXPECT_EQ(Picture(*area, Layer::Under, 5, 5), Cells({". # . # .", "# . # . #", ". # . # .", "# . # . #",
+                                                         ". # . # #"}))
+        << "no seed yet";
 
     HitBasket({0, 4}, 2);
     EXPECT_EQ(services.Take(), (std::vector<std::string>{"clip Carpet_close (0,4)", "clip Carpet_open (0,4)", "sound_seedbox",
                                                          "clip Carpet_close (0,4)", "clip Carpet_open (0,4)", "sound_seedbox"}));
-    EXPECT_EQ(Slots(E::SeedBox, 5, 5).substr(40), "1 # 3 # #\n");
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5, 5).rows[4], testing::Tokens("Z1 # Z3 # #"));
 
     HitBasket({0, 4}, 1);
-    EXPECT_EQ(Slots(E::GameAreaSeed, 5, 5), /*    0 1 2 3 4 */
-              /*0*/ ". # . # .\n"
-              /*1*/ "# . # 2 #\n"
-              /*2*/ ". # 2 # .\n"
-              /*3*/ "# 2 # . #\n"
-              /*4*/ ". # . # #\n")
+    EXPECT_EQ(Picture(*area, Layer::Under, 5, 5), Cells({/*    0  1  2  3  4 */
+                                                         /*0*/ ".  #  .  #  .",
+                                                         /*1*/ "#  .  #  S2 #",
+                                                         /*2*/ ".  #  S2 #  .",
+                                                         /*3*/ "#  S2 #  .  #",
+                                                         /*4*/ ".  #  .  #  #"}))
         << "three seeds of hp 2, on no seed box";
     EXPECT_EQ(SeedBox({0, 4}).hp, 3) << "full again within the emptying hit";
-    EXPECT_EQ(Slots(E::SeedBox, 5, 5).substr(40), "3 # 3 # #\n");
+    EXPECT_EQ(Picture(*area, Layer::Cell, 5, 5).rows[4], testing::Tokens("Z3 # Z3 # #"));
     EXPECT_EQ(services.Take(), (std::vector<std::string>{"clip Carpet_launch (0,4)", "sound_seedbox_gen", "seed (0,4) to (2,2)",
                                                          "seed (0,4) to (1,3)", "seed (0,4) to (3,1)"}));
     services.LandSeeds();
@@ -203,12 +219,10 @@ TEST_F(SpawnersTest, ASeedBoxSowsThreeSeedsAtItsThirdHitThenTwoBoxesCloseTogethe
 // Cells that take no seed: a seed, under-cream, an element hits cannot remove (the box itself),
 // or the seed's slot taken by ice. Without room the box credits the seeds from its own cell.
 TEST_F(SpawnersTest, ASeedBoxWithoutRoomCreditsItsSeedsAndIceKeepsItsCell) {
-    Board({/*    0 1 2 3 */
-           /*0*/ ". . . ."},
+    Board(Layers{.piece = {/*    0 1  2  3 */
+                           /*0*/ ". .  .  ."},
+                 .under = {/*0*/ ". I1 U1 S1"}},
           SeedBoxes({{0, 0}}));
-    area->SetLayer(1, 0, E::Ice, 1, TBlockColor::None);
-    area->SetLayer(2, 0, E::UnderCream, 1, TBlockColor::None);
-    area->SetLayer(3, 0, E::GameAreaSeed, 1, TBlockColor::None);
     area->CollectTargets[0] = testing::Goal(E::GameAreaSeed, TBlockColor::None, 9);
 
     HitBasket({0, 0}, 3);
@@ -217,6 +231,7 @@ TEST_F(SpawnersTest, ASeedBoxWithoutRoomCreditsItsSeedsAndIceKeepsItsCell) {
     EXPECT_EQ(Credited(), 3);
     EXPECT_TRUE(services.seedFlights.empty());
     EXPECT_TRUE(area->HasGridElement(1, 0, E::Ice)) << "the ice is kept";
+    EXPECT_EQ(Picture(*area, Layer::Under, 1, 4), Cells({". I1 U1 S1"})) << "no cell took a seed";
 }
 
 TEST_F(SpawnersTest, SeedBoxEdgeCases) {
@@ -243,8 +258,7 @@ TEST_F(SpawnersTest, SeedBoxEdgeCases) {
         } else {
             HitBasket({0, 4}, c.storedHp > 0 ? 3 : 1);
         }
-        const std::string seeds = Slots(E::GameAreaSeed, 5, 5);
-        EXPECT_EQ(std::count(seeds.begin(), seeds.end(), '2'), c.seeds);
+        EXPECT_EQ(Seeds(), c.seeds) << Picture(*area, Layer::Under, 5, 5);
         EXPECT_EQ(StageData::SeedBoxData::IsClose, c.closed);
         EXPECT_EQ(SeedBox({0, 4}).hp, 3);
         services.LandSeeds();

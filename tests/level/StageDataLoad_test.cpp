@@ -16,11 +16,11 @@
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
 #include "framework/services/CloudFlag.h"
-#include "framework/services/CloudFlagInterface.h"
 #include "framework/data/DB.h"
 #include "platform/device/Log.h"
 #include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"
+#include "tests/support/ScriptedFlags.h"
 
 namespace tovanest {
 namespace {
@@ -28,25 +28,7 @@ namespace {
 using platform::Log;
 using platform::LogLevel;
 
-class Flags : public CloudFlagInterface {
-public:
-    std::map<std::string, int, std::less<>> ints;
-    std::map<std::string, std::string, std::less<>> strings;
-    void LoadServerFlag(std::string_view, std::function<void()>) override {}
-    void SetLoadCondition(std::function<bool()>) override {}
-    int GetIntFlag(std::string_view key) const override { return GetIntFlag(key, 0); }
-    int GetIntFlag(std::string_view key, int d) const override {
-        auto it = ints.find(key);
-        return it == ints.end() ? d : it->second;
-    }
-    std::string GetStringFlag(std::string_view key) const override {
-        auto it = strings.find(key);
-        return it == strings.end() ? std::string() : it->second;
-    }
-    bool IsActive() const override { return true; }
-    void Update() override {}
-    bool IsLoadFinished() const override { return true; }
-};
+using Flags = testsupport::ScriptedFlags;
 
 class StageDataLoadTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // started and ended by the board tick, and the vines' growth when a spent move settles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,28 @@ namespace tovanest {
 namespace {
 
 using E = GameElements;
-using testing::Rows;
+using testing::Cells;
+using testing::Layer;
+using testing::Layers;
+using testing::Picture;
 
 // Seven empty rows (no piece falls, nothing refills).
 const std::vector<std::string_view> kEmpty(7, ". . . . . . . . .");
+
+// The rows with the letter of the kind in place of each 'S'.
+std::vector<std::string> WithLetter(E element, std::vector<std::string> rows) {
+    const char letter = testing::FindCode(element)->letter;
+    for (auto& row : rows) std::replace(row.begin(), row.end(), 'S', letter);
+    return rows;
+}
+std::vector<std::string_view> Views(const std::vector<std::string>& rows) { return {rows.begin(), rows.end()}; }
+
+// Seven empty rows but for row 5, in the cell layer.
+std::vector<std::string> Row5(E element, const std::string& row) {
+    std::vector<std::string> rows(7, ". . . . . . . . .");
+    rows[5] = row;
+    return WithLetter(element, rows);
+}
 
 struct StripKind {
     const char* name;
@@ -56,10 +75,11 @@ protected:
 TEST_F(StripObstaclesTest, EachHitStripsTheFarEndAndTheLastRemovesAndCreditsTheStrip) {
     for (const StripKind& kind : kStrips) {
         SCOPED_TRACE(kind.name);
-        Board(kEmpty, StripLevel(kind.element, {2, 5}, TDirection::EDir_Right, 3));
+        const auto strip = Row5(kind.element, ". . S> S= S= S= . . .");
+        Board(Layers{.cell = Views(strip)});
         Goal(0, kind.element, 1);
         services.Take();
-        EXPECT_EQ(Slots(kind.element, 7).substr(5 * 18, 18), ". . 1 1 1 1 . . .\n");
+        EXPECT_EQ(Picture(*area, Layer::Cell, 7), Cells(Views(strip)));
 
         // Three actions hit the strip on three of its cells in one frame: all three queue at the
         // anchor, each starting the kind's eat duration after the one before.
@@ -74,7 +94,7 @@ TEST_F(StripObstaclesTest, EachHitStripsTheFarEndAndTheLastRemovesAndCreditsTheS
         EXPECT_EQ(area->GetGridElementHp(4, 5, kind.element, true), 3) << "every cell answers the strip's hits left";
 
         // The third hit strips (3, 5); the anchor goes when that hit ends.
-        const std::vector<std::string> rows5 = {". . 1 1 1 . . . .\n", ". . 1 1 . . . . .\n", ". . 1 . . . . . .\n"};
+        const std::vector<std::string> rows5 = {". . S> S= S= . . . .", ". . S> S= . . . . .", ". . S> . . . . . ."};
         const float at[] = {0.05f, 0.5f, 0.98f};
         float now = 0.0f;
         for (int hit = 0; hit < 3; ++hit) {
@@ -82,10 +102,11 @@ TEST_F(StripObstaclesTest, EachHitStripsTheFarEndAndTheLastRemovesAndCreditsTheS
                 Frame();
                 now += kFrame;
             }
-            EXPECT_EQ(Slots(kind.element, 7).substr(5 * 18, 18), rows5[static_cast<std::size_t>(hit)]) << "after hit " << hit + 1;
+            EXPECT_EQ(Picture(*area, Layer::Cell, 7), Cells(Views(Row5(kind.element, rows5[static_cast<std::size_t>(hit)]))))
+                << "after hit " << hit + 1;
         }
         Settle();
-        EXPECT_EQ(Slots(kind.element, 7).substr(5 * 18, 18), ". . . . . . . . .\n");
+        EXPECT_EQ(Picture(*area, Layer::Cell, 7), Cells(kEmpty));
         EXPECT_EQ(Strips(kind.element), 0);
         EXPECT_EQ(Credited(), 1);
         std::vector<std::string> expected;
@@ -105,7 +126,15 @@ TEST_F(StripObstaclesTest, WithOneCellLeftAPipesNextHitIsSpacedAQuarterSecondATa
     const std::pair<E, float> cases[] = {{E::HardPipe, 0.25f}, {E::BandTape, 0.475f}};
     for (const auto& [element, spacing] : cases) {
         SCOPED_TRACE(ToString(element));
-        Board(kEmpty, StripLevel(element, {2, 2}, TDirection::EDir_Down, 1));
+        const auto strip = WithLetter(element, {/*    0 1 2  3 4 5 6 7 8 */
+                                                /*0*/ ". . .  . . . . . .",
+                                                /*1*/ ". . .  . . . . . .",
+                                                /*2*/ ". . Sv . . . . . .",
+                                                /*3*/ ". . S= . . . . . .",
+                                                /*4*/ ". . .  . . . . . .",
+                                                /*5*/ ". . .  . . . . . .",
+                                                /*6*/ ". . .  . . . . . ."});
+        Board(Layers{.cell = Views(strip)});
         Hit({2, 3}, {0, 0}, HitType::LineBomb);
         Hit({2, 3}, {1, 0}, HitType::LineBomb, TBlockColor::None, element);
         const std::vector<float> starts = QueuedStarts({2, 2});
@@ -116,21 +145,35 @@ TEST_F(StripObstaclesTest, WithOneCellLeftAPipesNextHitIsSpacedAQuarterSecondATa
 }
 
 TEST_F(StripObstaclesTest, ABombOverTheWholeStripTakesOneCell) {
-    Board(kEmpty, StripLevel(E::BandTape, {2, 5}, TDirection::EDir_Right, 3));
+    Board(Layers{.cell = {/*    0 1 2  3  4  5  6 7 8 */
+                          /*0*/ ". . .  .  .  .  . . .",
+                          /*1*/ ". . .  .  .  .  . . .",
+                          /*2*/ ". . .  .  .  .  . . .",
+                          /*3*/ ". . .  .  .  .  . . .",
+                          /*4*/ ". . .  .  .  .  . . .",
+                          /*5*/ ". . T> T= T= T= . . .",
+                          /*6*/ ". . .  .  .  .  . . ."}});
     for (int x = 2; x <= 5; ++x) Hit({x, 5}, {3, 4}, HitType::Bomb);
     EXPECT_EQ(QueuedStarts({2, 5}).size(), 1u);
     Settle();
-    EXPECT_EQ(Slots(E::BandTape, 7).substr(5 * 18, 18), ". . 1 1 1 . . . .\n");
+    EXPECT_EQ(Picture(*area, Layer::Cell, 7), Cells(Views(Row5(E::BandTape, ". . S> S= S= . . . ."))));
     EXPECT_EQ(area->BandTapes.bandTypes.at(0).coverLength, 2);
 }
 
 TEST_F(StripObstaclesTest, AStripWithItsGoalCompleteStillLeavesButCountsNothing) {
-    Board(kEmpty, StripLevel(E::HardPipe, {1, 1}, TDirection::EDir_Down, 1));
+    Board(Layers{.cell = {/*    0 1  2 3 4 5 6 7 8 */
+                          /*0*/ ". .  . . . . . . .",
+                          /*1*/ ". Iv . . . . . . .",
+                          /*2*/ ". I= . . . . . . .",
+                          /*3*/ ". .  . . . . . . .",
+                          /*4*/ ". .  . . . . . . .",
+                          /*5*/ ". .  . . . . . . .",
+                          /*6*/ ". .  . . . . . . ."}});
     area->CollectTargets[0] = testing::Goal(E::HardPipe, TBlockColor::None, 1, 1);
     Hit({1, 2}, {0, 0}, HitType::Bomb);
     Settle();
     EXPECT_EQ(Strips(E::HardPipe), 0);
-    EXPECT_EQ(Slots(E::HardPipe, 3, 3), Rows({". . .", ". . .", ". . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 3, 3), Cells({". . .", ". . .", ". . ."}));
     EXPECT_EQ(Credited(), 1);
 }
 
@@ -150,7 +193,8 @@ TEST_P(StripBesideMatchTest, APlainMatchBesideHitsTheTapeButNotThePipe) {
     Swap({4, 3}, {4, 4});  // R down: R R R on row 4, above the strip's (2..4, 5)
     RunToSettle();
     const bool tape = kind.element == E::BandTape;
-    EXPECT_EQ(Slots(kind.element, 6).substr(5 * 18, 18), tape ? ". 1 1 1 . . . . .\n" : ". 1 1 1 1 . . . .\n");
+    EXPECT_EQ(Picture(*area, Layer::Cell, 6).rows[5],
+              testing::Tokens(WithLetter(kind.element, {tape ? ". S> S= S= . . . . ." : ". S> S= S= S= . . . ."})[0]));
     EXPECT_EQ(Strips(kind.element), 1);
 }
 
@@ -162,9 +206,15 @@ class GrowGrassTest : public testing::ObstacleHitTest {
 protected:
     void SetUp() override {
         ObstacleHitTest::SetUp();
-        StageData level;
-        level.GrowGrasses.growGrasses.push_back({{4, 4}, TDirection::EDir_Down, 1});
-        Board(kRows, level, true);
+        Board(Layers{.cell = {/*    0 1 2 3 4  5 6 7 8 */
+                              /*0*/ ". . . . .  . . . .",
+                              /*1*/ ". . . . .  . . . .",
+                              /*2*/ ". . . . .  . . . .",
+                              /*3*/ ". . . . .  . . . .",
+                              /*4*/ ". . . . Rv . . . .",
+                              /*5*/ ". . . . R= . . . ."},
+                     .piece = kRows},
+              {}, true);
     }
     const stage::GrowGrass& Vine() const { return area->GrowGrasses.growGrasses.at(0); }
     // A spent move settles (the settle hook after a swap).
@@ -187,9 +237,9 @@ protected:
 };
 
 TEST_F(GrowGrassTest, ItGrowsAfterAMoveIsCutBackByAHitAndSkipsOneGrowth) {
-    EXPECT_EQ(Slots(E::GrowGrass, 8, 6),
-              Rows({". . . . . .", ". . . . . .", ". . . . . .", ". . . . . .", ". . . . 1 .", ". . . . 1 .", ". . . . . .",
-                    ". . . . . ."}));
+    EXPECT_EQ(Picture(*area, Layer::Cell, 8, 6),
+              Cells({". . . . .  .", ". . . . .  .", ". . . . .  .", ". . . . .  .", ". . . . Rv .", ". . . . R= .",
+                     ". . . . .  .", ". . . . .  ."}));
     Swap({2, 0}, {2, 1});  // R up: R R R on row 0
     RunToSettle();
     EXPECT_EQ(Vine().coverLength, 2) << "it reaches (4, 6), a free plain piece's cell";

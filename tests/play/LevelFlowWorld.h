@@ -40,6 +40,7 @@
 #include "tests/board/BoardTestSupport.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/level/StageFiles.h"
+#include "tests/support/ClockReset.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/animation/AgileManager.h"
 
@@ -55,8 +56,7 @@ protected:
         platform::Animation::registerType();  // the windows' clips
         // The board's flights run as timed stand-ins (no animation tables); windows show at once.
         AgileDBRuntime::Clear();
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         MatchConfig::ResetInstance();
         MatchConfig config = MatchConfig::Instance();
         config.StepRewardInterval = 0.1f;  // the icons of the end bonus a tenth of a second apart
@@ -99,8 +99,7 @@ protected:
         GameLogic::BlockAreaWidth = GameLogic::BlockCountX;
         GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
         MatchConfig::ResetInstance();
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
     }
 
     // One frame: the engine (and the window manager), the clocks, the flights and the level.

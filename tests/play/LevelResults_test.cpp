@@ -22,7 +22,9 @@
 #include "board/GameLogic.h"
 #include "cloud/SocialNetworkKit.h"
 #include "events/BattlePassManager.h"
+#include "events/BattlePassManagerCalls.h"
 #include "events/ChampionLeagueManager.h"
+#include "events/ChampionLeagueManagerCalls.h"
 #include "events/CollectElementManager.h"
 #include "events/SettingSailManager.h"
 #include "framework/app/App.h"
@@ -41,6 +43,7 @@
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseManager.h"
 #include "social/AchievementPointManager.h"
+#include "social/AchievementPointManagerCalls.h"
 #include "tests/play/LevelFlowWorld.h"
 
 namespace tovanest {
@@ -203,21 +206,21 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
             }
         }
         EXPECT_EQ(streak.gameEnds, c.streakEnds);
-        EXPECT_EQ(pass.GameWins, c.passWins);
+        EXPECT_EQ(BattlePassManagerCalls::Of(&pass).GameWins, c.passWins);
         EXPECT_EQ(DB::GetInt("PiggyPassStage", 4), c.piggyStage);
         EXPECT_EQ(user().PiggyPassStage, c.piggyStage);
         EXPECT_EQ(piggy.needPlayAddAnimWhenHudShow, c.win);
         EXPECT_EQ(collect.m_bankedCount, c.banked);
         EXPECT_EQ(collect.m_cacheCount, c.win ? 0 : 6) << "a loss banks nothing";
-        EXPECT_EQ(points.StageFinishes, c.pointCalls);
+        EXPECT_EQ(AchievementPointManagerCalls::Of(&points).StageFinishes, c.pointCalls);
         EXPECT_EQ(Property("stage_win", "pre_reward_level"), c.streakOnWin);
         EXPECT_EQ(Property("stage_end", "pre_reward_level"), c.streakOnEnd);
         // Fresh records for the other case.
         streak.gameEnds.clear();
-        pass.GameWins = 0;
+        BattlePassManagerCalls::Of(&pass).GameWins = 0;
         piggy.needPlayAddAnimWhenHudShow = false;
         collect.m_bankedCount = 0;
-        points.StageFinishes = 0;
+        AchievementPointManagerCalls::Of(&points).StageFinishes = 0;
         user().PiggyPassStage = 4;
         DB::SetInt("PiggyPassStage", 4);
         VedidEdadedovAnalytics::Events.clear();
@@ -232,7 +235,7 @@ TEST_F(LevelResultsTest, AFinishedPassTakesNoWinAndAFullBankPlaysItsFullEffect) 
     pass.CurrentData.level = BattlePassManager::kMaxLevel;
     piggy.m_isFull = true;
     Win();
-    EXPECT_EQ(pass.GameWins, 0);
+    EXPECT_EQ(BattlePassManagerCalls::Of(&pass).GameWins, 0);
     EXPECT_TRUE(piggy.needPlayFullEffectWhenHudShow);
     EXPECT_FALSE(piggy.needPlayAddAnimWhenHudShow);
 }
@@ -248,11 +251,11 @@ TEST_F(LevelResultsTest, ALeagueWinMovesTheLeagueOnAndPaysNoCoin) {
     Replay(1);
     ASSERT_EQ(GameLogic::GetGameMode(), GameMode::League);
     Win();
-    EXPECT_EQ(league.StageFinishes, 1);
+    EXPECT_EQ(ChampionLeagueManagerCalls::Of(&league).StageFinishes, 1);
     EXPECT_EQ(league.m_currentStage, 2);
-    EXPECT_EQ(pass.GameWins, 1);
+    EXPECT_EQ(BattlePassManagerCalls::Of(&pass).GameWins, 1);
     EXPECT_TRUE(streak.gameEnds.empty());
-    EXPECT_EQ(points.StageFinishes, 0);
+    EXPECT_EQ(AchievementPointManagerCalls::Of(&points).StageFinishes, 0);
     EXPECT_EQ(user().Coins, 0);
     EXPECT_EQ(GlobalVars::CurStageNum, 1);
     EXPECT_EQ(HudManager::gameWinCoin, 0);

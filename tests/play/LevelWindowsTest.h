@@ -33,6 +33,7 @@
 #include "player/LocalUser.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/level/StageFiles.h"
+#include "tests/support/ClockReset.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/animation/AgileDBRuntime.h"
 #include "ui/animation/AgileManager.h"
@@ -46,8 +47,7 @@ protected:
     LevelWindowsTest() {
         platform::Animation::registerType();  // the windows' clips
         AgileDBRuntime::Clear();
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         MatchConfig::ResetInstance();
         TovanesteApp::SettingData = platform::Ref<TovanestSettingData>(settings);
         VedidEdadedovAnalytics::Reset();
@@ -91,8 +91,7 @@ protected:
         GameLogic::BlockAreaWidth = GameLogic::BlockCountX;
         GameLogic::BlockAreaHeight = GameLogic::BlockCountY;
         MatchConfig::ResetInstance();
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
     }
 
     // Sets the level's board up and starts it, past its start booking.

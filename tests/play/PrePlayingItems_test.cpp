@@ -13,6 +13,7 @@
 #include "board/PrePlayingItems.h"
 #include "events/SettingSailManager.h"
 #include "content/GameBundleManager.h"
+#include "events/SettingSailManagerCalls.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/util/CountDownManager.h"
@@ -128,7 +129,7 @@ TEST_F(PrePlayingItemsTest, TheSetUpQueuesUnlimitedThenChosenThenStreakItems) {
     EXPECT_EQ(logic->m_useItemCount, 4);
     EXPECT_TRUE(logic->m_usePreGameItem);
     EXPECT_EQ(streak.reportedItems, std::vector<Item>{Item::Item_AddStep_FlyBomb});
-    EXPECT_EQ(streak.gameStarts, 1);
+    EXPECT_EQ(SettingSailManagerCalls::Of(&streak).gameStarts, 1);
 }
 
 // With the keep-distance flag the rainbows move behind the other items and land on no neighbour

@@ -18,6 +18,7 @@
 #include "platform/testing/TestHost.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
+#include "tests/support/ScriptedFlags.h"
 
 namespace tovanest {
 namespace {
@@ -122,18 +123,9 @@ TEST(LeagueSteps, TheLeagueCutsByDifficultyAndPosition) {
 }
 
 TEST_F(StepTuningTest, TheVanguardCutByRatingNeverGoesBelowTwenty) {
-    class Flags : public CloudFlagInterface {
-    public:
-        void LoadServerFlag(std::string_view, std::function<void()>) override {}
-        void SetLoadCondition(std::function<bool()>) override {}
-        int GetIntFlag(std::string_view key) const override { return GetIntFlag(key, 0); }
-        int GetIntFlag(std::string_view key, int fallback) const override { return key == "DynamicStageAB" ? 1 : fallback; }
-        std::string GetStringFlag(std::string_view) const override { return {}; }
-        bool IsActive() const override { return true; }
-        void Update() override {}
-        bool IsLoadFinished() const override { return true; }
-    };
-    CloudFlag::SetInstance(std::make_unique<Flags>());
+    auto flags = std::make_unique<testsupport::ScriptedFlags>();
+    flags->ints["DynamicStageAB"] = 1;
+    CloudFlag::SetInstance(std::move(flags));
     const int lt = App::LT;
     App::LT = 3;
     DynamicStage::Instance().SetStageLevelData({{{30, 4.5f}, {31, 1.0f}, {32, 3.0f}, {33, 2.0f}}});

@@ -13,6 +13,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudLoginManager.h"
+#include "cloud/CloudLoginManagerCalls.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
 #include "framework/util/MessageCenter.h"
@@ -206,7 +207,7 @@ TEST_F(GameUserItemManagerTest, TemporaryItemsAreSpentFirstSilentlyAndNeverSaved
     Frames(90, 1.0f / 60.0f);
     changes = 0;
     const std::string stored = DB::GetString("UserItemData");
-    const int uploads = cloud.UploadRequestCount;
+    const int uploads = CloudLoginManagerCalls::Of(&cloud).UploadRequestCount;
 
     ASSERT_TRUE(m.UseItem(Item::ItemInGame_EatLineHor, 2, "InGame"));
     EXPECT_EQ(Entries(m.TemporaryItems()), (Strings{"5:0"}));
@@ -216,7 +217,7 @@ TEST_F(GameUserItemManagerTest, TemporaryItemsAreSpentFirstSilentlyAndNeverSaved
     Frames(90, 1.0f / 60.0f);
     EXPECT_EQ(DB::GetString("UserItemData"), stored);
     EXPECT_EQ(stored.find("\"Type\":2"), std::string::npos) << stored;
-    EXPECT_EQ(cloud.UploadRequestCount, uploads);
+    EXPECT_EQ(CloudLoginManagerCalls::Of(&cloud).UploadRequestCount, uploads);
 
     // Inside a level they count.
     m.AddTemporaryItem(Item::ItemInGame_EatLineHor, 2);
@@ -282,15 +283,15 @@ TEST_F(GameUserItemManagerTest, ChangesWithinASecondAreSavedTogetherWithOneUploa
     EXPECT_FALSE(DB::HasKey("UserItemData")) << "the first save waits until a second has passed";
     Frames(40, 1.0f / 60.0f);
     ASSERT_TRUE(DB::HasKey("UserItemData"));
-    EXPECT_EQ(cloud.UploadRequestCount, 1);
+    EXPECT_EQ(CloudLoginManagerCalls::Of(&cloud).UploadRequestCount, 1);
 
     m.AddItem(Item::ItemPreGame_Rainbow, 1, 0, "Shop");
     m.AddItem(Item::ItemPreGame_Bomb, 2, 0, "Shop");
     m.AddBackGround(7, "");
     Frames(30, 1.0f / 60.0f);
-    EXPECT_EQ(cloud.UploadRequestCount, 1);
+    EXPECT_EQ(CloudLoginManagerCalls::Of(&cloud).UploadRequestCount, 1);
     Frames(40, 1.0f / 60.0f);
-    EXPECT_EQ(cloud.UploadRequestCount, 2);
+    EXPECT_EQ(CloudLoginManagerCalls::Of(&cloud).UploadRequestCount, 2);
     EXPECT_EQ(DB::GetString("UserItemData"),
               "{\"m_normalItems\":[{\"Item\":0,\"Count\":2,\"Type\":0,\"EndTime\":0},"
               "{\"Item\":1,\"Count\":2,\"Type\":0,\"EndTime\":0}],\"m_timerItems\":[],\"m_backGroundIds\":[7]}");
@@ -299,10 +300,10 @@ TEST_F(GameUserItemManagerTest, ChangesWithinASecondAreSavedTogetherWithOneUploa
     m.AddItem(Item::ItemPreGame_Bomb, 1, 0, "Shop");
     m.SavePending();
     EXPECT_NE(DB::GetString("UserItemData").find("\"Item\":1,\"Count\":3"), std::string::npos);
-    EXPECT_EQ(cloud.UploadRequestCount, 3);
+    EXPECT_EQ(CloudLoginManagerCalls::Of(&cloud).UploadRequestCount, 3);
     m.SavePending();
     Frames(90, 1.0f / 60.0f);
-    EXPECT_EQ(cloud.UploadRequestCount, 3);
+    EXPECT_EQ(CloudLoginManagerCalls::Of(&cloud).UploadRequestCount, 3);
 }
 
 TEST_F(GameUserItemManagerTest, TheStoredInventoryIsLoadedAgainAfterARestart) {

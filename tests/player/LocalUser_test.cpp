@@ -14,6 +14,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "cloud/CloudLoginManager.h"
+#include "cloud/CloudLoginManagerCalls.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
 #include "framework/util/MessageName.h"
@@ -88,7 +89,7 @@ protected:
         App::LT = m_lt;
         App::developMode = false;
     }
-    int Uploads() const { return cloud->UploadRequestCount; }
+    int Uploads() const { return CloudLoginManagerCalls::Of(cloud.get()).UploadRequestCount; }
     std::vector<std::string> DesignEvents() const {
         std::vector<std::string> names;
         for (const GA::Event& e : QuilloraPlugin::GA()->Events()) {

@@ -8,16 +8,9 @@
 
 namespace tovanest {
 
-FlowManager* FlowManager::Instance = nullptr;
+FlowManager::FlowManager() = default;
 
-FlowManager::FlowManager() {
-    if (Instance) throw std::logic_error("重复的单例!");
-    Instance = this;
-}
-
-FlowManager::~FlowManager() {
-    if (Instance == this) Instance = nullptr;
-}
+FlowManager::~FlowManager() = default;
 
 // ---- building ----
 

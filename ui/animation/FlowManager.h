@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/Singleton.h"
+
 namespace tovanest {
 
 // Plays named sequences of presentation steps one after the other, so that animations started
@@ -27,7 +29,7 @@ namespace tovanest {
 // One instance (the game application makes it when the game data has arrived); a second
 // construction throws "重复的单例!". Misuse of the builder throws std::logic_error with the
 // developer messages given at each call.
-class FlowManager {
+class FlowManager : public Singleton<FlowManager> {
 public:
     enum class FlowContextState { None = 0, Start = 1, Playing = 2, Complete = 3, Interrupt = 4 };
     enum class FlowState { None = 0, Start = 1, Playing = 2, Complete = 3, Interrupt = 4 };
@@ -40,7 +42,7 @@ public:
     using Condition = std::function<bool()>;
 
     static constexpr const char* TAG = "FlowManager";
-    static FlowManager* Instance;
+    static inline FlowManager*& Instance = s_instance;
 
     FlowManager();
     ~FlowManager();

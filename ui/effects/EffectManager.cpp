@@ -14,22 +14,15 @@
 
 namespace tovanest {
 
-EffectManager* EffectManager::Instance = nullptr;
-
 namespace {
 constexpr float kSweepInterval = 0.2f;  // seconds between two recycle sweeps
 
 State* CurrentState() { return App::Instance ? App::Instance->CurentState() : nullptr; }
 }  // namespace
 
-EffectManager::EffectManager() {
-    if (Instance) throw std::logic_error("重复的单例!");
-    Instance = this;
-}
+EffectManager::EffectManager() = default;
 
-EffectManager::~EffectManager() {
-    if (Instance == this) Instance = nullptr;
-}
+EffectManager::~EffectManager() = default;
 
 float EffectManager::Now() { return platform::Time::time(); }
 

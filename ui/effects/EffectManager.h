@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "framework/util/Singleton.h"
 #include "platform/device/Log.h"
 #include "ui/effects/EffectBase.h"
 
@@ -29,9 +30,9 @@ struct EffectCallback {
 //
 // Created once (a second construction throws "重复的单例!") and updated once per frame by the
 // game application.
-class EffectManager {
+class EffectManager : public Singleton<EffectManager> {
 public:
-    static EffectManager* Instance;
+    static inline EffectManager*& Instance = s_instance;
 
     EffectManager();
     ~EffectManager();

@@ -31,14 +31,11 @@ std::string CurrentStateName() {
 
 }  // namespace
 
-UIWindowManager* UIWindowManager::Instance = nullptr;
 std::string UIWindowManager::DefaultClickSound;
 std::unordered_map<std::type_index, std::string> UIWindowManager::m_types;
 
 UIWindowManager::UIWindowManager() {
-    if (Instance) throw std::logic_error("重复的单件UIWindowManager");
     GameObjectPool::Instance();
-    Instance = this;
 }
 
 UIWindowManager::~UIWindowManager() {

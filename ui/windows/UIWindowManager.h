@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/util/Delegate.h"
+#include "framework/util/Singleton.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector2.h"
 
@@ -26,6 +27,9 @@ class Transform;
 
 namespace tovanest {
 
+// What a second UIWindowManager throws.
+inline constexpr char kDuplicateWindowManager[] = "重复的单件UIWindowManager";
+
 // Owns every window of the game: creates a window from the window template of the same name,
 // parents it on the normal or the pop-up layer, shows and hides it in one of three modes, keeps
 // the current pop-up window and the stack of pop-ups that a sub-pop-up covered, places the one
@@ -35,7 +39,7 @@ namespace tovanest {
 //
 // A window class T is named after its template: the name of T is the class's own name (without
 // namespace). Windows are unique by name; looking a window up by name is its identity.
-class UIWindowManager {
+class UIWindowManager : public Singleton<UIWindowManager, kDuplicateWindowManager> {
 public:
     // A window's state. A window is "active" while Show or Showing.
     enum class UIWindowState { None = 0, Show = 1, Showing = 2, Hide = 3, Hiding = 4, Destory = 5 };
@@ -104,7 +108,7 @@ public:
     UIWindowManager(const UIWindowManager&) = delete;
     UIWindowManager& operator=(const UIWindowManager&) = delete;
 
-    static UIWindowManager* Instance;
+    static inline UIWindowManager*& Instance = s_instance;
     // Played by a button click whose binding names no sound of its own.
     static std::string DefaultClickSound;
 

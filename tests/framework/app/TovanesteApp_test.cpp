@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "cloud/CloudLoginManager.h"
+#include "cloud/CloudLoginManagerCalls.h"
+#include "cloud/SocialLoginManagerCalls.h"
+#include "cloud/SocialNetworkKitCalls.h"
 #include "content/BundleVersion.h"
 #include "cloud/CloudStore.h"
 #include "cloud/SocialLoginManager.h"
@@ -33,7 +36,9 @@
 #include "platform/text/DateTime.h"
 #include "player/GameUserItemManager.h"
 #include "shop/BeginnerMoneyGiftManager.h"
+#include "shop/BeginnerMoneyGiftManagerCalls.h"
 #include "shop/EndlessRewardsManager.h"
+#include "shop/EndlessRewardsManagerCalls.h"
 #include "shop/VolatileGiftManager.h"
 #include "tests/framework/ShellWorld.h"
 
@@ -67,7 +72,7 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
          [] {
              const auto& crash = CrashReport::Options();
              return "crash " + crash.appId + " " + crash.userId + (crash.extras ? " extras" : "") + ", social " +
-                    std::to_string(SocialNetworkKit::Activations) + ", attribution " +
+                    std::to_string(SocialNetworkKitCalls::Activations) + ", attribution " +
                     AttributionService::CurrentSettings().devKey + ", facades " +
                     (QuilloraPlugin::GA() && QuilloraPlugin::Firebase() ? "made" : "missing");
          }},
@@ -110,9 +115,9 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
                                                                                                         : "other");
          }},
         {"ads and purchases",
-         [] { return std::string(QuilloraPlugin::Ads() ? "ads" : "no ads") + ", " + std::to_string(PurchaseManager::LoadCount); }},
+         [] { return std::string(QuilloraPlugin::Ads() ? "ads" : "no ads") + ", " + std::to_string(PurchaseManagerCalls::LoadCount); }},
         {"ab tests",
-         [] { return std::to_string(ABTestManager::InitCount) + (VedidEdadedovAnalytics::Instance ? " third" : " none"); }},
+         [] { return std::to_string(ABTestManagerCalls::InitCount) + (VedidEdadedovAnalytics::Instance ? " third" : " none"); }},
     };
     std::vector<std::string> trace;
     TovanesteApp::StepTrace = [&](std::string_view step) {
@@ -231,10 +236,10 @@ TEST_F(Shell, FrameOrder) {
         {"second service sent", [] { return static_cast<int>(QuilloraPlugin::Firebase()->SentCount()); }},
         {"items updated", [&] { return items.UpdateCount; }},
         {"hearts updated", [] { return HeartManager::UpdateCount; }},
-        {"cloud login updated", [] { return CloudLoginManager::Instance->UpdateCount; }},
-        {"social login updated", [&] { return social.UpdateCount; }},
-        {"endless rewards updated", [&] { return endless.UpdateCount; }},
-        {"beginner gift updated", [&] { return beginner.UpdateCount; }},
+        {"cloud login updated", [] { return CloudLoginManagerCalls::Of(CloudLoginManager::Instance).UpdateCount; }},
+        {"social login updated", [&] { return SocialLoginManagerCalls::Of(&social).UpdateCount; }},
+        {"endless rewards updated", [&] { return EndlessRewardsManagerCalls::Of(&endless).UpdateCount; }},
+        {"beginner gift updated", [&] { return BeginnerMoneyGiftManagerCalls::Of(&beginner).UpdateCount; }},
         {"home screen updated", [] { return HudManager::UpdateCount; }},
     };
     for (Probe& p : probes) p.last = p.read();
@@ -418,7 +423,7 @@ TEST_F(Shell, ANewLoginDayResetsTheDailyCounters) {
             EXPECT_EQ(DB::GetInt("LocalUserAdsMaxCount", -1), 4) << "the first days of play";
         }
         EXPECT_EQ(gifts.UserLeaveDays, c.leaveDays);
-        EXPECT_EQ(QLPlugin::AdsPlaySetting::RefreshPerDayCount, c.adDayResets);
+        EXPECT_EQ(QLPlugin::AdsPlaySettingCalls::RefreshPerDayCount, c.adDayResets);
     }
 }
 

@@ -13,29 +13,12 @@
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/testing/TestHost.h"
+#include "tests/support/ScriptedFlags.h"
 
 namespace tovanest {
 namespace {
 
-// A remote-flag source scripted by the test; it records the int keys asked for.
-class ScriptedFlags : public CloudFlagInterface {
-public:
-    std::map<std::string, int> ints;
-    mutable std::vector<std::string> asked;
-
-    void LoadServerFlag(std::string_view, std::function<void()>) override {}
-    void SetLoadCondition(std::function<bool()>) override {}
-    int GetIntFlag(std::string_view key) const override { return GetIntFlag(key, 0); }
-    int GetIntFlag(std::string_view key, int defaultValue) const override {
-        asked.emplace_back(key);
-        auto it = ints.find(std::string(key));
-        return it == ints.end() ? defaultValue : it->second;
-    }
-    std::string GetStringFlag(std::string_view) const override { return {}; }
-    bool IsActive() const override { return true; }
-    void Update() override {}
-    bool IsLoadFinished() const override { return true; }
-};
+using testsupport::ScriptedFlags;
 
 class ModuleSwitchTest : public ::testing::Test {
 protected:

@@ -9,7 +9,6 @@
 #include "tests/framework/AppTestSupport.h"
 #include "framework/app/AppSkin.h"
 #include "framework/services/CloudFlag.h"
-#include "framework/services/CloudFlagInterface.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/device/Log.h"
@@ -18,6 +17,7 @@
 #include "platform/testing/TestHost.h"
 #include "platform/text/DateTime.h"
 #include "platform/time/Clocks.h"
+#include "tests/support/ScriptedFlags.h"
 
 using platform::DateTime;
 using platform::DateTimeKind;
@@ -26,27 +26,6 @@ using tovanest::AppSkin;
 using tovanest::NotificationTool;
 
 namespace {
-
-// Remote flags with one scripted int.
-class ScriptedFlags : public tovanest::CloudFlagInterface {
-public:
-    explicit ScriptedFlags(int notificationTest) : m_value(notificationTest) {}
-    void LoadServerFlag(std::string_view, std::function<void()> onComplete) override {
-        if (onComplete) onComplete();
-    }
-    void SetLoadCondition(std::function<bool()>) override {}
-    int GetIntFlag(std::string_view key) const override { return key == "NotificationABTest" ? m_value : 0; }
-    int GetIntFlag(std::string_view key, int defaultValue) const override {
-        return key == "NotificationABTest" ? m_value : defaultValue;
-    }
-    std::string GetStringFlag(std::string_view) const override { return {}; }
-    bool IsActive() const override { return true; }
-    void Update() override {}
-    bool IsLoadFinished() const override { return true; }
-
-private:
-    int m_value;
-};
 
 class NotificationToolTest : public ::testing::Test {
 protected:
@@ -76,7 +55,10 @@ protected:
 
     void JoinTest(const AppSkin& edition, int flag) {
         loader->Skin = edition;
-        tovanest::CloudFlag::SetInstance(std::make_unique<ScriptedFlags>(flag));
+        auto flags = std::make_unique<testsupport::ScriptedFlags>();
+        flags->ints["NotificationABTest"] = flag;
+        flags->completeLoads = true;
+        tovanest::CloudFlag::SetInstance(std::move(flags));
     }
     // A time of the day the app started on (its login day).
     void SetLocalTime(int hour, int minute) {

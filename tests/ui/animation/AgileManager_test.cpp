@@ -1,3 +1,4 @@
+#include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,7 @@ float Now() { return Timer::s_currentGameTime; }
 class AgileManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Timer::Reset();
-        AgileManager::Clear();
+        testsupport::ResetClocks();
         App::m_useSFX = true;
         GameAudioManager::Init(std::make_unique<testing::RecordingAudio>(m_sounds));
         AgileManager::SetPresetDuration("Test_Half", 0.5f);
@@ -90,8 +90,7 @@ TEST_F(AgileManagerTest, StartAndCompletionFollowDelayAndTimeScale) {
     };
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.label);
-        AgileManager::Clear();
-        Timer::Reset();
+        testsupport::ResetClocks();
         RunUntil(2.0f);
         const float t0 = Now();
         std::vector<std::string> events;
@@ -565,8 +564,7 @@ TEST(AgileManagerPoolTest, FlightHandsAPooledObjectBackToTheStatePool) {
     app.ChangeState(std::make_unique<PlainState>());
     ASSERT_TRUE(host.pumpUntil([&] { return app.CurentState() != nullptr; }, 10));
     State::StateObjectPool& pool = app.CurentState()->Pool;
-    Timer::Reset();
-    AgileManager::Clear();
+    testsupport::ResetClocks();
 
     SceneObject& source = platform::Scene::createObject("FlyIcon");
     SceneObject* icon = pool.CreateObject(source);
@@ -576,8 +574,7 @@ TEST(AgileManagerPoolTest, FlightHandsAPooledObjectBackToTheStatePool) {
     EXPECT_FALSE(icon->activeSelf());
     // Free again: the next request for a copy of the same source gets it back.
     EXPECT_EQ(pool.CreateObject(source), icon);
-    AgileManager::Clear();
-    Timer::Reset();
+    testsupport::ResetClocks();
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "framework/util/StandInCalls.h"
+
+namespace tovanest {
+
+// What the stand-in SocialLoginManager has been asked, for tests: SocialLoginManagerCalls::Of(&manager).
+struct SocialLoginManagerCounts {
+    int UpdateCount = 0;
+    int LoginCount = 0;
+};
+using SocialLoginManagerCalls = StandInCalls<SocialLoginManagerCounts>;
+
+}  // namespace tovanest
