@@ -3,7 +3,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "platform/device/DeviceProfile.h"
 
 namespace tovanest {
 
@@ -146,6 +150,22 @@ std::string AppOptions::usage(const std::string& program) {
            "  --window-capture FRAME:PATH  the same, read back from the window (not with --headless)\n"
            "  --stage N           developer builds: once the home has loaded, open level N directly\n"
            "  --ab-group G        developer builds: the player's A/B group is G (0 or 1)\n";
+}
+
+std::string AppOptions::checkFiles(const std::string& contentDir) const {
+    if (!deviceProfile.empty()) {
+        std::string error;
+        if (!platform::DeviceProfile::loadFile(deviceProfile, &error)) return "--device: " + error;
+    }
+    namespace fs = std::filesystem;
+    const std::string where = "content folder '" + contentDir + "'";
+    std::error_code ec;
+    const fs::file_status status = fs::status(contentDir, ec);
+    if (ec || !fs::exists(status)) return where + " does not exist";
+    if (!fs::is_directory(status)) return where + " is not a folder";
+    fs::directory_iterator listing(contentDir, ec);
+    if (ec) return where + " cannot be read: " + ec.message();
+    return {};
 }
 
 std::string AppOptions::defaultDataDir() {

@@ -39,6 +39,10 @@ struct AppOptions {
     // Whether the run uses the system clocks and paces its frames: --realtime, and every window
     // run but a --fixed-step one.
     bool realtimeRun() const { return realtime || (!headless && !fixedStep); }
+    // What the run cannot start with, in one line, or "": a --device profile that cannot be read
+    // or is not a valid profile, or a content folder (`contentDir`, the one the run uses) that is
+    // missing, not a folder, or cannot be listed.
+    std::string checkFiles(const std::string& contentDir) const;
     // $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest (else ./tovanest-data).
     static std::string defaultDataDir();
 };

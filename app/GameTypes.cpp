@@ -4,8 +4,8 @@
 
 #include "framework/app/FrameUpdate.h"
 #include "framework/services/NotificationTool.h"
-#include "framework/app/TovanestLoader.h"
-#include "framework/data/TovanestSettingData.h"
+#include "home/app/TovanestLoader.h"
+#include "home/app/TovanestSettingData.h"
 #include "framework/app/VideoLoader.h"
 #include "furnishing/BuildEffectMaker.h"
 #include "furnishing/CameraFocusCurve.h"

@@ -85,6 +85,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const std::string contentDir =
+        options->contentDir.empty() ? contentDirBesideExecutable(program.c_str()) : options->contentDir;
+    if (const std::string problem = options->checkFiles(contentDir); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        return 2;
+    }
+
     // A window run without a display says so and stops: it never turns into a headless run.
 #if TOVANEST_WITH_WINDOW
     std::unique_ptr<platform::DesktopWindow> window;
@@ -111,7 +118,7 @@ int main(int argc, char** argv) {
     platform::RuntimeOptions ro;
     ro.mode = options->realtimeRun() ? platform::RunMode::Realtime : platform::RunMode::Simulated;
     ro.dataDir = options->dataDir.empty() ? AppOptions::defaultDataDir() : options->dataDir;
-    ro.readOnlyDir = options->contentDir.empty() ? contentDirBesideExecutable(program.c_str()) : options->contentDir;
+    ro.readOnlyDir = contentDir;
     ro.deviceProfile = options->deviceProfile;
     ro.transport = platform::TransportKind::Curl;
     ro.startScene = "start";

@@ -11,6 +11,7 @@
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/GameBlock.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
@@ -281,18 +282,10 @@ void FlyBomb::ForceStop() {
 // Big obstacles
 
 FlyBomb::Footprint FlyBomb::BigFootprint(GameElements element, int softSweetsMaxHp, bool softSweetsShown) {
-    switch (element) {
-        case GameElements::JuiceBox:
-        case GameElements::ColorMachine:
-        case GameElements::IceBox:
-        case GameElements::HardMachine:
-        case GameElements::Machine:
-        case GameElements::ExplodeBox:
-        case GameElements::FruitBox:
-        case GameElements::BowlingBox:
-        case GameElements::MoleBox: return {2, 2, 0.0f};
-        case GameElements::NeonBox: return {3, 3, 0.0f};
-        case GameElements::SoftSweets:
+    switch (ObstacleKinds::Of(element).footprint) {
+        case KindFootprint::Square2: return {2, 2, 0.0f};
+        case KindFootprint::Square3: return {3, 3, 0.0f};
+        case KindFootprint::SoftSweets:
             if (softSweetsMaxHp == 2) return softSweetsShown ? Footprint{1, 2, 1.0f} : Footprint{2, 1, 1.0f};
             if (softSweetsMaxHp == 1) return {1, 1, 1.0f};
             return {2, 2, 0.0f};

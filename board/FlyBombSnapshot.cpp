@@ -10,6 +10,7 @@
 #include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/GameBlock.h"
 
 namespace tovanest {
@@ -95,22 +96,14 @@ void FlyBombSnapshot::ReduceGridSnapshot(int x, int y, GameElements element) {
 }
 
 Position FlyBombSnapshot::GetBigBlockRealPos(int x, int y, GameElements element) const {
-    switch (element) {
-        case GameElements::HardMachine: {
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    switch (kind.snapshotAnchor) {
+        case KindSnapshotAnchor::Board: {
             const GameArea* area = Board();
-            const auto* record = area != nullptr ? area->HardMachines.GetBlock(x, y) : nullptr;
-            return record != nullptr ? record->point : Position::UnAvailablePos;
+            if (area == nullptr || kind.boardAnchor == nullptr) return Position::UnAvailablePos;
+            return kind.boardAnchor(*area, x, y).value_or(Position::UnAvailablePos);
         }
-        case GameElements::JuiceBox:
-        case GameElements::ColorMachine:
-        case GameElements::IceBox:
-        case GameElements::Machine:
-        case GameElements::ExplodeBox:
-        case GameElements::FruitBox:
-        case GameElements::NeonBox:
-        case GameElements::BowlingBox:
-        case GameElements::SoftSweets:
-        case GameElements::MoleBox:
+        case KindSnapshotAnchor::Record:
             return GridEatingCommand::Services().GetRecordAnchor(element, Position(x, y), false).value_or(Position::UnAvailablePos);
         default: return Position::UnAvailablePos;
     }

@@ -581,7 +581,8 @@ private:
     bool EndBlockEat(int x, int y, GridEatingCommand* c);
     void StartGridEat(int x, int y, GridEatingCommand* c);
     bool EndGridEat(int x, int y, GridEatingCommand* c);
-    // The element's layer slot on a defined cell, or none.
+public:
+    // The element's layer slot on a defined cell, or none (the kinds' own hit rules read it too).
     const StageData::GridData* Slot(int x, int y, GameElements element) const {
         if (!CheckPosAvailable(x, y)) return nullptr;
         const auto& cell = GridDatas[x][y];
@@ -593,6 +594,8 @@ private:
     StageData::GridData* Slot(int x, int y, GameElements element) {
         return const_cast<StageData::GridData*>(static_cast<const GameArea&>(*this).Slot(x, y, element));
     }
+
+private:
     void RefreshFlyBombSnapshot(int x, int y);
     // The first goal slot of the element exists and is complete.
     bool IsGoalFinished(GameElements element) const;

@@ -63,10 +63,7 @@ public:
         }
     }
     static bool SideMatchAble(GameElements element);
-    static bool InvincibleBlock(GameElements element, int hp) {
-        if (element == GameElements::Fruit || element == GameElements::Chess) return true;
-        return element == GameElements::BowTieBox && hp == 2;
-    }
+    static bool InvincibleBlock(GameElements element, int hp);
 
     // Numbers, with their fallbacks for kinds outside the tables.
     static int GetElementMaxHp(GameElements element);
@@ -80,10 +77,7 @@ public:
     static bool IsFixedColor(GameElements element);
     static bool CanZeroCollectTargetElement(GameElements element);
     static bool OnlyHitBySameColor(GameElements element);
-    static bool OnlyHitByBomb(GameElements element, int hp) {
-        if (element == GameElements::Statue || element == GameElements::Nut || element == GameElements::Piggy) return true;
-        return element == GameElements::Crystal && hp > 1;
-    }
+    static bool OnlyHitByBomb(GameElements element, int hp);
 
 private:
     static int LevelLayer(GameElements element, std::span<const int> layers);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/kinds/ObstacleKinds.h"
+
 namespace tovanest {
 
 const std::array<GameElements, 21> StageEditorUitil::DropElements{
@@ -15,16 +17,7 @@ const std::array<GameElements, 21> StageEditorUitil::DropElements{
 
 const std::array<GameElements, 1> StageEditorUitil::SpecialBlock{GameElements::IceCage};
 
-bool StageEditorUitil::IsNeverGenBlockElement(GameElements element) {
-    switch (element) {
-        case GameElements::Hat:
-        case GameElements::Statue:
-        case GameElements::Susliks:
-        case GameElements::DogFood:
-        case GameElements::Emitter: return true;
-        default: return false;
-    }
-}
+bool StageEditorUitil::IsNeverGenBlockElement(GameElements element) { return ObstacleKinds::Of(element).neverGenBlock; }
 
 bool StageEditorUitil::IsSpecialBlock(GameElements element) {
     return std::find(SpecialBlock.begin(), SpecialBlock.end(), element) != SpecialBlock.end();

@@ -6,6 +6,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/hits/GameUitil.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/BoardViewPool.h"
 #include "board_view/GameBlock.h"
 #include "board_view/LayerItemBandTape.h"
@@ -57,33 +58,59 @@ namespace tovanest {
 
 namespace {
 
-using E = GameElements;
 using T = UseLayerType;
 
-struct KindOf {
-    E element;
-    T type;
-};
+// Makes the view of one view kind.
+using MakeLayer = std::unique_ptr<LayerItem> (*)(GameElements element, Position position);
 
-// Elements drawn by a view kind of their own; every other element is drawn by the one-sprite view.
-constexpr std::array kKinds{
-    KindOf{E::JuiceBox, T::JuiceBox},       KindOf{E::Hat, T::Hat},
-    KindOf{E::ColorMachine, T::ColorMachine}, KindOf{E::IceBox, T::IceBox},
-    KindOf{E::Foam, T::Foam},               KindOf{E::HardMachine, T::HardMachine},
-    KindOf{E::Machine, T::Machine},         KindOf{E::Palette, T::Palette},
-    KindOf{E::FourFlower, T::FourFlower},   KindOf{E::Curtain, T::Curtain},
-    KindOf{E::Susliks, T::Susliks},         KindOf{E::GrowGrass, T::GrowGrass},
-    KindOf{E::GlassBox, T::GlassBox},       KindOf{E::Link, T::Link},
-    KindOf{E::Cage, T::Cage},               KindOf{E::BlueBasket, T::BlueBasket},
-    KindOf{E::BandTape, T::BandTape},       KindOf{E::ExplodeBox, T::ExplodeBox},
-    KindOf{E::CupsGroup, T::CupsGroup},     KindOf{E::FruitBox, T::FruitBox},
-    KindOf{E::Rocket, T::Rocket},           KindOf{E::NeonBox, T::NeonBox},
-    KindOf{E::HardPipe, T::HardPipe},       KindOf{E::DogFood, T::DogFood},
-    KindOf{E::BowlingBox, T::BowlingBox},   KindOf{E::Crucible, T::Crucible},
-    KindOf{E::HardTiles, T::HardTiles},     KindOf{E::SeedBox, T::SeedBox},
-    KindOf{E::GameAreaSeed, T::GameAreaSeed}, KindOf{E::SoftSweets, T::SoftSweets},
-    KindOf{E::Emitter, T::Emitter},         KindOf{E::MoleBox, T::MoleBox},
-};
+template <class View>
+std::unique_ptr<LayerItem> MakeView(GameElements, Position position) {
+    return std::make_unique<View>(position);
+}
+
+std::unique_ptr<LayerItem> MakeDefault(GameElements element, Position position) {
+    return std::make_unique<LayerItemDefault>(element, position);
+}
+
+// The view class of each view kind; a kind without one has none here.
+constexpr std::size_t kLayerTypes = static_cast<std::size_t>(T::GameAreaSeed) + 1;
+constexpr std::array<MakeLayer, kLayerTypes> kMakers = [] {
+    std::array<MakeLayer, kLayerTypes> makers{};
+    makers[static_cast<std::size_t>(T::Default)] = &MakeDefault;
+    makers[static_cast<std::size_t>(T::ExplodeBox)] = &MakeView<LayerItemExplodeBox>;
+    makers[static_cast<std::size_t>(T::JuiceBox)] = &MakeView<LayerItemJuiceBox>;
+    makers[static_cast<std::size_t>(T::Foam)] = &MakeView<LayerItemFoam>;
+    makers[static_cast<std::size_t>(T::Palette)] = &MakeView<LayerItemPalette>;
+    makers[static_cast<std::size_t>(T::Susliks)] = &MakeView<LayerItemSuslicks>;
+    makers[static_cast<std::size_t>(T::BlueBasket)] = &MakeView<LayerItemBlueBasket>;
+    makers[static_cast<std::size_t>(T::Hat)] = &MakeView<LayerItemHat>;
+    makers[static_cast<std::size_t>(T::DogFood)] = &MakeView<LayerItemDoogFood>;
+    makers[static_cast<std::size_t>(T::FruitBox)] = &MakeView<LayerItemFruitBox>;
+    makers[static_cast<std::size_t>(T::Rocket)] = &MakeView<LayerItemRocket>;
+    makers[static_cast<std::size_t>(T::BowlingBox)] = &MakeView<LayerItemBowlingBox>;
+    makers[static_cast<std::size_t>(T::Crucible)] = &MakeView<LayerItemCrucible>;
+    makers[static_cast<std::size_t>(T::Cage)] = &MakeView<LayerItemCage>;
+    makers[static_cast<std::size_t>(T::SeedBox)] = &MakeView<LayerItemSeedBox>;
+    makers[static_cast<std::size_t>(T::SoftSweets)] = &MakeView<LayerItemSoftSweets>;
+    makers[static_cast<std::size_t>(T::Emitter)] = &MakeView<LayerItemEmitter>;
+    makers[static_cast<std::size_t>(T::MoleBox)] = &MakeView<LayerItemMoleBox>;
+    makers[static_cast<std::size_t>(T::HardTiles)] = &MakeView<LayerItemHardTiles>;
+    makers[static_cast<std::size_t>(T::GameAreaSeed)] = &MakeView<LayerItemGameAreaSeed>;
+    makers[static_cast<std::size_t>(T::Link)] = &MakeView<LayerItemLink>;
+    makers[static_cast<std::size_t>(T::GlassBox)] = &MakeView<LayerItemGlassBox>;
+    makers[static_cast<std::size_t>(T::Curtain)] = &MakeView<LayerItemCurtain>;
+    makers[static_cast<std::size_t>(T::NeonBox)] = &MakeView<LayerItemNeonBox>;
+    makers[static_cast<std::size_t>(T::Machine)] = &MakeView<LayerItemMachine>;
+    makers[static_cast<std::size_t>(T::FourFlower)] = &MakeView<LayerItemFourFlower>;
+    makers[static_cast<std::size_t>(T::ColorMachine)] = &MakeView<LayerItemColorMachine>;
+    makers[static_cast<std::size_t>(T::HardMachine)] = &MakeView<LayerItemHardMachine>;
+    makers[static_cast<std::size_t>(T::IceBox)] = &MakeView<LayerItemIceBox>;
+    makers[static_cast<std::size_t>(T::BandTape)] = &MakeView<LayerItemBandTape>;
+    makers[static_cast<std::size_t>(T::HardPipe)] = &MakeView<LayerItemHardPipe>;
+    makers[static_cast<std::size_t>(T::GrowGrass)] = &MakeView<LayerItemGrowGrass>;
+    makers[static_cast<std::size_t>(T::CupsGroup)] = &MakeView<LayerItemCupsGroup>;
+    return makers;
+}();
 
 }  // namespace
 
@@ -210,52 +237,14 @@ std::unique_ptr<LayerItem> LayerItem::CreateLayer(GameElements element, Position
         return nullptr;
     }
     const UseLayerType type = GetLayerType(element);
-    switch (type) {
-        case T::Default: return std::make_unique<LayerItemDefault>(element, position);
-        case T::ExplodeBox: return std::make_unique<LayerItemExplodeBox>(position);
-        case T::JuiceBox: return std::make_unique<LayerItemJuiceBox>(position);
-        case T::Foam: return std::make_unique<LayerItemFoam>(position);
-        case T::Palette: return std::make_unique<LayerItemPalette>(position);
-        case T::Susliks: return std::make_unique<LayerItemSuslicks>(position);
-        case T::BlueBasket: return std::make_unique<LayerItemBlueBasket>(position);
-        case T::Hat: return std::make_unique<LayerItemHat>(position);
-        case T::DogFood: return std::make_unique<LayerItemDoogFood>(position);
-        case T::FruitBox: return std::make_unique<LayerItemFruitBox>(position);
-        case T::Rocket: return std::make_unique<LayerItemRocket>(position);
-        case T::BowlingBox: return std::make_unique<LayerItemBowlingBox>(position);
-        case T::Crucible: return std::make_unique<LayerItemCrucible>(position);
-        case T::Cage: return std::make_unique<LayerItemCage>(position);
-        case T::SeedBox: return std::make_unique<LayerItemSeedBox>(position);
-        case T::SoftSweets: return std::make_unique<LayerItemSoftSweets>(position);
-        case T::Emitter: return std::make_unique<LayerItemEmitter>(position);
-        case T::MoleBox: return std::make_unique<LayerItemMoleBox>(position);
-        case T::HardTiles: return std::make_unique<LayerItemHardTiles>(position);
-        case T::GameAreaSeed: return std::make_unique<LayerItemGameAreaSeed>(position);
-        case T::Link: return std::make_unique<LayerItemLink>(position);
-        case T::GlassBox: return std::make_unique<LayerItemGlassBox>(position);
-        case T::Curtain: return std::make_unique<LayerItemCurtain>(position);
-        case T::NeonBox: return std::make_unique<LayerItemNeonBox>(position);
-        case T::Machine: return std::make_unique<LayerItemMachine>(position);
-        case T::FourFlower: return std::make_unique<LayerItemFourFlower>(position);
-        case T::ColorMachine: return std::make_unique<LayerItemColorMachine>(position);
-        case T::HardMachine: return std::make_unique<LayerItemHardMachine>(position);
-        case T::IceBox: return std::make_unique<LayerItemIceBox>(position);
-        case T::BandTape: return std::make_unique<LayerItemBandTape>(position);
-        case T::HardPipe: return std::make_unique<LayerItemHardPipe>(position);
-        case T::GrowGrass: return std::make_unique<LayerItemGrowGrass>(position);
-        case T::CupsGroup: return std::make_unique<LayerItemCupsGroup>(position);
-        default: break;
+    if (const auto n = static_cast<std::size_t>(type); n < kMakers.size() && kMakers[n] != nullptr) {
+        return kMakers[n](element, position);
     }
     GameDebug::LogError("LayerItem", "no view class for element " + std::to_string(static_cast<int>(element)) + " (" +
                                          ToString(type) + ")");
     return nullptr;
 }
 
-UseLayerType LayerItem::GetLayerType(GameElements element) {
-    for (const KindOf& kind : kKinds) {
-        if (kind.element == element) return kind.type;
-    }
-    return UseLayerType::Default;
-}
+UseLayerType LayerItem::GetLayerType(GameElements element) { return ObstacleKinds::Of(element).layerView; }
 
 }  // namespace tovanest

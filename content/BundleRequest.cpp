@@ -24,18 +24,6 @@ constexpr const char* kTag = "GameBundleManager";
 
 }  // namespace
 
-const char* ToString(BundleRequestKind kind) {
-    switch (kind) {
-        case BundleRequestKind::CacheLoad: return "CacheLoad";
-        case BundleRequestKind::HotUpgrade: return "HotUpgrade";
-        case BundleRequestKind::Local: return "Local";
-        case BundleRequestKind::RemoteLoad: return "RemoteLoad";
-        case BundleRequestKind::ForceUpgrade: return "ForceUpgrade";
-        case BundleRequestKind::Download: return "Download";
-    }
-    return "Unknown";
-}
-
 BundleRequest::BundleRequest(std::string bundle, std::string url, std::string hash, State state, bool autoLoadAtlas)
     : m_bundleName(std::move(bundle)),
       m_url(std::move(url)),

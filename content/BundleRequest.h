@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "content/BundleRequestKind.h"
+#include "framework/services/BundleRequestKind.h"
 #include "content/BundleStructure.h"
-#include "content/IBundleRequestAction.h"
-#include "content/IBundleRequestState.h"
+#include "framework/services/IBundleRequestAction.h"
+#include "framework/services/IBundleRequestState.h"
 
 namespace platform {
 class AsyncOperation;

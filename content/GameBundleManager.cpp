@@ -8,7 +8,9 @@
 #include "content/BundleIntegrityHandler.h"
 #include "content/BundleStructure.h"
 #include "framework/app/App.h"
+#include "framework/app/AppData.h"
 #include "framework/services/GameDebug.h"
+#include "framework/services/IBundleSource.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/Bundles.h"
@@ -88,6 +90,8 @@ float GameBundleManager::m_mockEndTime = 0.0f;
 float GameBundleManager::m_mockProgress = 0.0f;
 float GameBundleManager::m_mockDuration = 0.0f;
 std::vector<GameBundleManager::DownloadRule> GameBundleManager::m_downloadRules;
+std::unique_ptr<platform::BundleManifest> GameBundleManager::m_packagedManifest;
+std::string GameBundleManager::m_packagedManifestError;
 GameBundleManager::ForceUpgradeRun GameBundleManager::m_forceRun;
 
 std::string GameBundleManager::Lower(std::string_view text) {
@@ -121,6 +125,8 @@ void GameBundleManager::ResetState() {
     m_upgradeUrl.clear();
     m_releaseUrl.clear();
     m_remoteServerType = RemoteServerType::Release;
+    m_packagedManifest.reset();
+    m_packagedManifestError.clear();
     m_mockEndTime = m_mockProgress = m_mockDuration = 0.0f;
     if (m_forceRun.running) EndForceUpgrade();
     m_forceRun = {};
@@ -222,11 +228,32 @@ IBundleRequestAction& GameBundleManager::LoadBundle(std::string_view bundleName,
         return *BundleRequest::Create(name, cached->url, cached->hash128, Kind::CacheLoad, autoLoadAtlas);
     if (const BundleVersionItem* local = m_localBundleVersions.Find(name))
         return *BundleRequest::Create(name, local->url, local->hash128, Kind::Local, autoLoadAtlas);
+    // Without a readable packaged manifest the content cannot be trusted: the load fails as a
+    // content load fails, so the shell can say so.
+    if (!m_packagedManifestError.empty() && BundleStructure::Instance().GetBundle(name) != nullptr)
+        return *BundleRequest::Create(name, "", std::string(platform::BundleManifest::UnknownHash), Kind::Local, autoLoadAtlas);
     platform::Log::error("BundleVersionItem is null:" + name);
     return BundleRequest::Empty();
 }
 
+std::string GameBundleManager::RefusePackaged(const BundleRequest& request, const platform::Bundle& bundle) {
+    const std::string& name = request.GetBundleName();
+    if (!m_packagedManifest) return "packaged bundle " + name + " refused: " + m_packagedManifestError;
+    const std::string expected = m_packagedManifest->hashOf(name);
+    if (expected == platform::BundleManifest::UnknownHash) return {};
+    if (BundleIntegrityHandler::Matches(bundle.file().bytes(), expected)) return {};
+    return "packaged bundle " + name + " refused: " + BundleIntegrityHandler::MismatchText(bundle.file().bytes(), expected);
+}
+
 bool GameBundleManager::RegisterBundle(BundleRequest& request, platform::Ref<platform::Bundle> bundle) {
+    if (bundle != nullptr && request.GetState() == Kind::Local) {
+        if (std::string refused = RefusePackaged(request, *bundle); !refused.empty()) {
+            platform::Log::error(refused);
+            LogInnerError(refused);
+            bundle->unload(true);
+            bundle = nullptr;
+        }
+    }
     if (bundle == nullptr) {
         platform::Bundles::clearAllCachedVersions(fileNameOf(request.GetBundleName()));
         request.m_is404 = true;
@@ -538,5 +565,45 @@ void GameBundleManager::Ping(std::function<void(int, platform::WebResult, float)
     bases.insert(bases.end(), m_backupUrls.begin(), m_backupUrls.end());
     App::StartCoroutineWork(pingAll(std::move(bases), std::move(onComplete)));
 }
+
+namespace {
+
+// The content manager as the bundle source of the framework's code (screen states, pools,
+// localisation, sprites and clips by name, the frame loop).
+class GameBundleSource final : public IBundleSource {
+public:
+    platform::Ref<platform::Sprite> GetSprite(std::string_view spriteName) override {
+        return GameBundleManager::GetSprite(spriteName);
+    }
+    platform::Ref<platform::AnimationClip> GetAnimationClip(std::string_view clipName) override {
+        return GameBundleManager::GetAnimationClip(clipName);
+    }
+    platform::Ref<platform::Template> GetPrefab(std::string_view prefabName) override {
+        return GameBundleManager::GetPrefab(prefabName);
+    }
+    platform::Ref<platform::TextAsset> GetTextAsset(std::string_view textAssetName) override {
+        return GameBundleManager::GetTextAsset(textAssetName);
+    }
+    platform::Ref<AppData> GetAppData(std::string_view assetName) override {
+        return GameBundleManager::GetAsset<AppData>(assetName);
+    }
+    platform::Ref<AppData> GetAppData(std::string_view bundle, std::string_view assetName) override {
+        return GameBundleManager::GetAsset<AppData>(bundle, assetName);
+    }
+    bool HasLoaded(std::string_view bundle) override { return GameBundleManager::HasLoaded(bundle); }
+    bool IsLoaded(std::string_view bundle) override { return GameBundleManager::GetLoadedBundle(bundle) != nullptr; }
+    IBundleRequestAction& LoadBundle(std::string_view bundle, bool autoLoadAtlas) override {
+        return GameBundleManager::LoadBundle(bundle, autoLoadAtlas);
+    }
+    IBundleRequestState& LoadedRequest() override { return BundleRequest::Empty(); }
+    void UnLoad(std::string_view bundle) override { GameBundleManager::UnLoad(bundle); }
+    void Update() override { GameBundleManager::Update(); }
+};
+
+GameBundleSource s_bundleSource;
+// In place from the start: every program with the content manager has it as its bundle source.
+[[maybe_unused]] const bool s_bundleSourceInPlace = (IBundleSource::SetCurrent(&s_bundleSource), true);
+
+}  // namespace
 
 }  // namespace tovanest

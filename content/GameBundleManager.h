@@ -13,8 +13,8 @@
 #include "content/BundleRequest.h"
 #include "content/BundleUpgradeConfig.h"
 #include "content/BundleVersion.h"
-#include "content/IBundleRequestAction.h"
-#include "content/RemoteServerType.h"
+#include "framework/services/IBundleRequestAction.h"
+#include "framework/app/RemoteServerType.h"
 #include "platform/bundles/BundleManifest.h"
 #include "platform/routine/Routine.h"
 #include "platform/web/WebRequest.h"
@@ -168,7 +168,12 @@ private:
     static void RecordCacheVersion(const std::string& bundle, const std::string& hash, const std::string& url);
     // A downloaded upgrade becomes the version to use: its entry leaves the upgrade list.
     static void ApplyUpgradeDownload(const std::string& bundle, const std::string& hash, BundleVersion& list, const char* key);
+    // Reads the packaged manifest that the packaged bundles are checked against.
+    static void ReadPackagedManifest();
     static void LoadLocalManifest();
+    // Why a packaged bundle must not be used: its bytes do not hash to its packaged manifest
+    // entry, or there is no readable packaged manifest to check it against; "" when it may.
+    static std::string RefusePackaged(const BundleRequest& request, const platform::Bundle& bundle);
     static void BuildBases(const std::string& base, std::string& upgradeUrl, std::string& releaseUrl);
     static std::string ReleaseBundleUrl(std::string_view bundle);
     static bool HasNetwork();
@@ -196,6 +201,8 @@ private:
     static float m_mockProgress;
     static float m_mockDuration;
     static std::vector<DownloadRule> m_downloadRules;
+    static std::unique_ptr<platform::BundleManifest> m_packagedManifest;  // none: it can't be read
+    static std::string m_packagedManifestError;
 
     // The forced upgrade of this start: running, its one-shot subscriptions, and the frame after
     // which it completes when it started nothing.

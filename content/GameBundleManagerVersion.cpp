@@ -1,7 +1,8 @@
 // The content version lists, the version check and the upgrades of GameBundleManager.
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "content/BundleIntegrityHandler.h"
 #include "content/BundleStructure.h"
@@ -12,6 +13,8 @@
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/Bundles.h"
 #include "platform/device/Application.h"
+#include "platform/device/Files.h"
+#include "platform/device/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/web/Web.h"
@@ -42,10 +45,19 @@ std::string fileNameOf(std::string_view bundle) {
     return std::string(slash == std::string_view::npos ? bundle : bundle.substr(slash + 1));
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// A folder or an unreadable file is an error text, never an exception.
+std::optional<std::string> readFile(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        *error = "no such file";
+        return std::nullopt;
+    }
+    platform::FileValue<std::string> read = platform::Files::readAllBytes(path);
+    if (!read.ok) {
+        *error = read.error;
+        return std::nullopt;
+    }
+    return std::move(read.value);
 }
 
 std::unique_ptr<platform::BundleManifest> manifestOf(std::string bytes, std::string* error) {
@@ -135,6 +147,7 @@ void GameBundleManager::Init(RemoteServerType serverType, std::string cdnurl, st
     if (auto hot = BundleVersion::Load(kHotKey)) m_hotUpgradeBundlesVersions = std::move(*hot);
     if (auto force = BundleVersion::Load(kForceKey)) m_forceUpgradeBundlesVersions = std::move(*force);
     if (auto local = BundleVersion::Load(kLocalKey)) m_localBundleVersions = std::move(*local);
+    ReadPackagedManifest();
     if (m_localBundleVersions.Empty()) LoadLocalManifest();
 
     if (auto cache = BundleVersion::Load(kCacheKey)) m_cacheBundleVersions = std::move(*cache);
@@ -152,21 +165,28 @@ void GameBundleManager::Init(RemoteServerType serverType, std::string cdnurl, st
     agreeUpgrade = Prefs::getInt(kAgreeKey, 0) == 1;
 }
 
-void GameBundleManager::LoadLocalManifest() {
-    if (!m_localBundleVersions.Empty()) return;
+void GameBundleManager::ReadPackagedManifest() {
+    m_packagedManifest.reset();
+    m_packagedManifestError.clear();
     const std::string path = GetBundlePath("Android");
     std::string error;
-    std::unique_ptr<platform::BundleManifest> manifest;
-    if (auto bytes = readFile(path)) manifest = manifestOf(std::move(*bytes), &error);
-    else error = "no such file";
-    if (!manifest) {
-        GameDebug::LogError(kTag, "Packaged manifest " + path + " can't be read: " + error);
+    if (auto bytes = readFile(path, &error)) m_packagedManifest = manifestOf(std::move(*bytes), &error);
+    if (m_packagedManifest) return;
+    m_packagedManifestError = "Packaged manifest " + path + " can't be read: " + error;
+    platform::Log::error(m_packagedManifestError);
+}
+
+void GameBundleManager::LoadLocalManifest() {
+    if (!m_localBundleVersions.Empty()) return;
+    if (!m_packagedManifest) {
+        GameDebug::LogError(kTag, m_packagedManifestError);
         return;
     }
+    const platform::BundleManifest& manifest = *m_packagedManifest;
     for (const auto& bundle : BundleStructure::Instance().Bunldes) {
         m_localBundleVersions.values.push_back(
-            {bundle.name, manifest->hashOf(bundle.name), "", manifest->directDependencies(bundle.name)});
-        auto cleared = platform::Bundles::clearOtherCachedVersions(fileNameOf(bundle.name), manifest->hashOf(bundle.name));
+            {bundle.name, manifest.hashOf(bundle.name), "", manifest.directDependencies(bundle.name)});
+        auto cleared = platform::Bundles::clearOtherCachedVersions(fileNameOf(bundle.name), manifest.hashOf(bundle.name));
         if (!cleared.ok) GameDebug::LogError(kTag, "删除Bundle缓存失败：" + bundle.name + " " + cleared.error);
     }
     m_localBundleVersions.Store(kLocalKey);

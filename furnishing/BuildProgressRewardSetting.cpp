@@ -1,13 +1,11 @@
 #include "furnishing/BuildProgressRewardSetting.h"
 
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
 
 namespace tovanest {
 
 const BuildProgressRewardSetting* BuildProgressRewardSetting::Instance() {
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
-    return settings ? &settings->buildProgressRewardSetting : nullptr;
+    return SettingParts::Get<BuildProgressRewardSetting>();
 }
 
 const CommonRewards& BuildProgressRewardSetting::GetRewards(int roomId) const {

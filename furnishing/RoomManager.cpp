@@ -6,8 +6,8 @@
 
 #include "content/GameBundleManager.h"
 #include "framework/services/GameDebug.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/RoomSetting.h"
 #include "player/LocalUser.h"
@@ -91,7 +91,7 @@ const FurnitureData* RoomManager::GetFurniture(int roomIndex, int furId) {
 
 int RoomManager::GetRoomLevel(int roomIndex) {
     if (roomIndex == -1) roomIndex = LocalUser::Current().AvailableRoomIndex;
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
     if (!settings || roomIndex < 0 || static_cast<size_t>(roomIndex) >= settings->RoomLevelArray.size()) {
         return kLevelBeyondArray;
     }

@@ -6,8 +6,8 @@
 
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "player/GlobalVars.h"
 #include "furnishing/RoomManager.h"
 #include "platform/json/Json.h"
 
@@ -26,9 +26,8 @@ std::unique_ptr<RoomOrderConfig>& Shared() {
 RoomOrderConfig& RoomOrderConfig::Instance() {
     std::unique_ptr<RoomOrderConfig>& shared = Shared();
     if (!shared) {
-        const TovanestSettingData* settings = TovanesteApp::SettingData.get();
-        if (settings && settings->roomOrderConfig) {
-            shared = std::make_unique<RoomOrderConfig>(*settings->roomOrderConfig);
+        if (const RoomOrderConfig* packaged = SettingParts::Get<RoomOrderConfig>()) {
+            shared = std::make_unique<RoomOrderConfig>(*packaged);
         } else {
             GameDebug::LogError(kConfigTag, "The settings hold no room order config; no designer rooms");
             shared = std::make_unique<RoomOrderConfig>();
@@ -72,7 +71,7 @@ void RoomOrderConfig::CheckLocalRoomCount() {
     }
     orders = std::move(distinct);
 
-    const int missing = TovanestSettingData::maxRoomCount() - static_cast<int>(orders.size());
+    const int missing = GlobalVars::CurrentStageToRoomConfig.MaxRoomCount - static_cast<int>(orders.size());
     if (missing < 1) return;
     GameDebug::Log(kOrderTag, "当前共" + std::to_string(orders.size()) + "个房间，补充" + std::to_string(missing) + "个房间");
 
@@ -101,7 +100,7 @@ void RoomOrderConfig::Store() const {
 
 int RoomOrderConfig::GetRoomId(int index) const {
     const std::vector<int>& orders = localRoomOrder.orders;
-    if (index >= 0 && index < TovanestSettingData::maxRoomCount() && static_cast<size_t>(index) < orders.size()) {
+    if (index >= 0 && index < GlobalVars::CurrentStageToRoomConfig.MaxRoomCount && static_cast<size_t>(index) < orders.size()) {
         return orders[static_cast<size_t>(index)];
     }
     GameDebug::LogError(kConfigTag, "房间索引越界，请检查房间开启顺序配置和最大房间数配置，房间索引：" + std::to_string(index));

@@ -7,7 +7,7 @@
 #include "framework/app/AppExtensions.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/app/State.h"
-#include "framework/data/TovanestSettingData.h"
+#include "player/GlobalVars.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
@@ -29,7 +29,7 @@ void UINextRoom::OnCreate() {
 
 int UINextRoom::PreviewRoomIndex() {
     const int available = LocalUser::Current().AvailableRoomIndex;
-    return available == TovanestSettingData::maxRoomCount() - 1 ? available : available + 1;
+    return available == GlobalVars::CurrentStageToRoomConfig.MaxRoomCount - 1 ? available : available + 1;
 }
 
 void UINextRoom::OnPreShow() {

@@ -12,7 +12,7 @@
 #include "framework/util/MessageName.h"
 #include "framework/app/State.h"
 #include "home/HudManager.h"
-#include "framework/data/TovanestSettingData.h"
+#include "player/GlobalVars.h"
 #include "furnishing/RoomData.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
@@ -201,7 +201,7 @@ void UIRoomList::RefreshMaterial() {
     imageGrey = GameBundleManager::GetMaterial("image_grey_mat");
 }
 
-int UIRoomList::Length() const { return TovanestSettingData::maxRoomCount() + m_addFinishItem; }
+int UIRoomList::Length() const { return GlobalVars::CurrentStageToRoomConfig.MaxRoomCount + m_addFinishItem; }
 
 void UIRoomList::OnPreShow() {
     GameBundleManager::LoadBundleSpriteAtlas("ui/ui_chapter");

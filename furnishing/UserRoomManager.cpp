@@ -13,7 +13,7 @@
 #include "cloud/CloudLoginManager.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
-#include "framework/data/TovanestSettingData.h"
+#include "player/GlobalVars.h"
 #include "furnishing/BuildProgressRewardSetting.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
@@ -230,7 +230,7 @@ bool UserRoomManager::IsFinishedRoom(int roomIndex) {
 bool UserRoomManager::CheckNewRoomUnlock() {
     const int available = AvailableRoomIndex();
     if (!IsFinishedRoom(available)) return false;
-    if (available >= TovanestSettingData::maxRoomCount() - 1) return false;
+    if (available >= GlobalVars::CurrentStageToRoomConfig.MaxRoomCount - 1) return false;
     if (RoomManager::GetRoomByIndex(available + 1)) return true;
     GameDebug::LogError(TAG, "房间数据配置出错,Index:" + std::to_string(available + 1));
     return false;
@@ -417,7 +417,7 @@ void UserRoomManager::ChangeFurniture(int roomIndex, int furnitureId, int objId)
 
 void UserRoomManager::FinishCurrentRoom(int roomIndex) {
     SendRoomReward(roomIndex);
-    if (roomIndex + 1 == TovanestSettingData::maxRoomCount()) RoomPlayerRecord::CompleteAllRoom();
+    if (roomIndex + 1 == GlobalVars::CurrentStageToRoomConfig.MaxRoomCount) RoomPlayerRecord::CompleteAllRoom();
 }
 
 void UserRoomManager::SendRoomReward(int roomIndex) { RoomPlayerRecord::AcceptRewards(GetRoomReward(roomIndex), "FinishRoom"); }
@@ -426,7 +426,7 @@ void UserRoomManager::OnCompleteAllRoom() { RoomPlayerRecord::CompleteAllRoom();
 
 void UserRoomManager::UnlockNewRoom() {
     const int available = AvailableRoomIndex();
-    if (available >= TovanestSettingData::maxRoomCount() - 1) return;
+    if (available >= GlobalVars::CurrentStageToRoomConfig.MaxRoomCount - 1) return;
     const int next = available + 1;
     const int roomId = RoomOrderConfig::Instance().GetRoomId(next);
     if (roomId == 0) return;  // the order has no room there (logged)
@@ -441,7 +441,7 @@ void UserRoomManager::UnlockNewRoom() {
 UserRoomManager::G UserRoomManager::GetRoomGroupSyncData(int groupId) {
     G group;
     const int available = AvailableRoomIndex();
-    const int released = TovanestSettingData::maxRoomCount();
+    const int released = GlobalVars::CurrentStageToRoomConfig.MaxRoomCount;
     for (int k = 0; k < kGroupSlots; ++k) {
         const int index = k + kGroupSlots * (groupId - 1);
         if (index < 0 || index > available || index >= released) continue;
@@ -461,7 +461,7 @@ std::string UserRoomManager::GetRoomGroupSyncText(int groupId) {
 
 void UserRoomManager::SyncCloudDataToRoom(int groupId, std::string_view serverValue) {
     MergeGroup(groupId, serverValue);
-    const int lastGroup = (TovanestSettingData::maxRoomCount() + kGroupSlots - 1) / kGroupSlots;
+    const int lastGroup = (GlobalVars::CurrentStageToRoomConfig.MaxRoomCount + kGroupSlots - 1) / kGroupSlots;
     if (groupId >= lastGroup) CompleteCloudMerge();
 }
 
@@ -474,7 +474,7 @@ void UserRoomManager::MergeGroup(int groupId, std::string_view serverValue) {
         return;
     }
     const int available = AvailableRoomIndex();
-    const int released = TovanestSettingData::maxRoomCount();
+    const int released = GlobalVars::CurrentStageToRoomConfig.MaxRoomCount;
     // The slot count is fixed: a longer list from the server cannot reach the next group's rooms.
     const size_t slots = std::min(group->r.size(), static_cast<size_t>(kGroupSlots));
     for (size_t k = 0; k < slots; ++k) {

@@ -14,7 +14,6 @@
 #include "framework/data/LocalizationManager.h"
 #include "framework/app/State.h"
 #include "framework/util/StringHelper.h"
-#include "framework/data/TovanestSettingData.h"
 #include "furnishing/BuildEffectMaker.h"
 #include "furnishing/GrowAnimMaker.h"
 #include "furnishing/RoomManager.h"
@@ -324,7 +323,7 @@ void UserRoomManager::OnRoomChange(int roomIndex) {
 }
 
 bool UserRoomManager::JumpToNewRoom(int roomIndex) {
-    if (roomIndex < 0 || roomIndex >= TovanestSettingData::maxRoomCount()) return false;
+    if (roomIndex < 0 || roomIndex >= GlobalVars::CurrentStageToRoomConfig.MaxRoomCount) return false;
     LocalUser::Current().SetAvailableRoomIndex(roomIndex, true);
     LoadUserRoomData();
     return true;

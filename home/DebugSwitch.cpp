@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/app/App.h"
+#include "framework/data/ModuleSwitch.h"
 #include "framework/services/GameDebug.h"
 #include "platform/device/Files.h"
 #include "platform/device/Log.h"
@@ -40,7 +41,13 @@ platform::Ref<DebugSwitch> DebugSwitch::Instance;
 
 DebugSwitch::DebugSwitch() {
     if (Instance == nullptr) Instance = platform::Ref<DebugSwitch>(this);
+    // The level's windows go on by themselves during an automated test run.
     AutoTestRun::on = [] { return Instance != nullptr && Instance->AutoTest; };
+    // The feature switches read as off during an automated test run.
+    ModuleSwitch::SetAutoTestSource([] {
+        const DebugSwitch* debug = Instance.get();
+        return debug != nullptr && debug->AutoTest;
+    });
 }
 
 void DebugSwitch::LoadDeveloperFile() {

@@ -18,7 +18,7 @@
 #include "framework/util/MessageName.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 #include "furnishing/UIBuild.h"
 #include "furnishing/UINextRoom.h"
 #include "furnishing/UINotEnoughCoins.h"

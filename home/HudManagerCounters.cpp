@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/services/GameAudioManager.h"
-#include "framework/util/GameExtensions.h"
+#include "ui/effects/GameExtensions.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/Timer.h"
 #include "framework/app/App.h"

@@ -12,7 +12,7 @@
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/services/GameDebug.h"
-#include "framework/util/GameExtensions.h"
+#include "ui/effects/GameExtensions.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "framework/app/State.h"

@@ -23,13 +23,14 @@
 #include "framework/util/GameObjectPool.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/data/ModuleSwitch.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanestSettingData.h"
+#include "home/app/TovanesteApp.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
 #include "home/RemindDotManager.h"
 #include "home/TovanestAudioController.h"
+#include "home/StoreRestoreNotice.h"
 #include "home/UILogin.h"
 #include "home/UIMainLoading.h"
 #include "platform/scene/Resources.h"
@@ -200,6 +201,7 @@ const StartState::Step StartState::kLoadCompleteSteps[] = {
      [](StartState& s) {
          if (s.UI.Create<UILogin>()) {
              s.UI.Show<UILogin>();
+             StoreRestoreNotice::Show();
          } else {
              GameDebug::LogError("StartState", "The login window could not be made");
          }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "content/GameBundleManager.h"
-#include "content/IBundleRequestState.h"
+#include "framework/services/IBundleRequestState.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
 #include "framework/data/LocalizationManager.h"

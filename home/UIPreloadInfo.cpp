@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
-#include "content/IBundleRequestState.h"
+#include "framework/services/IBundleRequestState.h"
 #include "framework/app/App.h"
 #include "framework/app/State.h"
 #include "platform/text/Format.h"

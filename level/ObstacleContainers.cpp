@@ -6,6 +6,7 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
 namespace tovanest {
@@ -83,192 +84,59 @@ Position ObstacleContainers::GetVaildPosition(const GameArea& area, GameElements
     return area.GetVaildPosition(cell.x, cell.y, element, true);
 }
 
+namespace {
+
+const KindRecordRules& RecordsOf(GameElements element) { return ObstacleKinds::Of(element).records; }
+
+}  // namespace
+
 std::optional<Position> ObstacleContainers::GetRecordAnchor(GameElements element, const Position& cell, bool logic) {
     const GameArea* area = GridEatingCommand::Area;
     if (area == nullptr) return std::nullopt;
-    const int x = cell.x;
-    const int y = cell.y;
-    switch (element) {
-        case GameElements::BandTape:
-            if (const auto* r = area->BandTapes.GetOrginalBlock(x, y)) return r->point;
-            break;
-        case GameElements::HardPipe:
-            if (const auto* r = area->HardPipes.GetOrginalBlock(x, y)) return r->point;
-            break;
-        case GameElements::BowlingBox:
-            if (const auto* r = area->Bowlings.GetBowlingBox(x, y)) return r->boxPosition;
-            break;
-        case GameElements::JuiceBox:
-            if (logic) return cell;
-            if (const auto* r = area->JuiceBoxs.GetBlock(x, y)) return r->point;
-            break;
-        case GameElements::Machine:
-            if (const auto* r = area->Machines.GetBlock(x, y)) return r->point;
-            break;
-        case GameElements::IceBox:
-            if (const auto* r = area->IceBoxes.GetBlock(x, y)) return r->point;
-            break;
-        case GameElements::ColorMachine:
-            if (const auto* r = area->ColorMachines.GetBlock(x, y)) return r->point;
-            break;
-        case GameElements::ExplodeBox:
-            if (const auto* r = area->ExplodeBoxs.GetBlock(x, y)) return r->point;
-            break;
-        case GameElements::NeonBox:
-            if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->point;
-            break;
-        case GameElements::SoftSweets:
-            if (const auto* r = area->softSweetsData.GetBlock(x, y)) return r->position;
-            break;
-        default: break;
-    }
+    if (const auto anchor = RecordsOf(element).anchor) return anchor(*area, cell.x, cell.y, logic);
     return HitCommandBoard::GetRecordAnchor(element, cell, logic);
 }
 
 std::optional<int> ObstacleContainers::GetRecordHp(GameElements element, const Position& cell, bool forLogic) {
     const GameArea* area = GridEatingCommand::Area;
     if (area == nullptr) return std::nullopt;
-    const int x = cell.x;
-    const int y = cell.y;
-    switch (element) {
-        case GameElements::BandTape:
-            if (const auto* r = area->BandTapes.GetOrginalBlock(x, y)) return r->coverLength;
-            break;
-        case GameElements::HardPipe:
-            if (const auto* r = area->HardPipes.GetOrginalBlock(x, y)) return r->coverLength;
-            break;
-        case GameElements::BowlingBox:
-            if (const auto* r = area->Bowlings.GetBowlingBox(x, y)) return r->hp;
-            break;
-        case GameElements::JuiceBox:
-            // The shut cover takes one hit of its own.
-            if (const auto* r = area->JuiceBoxs.GetBlock(x, y)) return r->hp + (r->firstHitted ? 0 : 1);
-            break;
-        case GameElements::Machine:
-            if (const auto* r = area->Machines.GetBlock(x, y)) return r->hp;
-            break;
-        case GameElements::IceBox:
-            if (const auto* r = area->IceBoxes.GetBlock(x, y)) return r->hp;
-            break;
-        case GameElements::ColorMachine:
-            if (const auto* r = area->ColorMachines.GetBlock(x, y)) return r->GetCurrentHP();
-            break;
-        case GameElements::ExplodeBox:
-            if (const auto* r = area->ExplodeBoxs.GetBlock(x, y)) return r->GetCurrentHp();
-            break;
-        case GameElements::NeonBox:
-            if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->hp;
-            break;
-        case GameElements::CupsGroup:
-            // Play asks about the one cup; the views about the whole group.
-            if (const auto* r = area->CupsGroups.GetBlock(x, y)) return (forLogic ? r->IsHitted(x, y) : r->AllHitted()) ? 0 : 1;
-            return 0;
-        case GameElements::SoftSweets:
-            if (const auto* r = area->softSweetsData.GetBlock(x, y)) return r->hp;
-            return 0;
-        default: break;
-    }
+    if (const auto hp = RecordsOf(element).hp) return hp(*area, cell.x, cell.y, forLogic);
     return HitCommandBoard::GetRecordHp(element, cell, forLogic);
 }
 
 std::optional<int> ObstacleContainers::RecordHpForDuration(GameElements element, const Position& eatCell) {
     const GameArea* area = GridEatingCommand::Area;
     if (area == nullptr) return std::nullopt;
-    const int x = eatCell.x;
-    const int y = eatCell.y;
-    switch (element) {
-        case GameElements::HardMachine:
-            if (const auto* block = area->HardMachines.GetBlock(x, y)) return block->hp;
-            break;
-        case GameElements::HardPipe:
-            if (const auto* r = area->HardPipes.GetOrginalBlock(x, y)) return r->coverLength;
-            break;
-        case GameElements::FourFlower:
-            if (const auto* r = area->FourFlowers.GetBlock(x, y)) return r->GetCurrentHP();
-            break;
-        case GameElements::Palette:
-            if (const auto* r = area->Palettes.GetBlock(x, y)) return r->GetCurrentHP();
-            break;
-        case GameElements::ExplodeBox:
-            if (const auto* r = area->ExplodeBoxs.GetBlock(x, y)) return r->GetCurrentHp();
-            break;
-        case GameElements::NeonBox:
-            if (const auto* r = area->NeonBoxes.GetBlock(x, y)) return r->hp;
-            break;
-        case GameElements::BlueBasket:
-            if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) return it->second.hp;
-            break;
-        case GameElements::Crucible:
-            if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) return it->second.hp;
-            break;
-        case GameElements::SeedBox:
-            if (const auto it = area->SeedBoxData.find(x + GameArea::Width * y); it != area->SeedBoxData.end()) return it->second.hp;
-            break;
-        default: break;
-    }
+    if (const auto durationHp = RecordsOf(element).durationHp) return durationHp(*area, eatCell.x, eatCell.y);
     return std::nullopt;
 }
 
 bool ObstacleContainers::HasRecord(GameElements element, const Position& eatCell) {
     const GameArea* area = GridEatingCommand::Area;
-    if (area != nullptr && element == GameElements::BowlingBox) return area->Bowlings.IsRange(eatCell.x, eatCell.y);
+    if (area != nullptr) {
+        if (const auto hasRecord = RecordsOf(element).hasRecord) return hasRecord(*area, eatCell.x, eatCell.y);
+    }
     return RecordHpForDuration(element, eatCell).has_value();
 }
 
 bool ObstacleContainers::RecordRefuses(const GridEatingCommand& command) {
     GameArea* area = GridEatingCommand::Area;
     if (area == nullptr) return false;
-    const Position cell = command.GetEatPos();
-    switch (command.GetElement()) {
-        case GameElements::JuiceBox:
-            if (auto* r = area->JuiceBoxs.GetBlock(cell.x, cell.y)) return !r->HasOpenDoor(command.GetActionPos());
-            break;
-        case GameElements::ColorMachine:
-            if (const auto* r = area->ColorMachines.GetBlock(cell.x, cell.y)) return !r->CanHit(command.GetHitByColor());
-            break;
-        case GameElements::FourFlower:
-            if (const auto* r = area->FourFlowers.GetBlock(cell.x, cell.y)) return !r->CanHit(command.GetHitByColor());
-            break;
-        case GameElements::ExplodeBox:
-            if (const auto* r = area->ExplodeBoxs.GetBlock(cell.x, cell.y)) return !r->CanHit(command.GetHitByColor());
-            break;
-        case GameElements::NeonBox:
-            if (const auto* r = area->NeonBoxes.GetBlock(cell.x, cell.y)) return r->GetCurrentColor() != command.GetHitByColor();
-            break;
-        case GameElements::BowlingBox:
-            if (const auto* r = area->Bowlings.GetBowlingBox(cell.x, cell.y)) return !r->IsOpenBowlingDoor();
-            break;
-        default: break;
+    if (const auto refuses = RecordsOf(command.GetElement()).refuses) {
+        if (const std::optional<bool> answer = refuses(*area, command)) return *answer;
     }
     return HitCommandBoard::RecordRefuses(command);
 }
 
 bool ObstacleContainers::IsKindClosed(GameElements element) {
-    if (element == GameElements::BlueBasket) return StageData::BlueBasket::IsClose;
-    if (element == GameElements::Crucible) return StageData::Crucible::IsClose;
-    if (element == GameElements::SeedBox) return StageData::SeedBoxData::IsClose;
+    if (const auto closed = RecordsOf(element).closed) return closed();
     return HitCommandBoard::IsKindClosed(element);
 }
 
 bool ObstacleContainers::SetSpawnerHpToOne(GameElements element, const Position& cell) {
     GameArea* area = GridEatingCommand::Area;
-    if (area != nullptr && element == GameElements::BlueBasket) {
-        const auto it = area->BlueBaskets.find(cell.x + GameArea::Width * cell.y);
-        if (it == area->BlueBaskets.end()) return false;
-        it->second.hp = 1;
-        return true;
-    }
-    if (area != nullptr && element == GameElements::Crucible) {
-        const auto it = area->Crucibles.find(cell.x + GameArea::Width * cell.y);
-        if (it == area->Crucibles.end()) return false;
-        it->second.hp = 1;
-        return true;
-    }
-    if (area != nullptr && element == GameElements::SeedBox) {
-        const auto it = area->SeedBoxData.find(cell.x + GameArea::Width * cell.y);
-        if (it == area->SeedBoxData.end()) return false;
-        it->second.hp = 1;
-        return true;
+    if (area != nullptr) {
+        if (const auto setHpToOne = RecordsOf(element).setHpToOne) return setHpToOne(*area, cell);
     }
     return HitCommandBoard::SetSpawnerHpToOne(element, cell);
 }
@@ -283,53 +151,10 @@ stage::ObstacleHitServices& ObstacleContainers::Services() const {
 
 void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, int y) {
     GameArea* area = GridEatingCommand::Area;
-    if (area != nullptr && command.GetElement() == GameElements::MoleBox) {
-        area->moleBox.EatBlockStart(*area, Services(), x, y);
-        return;
-    }
-    if (area != nullptr && command.GetElement() == GameElements::FruitBox) {
-        area->FruitBoxs.EatBlockStart(*area, Services(), x, y);
-        return;
-    }
-    if (area != nullptr && command.GetElement() == GameElements::HardMachine) {
-        area->HardMachines.EatBlockStart(*area, Services(), x, y, command.GetHitBy());
-        return;
-    }
     if (area != nullptr) {
-        const HitType hitType = command.GetHitBy();
-        const TBlockColor color = command.GetHitByColor();
-        switch (command.GetElement()) {
-            case GameElements::BandTape: area->BandTapes.EatBlockStart(*area, Services(), x, y); return;
-            case GameElements::HardPipe: area->HardPipes.EatBlockStart(*area, Services(), x, y); return;
-            case GameElements::GrowGrass: area->GrowGrasses.EatBlockStart(Services(), x, y); return;
-            case GameElements::BowlingBox: area->Bowlings.EatBlockStart(*area, Services(), x, y, hitType); return;
-            case GameElements::JuiceBox: area->JuiceBoxs.EatBlockStart(*area, Services(), x, y); return;
-            case GameElements::Machine: area->Machines.EatBlockStart(*area, Services(), x, y); return;
-            case GameElements::IceBox: area->IceBoxes.EatBlockStart(*area, Services(), x, y); return;
-            case GameElements::ColorMachine: area->ColorMachines.EatBlockStart(*area, Services(), x, y, hitType, color); return;
-            case GameElements::FourFlower: area->FourFlowers.EatBlockStart(*area, Services(), x, y, hitType, color); return;
-            case GameElements::Palette: area->Palettes.EatBlockStart(*area, Services(), x, y, hitType, color); return;
-            case GameElements::ExplodeBox: area->ExplodeBoxs.EatBlockStart(*area, Services(), x, y, hitType, color); return;
-            case GameElements::NeonBox: area->NeonBoxes.EatBlockStart(*area, Services(), x, y); return;
-            case GameElements::CupsGroup: area->CupsGroups.EatBlockStart(*area, Services(), x, y); return;
-            case GameElements::BlueBasket:
-                if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) {
-                    it->second.EatBlockStart(*area, Services());
-                }
-                return;
-            case GameElements::Crucible:
-                if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) {
-                    it->second.EatBlockStart(*area, Services());
-                }
-                return;
-            case GameElements::SeedBox:
-                if (const auto it = area->SeedBoxData.find(x + GameArea::Width * y); it != area->SeedBoxData.end()) {
-                    it->second.EatBlockStart(*area, Services());
-                }
-                return;
-            case GameElements::Link: area->LinkGroups.EatBlockStart(*area, Services(), x, y); return;
-            case GameElements::SoftSweets: area->softSweetsData.EatBlockStart(Services(), x, y); return;
-            default: break;
+        if (const auto start = RecordsOf(command.GetElement()).start) {
+            start(*area, Services(), command, x, y);
+            return;
         }
     }
     HitCommandBoard::EatBlockStart(command, x, y);
@@ -337,45 +162,10 @@ void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, 
 
 void ObstacleContainers::EatBlockEnd(GameElements element, int x, int y) {
     GameArea* area = GridEatingCommand::Area;
-    if (area != nullptr && element == GameElements::MoleBox) {
-        area->moleBox.EatBlockEnd();
-        return;
-    }
-    if (area != nullptr && element == GameElements::FruitBox) {
-        area->FruitBoxs.EatBlockEnd(*area, Services(), x, y);
-        return;
-    }
-    if (area != nullptr && element == GameElements::HardMachine) {
-        area->HardMachines.EatBlockEnd(*area, Services(), x, y);
-        return;
-    }
     if (area != nullptr) {
-        switch (element) {
-            case GameElements::BandTape: area->BandTapes.EatBlockEnd(*area, Services(), x, y); return;
-            case GameElements::HardPipe: area->HardPipes.EatBlockEnd(*area, Services(), x, y); return;
-            case GameElements::GrowGrass: area->GrowGrasses.EatBlockEnd(x, y); return;
-            case GameElements::BowlingBox: area->Bowlings.EatBloackEnd(*area, Services(), x, y); return;
-            case GameElements::JuiceBox: area->JuiceBoxs.EatBlockEnd(*area, Services(), x, y); return;
-            case GameElements::Machine: area->Machines.EatBlockEnd(*area, Services(), x, y); return;
-            case GameElements::IceBox: area->IceBoxes.EatBlockEnd(*area, Services(), x, y); return;
-            case GameElements::ColorMachine: area->ColorMachines.EatBlockEnd(*area, x, y); return;
-            case GameElements::FourFlower: area->FourFlowers.EatBlockEnd(*area, Services(), x, y); return;
-            case GameElements::Palette: area->Palettes.EatBlockEnd(*area, Services(), x, y); return;
-            case GameElements::ExplodeBox: area->ExplodeBoxs.EatBlockEnd(*area, Services(), x, y); return;
-            case GameElements::NeonBox: area->NeonBoxes.EatBlockEnd(x, y); return;
-            case GameElements::CupsGroup: area->CupsGroups.EatBlockEnd(); return;
-            case GameElements::BlueBasket:
-                if (const auto it = area->BlueBaskets.find(x + GameArea::Width * y); it != area->BlueBaskets.end()) {
-                    it->second.EatBlockEnd(*area, Services());
-                }
-                return;
-            case GameElements::Crucible:
-                if (const auto it = area->Crucibles.find(x + GameArea::Width * y); it != area->Crucibles.end()) {
-                    it->second.EatBlockEnd(*area, Services());
-                }
-                return;
-            case GameElements::SoftSweets: area->softSweetsData.EatBlockEnd(*area, Services(), x, y); return;
-            default: break;
+        if (const auto end = RecordsOf(element).end) {
+            end(*area, Services(), x, y);
+            return;
         }
     }
     HitCommandBoard::EatBlockEnd(element, x, y);

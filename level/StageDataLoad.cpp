@@ -13,8 +13,8 @@
 #include "framework/services/CloudFlag.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "board/GameRule.h"
 #include "level/LevelFileCheck.h"
 #include "level/StageData.h"
@@ -95,8 +95,8 @@ std::unique_ptr<StageData> StageData::LoadStage(int stage, int /*editDimension*/
         stage = 1;
         GameDebug::LogError(Tag, "关卡数小于1");
     }
-    if (TovanesteApp::SettingData != nullptr) {
-        const int total = TovanesteApp::SettingData->TotalStageCount();
+    if (SettingParts::Get<SettingValues>() != nullptr) {
+        const int total = GlobalVars::CurrentStageToRoomConfig.MaxStageCount;
         if (total >= 1 && stage > total) stage = total;
     }
     DimensionCode = ChooseDimension();

@@ -6,8 +6,7 @@
 
 #include "framework/services/CloudFlag.h"
 #include "framework/services/GameDebug.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {
@@ -30,8 +29,8 @@ bool Fits(const std::vector<RandomCommonReward>& table) {
 bool AddStepDrawSetting::IsValid() const { return Fits(m_configs) && Fits(m_adsConfigs); }
 
 void AddStepDrawSetting::Init() {
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
-    auto record = std::make_unique<AddStepDrawSetting>(settings != nullptr ? settings->addStepDrawConfig : AddStepDrawSetting{});
+    const AddStepDrawSetting* packaged = SettingParts::Get<AddStepDrawSetting>();
+    auto record = std::make_unique<AddStepDrawSetting>(packaged != nullptr ? *packaged : AddStepDrawSetting{});
     if (!record->IsValid()) {
         GameDebug::LogError(kTag, "the packaged wheel tables need 1 to 8 entries each; the wheel has " +
                                       std::to_string(record->m_configs.size()) + " and " + std::to_string(record->m_adsConfigs.size()));

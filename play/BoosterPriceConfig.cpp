@@ -1,7 +1,6 @@
 #include "play/BoosterPriceConfig.h"
 
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
 
 namespace tovanest {
 
@@ -14,8 +13,8 @@ const BoosterPriceConfig::BoosterPackage* BoosterPriceConfig::FindSingle(GameIte
 
 const BoosterPriceConfig& BoosterPriceConfig::Instance() {
     static const BoosterPriceConfig empty;
-    const TovanestSettingData* data = TovanesteApp::SettingData.get();
-    return data != nullptr ? data->boosterPriceConfig : empty;
+    const BoosterPriceConfig* prices = SettingParts::Get<BoosterPriceConfig>();
+    return prices != nullptr ? *prices : empty;
 }
 
 }  // namespace tovanest

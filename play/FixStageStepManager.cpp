@@ -7,8 +7,8 @@
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/ModuleSwitch.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/json/Json.h"
 
@@ -40,7 +40,7 @@ void FixStageStepManager::Init() {
 void FixStageStepManager::LoadConfig() {
     if (m_hasLoad) return;
     m_hasLoad = true;
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
     if (settings == nullptr) return;
     for (int dimension : settings->stepConfigDimension) {
         const std::string name = "StageStepConfig_" + std::to_string(dimension);

@@ -4,8 +4,7 @@
 
 #include "framework/services/CloudFlag.h"
 #include "framework/services/GameDebug.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
 #include "platform/json/Json.h"
 
 namespace tovanest {
@@ -27,8 +26,7 @@ std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> RetryAdsRewardConfig::Fi
 }
 
 std::optional<RetryAdsRewardConfig::RetryAdsRewardItem> RetryAdsRewardConfig::GetItem(int loseTime) {
-    const TovanestSettingData* data = TovanesteApp::SettingData.get();
-    const RetryAdsRewardConfig* settings = data != nullptr && data->retryAdsRewardConfig ? &*data->retryAdsRewardConfig : nullptr;
+    const RetryAdsRewardConfig* settings = SettingParts::Get<RetryAdsRewardConfig>();
     const std::string remote = CloudFlag::Instance().GetStringFlag("RetryAdsRewardCloudConfig");
     return Find(settings, remote, loseTime);
 }

@@ -17,7 +17,7 @@
 #include "framework/data/DB.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/services/GameDebug.h"
-#include "framework/util/GameExtensions.h"
+#include "ui/effects/GameExtensions.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/Timer.h"
 #include "ui/adaptation/ScreenAdaption.h"

@@ -13,7 +13,7 @@
 #include "framework/app/AppSkin.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/services/GameDebug.h"
-#include "framework/util/GameExtensions.h"
+#include "ui/effects/GameExtensions.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "framework/util/Timer.h"

@@ -14,8 +14,8 @@
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/data/LocalizationManager.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "ui/animation/PresetPlayer.h"
 #include "level/StageData.h"
 #include "platform/scene/Scene.h"
@@ -49,13 +49,13 @@ GameUserItemManager* Items() { return GameUserItemManager::Instance; }
 }  // namespace
 
 GameItem UIGameTop::SlotBooster(int index) {
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
     if (settings == nullptr || index < 0 || index >= static_cast<int>(settings->InGameBoosters.size())) return GameItem::None;
     return settings->InGameBoosters[static_cast<std::size_t>(index)];
 }
 
 bool UIGameTop::SlotLocked(int index) {
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
     if (settings == nullptr || index < 0 || index >= static_cast<int>(settings->InGameBoosterLevel.size())) return true;
     return LocalUser::Current().AvailabeStage < settings->InGameBoosterLevel[static_cast<std::size_t>(index)];
 }

@@ -18,11 +18,11 @@
 #include "framework/app/AppSkin.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameAudioManager.h"
-#include "framework/util/GameExtensions.h"
+#include "ui/effects/GameExtensions.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/Timer.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "play/GameWinLittleGameConfig.h"
 #include "home/HudManager.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
@@ -77,8 +77,8 @@ bool HasPreset(const char* preset) {
 
 const GameWinLittleGameConfig& LittleGameConfig() {
     static const GameWinLittleGameConfig none{};
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
-    return settings != nullptr && settings->gameWinLittleGameConfig ? *settings->gameWinLittleGameConfig : none;
+    const GameWinLittleGameConfig* config = SettingParts::Get<GameWinLittleGameConfig>();
+    return config != nullptr ? *config : none;
 }
 
 std::string Localised(const char* key, int number) {

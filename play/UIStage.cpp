@@ -22,8 +22,8 @@
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/LocalizationManager.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "events/UISettingSail.h"
 #include "framework/util/Timer.h"
 #include "board/MatchConfig.h"
@@ -82,18 +82,18 @@ int OwnedCount(GameItem item) {
     return items != nullptr ? items->GetItemCount(item) : 0;
 }
 
-const TovanestSettingData* Settings() { return TovanesteApp::SettingData.get(); }
+const SettingValues* Settings() { return SettingParts::Get<SettingValues>(); }
 
 GameItem SlotBooster(int slot) {
     static constexpr GameItem kDefaults[] = {GameItem::ItemPreGame_Bomb, GameItem::ItemPreGame_Line, GameItem::ItemPreGame_Rainbow};
-    const TovanestSettingData* data = Settings();
+    const SettingValues* data = Settings();
     const auto s = static_cast<std::size_t>(slot);
     if (data != nullptr && s < data->PreGameBoosters.size()) return data->PreGameBoosters[s];
     return kDefaults[s];
 }
 
 int SlotLevel(int slot) {
-    const TovanestSettingData* data = Settings();
+    const SettingValues* data = Settings();
     const auto s = static_cast<std::size_t>(slot);
     return data != nullptr && s < data->PreGameBoosterLevel.size() ? data->PreGameBoosterLevel[s] : 0;
 }

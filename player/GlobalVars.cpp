@@ -10,8 +10,8 @@
 #include "framework/services/GameDebug.h"
 #include "framework/data/ModuleSwitch.h"
 #include "framework/services/NotificationTool.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "level/StageData.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/render/Camera.h"
@@ -108,7 +108,7 @@ void GlobalVars::DetectPopRateUs() {
     m_needPopRateUsFirst = false;
     m_needPopRateUsSecond = false;
     const int stage = LocalUser::Current().AvailabeStage;
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
     const int openLevel = settings ? settings->OpenRateUsLevel : 0;
     if (CloudFlag::Instance().GetIntFlag("ForceCloseRateUs", 0) == 1 || stage <= openLevel ||
         DB::GetInt("RatedUser", 0) == 1) {
@@ -173,7 +173,7 @@ int GlobalVars::LastMaxStageNum() { return DB::GetInt(kLastMaxStageNum, 0); }
 void GlobalVars::SetLastMaxStageNum(int value) { DB::SetInt(kLastMaxStageNum, value); }
 
 void GlobalVars::InitStageToRoomConfig() {
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
     if (!settings) return;
     StageToRoom release = settings->StageToRoomConfig.GetMaxStageNumToRoom();
     const int lastMax = LastMaxStageNum();

@@ -12,8 +12,8 @@
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "framework/services/NotificationTool.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "platform/text/TimeSpan.h"
 #include "player/GameItem.h"
 #include "player/InfiniteItemManager.h"
@@ -48,13 +48,13 @@ void HeartManager::StartNextHeart(int seconds) {
 // Not there yet: the VIP subscription (+ its MaxHeartAdd while subscribed) and the battle pass
 // (+3 once bought); until they come the maximum is the settings' MaxHeart.
 void HeartManager::CalcMaxHeart() {
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
     MaxHeartCount = settings ? settings->MaxHeart : kDefaultMaxHeart;
 }
 
 void HeartManager::LoadHeart() {
     CalcMaxHeart();
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
     int interval = CloudFlag::Instance().GetIntFlag("HeartRecoverCD", settings ? settings->GetHeartInterval : kDefaultInterval);
     if (interval < 1) {
         // Bad data: a zero interval would refill without end.

@@ -14,8 +14,8 @@
 #include "framework/data/DB.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "player/ScreenStates.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
@@ -62,7 +62,7 @@ LocalUser& LocalUser::Current() {
 // ---- loading ----
 
 void LocalUser::LoadUserDatas() {
-    const TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    const SettingValues* settings = SettingParts::Get<SettingValues>();
 
     HeadUrl = DB::GetString("HeadUrl");
     HeadFrame = DB::GetString("HeadFrame");
@@ -70,7 +70,7 @@ void LocalUser::LoadUserDatas() {
 
     FinishAllStage = DB::GetInt("FinishAllStage", 0) == 1;
     AvailabeStage = DB::GetInt("AvailabeStage", 1);
-    const int released = settings ? settings->TotalStageCount() : 0;
+    const int released = settings ? GlobalVars::CurrentStageToRoomConfig.MaxStageCount : 0;
     if (FinishAllStage && AvailabeStage < released) {
         // New stages have arrived since every stage was won.
         SetAvailabeStage(AvailabeStage + 1);
@@ -94,7 +94,7 @@ void LocalUser::LoadUserDatas() {
 
     AvailableRoomIndex = DB::GetInt("AvailableRoomIndex", 0);
     // Without a release in force (0 rooms) there is no last room to bring the index back to.
-    const int rooms = settings ? settings->maxRoomCount() : 0;
+    const int rooms = settings ? GlobalVars::CurrentStageToRoomConfig.MaxRoomCount : 0;
     if (rooms >= 1 && AvailableRoomIndex > rooms - 1) SetAvailableRoomIndex(rooms - 1, true);
 
     FixedRoomOrder = DB::GetInt("FixedRoomOrder", -1);

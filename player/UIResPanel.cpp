@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "framework/services/GameDebug.h"
-#include "framework/util/GameExtensions.h"
+#include "ui/effects/GameExtensions.h"
 #include "framework/util/GameObjectPool.h"
 #include "ui/animation/PresetPlayer.h"
 #include "framework/util/MessageName.h"

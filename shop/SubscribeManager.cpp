@@ -1,15 +1,15 @@
 #include "shop/SubscribeManager.h"
 
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
 #include "player/CommonRewards.h"
+#include "shop/SubscriptionConfig.h"
 
 namespace tovanest {
 
 void SubscribeManager::SendDailyReward() {
     m_dailyRewardDue = false;
     ++SentDailyRewards;
-    if (TovanesteApp::SettingData) TovanesteApp::SettingData->subscriptionConfig.DailyRewards.Accept("Subscribe_Daily");
+    if (SubscriptionConfig* config = SettingParts::Get<SubscriptionConfig>()) config->DailyRewards.Accept("Subscribe_Daily");
 }
 
 }  // namespace tovanest

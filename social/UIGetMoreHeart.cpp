@@ -19,8 +19,8 @@
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "framework/data/SettingParts.h"
+#include "framework/data/SettingValues.h"
 #include "player/ScreenStates.h"
 #include "platform/ui/RichLabel.h"
 #include "play/LevelWindow.h"
@@ -156,7 +156,7 @@ void UIGetMoreHeart::Refresh() {
         if (held) held->setText(std::to_string(HeartManager::GetHeartCount()));
         SetActive(Object("FullText"), false);
         SetActive(Object("TimeBg"), true);
-        const TovanestSettingData* data = TovanesteApp::SettingData.get();
+        const SettingValues* data = SettingParts::Get<SettingValues>();
         const int price = data != nullptr ? data->HeartPrice : 400;
         currentPrice = price * std::max(HeartManager::MaxHeartCount - HeartManager::GetHeartCount(), 0);
         if (platform::RichLabel* text = Label("TextPrice")) text->setText(std::to_string(currentPrice));

@@ -20,21 +20,20 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/GameBlock.h"
-#include "framework/app/App.h"
 #include "framework/services/GameDebug.h"
-#include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/scene/Transform.h"
-#include "ui/animation/AgileManager.h"
 
 namespace tovanest {
 
 namespace {
 
-// Kinds that are never used up by hits.
-constexpr int kEndlessHp = 99999;
+GridEatingCommand* Refusal() {
+    GridEatingCommand* refusal = GridEatingCommand::UnAvailableCommand();
+    refusal->Reset();
+    return refusal;
+}
 
 // A defined cell on the board (HasGridDatas without the deep check).
 bool IsDefinedCell(const GameArea& area, int x, int y) {
@@ -43,142 +42,20 @@ bool IsDefinedCell(const GameArea& area, int x, int y) {
     return cell && !cell->Grids.empty();
 }
 
-GridEatingCommand* Refusal() {
-    GridEatingCommand* refusal = GridEatingCommand::UnAvailableCommand();
-    refusal->Reset();
-    return refusal;
-}
-
-constexpr bool IsEndless(GameElements element) {
-    switch (element) {
-        case GameElements::Hat:
-        case GameElements::BlueBasket:
-        case GameElements::DogFood:
-        case GameElements::Crucible:
-        case GameElements::SeedBox:
-        case GameElements::Emitter: return true;
-        default: return false;
+// The single-slot obstacles: box, ice, foam, hard ice, statue, cage, ...
+void StartSlotEat(GameArea& area, int x, int y, GridEatingCommand* c) {
+    const GameElements element = c->GetElement();
+    StageData::GridData* slot = area.Slot(x, y, element);
+    if (slot == nullptr) return;
+    GameLogic* logic = GameLogic::Instance;
+    bool taken = false;
+    if (slot->hp == 1 && logic != nullptr) taken = logic->AddCollect(x, y, element, slot->color, -1.0f, nullptr);
+    if (!taken && logic != nullptr) logic->PlayEatEffect(element, x, y, slot->hp, slot->color);
+    if (slot->hp > 0) {
+        --slot->hp;
+        if (logic != nullptr) logic->ProcessGridSprites(x, y);
     }
-}
-
-// Kinds whose hits left and anchor live in a record whose rules are not on this board yet: the
-// board services answer for them.
-constexpr bool HasRecordOfItsOwnKind(GameElements element) {
-    switch (element) {
-        case GameElements::JuiceBox:
-        case GameElements::ColorMachine:
-        case GameElements::ExplodeBox:
-        case GameElements::IceBox:
-        case GameElements::Machine:
-        case GameElements::FruitBox:
-        case GameElements::NeonBox:
-        case GameElements::BowlingBox:
-        case GameElements::SoftSweets:
-        case GameElements::MoleBox:
-        case GameElements::BandTape:
-        case GameElements::HardPipe:
-        case GameElements::CupsGroup: return true;
-        default: return false;
-    }
-}
-
-// The same as a bit per kind: asked for every obstacle hit's hits left.
-constexpr std::uint64_t kRecordKinds = [] {
-    std::uint64_t kinds = 0;
-    for (unsigned n = 0; n < 64; ++n)
-        if (HasRecordOfItsOwnKind(static_cast<GameElements>(n))) kinds |= std::uint64_t{1} << n;
-    return kinds;
-}();
-
-// Kinds whose hits left are not simply their layer slot's: the endless kinds, hard machines,
-// rockets and the kinds with a record of their own.
-constexpr std::uint64_t kOwnHpKinds = [] {
-    std::uint64_t kinds = kRecordKinds;
-    for (unsigned n = 0; n < 64; ++n) {
-        const auto element = static_cast<GameElements>(n);
-        if (IsEndless(element) || element == GameElements::HardMachine || element == GameElements::Rocket) {
-            kinds |= std::uint64_t{1} << n;
-        }
-    }
-    return kinds;
-}();
-
-bool HasRecordOfItsOwn(GameElements element) {
-    const auto n = static_cast<std::uint64_t>(static_cast<int>(element));
-    if (n < 64) return ((kRecordKinds >> n) & 1) != 0;
-    return HasRecordOfItsOwnKind(element);
-}
-
-// Kinds whose hits are handed to their container at start and end.
-bool StartsInContainer(GameElements element) {
-    switch (element) {
-        case GameElements::JuiceBox:
-        case GameElements::IceBox:
-        case GameElements::Machine:
-        case GameElements::GrowGrass:
-        case GameElements::Link:
-        case GameElements::BandTape:
-        case GameElements::CupsGroup:
-        case GameElements::FruitBox:
-        case GameElements::NeonBox:
-        case GameElements::HardPipe:
-        case GameElements::SoftSweets:
-        case GameElements::MoleBox:
-        case GameElements::ColorMachine:
-        case GameElements::Palette:
-        case GameElements::FourFlower:
-        case GameElements::ExplodeBox:
-        case GameElements::HardMachine:
-        case GameElements::BowlingBox:
-        case GameElements::BlueBasket:
-        case GameElements::Crucible:
-        case GameElements::SeedBox: return true;
-        default: return false;
-    }
-}
-
-bool EndsInContainer(GameElements element) {
-    switch (element) {
-        case GameElements::JuiceBox:
-        case GameElements::ColorMachine:
-        case GameElements::IceBox:
-        case GameElements::HardMachine:
-        case GameElements::Machine:
-        case GameElements::Palette:
-        case GameElements::FourFlower:
-        case GameElements::GrowGrass:
-        case GameElements::BandTape:
-        case GameElements::ExplodeBox:
-        case GameElements::FruitBox:
-        case GameElements::NeonBox:
-        case GameElements::HardPipe:
-        case GameElements::SoftSweets:
-        case GameElements::BowlingBox:
-        case GameElements::CupsGroup:
-        case GameElements::MoleBox:
-        case GameElements::BlueBasket:
-        case GameElements::Crucible: return true;
-        default: return false;
-    }
-}
-
-// A susliks' last hit: a pooled copy of its board view, without its "Item" and "Close" parts,
-// flies away from the cell ("Susliks_Hide"); the flight gives the copy back to the pool when done.
-void PlaySusliksHide(GameLogic& logic, int x, int y) {
-    State* state = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
-    platform::SceneObject* copy = nullptr;
-    if (state != nullptr) {
-        copy = state->Pool.CreatePrefab(GameUitil::GetElementStr(GameElements::Susliks), logic.m_particleNode.get());
-    }
-    if (copy != nullptr) {
-        for (const char* part : {"Item", "Close"}) {
-            if (platform::Transform* child = copy->transform().find(part)) child->gameObject().setActive(false);
-        }
-    }
-    const platform::Vector3 from = logic.GetTransPos(x, y);
-    AgileManager::Mode1Agile* flight = AgileManager::Mode1("Susliks_Hide");
-    if (copy != nullptr) flight->Object(copy);
-    flight->SetStartPos(from)->Play();
+    c->GridEatStartTrigger(slot->hp);
 }
 
 }  // namespace
@@ -190,7 +67,7 @@ GridEatingCommand* GameArea::CreateEatCommand(int eatX, int eatY, int actionX, i
     if (element == GameElements::None) element = GetElementPriority(eatX, eatY, GameLayer::Layer10, GameLayer::Layer1, false);
     GameBlock* piece = nullptr;
     if (!GameRule::IsGridElement(element, ElementLayerIndex)) piece = m_blocks[eatX][eatY];
-    if (element == GameElements::Curtain || element == GameElements::None) return Refusal();
+    if (element == GameElements::None || ObstacleKinds::Of(element).hitStart == HitRoute::NoHits) return Refusal();
 
     if (piece != nullptr) {
         if (!m_gridCommand[eatX][eatY].ValidateBlockActionPos(action)) return Refusal();
@@ -230,21 +107,15 @@ GameElements GameArea::GetElementPriority(int x, int y, GameLayer startLayer, Ga
         const GameElements element = grids[static_cast<std::size_t>(layer)].element;
         if (element == GameElements::None) continue;
         if (ignoreHp) return element;
-        switch (element) {
-            case GameElements::Rocket: continue;
-            case GameElements::Hat:
-                if (hasHatClosed) continue;
-                break;
-            case GameElements::BlueBasket:
-            case GameElements::Crucible:
-            case GameElements::SeedBox:
-                if (GridEatingCommand::Services().IsKindClosed(element)) continue;
-                break;
-            case GameElements::Emitter:
-                if (hasEmitterDelet) continue;
-                break;
+        bool passedOver = false;
+        switch (ObstacleKinds::Of(element).target) {
+            case KindTarget::Never: passedOver = true; break;
+            case KindTarget::UnlessHatsClosed: passedOver = hasHatClosed; break;
+            case KindTarget::UnlessKindClosed: passedOver = GridEatingCommand::Services().IsKindClosed(element); break;
+            case KindTarget::UnlessEmittersGone: passedOver = hasEmitterDelet; break;
             default: break;
         }
+        if (passedOver) continue;
         const Position queueCell = GetVaildPosition(x, y, element, true);
         if (!CheckPosAvailable(queueCell)) continue;
         GridCommandContainer& queue = m_gridCommand[queueCell.x][queueCell.y];
@@ -260,65 +131,29 @@ GameElements GameArea::GetElementPriority(int x, int y, GameLayer startLayer, Ga
 }
 
 int GameArea::GetGridElementHp(int x, int y, GameElements element, bool forLogic) const {
-    // Most kinds keep their hits left in their layer slot: those go there at once.
-    const auto n = static_cast<std::uint64_t>(static_cast<int>(element));
-    if (n < 64 && ((kOwnHpKinds >> n) & 1) == 0) {
-        const auto* slot = Slot(x, y, element);
-        return slot != nullptr && slot->element == element ? slot->hp : 0;
-    }
-    if (IsEndless(element)) return kEndlessHp;
-    const Position cell(x, y);
-    switch (element) {
-        case GameElements::HardMachine: {
-            const auto* record = HardMachines.GetBlock(x, y);
-            return record != nullptr ? record->hp : 0;
-        }
-        case GameElements::Rocket: {
-            if (forLogic) return 0;
-            const auto* record = Rockets.GetBlock(x, y);
-            return record != nullptr && record->point == cell ? 1 : 0;
-        }
-        case GameElements::MoleBox: {
-            const auto* record = moleBox.GetBlock(x, y);
-            return record != nullptr ? record->hp : 0;
-        }
-        case GameElements::FruitBox: {
-            const auto* record = FruitBoxs.GetBlock(x, y);
-            return record != nullptr ? record->hp : 0;
-        }
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    switch (kind.hp) {
+        case KindHp::Endless: return GameRule::MAX_HP;
+        case KindHp::Board: return kind.boardHp != nullptr ? kind.boardHp(*this, x, y, forLogic) : 0;
+        case KindHp::Record:
+            return GridEatingCommand::Services().GetRecordHp(element, Position(x, y), forLogic).value_or(0);
         default: break;
     }
-    if (HasRecordOfItsOwn(element)) return GridEatingCommand::Services().GetRecordHp(element, cell, forLogic).value_or(0);
     const auto* slot = Slot(x, y, element);
     return slot != nullptr && slot->element == element ? slot->hp : 0;
 }
 
 Position GameArea::GetVaildPosition(int x, int y, GameElements element, bool logic) const {
     const Position cell(x, y);
-    switch (element) {
-        case GameElements::HardMachine:
-            if (const auto* record = HardMachines.GetBlock(x, y)) return record->point;
-            return cell;
-        case GameElements::Curtain:
-            if (const auto* record = Curtains.GetBlock(x, y)) return record->pointStart;
-            return cell;
-        case GameElements::Rocket:
-            if (const auto* record = Rockets.GetBlock(x, y)) return record->point;
-            return cell;
-        case GameElements::MoleBox:
-            if (const auto* record = moleBox.GetBlock(x, y)) return record->position;
-            return cell;
-        case GameElements::FruitBox:
-            if (const auto* record = FruitBoxs.GetBlock(x, y)) return record->point;
-            return cell;
-        case GameElements::JuiceBox:
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    switch (kind.anchor) {
+        case KindAnchor::Board: return kind.boardAnchor != nullptr ? kind.boardAnchor(*this, x, y).value_or(cell) : cell;
+        case KindAnchor::RecordUnlessLogic:
             if (logic) return cell;
-            break;
-        case GameElements::CupsGroup: return cell;
-        default: break;
+            [[fallthrough]];
+        case KindAnchor::Record: return GridEatingCommand::Services().GetRecordAnchor(element, cell, logic).value_or(cell);
+        default: return cell;
     }
-    if (HasRecordOfItsOwn(element)) return GridEatingCommand::Services().GetRecordAnchor(element, cell, logic).value_or(cell);
-    return cell;
 }
 
 bool GameArea::ProcessBlockEatChanges(int x, int y) {
@@ -501,50 +336,13 @@ inline bool GameArea::StepGridEat(int x, int y, GridEatingCommand* c) {
 
 void GameArea::StartGridEat(int x, int y, GridEatingCommand* c) {
     const GameElements element = c->GetElement();
-    StageData::GridData* slot = Slot(x, y, element);
-    HitCommandBoard& services = GridEatingCommand::Services();
-    GameLogic* logic = GameLogic::Instance;
-    if (StartsInContainer(element)) {
-        services.EatBlockStart(*c, x, y);
-    } else if (element == GameElements::DogFood) {
-        services.EatDogFoodStart(x, y);
-    } else if (element == GameElements::Emitter) {
-        services.EatEmitterStart(x, y);
-    } else if (element == GameElements::Hat) {
-        // A hat is never used up: it only credits its goal.
-        if (logic != nullptr && logic->AddCollect(x, y, GameElements::Hat, TBlockColor::None, -1.0f, nullptr)) {
-            logic->AddHatCollect(x, y);
-        }
-    } else if (slot != nullptr && element == GameElements::Susliks) {
-        if (slot->hp == 1 && logic != nullptr) {
-            logic->PlayEatEffect(GameElements::Susliks, x, y, 1, TBlockColor::None);
-            PlaySusliksHide(*logic, x, y);
-            logic->AddCollect(x, y, GameElements::Susliks, TBlockColor::None, -1.0f, nullptr);
-        }
-        if (slot->hp > 0) --slot->hp;
-        if (logic != nullptr) logic->ProcessGridSprites(x, y);
-    } else if (slot != nullptr && element == GameElements::GlassBox) {
-        const int index = x + Width * y;
-        if (slot->hp == 1 && GlassBoxes.count(index) != 0) {
-            if (logic != nullptr) logic->AddCollect(x, y, GameElements::GlassBox, TBlockColor::None, -1.0f, nullptr);
-            GlassBoxes.erase(index);
-        }
-        if (logic != nullptr) logic->PlayEatEffect(GameElements::GlassBox, x, y, slot->hp, TBlockColor::None);
-        if (slot->hp > 0) {
-            --slot->hp;
-            if (logic != nullptr) logic->ProcessGridSprites(x, y);
-        }
-        c->GridEatStartTrigger(slot->hp);
-    } else if (slot != nullptr) {
-        // The single-slot obstacles: box, ice, foam, hard ice, statue, cage, ...
-        bool taken = false;
-        if (slot->hp == 1 && logic != nullptr) taken = logic->AddCollect(x, y, element, slot->color, -1.0f, nullptr);
-        if (!taken && logic != nullptr) logic->PlayEatEffect(element, x, y, slot->hp, slot->color);
-        if (slot->hp > 0) {
-            --slot->hp;
-            if (logic != nullptr) logic->ProcessGridSprites(x, y);
-        }
-        c->GridEatStartTrigger(slot->hp);
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    switch (kind.hitStart) {
+        case HitRoute::Container: GridEatingCommand::Services().EatBlockStart(*c, x, y); break;
+        case HitRoute::Own:
+            if (kind.onHitStart != nullptr) kind.onHitStart(*this, *c, x, y);
+            break;
+        default: StartSlotEat(*this, x, y, c); break;
     }
     if (c->clearGrid()) c->EatCompleteNow();
     c->CompleteStart();
@@ -553,31 +351,22 @@ void GameArea::StartGridEat(int x, int y, GridEatingCommand* c) {
 bool GameArea::EndGridEat(int x, int y, GridEatingCommand* c) {
     GridCommandContainer& queue = m_gridCommand[x][y];
     const GameElements element = c->GetElement();
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
     StageData::GridData* slot = Slot(x, y, element);
     HitCommandBoard& services = GridEatingCommand::Services();
-    GameLogic* logic = GameLogic::Instance;
 
     queue.TakeGridCommand(c);
     const Position actionCell = c->GetActionPos();
     const bool clear = c->clearGrid();
     services.ReduceGridSnapshot(x, y, element);
-    if (EndsInContainer(element)) {
-        services.EatBlockEnd(element, x, y);
-    } else if (element == GameElements::DogFood) {
-        services.EatDogFoodEnd();
-    } else if (element == GameElements::Emitter) {
-        services.EatEmitterEnd();
-    } else if (element == GameElements::Hat) {
-        const int goal = GetCollectTargetIndex(GameElements::Hat, TBlockColor::None);
-        const bool goalOpen = goal >= 0 && (logic == nullptr || !logic->CollectItemIsFinished(goal));
-        if (!goalOpen) {
-            // Nothing more to gain from hats: the fly bombs stop aiming at them.
-            for (int cx = BoardGeometry::BlockXStart; cx <= BoardGeometry::BlockXEnd; ++cx)
-                for (int cy = BoardGeometry::BlockYStart; cy <= BoardGeometry::BlockYEnd; ++cy)
-                    if (HasGridElement(cx, cy, GameElements::Hat)) services.ClearGridSnapshot(cx, cy);
-        }
-    } else if (slot != nullptr && slot->element == element && slot->hp < 1) {
-        ClearLayer(x, y, element);
+    switch (kind.hitEnd) {
+        case HitRoute::Container: services.EatBlockEnd(element, x, y); break;
+        case HitRoute::Own:
+            if (kind.onHitEnd != nullptr) kind.onHitEnd(*this, *c, x, y);
+            break;
+        default:
+            if (slot != nullptr && slot->element == element && slot->hp < 1) ClearLayer(x, y, element);
+            break;
     }
     c->GridEatEndTrigger(slot != nullptr ? slot->hp : 0);
     c->CompleteEnd();

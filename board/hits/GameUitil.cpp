@@ -5,6 +5,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/GameBlock.h"
 
 namespace tovanest {
@@ -16,32 +17,9 @@ const std::array<GameElements, 11> GameUitil::BigGridElement = {
 };
 
 float GameUitil::GetEatDuration(GameElements element, int hp) {
-    // The configured eat time, read only where it is the answer.
-    const auto eatTime = [] { return MatchConfig::Instance().EatTime; };
-    switch (element) {
-        case GameElements::Rainbow: return 0.5f;
-        case GameElements::Ice:
-        case GameElements::JuiceBox:
-        case GameElements::HardMachine:
-        case GameElements::Machine: return 0.01f;
-        case GameElements::IceBox:
-            switch (hp) {
-                case 1: return 0.45f;
-                case 2: return 0.767f;
-                case 3:
-                case 4:
-                case 5: return 0.667f;
-                default: return eatTime();
-            }
-        case GameElements::Palette: return hp == 1 ? 0.6f : eatTime();
-        case GameElements::BlueBasket:
-        case GameElements::Crucible: return hp == 1 ? 0.5f : 0.64f;
-        case GameElements::BandTape: return 0.475f;
-        case GameElements::UnderCreamCan: return hp == 2 ? eatTime() : 0.33f;
-        case GameElements::ExplodeBox: return hp == 1 ? 0.7f : 0.01f;
-        case GameElements::HardPipe: return hp == 1 ? 0.25f : 0.475f;
-        default: return eatTime();
-    }
+    if (element == GameElements::Rainbow) return 0.5f;
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    return kind.eatTime != nullptr ? kind.eatTime(hp) : MatchConfig::Instance().EatTime;
 }
 
 bool GameUitil::CanPlayCollectAndEat(GameElements element) {
@@ -57,192 +35,49 @@ std::string GameUitil::GetElementStr(GameElements element) {
         case E::Bomb: return "bomb_big";
         case E::Rainbow: return "rainbow";
         case E::FlyBomb: return "bomb_fly";
-        case E::Box: return "package";
-        case E::Ice: return "icecube";
-        case E::JuiceBox: return "juicebox";
-        case E::Hat: return "papercrane_bottle";
-        case E::Egg: return "egg";
-        case E::Vase: return "vase";
-        case E::Cake: return "cake";
-        case E::ColorMachine: return "colormachine";
-        case E::IceBox: return "icebox";
-        case E::Foam: return "bubble";
-        case E::HardMachine: return "co_hardmachine";
-        case E::Machine: return "washingmachine1";
-        case E::Fruit: return "fruit";
-        case E::HardIce: return "hardice";
-        case E::Palette: return "palette";
-        case E::FourFlower: return "fourflower";
-        case E::Statue: return "statue";
-        case E::Curtain: return "curtain_middle_3";
-        case E::IceCage: return "icecage";
-        case E::Susliks: return "susliks";
-        case E::GrowGrass: return "growgrass";
-        case E::GlassBox: return "glassbox";
-        case E::Nut: return "nut";
-        case E::Reward: return "reward";
-        case E::Link: return "button";
-        case E::BlueBasket: return "basket";
-        case E::BandTape: return "tapeline_1";
-        case E::UnderCream: return "undercream";
-        case E::UnderCreamCan: return "undercreamcan";
-        case E::ExplodeBox: return "explodebox";
-        case E::Piggy: return "piggy";
-        case E::CupsGroup: return "cups";
-        case E::FruitBox: return "fruitbox";
-        case E::Crystal: return "crystal";
-        case E::Rocket: return "rocket";
-        case E::NeonBox: return "neonbox";
-        case E::Chess: return "chess";
-        case E::HardPipe: return "hardpipe";
-        case E::DogFood: return "dogfood";
-        case E::BowlingBox: return "wardrobe";
-        case E::BowTieBox: return "pearloyster";
-        case E::Crucible: return "phonograph";
-        case E::Pumpkin: return "pumpkin";
-        case E::Fukubukuro: return "luckybag";
-        case E::Lantern: return "lantern";
-        case E::HardTiles: return "tiles";
-        case E::SeedBox: return "seedbox";
-        case E::GameAreaSeed: return "seed";
-        case E::SoftSweets: return "softsweets";
-        case E::Emitter: return "emitter";
-        case E::Duckling: return "duckling";
-        case E::MoleBox: return "molebox";
-        default: return "";
+        default: break;
     }
+    if (!ObstacleKinds::Has(element)) return "";
+    const std::string_view view = ObstacleKinds::Of(element).view;
+    return view == kNoViewYet ? std::string() : std::string(view);
 }
 
-CollectEffectType GameUitil::GetCollectEffectType(GameElements element) {
-    using E = GameElements;
-    switch (element) {
-        case E::JuiceBox:
-        case E::Hat:
-        case E::ColorMachine:
-        case E::IceBox:
-        case E::HardMachine:
-        case E::Machine:
-        case E::FourFlower:
-        case E::NeonBox:
-        case E::DogFood:
-        case E::BowlingBox:
-        case E::BowTieBox:
-        case E::SoftSweets:
-        case E::Emitter: return CollectEffectType::BySelf;
-        case E::Box:
-        case E::Ice:
-        case E::Egg:
-        case E::Vase:
-        case E::Foam:
-        case E::HardIce:
-        case E::Statue:
-        case E::IceCage:
-        case E::Link:
-        case E::BandTape:
-        case E::UnderCream:
-        case E::UnderCreamCan:
-        case E::ExplodeBox:
-        case E::Piggy:
-        case E::CupsGroup:
-        case E::FruitBox:
-        case E::Rocket:
-        case E::HardPipe:
-        case E::Fukubukuro:
-        case E::HardTiles:
-        case E::GameAreaSeed:
-        case E::Duckling: return CollectEffectType::IdleEffect;
-        default: return CollectEffectType::FlyEffect;
-    }
-}
+CollectEffectType GameUitil::GetCollectEffectType(GameElements element) { return ObstacleKinds::Of(element).collect; }
 
 std::string GameUitil::GetCollectIcon(GameElements element, TBlockColor color) {
-    using E = GameElements;
-    const std::string colour = std::to_string(static_cast<int>(color));
-    const bool coloured = color != TBlockColor::None;
-    switch (element) {
-        case E::Block: return "co_item" + colour;
-        case E::Box: return coloured ? "co_package_color" : "co_package";
-        case E::Hat: return "co_bird";
-        case E::ColorMachine: return coloured ? "colormachine" + colour : "co_colormachine";
-        case E::FourFlower: return coloured ? "flower" + colour : "co_fourflower";
-        case E::HardMachine: return "co_hardmachine";
-        case E::ExplodeBox: return "co_explodebox";
-        case E::DogFood: return "co_dogfood";
-        case E::BowTieBox: return "co_bowtiebox";
-        case E::Pumpkin: return "co_pumpkin";
-        case E::HardTiles: return "tiles";
-        default: return "co_" + GetElementStr(element);
-    }
+    if (element == GameElements::Block) return "co_item" + std::to_string(static_cast<int>(color));
+    if (const auto icon = ObstacleKinds::Of(element).goalIcon) return icon(color);
+    return "co_" + GetElementStr(element);
 }
 
 std::string GameUitil::GetEatAudioStr(GameElements element, int hp) {
     using E = GameElements;
     switch (element) {
-        case E::Block:
-        case E::Reward: return "sound_eatblock";
+        case E::Block: return "sound_eatblock";
         case E::LineHorizontal:
         case E::LineVertical: return "sound_line";
-        case E::Box: return hp == 1 ? "sound_packageeat" : "sound_packagehpdown";
-        case E::Egg: return "sound_cake" + std::to_string(hp > 2 ? 2 : hp);
-        case E::Vase:
-        case E::HardIce: return "sound_hardice";
-        case E::Cake: return "sound_fourflowerhpdown";
-        case E::Fruit: return "sound_fruit";
-        case E::Statue: return "sound_wall";
-        case E::GrowGrass: return "";
-        case E::Link: return "sound_link";
-        case E::Cage: return "sound_chaincollect";
-        case E::BandTape: return "sound_bandtape_hit";
-        case E::UnderCream: return "sound_eatundercream";
-        case E::UnderCreamCan: return hp == 1 ? "sound_undercreamcaneat" : "sound_undercreamcanhpdown";
-        case E::Piggy: return "sound_piggy_break";
-        case E::Crystal: return hp == 1 ? "sound_crystal2" : "sound_crystal";
-        case E::BowTieBox: return "sound_pearloyster_broken";
-        case E::Crucible: return "sound_hitphonograph";
-        case E::Pumpkin: return "sound_notecollect";
-        case E::Fukubukuro: return "sound_luckybagcollect";
-        default: return "sound_" + GetElementStr(element);
+        default: break;
     }
+    if (const auto sound = ObstacleKinds::Of(element).eatSound) return sound(hp);
+    return "sound_" + GetElementStr(element);
 }
 
 std::string GameUitil::GetEatEffectStr(GameElements element, TBlockColor color, int hp) {
     using E = GameElements;
     if (hp == 0) return "";
-    const std::string h = std::to_string(hp);
-    const int colour = static_cast<int>(color);
     switch (element) {
-        case E::Block: return colour >= 1 && colour <= 6 ? "Effect_BlockOut" + std::to_string(colour) : "";
+        case E::Block: {
+            const int colour = static_cast<int>(color);
+            return colour >= 1 && colour <= 6 ? "Effect_BlockOut" + std::to_string(colour) : "";
+        }
         case E::LineHorizontal:
         case E::LineVertical: return "EatEffect_LineBomb";
         case E::Bomb: return "EatEffect_Bomb";
         case E::FlyBomb: return "Effect_FlyBomb_Start";
-        case E::Box:
-            return color == TBlockColor::None ? "Effect_Package" + h : "Effect_Package_color" + std::to_string(colour) + "_" + h;
-        case E::Ice: return "Effect_Icecube";
-        case E::Hat:
-        case E::DogFood: return "Effect_Bird";
-        case E::Egg: return "Effect_Egg1";
-        case E::Vase: return hp == 1 ? "Effect_Vase1" : "Effect_Vase2";
-        case E::Cake: return hp == 1 ? "Effect_Cake1" : "";
-        case E::Foam: return "Effect_BubbleEat" + h;
-        case E::HardMachine: return "Effect_HardMachine" + h;
-        case E::HardIce: return "Effect_Hardice" + h;
-        case E::Statue: return "Effect_Statue" + h;
-        case E::IceCage: return "Effect_IceCage" + h;
-        case E::GlassBox: return "Effect_Pudding" + h;
-        case E::Nut: return "Effect_Nut" + h;
-        case E::Link: return "Effect_Button_line" + h;
-        case E::Cage: return hp == 1 ? "Effect_ChainLeft" : hp == 2 ? "Effect_ChainRight" : "";
-        case E::UnderCream: return "Effect_UnderCream";
-        case E::UnderCreamCan: return hp == 1 ? "Effect_CanOil" : "";
-        case E::Piggy: return "Effect_Piggy";
-        case E::Crystal: return "Effect_Crystal";
-        case E::BowTieBox: return hp == 1 ? "Effect_BowtieBoxExplode" : "";
-        case E::Fukubukuro: return hp == 1 ? "Effect_LuckbagExplode" : hp == 3 ? "Effect_LuckbagBadge" : "";
-        case E::HardTiles: return "Effect_Chocolate_Broken";
-        case E::GameAreaSeed: return "Effect_carpet_broken_p" + h;
-        default: return "";
+        default: break;
     }
+    if (const auto effect = ObstacleKinds::Of(element).eatEffect) return effect(color, hp);
+    return "";
 }
 
 float GameUitil::GetEatEffectDelay(GameElements element, int hp) {
@@ -250,21 +85,8 @@ float GameUitil::GetEatEffectDelay(GameElements element, int hp) {
 }
 
 std::string GameUitil::GetEatAnimStr(GameElements element, int hp) {
-    using E = GameElements;
-    switch (element) {
-        case E::Egg:
-        case E::Nut:
-        case E::Piggy:
-        case E::Crystal:
-        case E::Lantern:
-        case E::Duckling: return "";
-        case E::Vase: return hp == 2 ? "Ani_Vase2" : "";
-        case E::Cake: return hp >= 2 ? "Ani_Cake" + std::to_string(hp) : "";
-        case E::IceCage: return "IceCage";
-        case E::UnderCreamCan: return hp == 1 ? "CreamCanOil" : "CreamCanOpen";
-        case E::Fukubukuro: return hp == 2 ? "Ani_Luckybag" : "";
-        default: return "EatAnim";
-    }
+    if (const auto anim = ObstacleKinds::Of(element).eatAnim) return anim(hp);
+    return "EatAnim";
 }
 
 std::string GameUitil::GetGenSpecialAudioStr(GameElements element) {
@@ -280,49 +102,17 @@ std::string GameUitil::GetGenSpecialAudioStr(GameElements element) {
 }
 
 std::string GameUitil::GetElementImgStr(GameElements element, TBlockColor color, int hp) {
-    using E = GameElements;
-    const std::string h = std::to_string(hp);
-    const std::string colour = std::to_string(static_cast<int>(color));
     switch (element) {
-        case E::Block: return color == TBlockColor::None ? "" : "item" + colour;
-        case E::Rainbow: return "rainbow";
-        case E::Box:
-            if (hp < 1) return "";
-            return color == TBlockColor::None ? "package" + h : "package" + h + "_color" + colour;
-        case E::Ice:
-        case E::Egg:
-        case E::Vase:
-        case E::Cake:
-        case E::Foam:
-        case E::HardIce:
-        case E::Statue:
-        case E::IceCage:
-        case E::Susliks:
-        case E::GlassBox:
-        case E::Nut:
-        case E::Reward:
-        case E::Crystal:
-        case E::Pumpkin: return hp < 1 ? "" : GetElementStr(element) + h;
-        case E::Fukubukuro:
-        case E::Lantern:
-        case E::GameAreaSeed:
-        case E::SoftSweets:
-        case E::Duckling:
-        case E::MoleBox: return GetElementStr(element) + h;
-        case E::JuiceBox:
-        case E::ColorMachine:
-        case E::IceBox:
-        case E::FourFlower:
-        case E::Link:
-        case E::ExplodeBox:
-        case E::FruitBox:
-        case E::NeonBox:
-        case E::HardPipe:
-        case E::Emitter: return "co_" + GetElementStr(element);
-        case E::Cage: return hp == 1 ? "chainright" : hp == 2 ? "chainleft" : "";
-        case E::UnderCreamCan: return "paintcan_open";
-        case E::Rocket: return "rocket1";
-        case E::BowTieBox: return hp == 1 ? "pearloyster_open" : hp == 2 ? "pearloyster_close" : "";
+        case GameElements::Block: return color == TBlockColor::None ? "" : "item" + std::to_string(static_cast<int>(color));
+        case GameElements::Rainbow: return "rainbow";
+        default: break;
+    }
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    switch (kind.image) {
+        case KindImage::ViewAndHpWhileHit: return hp < 1 ? "" : GetElementStr(element) + std::to_string(hp);
+        case KindImage::ViewAndHp: return GetElementStr(element) + std::to_string(hp);
+        case KindImage::GoalView: return "co_" + GetElementStr(element);
+        case KindImage::Own: return kind.ownImage != nullptr ? kind.ownImage(color, hp) : "";
         default: return GetElementStr(element);
     }
 }
@@ -336,48 +126,11 @@ std::string GameUitil::GetElementPrefabName(GameElements element, std::span<cons
         case E::Bomb: return "Bombbig";
         case E::Rainbow: return "RainbowPrefab";
         case E::FlyBomb: return "Bomb_plane";
-        case E::JuiceBox: return "JuiceBoxPrefab";
-        case E::Hat: return "HatPrefab";
-        case E::Vase: return "VasePrefab";
-        case E::Cake: return "CakePrefab";
-        case E::ColorMachine: return "ColorMachinePrefab";
-        case E::IceBox: return "IceBoxPrefab";
-        case E::Foam: return "FoamPrefab";
-        case E::HardMachine: return "HardMachinePrefab";
-        case E::Machine: return "MachinePrefab";
-        case E::Palette: return "PalettePrefab";
-        case E::FourFlower: return "FourFlowerPrefab";
-        case E::Curtain: return "CurtainPrefab";
-        case E::IceCage: return "IceCagePrefab";
-        case E::Susliks: return "SusliksPrefab";
-        case E::GrowGrass: return "GrowGrassPrefab";
-        case E::GlassBox: return "GlassBoxPrefab";
-        case E::Reward: return "Reward";
-        case E::Link: return "LinkPrefab";
-        case E::Cage: return "ChainPrefab";
-        case E::BlueBasket: return "BlueBasketPrefab";
-        case E::BandTape: return "BandTapePrefab";
-        case E::UnderCreamCan: return "UnderCreamCanPrefab";
-        case E::ExplodeBox: return "ExplodeBoxPrefab";
-        case E::CupsGroup: return "CupsGroupPrefab";
-        case E::FruitBox: return "FruitBoxPrefab";
-        case E::Rocket: return "RocketPrefab";
-        case E::NeonBox: return "NeonBoxPrefab";
-        case E::HardPipe: return "HardPipePrefab";
-        case E::DogFood: return "DogFoodPrefab";
-        case E::BowlingBox: return "WardrobePrefab";
-        case E::BowTieBox: return "BowTieBoxPrefab";
-        case E::Crucible: return "CruciblePrefab";
-        case E::Pumpkin: return "PumpkinPrefab";
-        case E::Fukubukuro: return "LuckbagPrefab";
-        case E::HardTiles: return "ChocolatePrefab";
-        case E::SeedBox: return "CarpetPrefab";
-        case E::GameAreaSeed: return "CarpetopenPrefab";
-        case E::SoftSweets: return "SoftSweetsPrefab";
-        case E::Emitter: return "MagichatPrefab";
-        case E::MoleBox: return "GridPrefab";
-        default: return GameRule::IsGridElement(element, layers) ? "GridPrefab" : "Block";
+        default: break;
     }
+    const std::string_view prefab = ObstacleKinds::Of(element).prefab;
+    if (prefab != kPrefabByLayer) return std::string(prefab);
+    return GameRule::IsGridElement(element, layers) ? "GridPrefab" : "Block";
 }
 
 std::string GameUitil::GetIdleAnima(GameElements element, int) {
@@ -404,52 +157,25 @@ bool GameUitil::NeedPlayMoveBlock(GameElements from, GameElements to) {
     return !(directional(from) && directional(to));
 }
 
-bool GameUitil::IsAbandonElement(GameElements element) {
-    using E = GameElements;
-    switch (element) {
-        case E::Machine:
-        case E::Palette:
-        case E::FourFlower:
-        case E::Susliks:
-        case E::GrowGrass:
-        case E::GlassBox: return true;
-        default: return false;
-    }
-}
+bool GameUitil::IsAbandonElement(GameElements element) { return ObstacleKinds::Of(element).abandoned; }
 
 bool GameUitil::CanBeCollectTarget(GameElements element) {
-    using E = GameElements;
     if (IsAbandonElement(element)) return false;
     switch (element) {
-        case E::LineHorizontal:
-        case E::LineVertical:
-        case E::Bomb:
-        case E::Rainbow:
-        case E::FlyBomb:
-        case E::Curtain:
-        case E::BlueBasket:
-        case E::Rocket:
-        case E::Crucible:
-        case E::Fukubukuro:
-        case E::SeedBox: return false;
-        default: return true;
+        case GameElements::LineHorizontal:
+        case GameElements::LineVertical:
+        case GameElements::Bomb:
+        case GameElements::Rainbow:
+        case GameElements::FlyBomb: return false;
+        default: return ObstacleKinds::Of(element).canBeGoal;
     }
 }
 
 platform::Vector3 GameUitil::GetFlyBombTargetScale(GameElements element) {
-    using E = GameElements;
-    switch (element) {
-        case E::JuiceBox:
-        case E::ColorMachine:
-        case E::IceBox:
-        case E::HardMachine:
-        case E::Machine:
-        case E::ExplodeBox:
-        case E::FruitBox:
-        case E::BowlingBox:
-        case E::SoftSweets:
-        case E::MoleBox: return {200.0f, 200.0f, 0.0f};
-        case E::NeonBox: return {300.0f, 300.0f, 0.0f};
+    switch (ObstacleKinds::Of(element).footprint) {
+        case KindFootprint::Square2:
+        case KindFootprint::SoftSweets: return {200.0f, 200.0f, 0.0f};
+        case KindFootprint::Square3: return {300.0f, 300.0f, 0.0f};
         default: return {0.0f, 0.0f, 0.0f};
     }
 }

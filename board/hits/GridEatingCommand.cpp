@@ -8,6 +8,7 @@
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/HitCommandBoard.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/GameBlock.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
@@ -152,19 +153,14 @@ void GridEatingCommand::Start() {
 // The submission's own steps, only taken in this file: inline.
 inline void GridEatingCommand::CalcGraphicsTime() {
     HitCommandBoard& board = Services();
+    const ObstacleKind& kind = ObstacleKinds::Of(m_element);
     GameElements element = m_element;
     int hp = 1;
     bool noDuration = false;
-    switch (m_element) {
-        case GameElements::HardMachine:
-        case GameElements::Palette:
-        case GameElements::FourFlower:
-        case GameElements::BlueBasket:
-        case GameElements::Crucible:
-        case GameElements::SeedBox:
-        case GameElements::HardPipe: hp = board.RecordHpForDuration(m_element, m_eatPos).value_or(1); break;
-        case GameElements::ExplodeBox: hp = board.RecordHpForDuration(m_element, m_eatPos).value_or(2) == 1 ? 1 : 2; break;
-        case GameElements::BandTape: hp = 1; break;
+    switch (kind.duration) {
+        case KindDuration::Record: hp = board.RecordHpForDuration(m_element, m_eatPos).value_or(1); break;
+        case KindDuration::OneOrTwo: hp = board.RecordHpForDuration(m_element, m_eatPos).value_or(2) == 1 ? 1 : 2; break;
+        case KindDuration::One: hp = 1; break;
         default:
             if (m_hitType == HitType::FlyBomb || m_hitType == HitType::MergeBomb || m_hitType == HitType::Basket) {
                 noDuration = true;
@@ -174,7 +170,7 @@ inline void GridEatingCommand::CalcGraphicsTime() {
             }
             break;
     }
-    if (m_element == GameElements::BandTape || m_element == GameElements::HardPipe) {
+    if (kind.queuesAfterLatest) {
         GridCommandContainer& queue = GameArea::m_gridCommand[m_eatPos.x][m_eatPos.y];
         if (GridEatingCommand* latest = queue.GetLatestCommand()) {
             m_startDelay = latest->m_startDelay + GameUitil::GetEatDuration(element, hp);
@@ -248,57 +244,46 @@ void GridEatingCommand::SendGrid() {
         return;
     }
     HitCommandBoard& board = Services();
+    const ObstacleKind& kind = ObstacleKinds::Of(m_element);
     const bool strong = Strong();
+    // A hit that clears the cell is never refused by colour, door or strength.
+    const bool weak = !m_clearGrid && !strong;
     bool refused = false;
-    switch (m_element) {
-        case GameElements::Box: {
+    switch (kind.refusal) {
+        case KindRefusal::BoxColour: {
             const TBlockColor boxColor = Area->GetGridElementColor(x, y, m_element);
-            refused = !m_clearGrid && !strong && boxColor != TBlockColor::None && boxColor != m_hitByColor;
+            refused = weak && boxColor != TBlockColor::None && boxColor != m_hitByColor;
             break;
         }
-        case GameElements::JuiceBox: refused = board.RecordRefuses(*this); break;
-        case GameElements::ColorMachine:
-        case GameElements::FourFlower:
-        case GameElements::ExplodeBox: refused = !m_clearGrid && !strong && board.RecordRefuses(*this); break;
-        case GameElements::NeonBox:
-            refused = board.HasRecord(m_element, m_eatPos) && !m_clearGrid && !strong && board.RecordRefuses(*this);
+        case KindRefusal::Record: refused = board.RecordRefuses(*this); break;
+        case KindRefusal::RecordUnlessStrong: refused = weak && board.RecordRefuses(*this); break;
+        case KindRefusal::RecordIfThereUnlessStrong:
+            refused = board.HasRecord(m_element, m_eatPos) && weak && board.RecordRefuses(*this);
             break;
-        case GameElements::HardMachine: refused = !m_clearGrid && !strong; break;
-        case GameElements::BowlingBox:
+        case KindRefusal::UnlessStrong: refused = weak; break;
+        case KindRefusal::DoorUnlessStrong:
             refused = board.HasRecord(m_element, m_eatPos) && board.RecordRefuses(*this) && !strong;
             break;
-        case GameElements::HardIce:
-            refused = !m_clearGrid && !strong && board.GetGridElementHp(m_eatPos, m_element) > 1;
-            break;
-        case GameElements::Hat:
-        case GameElements::BandTape:
-        case GameElements::HardPipe:
-        case GameElements::DogFood:
-        case GameElements::Emitter:
-            if (m_clearGrid) {
-                ReplaceClearGrid();
-                return;
-            }
-            break;
-        case GameElements::BlueBasket:
-        case GameElements::Crucible:
-        case GameElements::SeedBox:
-            if (board.IsKindClosed(m_element)) {
-                refused = true;
-            } else if (m_clearGrid) {
+        case KindRefusal::LastPointUnlessStrong: refused = weak && board.GetGridElementHp(m_eatPos, m_element) > 1; break;
+        case KindRefusal::KindClosed: refused = board.IsKindClosed(m_element); break;
+        default: break;
+    }
+    if (refused) {
+        Release();
+        return;
+    }
+    if (m_clearGrid) {
+        switch (kind.clear) {
+            case KindClear::Replace: ReplaceClearGrid(); return;
+            case KindClear::SpawnerToOne:
                 if (!board.SetSpawnerHpToOne(m_element, m_logicPos)) {
                     Release();
                 } else {
                     ReplaceClearGrid();
                 }
                 return;
-            }
-            break;
-        default: break;
-    }
-    if (refused) {
-        Release();
-        return;
+            default: break;
+        }
     }
     GridCommandContainer& queue = GameArea::m_gridCommand[x][y];
     NoticeLastHit(board.GetGridElementHp(m_eatPos, m_element), queue.GetGridCommandCount(), m_element,

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "content/GameBundleManager.h"
+#include "framework/services/IBundleSource.h"
 #include "framework/util/AnimationExtensions.h"
 #include "framework/app/AppLoader.h"
 #include "framework/app/AppSkin.h"
@@ -299,7 +299,7 @@ void App::Update() {
     if (m_targetState && m_targetState != m_state) m_targetState->Update();
     if (m_state) m_state->Update();
     StartQueuedRoutines();
-    GameBundleManager::Update();
+    IBundleSource::Current().Update();
     DetectNet();
 }
 

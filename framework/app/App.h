@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "content/RemoteServerType.h"
+#include "framework/app/RemoteServerType.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 #include "platform/text/SystemRandom.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/GameBundleManager.h"
+#include "framework/services/IBundleSource.h"
 #include "framework/data/GameLanguage.h"
 #include "platform/bundles/DataAsset.h"
 #include "platform/scene/Ref.h"
@@ -20,7 +20,7 @@ public:
     template <class T>
     static platform::Ref<T> Instance() {
         if (m_instance == nullptr || m_instance.as<T>() == nullptr)
-            m_instance = GameBundleManager::GetAsset<AppData>("AppData.asset");
+            m_instance = IBundleSource::Current().GetAppData("AppData.asset");
         return m_instance.as<T>();
     }
 

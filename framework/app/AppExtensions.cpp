@@ -4,7 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "content/GameBundleManager.h"
+#include "framework/services/IBundleSource.h"
 #include "framework/services/GameDebug.h"
 #include "platform/device/Log.h"
 #include "platform/json/Value.h"
@@ -38,7 +38,7 @@ void SetSpriteByName(Target& target, std::string_view name) {
         target.setSprite(nullptr);
         return;
     }
-    target.setSprite(GameBundleManager::GetSprite(name));
+    target.setSprite(IBundleSource::Current().GetSprite(name));
 }
 
 template <class Target>

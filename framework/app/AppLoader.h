@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "content/RemoteServerType.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
+#include "framework/app/RemoteServerType.h"
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "content/GameBundleManager.h"
-#include "content/TestBundleRequestState.h"
+#include "framework/services/IBundleRequestAction.h"
+#include "framework/services/IBundleSource.h"
+#include "framework/services/TestBundleRequestState.h"
 #include "framework/app/App.h"
+#include "framework/util/TypeName.h"
 #include "platform/time/Time.h"
 
 namespace tovanest {
@@ -14,41 +16,9 @@ namespace {
 float now() { return platform::Time::time(); }
 }  // namespace
 
-// ---- StateUI ----
-
-UIWindowManager* State::StateUI::Manager() {
-    if (!UIWindowManager::Instance) GameDebug::LogError("State", "The window manager does not exist yet");
-    return UIWindowManager::Instance;
-}
-
-bool State::StateUI::IsBlank(std::string_view name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-}
-
-void State::StateUI::ClosePop(Callback callback) {
-    if (UIWindowManager* manager = Manager()) manager->ClosePop(std::move(callback));
-}
-
-void State::StateUI::ClearWindowStack() {
-    if (UIWindowManager* manager = Manager()) manager->ClearWindowStack();
-}
-
-UIWindow* State::StateUI::CurrentPop() const {
-    UIWindowManager* manager = Manager();
-    return manager ? manager->CurrentPop() : nullptr;
-}
-
-void State::StateUI::Dispose() {
-    UIWindowManager* manager = UIWindowManager::Instance;
-    if (!manager) return;
-    for (const std::string& name : m_uilist) {
-        if (UIWindow* window = manager->Get(name)) window->DestoryWindow();
-    }
-}
-
 // ---- State ----
 
-std::string State::ClassName() const { return UIWindowManager::GetWindowName(typeid(*this)); }
+std::string State::ClassName() const { return TypeName::Of(typeid(*this)); }
 
 const char* State::ToString(StateFlow flow) {
     switch (flow) {
@@ -195,11 +165,11 @@ void State::UnLoadSubscribeBundle(std::string_view bundle, bool unSubscribe) {
     if (!subscribed) return;
     const std::string name(bundle);
     if (unSubscribe) UnSubscribeBundle(name);
-    GameBundleManager::UnLoad(name);
+    IBundleSource::Current().UnLoad(name);
 }
 
 void State::UnLoadAllSubscribeBundle(bool unSubscribe) {
-    for (const StateBundle& entry : m_subscribeBundles) GameBundleManager::UnLoad(entry.bundle);
+    for (const StateBundle& entry : m_subscribeBundles) IBundleSource::Current().UnLoad(entry.bundle);
     if (unSubscribe) m_subscribeBundles.clear();
 }
 
@@ -223,8 +193,8 @@ int State::LoadSubscribeBundles() {
             CountLoaded(state);
             continue;
         }
-        if (GameBundleManager::HasLoaded(entry.bundle)) continue;
-        GameBundleManager::LoadBundle(entry.bundle, entry.autoLoadAtlas)
+        if (IBundleSource::Current().HasLoaded(entry.bundle)) continue;
+        IBundleSource::Current().LoadBundle(entry.bundle, entry.autoLoadAtlas)
             .OnStart([this](IBundleRequestState& request) { CountPreLoad(request); })
             .OnComplete([this](IBundleRequestState& request) { CountLoaded(request); })
             .Start();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -8,11 +9,112 @@
 
 #include "framework/services/GameDebug.h"
 #include "framework/util/GameObjectPool.h"
-#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 
 class IBundleRequestState;
+class UIWindowManager;
+
+// Windows in a screen state's name: every call goes to the window manager, and the windows created
+// through the facade are recorded so that the state can destroy them when it unloads. The window
+// manager lives in a folder above this one, so the facade is a template over it: a call is
+// compiled where it is made, with the window manager's header (ui/windows/UIWindowManager.h).
+template <class Manager>
+class BasicStateUI {
+public:
+    using Callback = std::function<void()>;
+
+    template <class T>
+    T* Create(std::string_view windowName = "") {
+        Manager* manager = TheManager();
+        if (!manager) return nullptr;
+        std::string name = IsBlank(windowName) ? Manager::template GetWindowName<T>() : std::string(windowName);
+        m_uilist.insert(name);
+        return manager->template Create<T>(name);
+    }
+    template <class T>
+    T* Get() {
+        Manager* manager = TheManager();
+        if (!manager) return nullptr;
+        const std::string name = Manager::template GetWindowName<T>();
+        if (m_uilist.count(name) > 0 || manager->template HasLoad<T>()) return manager->template Get<T>();
+        return Create<T>(name);
+    }
+    template <class T>
+    bool IsActive() {
+        Manager* manager = TheManager();
+        return manager && manager->template IsActive<T>();
+    }
+    template <class T>
+    void Destory() {
+        Manager* manager = TheManager();
+        if (!manager) return;
+        m_uilist.erase(Manager::template GetWindowName<T>());
+        manager->template Destory<T>();
+    }
+    template <class T>
+    void Show(Callback callback = {}) {
+        if (Manager* manager = TheManager()) manager->Show(Get<T>(), std::move(callback));
+    }
+    template <class T>
+    void ShowWithoutAnim() {
+        if (Manager* manager = TheManager()) manager->ShowWithoutAnim(Get<T>());
+    }
+    template <class T>
+    void Hide(Callback callback = {}) {
+        if (Manager* manager = TheManager()) manager->Hide(Get<T>(), std::move(callback));
+    }
+    template <class T>
+    void HideWithoutAnim() {
+        if (Manager* manager = TheManager()) manager->HideWithoutAnim(Get<T>());
+    }
+    template <class T>
+    T* Pop(Callback callback = {}) {
+        Manager* manager = TheManager();
+        return manager ? static_cast<T*>(manager->Pop(Get<T>(), std::move(callback))) : nullptr;
+    }
+    template <class T>
+    T* Pop(T* window, Callback callback = {}) {
+        Manager* manager = TheManager();
+        return manager ? static_cast<T*>(manager->Pop(window, std::move(callback))) : nullptr;
+    }
+    template <class T>
+    T* PopSub(Callback callback = {}) {
+        Manager* manager = TheManager();
+        return manager ? static_cast<T*>(manager->PopSub(Get<T>(), std::move(callback))) : nullptr;
+    }
+    void ClosePop(Callback callback = {}) {
+        if (Manager* manager = TheManager()) manager->ClosePop(std::move(callback));
+    }
+    void ClearWindowStack() {
+        if (Manager* manager = TheManager()) manager->ClearWindowStack();
+    }
+    // The window manager's current pop window (a UIWindow*); none without a window manager.
+    auto CurrentPop() const {
+        Manager* manager = TheManager();
+        return manager ? manager->CurrentPop() : nullptr;
+    }
+    // Destroys every window recorded here that still exists; the record itself stays.
+    void Dispose() {
+        Manager* manager = Manager::Instance;
+        if (!manager) return;
+        for (const std::string& name : m_uilist) {
+            if (auto* window = manager->Get(name)) window->DestoryWindow();
+        }
+    }
+
+    const std::set<std::string>& Recorded() const { return m_uilist; }
+
+private:
+    static Manager* TheManager() {
+        if (!Manager::Instance) GameDebug::LogError("State", "The window manager does not exist yet");
+        return Manager::Instance;
+    }
+    static bool IsBlank(std::string_view name) {
+        return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    }
+    std::set<std::string> m_uilist;
+};
 
 // One screen of the program. It loads the content bundles it needs, reports when its loading has
 // completed, runs its per-frame work and cleans up when the next state replaces it. The
@@ -28,84 +130,8 @@ public:
         std::function<bool()> loadCondition;  // when set and false at load time, not loaded
     };
 
-    // Windows in the state's name: every call goes to the window manager, and the windows created
-    // through the facade are recorded so that the state can destroy them when it unloads.
-    class StateUI {
-    public:
-        using Callback = UIWindowManager::Callback;
-
-        template <class T>
-        T* Create(std::string_view windowName = "") {
-            UIWindowManager* manager = Manager();
-            if (!manager) return nullptr;
-            std::string name = IsBlank(windowName) ? UIWindowManager::GetWindowName<T>() : std::string(windowName);
-            m_uilist.insert(name);
-            return manager->Create<T>(name);
-        }
-        template <class T>
-        T* Get() {
-            UIWindowManager* manager = Manager();
-            if (!manager) return nullptr;
-            const std::string name = UIWindowManager::GetWindowName<T>();
-            if (m_uilist.count(name) > 0 || manager->HasLoad<T>()) return manager->Get<T>();
-            return Create<T>(name);
-        }
-        template <class T>
-        bool IsActive() {
-            UIWindowManager* manager = Manager();
-            return manager && manager->IsActive<T>();
-        }
-        template <class T>
-        void Destory() {
-            UIWindowManager* manager = Manager();
-            if (!manager) return;
-            m_uilist.erase(UIWindowManager::GetWindowName<T>());
-            manager->Destory<T>();
-        }
-        template <class T>
-        void Show(Callback callback = {}) {
-            if (UIWindowManager* manager = Manager()) manager->Show(Get<T>(), std::move(callback));
-        }
-        template <class T>
-        void ShowWithoutAnim() {
-            if (UIWindowManager* manager = Manager()) manager->ShowWithoutAnim(Get<T>());
-        }
-        template <class T>
-        void Hide(Callback callback = {}) {
-            if (UIWindowManager* manager = Manager()) manager->Hide(Get<T>(), std::move(callback));
-        }
-        template <class T>
-        void HideWithoutAnim() {
-            if (UIWindowManager* manager = Manager()) manager->HideWithoutAnim(Get<T>());
-        }
-        template <class T>
-        T* Pop(Callback callback = {}) {
-            UIWindowManager* manager = Manager();
-            return manager ? static_cast<T*>(manager->Pop(Get<T>(), std::move(callback))) : nullptr;
-        }
-        template <class T>
-        T* Pop(T* window, Callback callback = {}) {
-            UIWindowManager* manager = Manager();
-            return manager ? static_cast<T*>(manager->Pop(window, std::move(callback))) : nullptr;
-        }
-        template <class T>
-        T* PopSub(Callback callback = {}) {
-            UIWindowManager* manager = Manager();
-            return manager ? static_cast<T*>(manager->PopSub(Get<T>(), std::move(callback))) : nullptr;
-        }
-        void ClosePop(Callback callback = {});
-        void ClearWindowStack();
-        UIWindow* CurrentPop() const;
-        // Destroys every window recorded here that still exists; the record itself stays.
-        void Dispose();
-
-        const std::set<std::string>& Recorded() const { return m_uilist; }
-
-    private:
-        static UIWindowManager* Manager();
-        static bool IsBlank(std::string_view name);
-        std::set<std::string> m_uilist;
-    };
+    // Windows in the state's name (see BasicStateUI).
+    using StateUI = BasicStateUI<UIWindowManager>;
 
     // Pooled scene objects in the state's name: every state has a pool of its own.
     class StateObjectPool {

@@ -2,8 +2,7 @@
 
 #include <optional>
 
-#include "content/BundleRequest.h"
-#include "content/GameBundleManager.h"
+#include "framework/services/IBundleSource.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/LocalizationData.h"
@@ -112,7 +111,7 @@ void LocalizationManager::LoadLocal() {
 
 void LocalizationManager::Load() {
     m_LocalizationData.clear();
-    platform::Ref<platform::TextAsset> asset = GameBundleManager::GetTextAsset(LanguageName(curLanguage));
+    platform::Ref<platform::TextAsset> asset = IBundleSource::Current().GetTextAsset(LanguageName(curLanguage));
     if (asset == nullptr) {
         GameDebug::LogError(kTag, "加载多语言文件失败！" + LanguageName(curLanguage));
         return;
@@ -126,21 +125,21 @@ void LocalizationManager::OnLanguageBundleLoaded(IBundleRequestState& request, c
     // Languages without a bundle of their own share English's: never unload the bundle in use.
     if (LastLanguage != curLanguage) {
         const std::string last = GetLanguageBundle(LastLanguage);
-        if (last != GetLanguageBundle(curLanguage)) GameBundleManager::UnLoad(last);
+        if (last != GetLanguageBundle(curLanguage)) IBundleSource::Current().UnLoad(last);
     }
     if (onComplete) onComplete(request);
 }
 
 void LocalizationManager::LoadLanguageBundle(Callback onStart, Callback onComplete) {
     const std::string bundle = GetLanguageBundle(curLanguage);
-    if (GameBundleManager::GetLoadedBundle(bundle) != nullptr) {
+    if (IBundleSource::Current().IsLoaded(bundle)) {
         // A new request for a loaded bundle would be refused and never complete.
-        BundleRequest& done = BundleRequest::Empty();
+        IBundleRequestState& done = IBundleSource::Current().LoadedRequest();
         if (onStart) onStart(done);
         OnLanguageBundleLoaded(done, onComplete);
         return;
     }
-    IBundleRequestAction& request = GameBundleManager::LoadBundle(bundle, true);
+    IBundleRequestAction& request = IBundleSource::Current().LoadBundle(bundle, true);
     if (onStart) request.OnStart(std::move(onStart));
     request
         .OnComplete([onComplete = std::move(onComplete)](IBundleRequestState& finished) {

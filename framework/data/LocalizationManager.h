@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/IBundleRequestAction.h"
+#include "framework/services/IBundleRequestAction.h"
 #include "framework/data/GameLanguage.h"
 #include "platform/device/DeviceProfile.h"
 

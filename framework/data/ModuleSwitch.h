@@ -98,6 +98,14 @@ public:
     // The switches of the loaded settings object (the asset "AppData" of the game-data bundle);
     // nullptr until that bundle has loaded.
     static ModuleSwitch* Instance();
+
+    // Whether an automated test run is on (the developer flag AutoTest); filled in by the
+    // developer flags when they are made. None: no automated test.
+    using AutoTestSource = bool (*)();
+    static void SetAutoTestSource(AutoTestSource source) { s_autoTest = source; }
+
+private:
+    static inline AutoTestSource s_autoTest = nullptr;
 };
 
 }  // namespace tovanest

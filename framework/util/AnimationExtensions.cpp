@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "content/GameBundleManager.h"
+#include "framework/services/IBundleSource.h"
 #include "framework/services/GameDebug.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimationState.h"
@@ -92,7 +92,7 @@ std::shared_ptr<AnimationExtensions::AnimationItem> AnimationExtensions::CustomP
     const std::string name(clipName);
     platform::Ref<platform::AnimationClip> clip = animation->getClip(name);
     if (clip == nullptr && !name.empty()) {
-        clip = GameBundleManager::GetAnimationClip(name);
+        clip = IBundleSource::Current().GetAnimationClip(name);
         if (clip != nullptr) animation->addClip(clip, name);
     }
     if (clip == nullptr) {
@@ -152,7 +152,7 @@ void AnimationExtensions::ResetAnimation(platform::Animation* target, std::strin
     if (remembered == nullptr || remembered->name() != name) {
         // The bundles' clip of that name becomes the default; a component that holds the clip
         // under that name but whose bundle is gone falls back on its own copy.
-        platform::Ref<platform::AnimationClip> clip = GameBundleManager::GetAnimationClip(name);
+        platform::Ref<platform::AnimationClip> clip = IBundleSource::Current().GetAnimationClip(name);
         if (clip == nullptr) clip = target->getClip(name);
         target->setClip(clip);
         swapped = true;

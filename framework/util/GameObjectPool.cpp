@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/GameBundleManager.h"
+#include "framework/services/IBundleSource.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -141,7 +141,7 @@ platform::SceneObject* GameObjectPool::CreateObject(const platform::SceneObject&
 }
 
 platform::SceneObject* GameObjectPool::CreatePrefabCopy(std::string_view name, CacheLevel level) {
-    platform::Ref<platform::Template> prefab = GameBundleManager::GetPrefab(name);
+    platform::Ref<platform::Template> prefab = IBundleSource::Current().GetPrefab(name);
     if (prefab == nullptr) {
         platform::Log::error(" res " + std::string(name) + " not exist!");
         return nullptr;

@@ -4,56 +4,10 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/hits/GameUitil.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "level/obstacles/StripGeometry.h"
 
 namespace tovanest::stage {
-
-void BandTape::InitBlock(GameArea& area) const {
-    for (const Position& cell : GetAllCoverPos())
-        if (area.HasGridDatas(cell.x, cell.y, false)) area.SetLayer(cell.x, cell.y, GameElements::BandTape, 1, TBlockColor::None);
-}
-
-bool BandTape::SetData(const GameArea& area, int x, int y, int length, TDirection dir) {
-    if (!area.HasGridDatas(x, y, false) || area.HasGridElement(x, y, GameElements::BandTape)) return false;
-    point = Position(x, y);
-    growDir = dir;
-    coverLength = length;
-    return true;
-}
-
-bool BandTape::InRange(int x, int y) const { return StripGeometry::Covers(point, growDir, coverLength, x, y); }
-
-std::vector<Position> BandTape::GetAllCoverPos() const { return StripGeometry::Cells(point, growDir, coverLength); }
-
-void BandTape::EatBlockStart(GameArea& area, ObstacleHitServices& services) const {
-    services.PlayCellAnimation(point.x, point.y, std::to_string(coverLength));
-    const Position farEnd = StripGeometry::Cell(point, growDir, coverLength);
-    if (area.HasGridDatas(farEnd.x, farEnd.y, false)) area.ClearLayer(farEnd.x, farEnd.y, GameElements::BandTape);
-    services.PlaySound(GameUitil::GetEatAudioStr(GameElements::BandTape, 1));
-}
-
-void BandTape::EatBlockEnd(GameArea& area, ObstacleHitServices& services) {
-    const int before = coverLength--;
-    if (before != 1) {
-        services.ProcessGridSprites(point.x, point.y);
-        return;
-    }
-    services.AddCollect(point.x, point.y, GameElements::BandTape, TBlockColor::None, -1.0f);
-    PlayCollectEffect(services);
-    DestroyBlock(area, services);
-}
-
-void BandTape::PlayCollectEffect(ObstacleHitServices& services) const {
-    services.PlayBoardEffect("Effect_BandTape1", point.x, point.y, 1, 1);
-    services.PlaySound("sound_bandtape_break");
-}
-
-void BandTape::DestroyBlock(GameArea& area, ObstacleHitServices& services) const {
-    if (area.HasGridDatas(point.x, point.y, false)) area.ClearLayer(point.x, point.y, GameElements::BandTape);
-    services.ProcessGridSprites(point.x, point.y);
-}
 
 void ListBandTape::InitData(GameArea& area) const {
     for (const auto& block : bandTypes) block.InitBlock(area);

@@ -9,52 +9,6 @@
 
 namespace tovanest::stage {
 
-void HardPipe::InitBlock(GameArea& area) const {
-    for (const Position& cell : GetAllCoverPos())
-        if (area.HasGridDatas(cell.x, cell.y, false)) area.SetLayer(cell.x, cell.y, GameElements::HardPipe, 1, TBlockColor::None);
-}
-
-bool HardPipe::SetData(const GameArea& area, int x, int y, int length, TDirection dir) {
-    if (!area.HasGridDatas(x, y, false) || area.HasGridElement(x, y, GameElements::HardPipe)) return false;
-    point = Position(x, y);
-    growDir = dir;
-    coverLength = length;
-    return true;
-}
-
-bool HardPipe::InRange(int x, int y) const { return StripGeometry::Covers(point, growDir, coverLength, x, y); }
-
-std::vector<Position> HardPipe::GetAllCoverPos() const { return StripGeometry::Cells(point, growDir, coverLength); }
-
-void HardPipe::EatBlockStart(GameArea& area, ObstacleHitServices& services) const {
-    services.PlayCellAnimation(point.x, point.y, std::to_string(coverLength));
-    const Position farEnd = StripGeometry::Cell(point, growDir, coverLength);
-    if (area.HasGridDatas(farEnd.x, farEnd.y, false)) area.ClearLayer(farEnd.x, farEnd.y, GameElements::HardPipe);
-    services.PlayBoardEffect("Effect_PencilShavings", point.x, point.y, 1, 1);
-    services.PlaySound("sound_hradpipe1");
-}
-
-void HardPipe::EatBlockEnd(GameArea& area, ObstacleHitServices& services) {
-    const int before = coverLength--;
-    if (before != 1) {
-        services.ProcessGridSprites(point.x, point.y);
-        return;
-    }
-    services.AddCollect(point.x, point.y, GameElements::HardPipe, TBlockColor::None, -1.0f);
-    PlayCollectEffect(services);
-    DestroyBlock(area, services);
-}
-
-void HardPipe::PlayCollectEffect(ObstacleHitServices& services) const {
-    services.PlayBoardEffect("Effect_PencilSharpener", point.x, point.y, 1, 1);
-    services.PlaySound("sound_hradpipe2");
-}
-
-void HardPipe::DestroyBlock(GameArea& area, ObstacleHitServices& services) const {
-    if (area.HasGridDatas(point.x, point.y, false)) area.ClearLayer(point.x, point.y, GameElements::HardPipe);
-    services.ProcessGridSprites(point.x, point.y);
-}
-
 void ListHardPipe::InitData(GameArea& area) const {
     for (const auto& block : hardPipes) block.InitBlock(area);
 }

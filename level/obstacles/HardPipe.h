@@ -7,6 +7,7 @@
 #include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
+#include "level/obstacles/StripObstacle.h"
 
 namespace tovanest {
 class GameArea;
@@ -16,31 +17,16 @@ namespace tovanest::stage {
 
 class ObstacleHitServices;
 
-// A hard pipe: a strip fastened at its anchor `point` and running `coverLength` cells further in
-// `growDir`. Each of its cells holds a HardPipe slot with hp 1 (presence only); the hits left are
-// `coverLength`. Every hit strips the far end; the hit that strips the last cell beyond the anchor
-// removes the strip and counts it toward its goal.
-class HardPipe {
+// A hard pipe: a strip obstacle (StripObstacle) with its own look.
+class HardPipe : public StripObstacle<HardPipe> {
 public:
-    Position point;
-    TDirection growDir = TDirection::EDir_Up;
-    int coverLength = 0;
-
-    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(point), PJ_FIELD(growDir), PJ_FIELD(coverLength)};
-
-    // Writes the footprint's slots, anchor first.
-    void InitBlock(GameArea& area) const;
-    // Level editor: refused when (x, y) is not a board cell or already holds this kind.
-    bool SetData(const GameArea& area, int x, int y, int length, TDirection dir);
-    bool InRange(int x, int y) const;
-    // The footprint cells, anchor first.
-    std::vector<Position> GetAllCoverPos() const;
-    // A hit starts: the far-end cell loses its slot (the hits left drop at the end).
-    void EatBlockStart(GameArea& area, ObstacleHitServices& services) const;
-    // A hit ends: one hit less; the last one credits the goal and removes the anchor's slot.
-    void EatBlockEnd(GameArea& area, ObstacleHitServices& services);
-    void PlayCollectEffect(ObstacleHitServices& services) const;
-    void DestroyBlock(GameArea& area, ObstacleHitServices& services) const;
+    static constexpr StripLook look{
+        .element = GameElements::HardPipe,
+        .hitEffect = "Effect_PencilShavings",
+        .hitSound = "sound_hradpipe1",
+        .breakEffect = "Effect_PencilSharpener",
+        .breakSound = "sound_hradpipe2",
+    };
 };
 
 // The level's HardPipe records, in list order (the first record covering a cell wins). The board

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/device/Files.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -66,11 +68,10 @@ bool BundleCache::isVersionCached(std::string_view url, std::string_view hash) c
 std::optional<std::string> BundleCache::read(std::string_view url, std::string_view hash) const {
     const std::string dir = versionDir(url, hash);
     if (dir.empty()) return std::nullopt;
-    std::ifstream in(fs::path(dir) / kFileInVersion, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    // A folder or an unreadable file in the cache is a miss, never an exception.
+    FileValue<std::string> read = Files::readAllBytes((fs::path(dir) / kFileInVersion).string());
+    if (!read.ok) return std::nullopt;
+    return std::move(read.value);
 }
 
 BundleCacheResult BundleCache::store(std::string_view url, std::string_view hash, std::string_view bytes) const {

@@ -38,6 +38,8 @@ public:
     const std::vector<BundleEntry>& entries() const { return m_entries; }
     std::string_view payload(const BundleEntry& entry) const;
     size_t fileSize() const { return m_bytes.size(); }
+    // The whole file as it was read (for checking it against its manifest hash).
+    std::string_view bytes() const { return m_bytes; }
 
 private:
     std::string m_bytes;

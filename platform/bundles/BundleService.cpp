@@ -1,11 +1,11 @@
 #include "platform/bundles/BundleService.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleLoadOperation.h"
+#include "platform/device/Files.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Resources.h"
 
@@ -18,19 +18,19 @@ std::string cacheRoot(const Runtime& runtime) {
     return dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / "bundle-cache").string();
 }
 
+// A folder, an unreadable file or a read that fails part-way is an error here, never an exception.
 std::optional<std::string> readFile(const std::string& path, std::string* error) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::exists(path, ec)) {
         *error = "no such file";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        *error = "read error";
+    FileValue<std::string> read = Files::readAllBytes(path);
+    if (!read.ok) {
+        *error = read.error;
         return std::nullopt;
     }
-    return bytes;
+    return std::move(read.value);
 }
 
 // Web requests find the handler of their runtime through this provider.

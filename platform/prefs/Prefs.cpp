@@ -33,5 +33,6 @@ void Prefs::deleteAll() { store().deleteAll(); }
 void Prefs::save() { store().save(); }
 void Prefs::transact(PrefsGroupBody body) { store().transact(body); }
 void Prefs::failNextWrites(int count) { store().failNextWrites(count); }
+bool Prefs::takeRestoreNotice() { return store().takeRestoreNotice(); }
 
 }  // namespace platform

@@ -34,6 +34,8 @@ public:
     // One group of writes on the store, committed all or none (PrefsStore::transact).
     static void transact(PrefsGroupBody body);
     static void failNextWrites(int count);
+    // True once after the installed store was restored from its last good copy (see PrefsStore).
+    static bool takeRestoreNotice();
 };
 
 }  // namespace platform

@@ -3,9 +3,13 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "platform/device/Log.h"
+#include "platform/prefs/PrefsDamage.h"
+#include "platform/prefs/PrefsLastGoodCopy.h"
 #include "platform/prefs/PrefsWriteError.h"
 
 namespace platform {
@@ -68,17 +72,104 @@ PrefsStore::PrefsStore() = default;
 
 PrefsStore::PrefsStore(std::string path) : m_path(std::move(path)) { open(); }
 
-PrefsStore::~PrefsStore() { closeDatabase(); }
+PrefsStore::~PrefsStore() {
+    m_copy.reset();  // a copy under way finishes first
+    closeDatabase();
+}
 
 void PrefsStore::open() {
     // SQLite's own name for a private in-memory database: nothing to persist, so nothing to open.
     if (m_path.empty() || m_path == ":memory:") return;
+    m_copy = std::make_unique<PrefsLastGoodCopy>(m_path);
+    const PrefsDamage::Finding found = PrefsDamage::BeforeOpen(m_path);
+    std::string damage = found.why;
+    bool opensAnyway = found.opensAnyway;
+    std::error_code ec;
+    if (damage.empty() && !std::filesystem::exists(m_path, ec) && m_copy->exists()) damage = "the file is missing";
+    if (damage.empty()) {
+        std::string error;
+        int code = SQLITE_OK;
+        if (!openFile(error, code)) {
+            const int primary = code & 0xff;
+            if ((primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) || !m_copy->exists()) {
+                logUnopened(error);
+                return;
+            }
+            damage = error;
+            opensAnyway = false;
+        } else {
+            const std::string integrity = checkIntegrity();
+            if (integrity == "ok") return;
+            damage = "it fails its integrity check: " + integrity;
+            if (!m_copy->exists()) {
+                Log::error("Stored preferences at '" + m_path + "' are damaged (" + damage +
+                           ") and there is no last good copy; what could be read is used.");
+                return;
+            }
+            closeDatabase();
+            m_values.clear();
+        }
+    }
+    restoreFromCopy(damage, opensAnyway);
+}
+
+void PrefsStore::restoreFromCopy(const std::string& damage, bool opensAnyway) {
+    std::string why;
+    if (m_copy->restore(why)) {
+        m_values.clear();  // what the damaged file gave, if anything
+        std::string error;
+        int code = SQLITE_OK;
+        if (!openFile(error, code)) {
+            logUnopened(error);
+            return;
+        }
+        m_restored = true;
+        Log::error("Stored preferences at '" + m_path + "' were damaged (" + damage +
+                   "); the last good copy was put in their place. The damaged files are kept as '" + m_path +
+                   ".damaged'.");
+        return;
+    }
+    const std::string what = "Stored preferences at '" + m_path + "' are damaged (" + damage +
+                             ") and were not restored (" + why + ")";
+    if (!opensAnyway) {
+        Log::error(what + ". Preferences are kept in memory for this run only; the file is left as it is.");
+        return;
+    }
+    Log::error(what + "; what could be read is used.");
     std::string error;
+    int code = SQLITE_OK;
+    if (!openFile(error, code)) logUnopened(error);
+}
+
+void PrefsStore::logUnopened(const std::string& error) {
+    Log::error("Stored preferences could not be opened at '" + m_path + "': " + error +
+               ". Preferences are kept in memory for this run only; the file is left as it is.");
+}
+
+std::string PrefsStore::checkIntegrity() {
+    sqlite3_stmt* statement = nullptr;
+    std::string result;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(m_db);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(statement, 0);
+        if (!result.empty()) result += "; ";
+        result += text ? reinterpret_cast<const char*>(text) : "";
+    }
+    if (rc != SQLITE_DONE) result += (result.empty() ? "" : "; ") + std::string(sqlite3_errmsg(m_db));
+    sqlite3_finalize(statement);
+    return result;
+}
+
+bool PrefsStore::openFile(std::string& error, int& code) {
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         error = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        code = rc;
     } else if (sqlite3_db_readonly(m_db, "main") == 1) {
         error = "the file is read-only";
+        code = SQLITE_READONLY;
     } else {
         sqlite3_busy_timeout(m_db, 1000);
         // With the write-ahead log, NORMAL syncs only at checkpoints: a commit is safe from a crash
@@ -96,17 +187,35 @@ void PrefsStore::open() {
             prepare(m_db, "BEGIN IMMEDIATE", &m_begin, error) && prepare(m_db, "COMMIT", &m_commit, error)) {
             prepare(m_db, "ROLLBACK", &m_rollback, error);
         }
+        if (!error.empty()) code = sqlite3_extended_errcode(m_db);
     }
     // Whatever could be read is kept, even from a file that cannot be written.
     if (m_db != nullptr && rc == SQLITE_OK) {
         std::string loadError;
-        if (!loadRows(loadError) && error.empty()) error = loadError;
+        if (!loadRows(loadError) && error.empty()) {
+            error = loadError;
+            code = sqlite3_extended_errcode(m_db);
+        }
     }
-    if (!error.empty()) {
-        Log::error("Stored preferences could not be opened at '" + m_path + "': " + error +
-                   ". Preferences are kept in memory for this run only; the file is left as it is.");
-        closeDatabase();
-    }
+    if (error.empty()) return true;
+    closeDatabase();
+    return false;
+}
+
+void PrefsStore::committed() {
+    if (m_copyMade || m_copy == nullptr) return;
+    m_copyMade = true;
+    m_copy->start();
+}
+
+void PrefsStore::waitForCopy() {
+    if (m_copy) m_copy->wait();
+}
+
+bool PrefsStore::takeRestoreNotice() {
+    const bool restored = m_restored;
+    m_restored = false;
+    return restored;
 }
 
 bool PrefsStore::loadRows(std::string& error) {
@@ -218,6 +327,7 @@ void PrefsStore::runWrite(sqlite3_stmt* statement, std::string_view operation, s
     if (sqlite3_step(statement) != SQLITE_DONE) throwSqlError(statement, operation, key);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (m_groupDepth == 0) committed();
 }
 
 void PrefsStore::remember(std::string_view key) {
@@ -311,6 +421,7 @@ void PrefsStore::leaveGroup() {
             throw PrefsWriteError(message);
         }
         sqlite3_reset(m_commit);
+        committed();
     }
     m_groupBegun = false;
     m_undo.clear();

@@ -16,6 +16,8 @@ struct sqlite3_stmt;
 
 namespace platform {
 
+class PrefsLastGoodCopy;
+
 // The stored kind of a preference, as written to the `kind` column.
 enum class PrefKind : int { Int = 1, Float = 2, String = 3 };
 
@@ -34,6 +36,13 @@ enum class PrefKind : int { Int = 1, Float = 2, String = 3 };
 // a fresh start of the app. A file that cannot be opened (unwritable folder, damaged or read-only
 // file) is logged as an error and left untouched: the store then keeps its values in memory for
 // this run only. A failed write throws PrefsWriteError and keeps the previous value.
+//
+// A damaged file is restored, not lost: after the first committed write of each start, a copy of
+// the file is made beside it (PrefsLastGoodCopy, on a worker thread). When the store opens a file
+// that fails its integrity check, cannot be read as a database, is empty while its write-ahead log
+// holds writes, whose log lost committed writes (PrefsDamage), or is missing while a copy is
+// there, the copy is put in its place (the damaged files kept beside it), the store opens that,
+// and takeRestoreNotice tells it once. Without a copy, the damaged file is treated as above.
 //
 // Main thread only.
 class PrefsStore {
@@ -77,6 +86,11 @@ public:
     void transact(PrefsGroupBody body);
     bool inGroup() const { return m_groupDepth > 0; }
 
+    // True once after the store was restored from its last good copy when it opened.
+    bool takeRestoreNotice();
+    // Waits for the last good copy under way, if any (the store's end waits too).
+    void waitForCopy();
+
     // Test hook: the next `count` writes (sets and deletes) throw PrefsWriteError and change
     // nothing; inside a group such a refusal fails the whole group. A count of 0 or less cancels
     // pending failures.
@@ -95,6 +109,14 @@ private:
     };
 
     void open();
+    // Opens the file and loads its rows; on failure closes it and gives the error and its SQLite code.
+    bool openFile(std::string& error, int& code);
+    // "ok", or SQLite's list of damage.
+    std::string checkIntegrity();
+    void restoreFromCopy(const std::string& damage, bool opensAnyway);
+    void logUnopened(const std::string& error);
+    // After each commit: the first of this start makes the last good copy.
+    void committed();
     bool loadRows(std::string& error);
     void closeDatabase();
     // Before a write: refuses it (PrefsWriteError) when its group has already failed, or when a
@@ -121,6 +143,9 @@ private:
     sqlite3_stmt* m_rollback = nullptr;
     Values m_values;
     int m_failingWrites = 0;
+    std::unique_ptr<PrefsLastGoodCopy> m_copy;  // file stores only
+    bool m_copyMade = false;
+    bool m_restored = false;
 
     int m_groupDepth = 0;
     bool m_groupFailed = false;

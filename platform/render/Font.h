@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// A font as text components use it: the built-in bitmap glyphs drawn with `material`, measured
+// A font as text components use it, drawn with `material`. Its name picks its faces in the font
+// table (platform/ui/FontTable); where it has none, the built-in bitmap glyphs draw it, measured
 // by two metrics relative to the font size: every glyph advances advance·size and a line is
 // lineHeight·size high.
 class Font : public Object {

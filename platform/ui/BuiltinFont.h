@@ -5,9 +5,9 @@
 
 namespace platform {
 
-// The glyphs of the layer's one bitmap font: a 5 x 7 dot matrix for every printable ASCII
-// character (U+0020..U+007E); every other code point shows a hollow box. The drawing code
-// scales a glyph into its advance x line-height cell.
+// The glyphs of the bitmap font that draws text where no face file is found (FontTable): a
+// 5 x 7 dot matrix for every printable ASCII character (U+0020..U+007E); every other code point
+// shows a hollow box. The drawing code scales a glyph into its advance x line-height cell.
 class BuiltinFont {
 public:
     static constexpr int kColumns = 5;

@@ -109,11 +109,13 @@ LabelLayout RichLabelBase::visibleLayout() const {
     StyledGlyph dotStyle = last.end > last.begin ? out.glyphs[last.end - 1] : StyledGlyph{};
     if (last.end == last.begin) dotStyle.size = out.fontSize, dotStyle.color = labelColor();
     dotStyle.codePoint = U'.';
-    float dots = 3.0f * m.glyphAdvance(dotStyle.size);
+    float dots = 0.0f;
+    for (float a : m.advances(std::vector<StyledGlyph>(3, dotStyle))) dots += a;
+    const std::vector<float> advance = m.advances(out.glyphs);
     size_t end = last.end;
     float width = last.width;
     while (end > last.begin && width + dots > box.x + kTolerance) {
-        width -= m.glyphAdvance(out.glyphs[end - 1].size);
+        width -= advance[end - 1];
         --end;
     }
     out.glyphs.resize(end);

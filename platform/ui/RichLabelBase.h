@@ -36,7 +36,7 @@ struct LabelLayout {
 };
 
 // The text settings and measures shared by the canvas label (RichLabel) and the world label
-// (WorldRichLabel): markup text in the built-in font at fontSize (36), or, with auto-sizing,
+// (WorldRichLabel): markup text in its font's faces (or the built-in font) at fontSize (36), or, with auto-sizing,
 // at the largest whole size in [fontSizeMin, fontSizeMax] that fits the label's rect.
 class RichLabelBase {
 public:

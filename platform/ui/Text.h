@@ -15,7 +15,8 @@ namespace platform {
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
-// A plain UI text in the built-in font (see TextMetrics for the exact measures). With
+// A plain UI text in its font's faces, or the built-in font where it has none (see TextMetrics
+// for the exact measures). With
 // supportRichText the markup of RichText applies. With best fit the text takes the largest
 // whole size in [resizeTextMinSize, resizeTextMaxSize] that fits its rect.
 class Text : public Graphic {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/scene/Rect.h"
@@ -11,7 +13,9 @@
 
 namespace platform {
 
+class FaceChain;
 class Font;
+struct ChainFace;
 
 // One laid-out line: glyphs [begin, end) of the glyph list, its width and its height.
 struct TextLine {
@@ -21,22 +25,48 @@ struct TextLine {
     float height = 0.0f;
 };
 
-// Exact text measurement for the built-in bitmap font:
-//  - a glyph advances advance·size (0.6 by default);
-//  - a line is lineHeight·size·lineSpacing high (lineHeight 1.2 by default), size being the
-//    largest glyph size on the line (the base size for an empty line);
+// One glyph as shaped: the face that draws it (none for a line break, for a code point merged
+// into the one before it, and in the built-in font), its glyph there and its advance and offset
+// in the text's units.
+struct ShapedGlyph {
+    const ChainFace* face = nullptr;
+    uint32_t glyph = 0;
+    float advance = 0.0f;
+    float xOffset = 0.0f;
+    float yOffset = 0.0f;
+};
+
+// Exact text measurement, with the real faces of the font's chain (FontTable) or, where it has
+// none, the built-in bitmap font:
+//  - with faces, a glyph advances what HarfBuzz shapes it to (each run of one face, size and
+//    style shaped whole, so kerning applies), and a line is the first face's line height ·
+//    size · lineSpacing high;
+//  - with the built-in font, a glyph advances advance·size (0.6 by default) and a line is
+//    lineHeight·size·lineSpacing high (lineHeight 1.2 by default);
+//  - size is the largest glyph size on the line (the base size for an empty line);
 //  - lines wrap greedily at spaces (the space at a break is dropped), a word longer than the
 //    line breaks before the code point that would overflow, and "\n" always breaks.
 class TextMetrics {
 public:
     explicit TextMetrics(float advance = 0.6f, float lineHeight = 1.2f, float lineSpacing = 1.0f);
-    // The metrics of `font` (the defaults when none).
+    // Metrics that measure with `faces` (null: the built-in font's defaults).
+    static TextMetrics withFaces(std::shared_ptr<const FaceChain> faces, float lineSpacing = 1.0f);
+    // The metrics of `font`: its faces in the font table, else its own built-in metrics (the
+    // defaults when there is no font).
     static TextMetrics forFont(const Font* font, float lineSpacing = 1.0f);
+
+    // The faces measured with; null for the built-in font.
+    const FaceChain* faces() const { return m_faces.get(); }
+    // Every glyph's shape, one per glyph of `glyphs`.
+    std::vector<ShapedGlyph> shape(const std::vector<StyledGlyph>& glyphs) const;
+    // The advances of shape().
+    std::vector<float> advances(const std::vector<StyledGlyph>& glyphs) const;
 
     float advance() const { return m_advance; }
     float lineHeightFactor() const { return m_lineHeight; }
     float lineSpacing() const { return m_lineSpacing; }
 
+    // The built-in font's advance at a size.
     float glyphAdvance(float size) const { return m_advance * size; }
     float lineHeight(float size) const { return m_lineHeight * size * m_lineSpacing; }
 
@@ -67,6 +97,7 @@ public:
                     bool wrap, Vector2 box) const;
 
 private:
+    std::shared_ptr<const FaceChain> m_faces;
     float m_advance;
     float m_lineHeight;
     float m_lineSpacing;

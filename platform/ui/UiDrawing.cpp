@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/render/Camera.h"
-#include "platform/render/GlyphDrawing.h"
 #include "platform/render/Rasterizer.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Layers.h"
@@ -14,13 +13,14 @@
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/BuiltinFont.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FontTable.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextDrawing.h"
 #include "platform/ui/UiClipping.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/WorldRichLabel.h"
@@ -64,31 +64,28 @@ Color withAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 RasterFillMethod fillMethodOf(FillMethod m) { return static_cast<RasterFillMethod>(static_cast<int>(m)); }
 
-// Lines of styled glyphs in `box` (the label's local rect), aligned by `anchor`.
+// What the text's material draws around it, from the font table.
+TextDecoration decorationOf(const Ref<Material>& material) {
+    if (material == nullptr) return {};
+    return FontTable::current().decorationFor(material->name());
+}
+
 void drawText(Rasterizer& raster, const std::vector<StyledGlyph>& glyphs, const std::vector<TextLine>& lines,
               const TextMetrics& metrics, const Rect& box, TextAnchor anchor, const RasterAffine& toTarget, Color tint,
-              const VertexGradient* gradient) {
-    std::vector<Vector2> origins = TextMetrics::lineOrigins(lines, box, anchor);
-    for (size_t l = 0; l < lines.size() && l < origins.size(); ++l) {
-        const TextLine& line = lines[l];
-        float x = origins[l].x;
-        float bottom = origins[l].y - line.height;
-        for (size_t i = line.begin; i < line.end && i < glyphs.size(); ++i) {
-            const StyledGlyph& g = glyphs[i];
-            float advance = metrics.glyphAdvance(g.size);
-            if (g.codePoint >= 0x20 && g.codePoint != 0x7F) {
-                GlyphStyle style;
-                Color base = g.color * tint;
-                style.top = gradient != nullptr ? base * gradient->topLeft : base;
-                style.bottom = gradient != nullptr ? base * gradient->bottomLeft : base;
-                style.bold = g.bold;
-                style.italic = g.italic;
-                Rect cell(x, bottom, advance, metrics.lineHeightFactor() * g.size);
-                GlyphDrawing::draw(raster, BuiltinFont::rows(g.codePoint), cell, toTarget, style);
-            }
-            x += advance;
-        }
+              const VertexGradient* gradient, const Ref<Material>& material) {
+    TextBlock block;
+    block.glyphs = &glyphs;
+    block.lines = &lines;
+    block.metrics = &metrics;
+    block.box = box;
+    block.anchor = anchor;
+    block.tint = tint;
+    if (gradient != nullptr) {
+        block.top = gradient->topLeft;
+        block.bottom = gradient->bottomLeft;
     }
+    block.decoration = decorationOf(material);
+    TextDrawing::draw(raster, block, toTarget);
 }
 
 void drawImage(Rasterizer& raster, UiImage& image, const Rect& rect, const RasterAffine& toTarget, Color tint) {
@@ -187,14 +184,14 @@ void UiDrawing::drawGraphic(Rasterizer& raster, Graphic& graphic, const RasterAf
         Color rest = withAlpha(Color::white(), CanvasGroup::effectiveAlpha(graphic.gameObject()));
         if (Ref<Material> material = graphic.material()) rest = rest * material->color();
         drawText(raster, text->glyphsAt(static_cast<float>(text->effectiveFontSize())), text->visibleLines(),
-                 text->metrics(), rect, text->alignment(), toTarget, rest, nullptr);
+                 text->metrics(), rect, text->alignment(), toTarget, rest, nullptr, graphic.material());
     } else if (auto* label = dynamic_cast<RichLabelBase*>(&graphic)) {
         Color rest = withAlpha(Color::white(), CanvasGroup::effectiveAlpha(graphic.gameObject()));
         if (Ref<Material> material = graphic.material()) rest = rest * material->color();
         LabelLayout layout = label->visibleLayout();
         VertexGradient gradient = label->colorGradient();
         drawText(raster, layout.glyphs, layout.lines, label->metrics(), rect, label->alignment(), toTarget, rest,
-                 label->enableVertexGradient() ? &gradient : nullptr);
+                 label->enableVertexGradient() ? &gradient : nullptr, graphic.material());
     }
 }
 
@@ -204,7 +201,7 @@ void UiDrawing::drawWorldLabel(Rasterizer& raster, WorldRichLabel& label, const 
     LabelLayout layout = label.visibleLayout();
     VertexGradient gradient = label.colorGradient();
     drawText(raster, layout.glyphs, layout.lines, label.metrics(), label.rectTransform().rect(), label.alignment(),
-             toTarget, rest, label.enableVertexGradient() ? &gradient : nullptr);
+             toTarget, rest, label.enableVertexGradient() ? &gradient : nullptr, label.sharedMaterial());
 }
 
 void UiDrawing::drawGraphics(Rasterizer& raster, const std::vector<Graphic*>& graphics, const Camera* camera) {

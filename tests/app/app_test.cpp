@@ -657,6 +657,62 @@ TEST_F(AppRun, TheStageOptionOpensOneLevelInADeveloperBuildOnly) {
     EXPECT_EQ(screenStates(release), (std::vector<std::string>{"StartState", "MapState", "GameState"})) << release.text;
 }
 
+// --stage N past the last level, or in a gap between the sample levels, opens the nearest level
+// below it that exists, says so, and stores only that level as the player's next one.
+TEST_F(AppRun, TheStageOptionIsBroughtDownToALevelThatExists) {
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    struct Case {
+        int asked;
+        int opened;
+    };
+    for (const Case c : {Case{50, 33}, Case{99999, 156}}) {
+        SCOPED_TRACE(c.asked);
+        const fs::path data = m_dir / ("stage" + std::to_string(c.asked));
+        RunResult r = run("--headless --frames 300 --stage " + std::to_string(c.asked) + " --device '" +
+                          developer.string() + "' --data-dir '" + data.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_EQ(screenStates(r), (std::vector<std::string>{"StartState", "MapState", "GameState"})) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "--stage " + std::to_string(c.asked) + " has no level file; level " +
+                                               std::to_string(c.opened) + " opens instead"),
+                  1)
+            << r.text;
+        EXPECT_EQ(countContaining(r.lines, "] Error"), 0) << r.text;
+        EXPECT_EQ(readPref(data / "prefs.sqlite", "AvailabeStage"), std::to_string(c.opened)) << r.text;
+    }
+}
+
+// A device profile or a content folder the run cannot start with stops it before it starts: exit
+// 2 and one line on stderr that says what is wrong and where.
+TEST_F(AppRun, ABadDeviceProfileOrContentFolderExitsTwoWithOneLine) {
+    const fs::path malformed = m_dir / "malformed.json";
+    std::ofstream(malformed) << R"({"isDevelopmentBuild": tru)";
+    const fs::path wrongKind = m_dir / "wrong-kind.json";
+    std::ofstream(wrongKind) << R"({"screenWidth": "wide"})";
+    const fs::path aFile = m_dir / "a-file";
+    std::ofstream(aFile) << "x";
+    struct Case {
+        std::string args;
+        std::string said;  // a part of the one line
+    };
+    const Case cases[] = {
+        {"--device '" + (m_dir / "none.json").string() + "'", "--device: Device profile '" + (m_dir / "none.json").string() + "'"},
+        {"--device '" + malformed.string() + "'", "--device: Device profile '" + malformed.string() + "': malformed JSON"},
+        {"--device '" + wrongKind.string() + "'", "member 'screenWidth' has the wrong kind"},
+        {"--device '" + m_dir.string() + "'", "it is a folder"},
+        {"--content-dir '" + (m_dir / "none").string() + "'", "content folder '" + (m_dir / "none").string() + "' does not exist"},
+        {"--content-dir '" + aFile.string() + "'", "content folder '" + aFile.string() + "' is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult r = run("--headless --frames 30 " + c.args + " --data-dir '" + dataDir() + "'");
+        EXPECT_EQ(r.exitCode, 2);
+        ASSERT_EQ(r.lines.size(), 1u) << r.text;
+        EXPECT_NE(r.lines[0].find(c.said), std::string::npos) << r.text;
+        EXPECT_FALSE(fs::exists(fs::path(dataDir()) / "prefs.sqlite")) << "no run started";
+    }
+}
+
 // --ab-group G makes G the player's stored A/B group in a developer build, also over a group drawn
 // before; a release build says so and keeps the group it drew.
 TEST_F(AppRun, TheABGroupOptionFixesThePlayersGroupInADeveloperBuildOnly) {

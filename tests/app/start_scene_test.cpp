@@ -9,7 +9,7 @@
 #include "framework/services/CrashReport.h"
 #include "framework/app/FrameUpdate.h"
 #include "framework/services/LocalCrashReportKit.h"
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 #include "home/StartState.h"
 #include "home/UIMainLoading.h"
 #include "platform/device/Application.h"

@@ -20,7 +20,7 @@
 #include "content/BundleStructure.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
-#include "framework/app/TovanestLoader.h"
+#include "home/app/TovanestLoader.h"
 #include "platform/device/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsStore.h"

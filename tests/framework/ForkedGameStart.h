@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "framework/app/App.h"
-#include "framework/app/TovanestLoader.h"
+#include "home/app/TovanestLoader.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SceneGraph.h"

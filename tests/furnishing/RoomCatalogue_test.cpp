@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "content/GameBundleManager.h"
-#include "content/RemoteServerType.h"
-#include "framework/data/TovanestSettingData.h"
+#include "framework/app/RemoteServerType.h"
+#include "home/app/TovanestSettingData.h"
 #include "furnishing/FurnitureData.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomSetting.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanestSettingData.h"
+#include "home/app/TovanesteApp.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/RoomPlayerRecord.h"

@@ -13,7 +13,7 @@
 
 #include "framework/app/App.h"
 #include "framework/app/State.h"
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UIAcceptRoom.h"
 #include "furnishing/UIBuild.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "content/IBundleRequestState.h"
+#include "framework/services/IBundleRequestState.h"
 
 namespace tovanest::testing {
 

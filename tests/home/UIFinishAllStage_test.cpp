@@ -10,8 +10,8 @@
 
 #include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
-#include "framework/data/TovanestSettingData.h"
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanestSettingData.h"
+#include "home/app/TovanesteApp.h"
 #include "platform/text/DateTime.h"
 #include "platform/time/Clocks.h"
 #include "platform/ui/Text.h"

@@ -19,7 +19,7 @@
 #include "framework/services/CloudFlag.h"
 #include "framework/data/DB.h"
 #include "framework/data/ModuleSwitch.h"
-#include "framework/data/TovanestSettingData.h"
+#include "home/app/TovanestSettingData.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

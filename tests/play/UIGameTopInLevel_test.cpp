@@ -13,7 +13,7 @@
 #include "play/TGameFlow.h"
 #include "play/UIGiveUp.h"
 #include "content/GameBundleManager.h"
-#include "framework/app/TovanesteApp.h"
+#include "home/app/TovanesteApp.h"
 #include "home/GameState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"

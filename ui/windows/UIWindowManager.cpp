@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <stdexcept>
 
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/GameObjectPool.h"
+#include "framework/util/TypeName.h"
 #include "framework/app/State.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -32,7 +32,6 @@ std::string CurrentStateName() {
 }  // namespace
 
 std::string UIWindowManager::DefaultClickSound;
-std::unordered_map<std::type_index, std::string> UIWindowManager::m_types;
 
 UIWindowManager::UIWindowManager() {
     GameObjectPool::Instance();
@@ -71,20 +70,7 @@ void UIWindowManager::InitUIMask(platform::SceneObject& maskObj) {
 
 // ---- names ----
 
-std::string UIWindowManager::GetWindowName(const std::type_info& type) {
-    const std::type_index key(type);
-    auto cached = m_types.find(key);
-    if (cached != m_types.end()) return cached->second;
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : type.name();
-    std::free(demangled);
-    // Drop the namespaces (and the enclosing classes) of the class name.
-    const auto colon = name.rfind("::");
-    if (colon != std::string::npos) name = name.substr(colon + 2);
-    m_types.emplace(key, name);
-    return name;
-}
+std::string UIWindowManager::GetWindowName(const std::type_info& type) { return TypeName::Of(type); }
 
 bool UIWindowManager::Blank(std::string_view name) {
     return std::all_of(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });

@@ -270,7 +270,6 @@ private:
     platform::Ref<platform::Camera> m_camera;
     bool m_pressBackKey = false;
     std::map<std::string, std::shared_ptr<IMode>> m_uiModes;
-    static std::unordered_map<std::type_index, std::string> m_types;
 };
 
 // The window base, as game code names it.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "framework/app/App.h"
-#include "framework/app/TovanestLoader.h"
+#include "home/app/TovanestLoader.h"
 #include "platform/device/Log.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/scene/Runtime.h"

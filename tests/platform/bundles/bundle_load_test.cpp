@@ -159,6 +159,16 @@ TEST_F(BundleLoadTest, UnloadTrueTurnsHandlesToNoneUnloadFalseKeepsObjects) {
 TEST_F(BundleLoadTest, BadFilesAndDuplicateNamesGiveNone) {
     const std::string notABundle = m_host.dataDir() + "/not-a-bundle";
     std::ofstream(notABundle) << "hello";
+    const std::string folder = m_host.dataDir() + "/a-folder";
+    std::filesystem::create_directories(folder + "/inside");
+    const std::string empty = m_host.dataDir() + "/empty";
+    std::ofstream{empty};
+    const std::string cutShort = m_host.dataDir() + "/cut-short";
+    {
+        std::ifstream in(kFixturePackaged + "ui/ui_hud", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cutShort, std::ios::binary) << bytes.substr(0, bytes.size() - 1);
+    }
     struct Case {
         std::string path;
         const char* logged;
@@ -166,6 +176,9 @@ TEST_F(BundleLoadTest, BadFilesAndDuplicateNamesGiveNone) {
     const Case cases[] = {
         {kFixturePackaged + "does/not/exist", "Failed to read bundle file: "},
         {notABundle, "Failed to read bundle file: "},
+        {folder, "Failed to read bundle file: "},
+        {empty, "Failed to read bundle file: "},
+        {cutShort, "Failed to read bundle file: "},
         {kFixturePackaged + "ui/ui_hud", nullptr},
         {kFixtureServer + "ui/ui_hud", "Bundle 'ui/ui_hud' is already loaded"},
     };

@@ -480,6 +480,7 @@ TEST_F(PrefsStoreTest, AFailedGroupPutsEveryValueBackAndStoresNothing) {
             fs::remove(dbPath());
             fs::remove(dbPath() + "-wal");
             fs::remove(dbPath() + "-shm");
+            fs::remove(dbPath() + ".last-good");  // else the missing file is restored from it
             {
                 PrefsStore store(persistent ? dbPath() : std::string());
                 store.setInt("coins", 100);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "board/GameElements.h"
+#include "board/kinds/ObstacleKind.h"
+
+namespace tovanest {
+
+// The table of obstacle kinds, looked up by element. The game's own rows (every kind from Box to
+// TreasureMap) are filled in on first use from the kind table (level/kinds/ObstacleKindTable.cpp),
+// so they are there before any board is built, in the game and in tests alike. Elements without
+// a row (no element, the pieces and the specials) read the plain row: a one-slot kind on the
+// pieces' layer with no rules of its own.
+class ObstacleKinds {
+public:
+    ObstacleKinds() = delete;
+
+    // Element numbers a row can take: the game's elements, and GameElements::Max and the number
+    // after it for kinds that no level file stores (tests).
+    static constexpr int Capacity = GameElementsCount + 2;
+
+    // The row of the element; the plain row when none is registered.
+    static const ObstacleKind& Of(GameElements element) {
+        const auto n = static_cast<unsigned>(static_cast<int>(element));
+        const Rows& rows = Table();
+        if (n < rows.size() && rows[n] != nullptr) return *rows[n];
+        return Plain();
+    }
+    static bool Has(GameElements element);
+    // The row used for elements without one.
+    static const ObstacleKind& Plain();
+    // Every registered row, in element order.
+    static std::span<const ObstacleKind* const> All();
+
+    // Registers a row (not owned; it must outlive its registration) and returns the row it
+    // replaces, or null. An element outside 0..Capacity-1, or one of the pieces and specials, is
+    // logged and refused (null).
+    static const ObstacleKind* Register(const ObstacleKind& kind);
+    // Takes the row of the element out (a test's own kind), putting back `previous` when given.
+    static void Unregister(GameElements element, const ObstacleKind* previous = nullptr);
+
+    // The configured eat time (MatchConfig's EatTime), for rows that time their hits so at some
+    // hit points.
+    static float ConfiguredEatTime();
+
+private:
+    using Rows = std::array<const ObstacleKind*, Capacity>;
+    static Rows& Table();
+    // The game's rows, listed in one table (level/kinds/ObstacleKindTable.cpp). Not there yet: the
+    // table is defined beside the rows in level/, so the board links it from the folder above; once
+    // the folders build libraries of their own, the game's start-up installs it instead.
+    static std::span<const ObstacleKind* const> BuiltIn();
+};
+
+}  // namespace tovanest

@@ -1,0 +1,64 @@
+#include "home/app/TovanestSettingData.h"
+
+#include "framework/data/SettingParts.h"
+#include "home/app/TovanesteApp.h"
+#include "platform/bundles/Bundles.h"
+#include "player/GlobalVars.h"
+
+namespace tovanest {
+namespace {
+
+template <class T>
+void* PartOf(T& part) {
+    return &part;
+}
+
+template <class T>
+void* PartOf(std::optional<T>& part) {
+    return part ? &*part : nullptr;
+}
+
+// The parts that the folders below read, one row each.
+struct PartRow {
+    const std::type_info& type;
+    void* (*get)(TovanestSettingData& settings);
+};
+
+const PartRow kParts[] = {
+    {typeid(SettingValues), [](TovanestSettingData& s) -> void* { return static_cast<SettingValues*>(&s); }},
+    {typeid(BoosterPriceConfig), [](TovanestSettingData& s) { return PartOf(s.boosterPriceConfig); }},
+    {typeid(AddStepDrawSetting), [](TovanestSettingData& s) { return PartOf(s.addStepDrawConfig); }},
+    {typeid(BuildProgressRewardSetting), [](TovanestSettingData& s) { return PartOf(s.buildProgressRewardSetting); }},
+    {typeid(SubscriptionConfig), [](TovanestSettingData& s) { return PartOf(s.subscriptionConfig); }},
+    {typeid(RoomOrderConfig), [](TovanestSettingData& s) { return PartOf(s.roomOrderConfig); }},
+    {typeid(GameWinLittleGameConfig), [](TovanestSettingData& s) { return PartOf(s.gameWinLittleGameConfig); }},
+    {typeid(RetryAdsRewardConfig), [](TovanestSettingData& s) { return PartOf(s.retryAdsRewardConfig); }},
+};
+
+// The lookup behind SettingParts: the parts of the settings in force.
+void* PartOfSettingsInForce(std::type_index part) {
+    TovanestSettingData* settings = TovanesteApp::SettingData.get();
+    return settings != nullptr ? settings->Part(part) : nullptr;
+}
+
+}  // namespace
+
+TovanestSettingData::TovanestSettingData() {
+    // Whatever makes a settings object (the game data, a test) may put it in force.
+    SettingParts::SetLookup(&PartOfSettingsInForce);
+}
+
+void* TovanestSettingData::Part(std::type_index part) {
+    for (const PartRow& row : kParts) {
+        if (part == std::type_index(row.type)) return row.get(*this);
+    }
+    return nullptr;
+}
+
+int TovanestSettingData::TotalStageCount() const { return GlobalVars::CurrentStageToRoomConfig.MaxStageCount; }
+
+int TovanestSettingData::maxRoomCount() { return GlobalVars::CurrentStageToRoomConfig.MaxRoomCount; }
+
+void TovanestSettingData::registerType() { platform::Bundles::registerDataType<TovanestSettingData>(TypeName); }
+
+}  // namespace tovanest

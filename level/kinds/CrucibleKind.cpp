@@ -1,0 +1,72 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+#include "board/GameArea.h"
+#include "level/obstacles/ObstacleHitServices.h"
+
+namespace tovanest {
+
+const ObstacleKind& CrucibleKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Crucible,
+        .name = "Crucible",
+        .maxHp = 3,
+        .layer = 6,
+        .sideMatch = true,
+        .underGround = true,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Endless,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::UnlessKindClosed,
+        .hitStart = HitRoute::Container,
+        .hitEnd = HitRoute::Container,
+        .refusal = KindRefusal::KindClosed,
+        .clear = KindClear::SpawnerToOne,
+        .duration = KindDuration::Record,
+        .queuesAfterLatest = false,
+        .eatTime = [](int hp) { return hp == 1 ? 0.5f : 0.64f; },
+        .records = {
+            .durationHp = [](const GameArea& area, int x, int y) -> std::optional<int> {
+                if (const auto it = area.Crucibles.find(x + GameArea::Width * y); it != area.Crucibles.end()) return it->second.hp;
+                return std::nullopt;
+            },
+            .closed = [] { return StageData::Crucible::IsClose; },
+            .setHpToOne = [](GameArea& area, const Position& cell) {
+                const auto it = area.Crucibles.find(cell.x + GameArea::Width * cell.y);
+                if (it == area.Crucibles.end()) return false;
+                it->second.hp = 1;
+                return true;
+            },
+            .start = [](GameArea& area, stage::ObstacleHitServices& services, const GridEatingCommand&, int x, int y) {
+                if (const auto it = area.Crucibles.find(x + GameArea::Width * y); it != area.Crucibles.end()) {
+                    it->second.EatBlockStart(area, services);
+                }
+            },
+            .end = [](GameArea& area, stage::ObstacleHitServices& services, int x, int y) {
+                if (const auto it = area.Crucibles.find(x + GameArea::Width * y); it != area.Crucibles.end()) {
+                    it->second.EatBlockEnd(area, services);
+                }
+            },
+        },
+        .flyBombScore = 15,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = false,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Crucible,
+        .view = "phonograph",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return "sound_hitphonograph"; },
+        .prefab = "CruciblePrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,47 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& CrystalKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Crystal,
+        .name = "Crystal",
+        .maxHp = 2,
+        .layer = 5,
+        .sideMatch = true,
+        .underGround = false,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::StrongOnlyAbovePoint1,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 15,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "crystal",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int hp) -> std::string { return hp == 1 ? "sound_crystal2" : "sound_crystal"; },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Crystal"; },
+        .eatAnim = [](int) -> std::string { return ""; },
+        .prefab = kPrefabByLayer,
+    };
+    return kind;
+}
+
+}  // namespace tovanest

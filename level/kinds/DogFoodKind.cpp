@@ -1,0 +1,50 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+#include "board/hits/GridEatingCommand.h"
+#include "board/hits/HitCommandBoard.h"
+
+namespace tovanest {
+
+const ObstacleKind& DogFoodKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::DogFood,
+        .name = "DogFood",
+        .maxHp = 1,
+        .layer = 6,
+        .sideMatch = true,
+        .underGround = true,
+        .neverGenBlock = true,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Endless,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Own,
+        .hitEnd = HitRoute::Own,
+        .onHitStart = [](GameArea&, GridEatingCommand&, int x, int y) { GridEatingCommand::Services().EatDogFoodStart(x, y); },
+        .onHitEnd = [](GameArea&, GridEatingCommand&, int, int) { GridEatingCommand::Services().EatDogFoodEnd(); },
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Replace,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 4,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::BySelf,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::DogFood,
+        .view = "dogfood",
+        .image = KindImage::View,
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Bird"; },
+        .prefab = "DogFoodPrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,47 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& EggKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Egg,
+        .name = "Egg",
+        .maxHp = 1,
+        .layer = 5,
+        .sideMatch = true,
+        .underGround = false,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "egg",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int hp) -> std::string { return "sound_cake" + std::to_string(hp > 2 ? 2 : hp); },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Egg1"; },
+        .eatAnim = [](int) -> std::string { return ""; },
+        .prefab = kPrefabByLayer,
+    };
+    return kind;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,45 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& FoamKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Foam,
+        .name = "Foam",
+        .maxHp = 3,
+        .layer = 8,
+        .sideMatch = true,
+        .underGround = true,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = true,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = true,
+        .layerView = UseLayerType::Foam,
+        .view = "bubble",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_BubbleEat" + std::to_string(hp); },
+        .prefab = "FoamPrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,45 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& FruitKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Fruit,
+        .name = "Fruit",
+        .maxHp = 1,
+        .layer = 5,
+        .sideMatch = false,
+        .underGround = false,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::NoHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "fruit",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return "sound_fruit"; },
+        .prefab = kPrefabByLayer,
+    };
+    return kind;
+}
+
+}  // namespace tovanest

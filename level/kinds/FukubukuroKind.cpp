@@ -1,0 +1,47 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& FukubukuroKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Fukubukuro,
+        .name = "Fukubukuro",
+        .maxHp = 3,
+        .layer = 5,
+        .sideMatch = true,
+        .underGround = false,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = false,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "luckybag",
+        .image = KindImage::ViewAndHp,
+        .eatSound = [](int) -> std::string { return "sound_luckybagcollect"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_LuckbagExplode" : hp == 3 ? "Effect_LuckbagBadge" : ""; },
+        .eatAnim = [](int hp) -> std::string { return hp == 2 ? "Ani_Luckybag" : ""; },
+        .prefab = "LuckbagPrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,45 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& GameAreaSeedKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::GameAreaSeed,
+        .name = "GameAreaSeed",
+        .maxHp = 2,
+        .layer = 4,
+        .sideMatch = true,
+        .underGround = false,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 4,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = true,
+        .layerView = UseLayerType::GameAreaSeed,
+        .view = "seed",
+        .image = KindImage::ViewAndHp,
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_carpet_broken_p" + std::to_string(hp); },
+        .prefab = "CarpetopenPrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

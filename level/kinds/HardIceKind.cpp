@@ -1,0 +1,46 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& HardIceKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::HardIce,
+        .name = "HardIce",
+        .maxHp = 2,
+        .layer = 4,
+        .sideMatch = false,
+        .underGround = true,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::LastPointUnlessStrong,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "hardice",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int) -> std::string { return "sound_hardice"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Hardice" + std::to_string(hp); },
+        .prefab = kPrefabByLayer,
+    };
+    return kind;
+}
+
+}  // namespace tovanest

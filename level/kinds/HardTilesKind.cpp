@@ -1,0 +1,46 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& HardTilesKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::HardTiles,
+        .name = "HardTiles",
+        .maxHp = 1,
+        .layer = 8,
+        .sideMatch = false,
+        .underGround = true,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = true,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::HardTiles,
+        .view = "tiles",
+        .image = KindImage::View,
+        .goalIcon = [](TBlockColor) -> std::string { return "tiles"; },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Chocolate_Broken"; },
+        .prefab = "ChocolatePrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

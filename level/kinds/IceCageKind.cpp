@@ -1,0 +1,46 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& IceCageKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::IceCage,
+        .name = "IceCage",
+        .maxHp = 2,
+        .layer = 5,
+        .sideMatch = false,
+        .underGround = false,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "icecage",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_IceCage" + std::to_string(hp); },
+        .eatAnim = [](int) -> std::string { return "IceCage"; },
+        .prefab = "IceCagePrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,47 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& PiggyKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Piggy,
+        .name = "Piggy",
+        .maxHp = 1,
+        .layer = 5,
+        .sideMatch = false,
+        .underGround = false,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::StrongOnly,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "piggy",
+        .image = KindImage::View,
+        .eatSound = [](int) -> std::string { return "sound_piggy_break"; },
+        .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Piggy"; },
+        .eatAnim = [](int) -> std::string { return ""; },
+        .prefab = kPrefabByLayer,
+    };
+    return kind;
+}
+
+}  // namespace tovanest

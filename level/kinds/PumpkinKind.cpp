@@ -1,0 +1,45 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& PumpkinKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Pumpkin,
+        .name = "Pumpkin",
+        .maxHp = 2,
+        .layer = 5,
+        .sideMatch = true,
+        .underGround = false,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "pumpkin",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int) -> std::string { return "sound_notecollect"; },
+        .prefab = "PumpkinPrefab",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

@@ -1,0 +1,45 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& RewardKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Reward,
+        .name = "Reward",
+        .maxHp = 1,
+        .layer = 5,
+        .sideMatch = true,
+        .underGround = true,
+        .neverGenBlock = false,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::AnyHit,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 10,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::FlyEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "reward",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int) -> std::string { return "sound_eatblock"; },
+        .prefab = "Reward",
+    };
+    return kind;
+}
+
+}  // namespace tovanest

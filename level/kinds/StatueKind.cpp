@@ -1,0 +1,46 @@
+#include "board/kinds/ObstacleKind.h"
+
+#include <string>
+
+namespace tovanest {
+
+const ObstacleKind& StatueKind() {
+    static const ObstacleKind kind{
+        .element = GameElements::Statue,
+        .name = "Statue",
+        .maxHp = 3,
+        .layer = 6,
+        .sideMatch = false,
+        .underGround = true,
+        .neverGenBlock = true,
+        .fixedColour = false,
+        .neverFixed = false,
+        .reachedBy = KindStrength::StrongOnly,
+        .destroyedBy = KindStrength::AnyHit,
+        .hp = KindHp::Slot,
+        .anchor = KindAnchor::Cell,
+        .target = KindTarget::WhileHpLeft,
+        .hitStart = HitRoute::Slot,
+        .hitEnd = HitRoute::Slot,
+        .refusal = KindRefusal::None,
+        .clear = KindClear::Ordinary,
+        .duration = KindDuration::Piece,
+        .queuesAfterLatest = false,
+        .flyBombScore = 20,
+        .footprint = KindFootprint::Cell,
+        .snapshotAnchor = KindSnapshotAnchor::None,
+        .collect = CollectEffectType::IdleEffect,
+        .canBeGoal = true,
+        .abandoned = false,
+        .zeroCountGoal = false,
+        .layerView = UseLayerType::Default,
+        .view = "statue",
+        .image = KindImage::ViewAndHpWhileHit,
+        .eatSound = [](int) -> std::string { return "sound_wall"; },
+        .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Statue" + std::to_string(hp); },
+        .prefab = kPrefabByLayer,
+    };
+    return kind;
+}
+
+}  // namespace tovanest
