@@ -51,7 +51,7 @@
 #include "play/UIStage.h"
 #include "player/GameUserItemManager.h"
 #include "player/LocalUser.h"
-#include "player/UIGetMoreHeart.h"
+#include "social/UIGetMoreHeart.h"
 #include "player/UINewItem.h"
 #include "social/UIMasterPoint.h"
 #include "ui/widgets/PageSelector.h"

@@ -69,7 +69,12 @@ void UserRoomManager::UserRoom::Save() const {
 
 // ---- construction and loading ----
 
-UserRoomManager::UserRoomManager() = default;
+UserRoomManager::UserRoomManager() {
+    LocalUser::roomsFinishedAt = [](int roomIndex) {
+        UserRoomManager* rooms = Instance;
+        return rooms && rooms->IsFinishedRoom(roomIndex) && !rooms->CheckNewRoomUnlock();
+    };
+}
 
 UserRoomManager::~UserRoomManager() = default;
 

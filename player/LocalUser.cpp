@@ -16,8 +16,7 @@
 #include "framework/util/MessageName.h"
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
-#include "furnishing/UserRoomManager.h"
-#include "home/GameState.h"
+#include "player/ScreenStates.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
@@ -47,13 +46,16 @@ void SendCount(const char* event, int count) { MessageCenter::Instance().SendMes
 std::string SourceName(std::string_view source) { return source.empty() ? "Empty" : std::string(source); }
 
 bool InLevel() {
-    return App::Instance != nullptr && dynamic_cast<GameState*>(App::Instance->CurentState()) != nullptr;
+    return App::Instance != nullptr && ScreenStates::IsLevel(App::Instance->CurentState());
 }
 
 }  // namespace
 
 LocalUser& LocalUser::Current() {
     static LocalUser current;
+    // The analytics events carry the player's stage from the moment there is a player.
+    static const bool tellsStage = (FireBaseDimension::playerStage = [] { return Current().AvailabeStage; }, true);
+    (void)tellsStage;
     return current;
 }
 
@@ -278,10 +280,7 @@ void LocalUser::SetFixedRoomOrder(int roomOrder) {
     DB::SetInt("FixedRoomOrder", roomOrder);
 }
 
-bool LocalUser::FinishAllRoom() const {
-    UserRoomManager* rooms = UserRoomManager::Instance;
-    return rooms && rooms->IsFinishedRoom(AvailableRoomIndex) && !rooms->CheckNewRoomUnlock();
-}
+bool LocalUser::FinishAllRoom() const { return roomsFinishedAt != nullptr && roomsFinishedAt(AvailableRoomIndex); }
 
 // ---- profile ----
 
