@@ -426,14 +426,21 @@ void GameLogic::BookWin() {
 }
 
 void GameLogic::BookLoss() {
-    if (SettingSailManager* sail = SettingSailManager::instance; sail != nullptr && sail->m_isActive) sail->OnGameEnd(false);
-    LocalUser& user = LocalUser::Current();
-    user.passOnceTimeCount = 0;
-    StoreSameStageFailCount(DB::GetInt(kSameStageFailCountKey, 0) + 1);
-    StaticEndGameDatas();
-    const int available = user.AvailabeStage;
-    if (LastRecommedLevel() != available && SameStageFailCount > 2 && available > 3 && OwnsPreGameBoosterToRecommend()) {
-        LastRecommedLevel(available);
+    // The loss's counters (the streak's end, the fail counts, the recommendation's level) are one
+    // booking.
+    const std::string what = "The loss of stage " + std::to_string(GlobalVars::CurStageNum);
+    bool recommend = false;
+    StoredBooking::Run(what, [&] {
+        if (SettingSailManager* sail = SettingSailManager::instance; sail != nullptr && sail->m_isActive) sail->OnGameEnd(false);
+        LocalUser& user = LocalUser::Current();
+        user.passOnceTimeCount = 0;
+        StoreSameStageFailCount(DB::GetInt(kSameStageFailCountKey, 0) + 1);
+        StaticEndGameDatas();
+        const int available = user.AvailabeStage;
+        recommend = LastRecommedLevel() != available && SameStageFailCount > 2 && available > 3 && OwnsPreGameBoosterToRecommend();
+        if (recommend) LastRecommedLevel(available);
+    });
+    if (recommend) {
         PopLevelWindow<UIRecommedBooster>();
     } else {
         UIStage::PopStageInfo(true);
