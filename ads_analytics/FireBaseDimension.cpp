@@ -7,7 +7,6 @@
 #include "framework/services/CloudFlag.h"
 #include "framework/services/GameDebug.h"
 #include "platform/time/Time.h"
-#include "player/LocalUser.h"
 
 namespace tovanest {
 
@@ -19,7 +18,7 @@ void FireBaseDimension::LogEvent(std::string_view name, Parameters parameters) {
                                                      " parameters, more than " + std::to_string(kMaxParameters));
         return;
     }
-    const int stage = LocalUser::Current().AvailabeStage;
+    const int stage = playerStage != nullptr ? playerStage() : kFreshPlayerStage;
     m_queue.Push(Event{std::move(eventName), std::move(parameters), App::ABUser, App::PlayMinutes, stage});
 }
 

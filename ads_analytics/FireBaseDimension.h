@@ -37,6 +37,10 @@ public:
         int stage = 0;
     };
     static constexpr size_t kMaxParameters = 8;
+    // The player's highest open stage, which every event carries; the player's record fills it in
+    // once there is a player, and before then an event carries a fresh player's stage.
+    static inline int (*playerStage)() = nullptr;
+    static constexpr int kFreshPlayerStage = 1;
     static constexpr float kSendInterval = 0.2f;
     // Once every logged event is sent and this many are kept, the kept ones are dropped.
     static constexpr size_t kKeptEvents = PacedEventQueue<Event>::kKeptEvents;

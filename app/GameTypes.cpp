@@ -13,12 +13,13 @@
 #include "furnishing/GrowAnimSelector.h"
 #include "furnishing/RoomSetting.h"
 #include "home/DebugSwitch.h"
+#include "home/HomeScreens.h"
 #include "play/AnimationSpeed.h"
 #include "ui/adaptation/AdaptationCamera.h"
 #include "ui/adaptation/AdaptationCanvas.h"
 #include "ui/adaptation/AdaptationFringe.h"
-#include "ui/adaptation/AdaptationMatchCamera.h"
-#include "ui/adaptation/AdaptationRoom.h"
+#include "board_view/AdaptationMatchCamera.h"
+#include "furnishing/AdaptationRoom.h"
 #include "ui/adaptation/AdaptationScale.h"
 #include "ui/adaptation/AdaptationSpriteBG.h"
 #include "ui/effects/FramedImage.h"
@@ -42,6 +43,8 @@
 namespace tovanest {
 
 void registerGameTypes() {
+    // The new screen states the folders below the screens ask for.
+    HomeScreens::Install();
     TovanestLoader::registerType();
     TovanestSettingData::registerType();
     RoomSetting::registerType();

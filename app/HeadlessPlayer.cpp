@@ -37,6 +37,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichLabel.h"
+#include "platform/ui/Text.h"
 #include "platform/scene/Phase.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Runtime.h"
@@ -51,7 +52,7 @@
 #include "play/UIStage.h"
 #include "player/GameUserItemManager.h"
 #include "player/LocalUser.h"
-#include "player/UIGetMoreHeart.h"
+#include "social/UIGetMoreHeart.h"
 #include "player/UINewItem.h"
 #include "social/UIMasterPoint.h"
 #include "ui/widgets/PageSelector.h"
@@ -580,6 +581,18 @@ void AnswerSeriesFinished() {
     }
 }
 
+// The box over the login window that says the stored progress was put back from its last good
+// copy: the player reads it and presses its OK. Whether the box was up.
+bool AnswerStoreRestored() {
+    UIMessageBox* box = OpenWindow<UIMessageBox>();
+    if (box == nullptr || box->textTitle == nullptr ||
+        box->textTitle->text() != LocalizationManager::GetLocalizationStr("UIMessageBox_StoreRestoredTitle")) {
+        return false;
+    }
+    if (Press(box->buttonCenter.get())) platform::Log::info("Headless: reads that the stored progress was put back and presses OK");
+    return true;
+}
+
 // The developer's automatic-test and auto-lose runs go down the level roads only: their player
 // leaves the house alone.
 bool Furnishes() {
@@ -914,6 +927,7 @@ void Watch() {
         return;
     }
     if (!dynamic_cast<StartState*>(state) || !UIWindowManager::Instance) return;
+    if (AnswerStoreRestored()) return;
     // Once per start screen: a second press while the home is on its way would ask for it again.
     UILogin* login = UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());
     if (login && login->PlayBtnShown() && s_playPressedAt != s_stateChanges && Press(login->m_loginBtn.get())) {

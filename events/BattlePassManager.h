@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "play/LevelEvents.h"
 
 namespace tovanest {
 
@@ -20,7 +21,13 @@ namespace tovanest {
 class BattlePassManager : public Singleton<BattlePassManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    BattlePassManager() = default;
+    BattlePassManager() {
+        LevelEvents::passLevelsUpOnWin = [] { return instance != nullptr && instance->m_isActive && instance->IfWinCanLevelUp(); };
+        LevelEvents::passReward = [] {
+            return instance != nullptr ? instance->GetRewardByLv(instance->CurrentData.level, !instance->CurrentData.paid) : CommonRewards{};
+        };
+        LevelEvents::passNextLevelExp = [] { return instance != nullptr ? instance->GetNextLevelExp(instance->CurrentData.level) : 0; };
+    }
     BattlePassManager(const BattlePassManager&) = delete;
     BattlePassManager& operator=(const BattlePassManager&) = delete;
     ~BattlePassManager();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 
 #include "framework/data/DB.h"
 #include "framework/util/Singleton.h"
+#include "play/LevelEvents.h"
 #include "platform/text/DateTime.h"
 
 namespace tovanest {
@@ -13,7 +15,9 @@ namespace tovanest {
 class ChampionLeagueManager : public Singleton<ChampionLeagueManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    ChampionLeagueManager() = default;
+    ChampionLeagueManager() {
+        LevelEvents::leagueStage = [] { return instance != nullptr ? std::optional(instance->m_currentStage) : std::nullopt; };
+    }
     ChampionLeagueManager(const ChampionLeagueManager&) = delete;
     ChampionLeagueManager& operator=(const ChampionLeagueManager&) = delete;
     ~ChampionLeagueManager();

@@ -1,5 +1,6 @@
 #include "events/CollectElementManager.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "board/GameLogic.h"
@@ -7,6 +8,7 @@
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/State.h"
+#include "play/LevelEvents.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -14,7 +16,12 @@
 
 namespace tovanest {
 
-CollectElementManager::CollectElementManager() = default;
+CollectElementManager::CollectElementManager() {
+    LevelEvents::collectAtStake = [] { return instance != nullptr && instance->m_isActive && instance->m_cacheCount > 0; };
+    LevelEvents::collectGathered = [] { return instance != nullptr ? instance->m_cacheCount : 0; };
+    LevelEvents::collectElement = [] { return instance != nullptr ? std::optional(instance->GetElement()) : std::nullopt; };
+    LevelEvents::collectElementSprite = [] { return instance != nullptr ? std::optional(instance->GetElementStr()) : std::nullopt; };
+}
 
 CollectElementManager::~CollectElementManager() = default;
 

@@ -4,16 +4,22 @@
 #include <vector>
 
 #include "framework/util/Singleton.h"
+#include "play/LevelEvents.h"
+#include "play/WinStreakState.h"
 #include "player/CommonReward.h"
 
 namespace tovanest {
 
 // The win-streak event. Not there yet: the event itself (its activity, ranks and rewards); only the
-// reset of its stored ranks and the test of its intro pop-up, with m_isActive as it is set.
-class SettingSailManager : public Singleton<SettingSailManager> {
+// reset of its stored ranks and the test of its intro pop-up, with m_isActive as it is set. Its
+// running state (active, the attempt's step, the progress and what a loss took) is the
+// WinStreakState the level's windows read.
+class SettingSailManager : public Singleton<SettingSailManager>, public WinStreakState {
 public:
     // Throws "重复的单例!" when one exists.
-    SettingSailManager() = default;
+    SettingSailManager() {
+        LevelEvents::sail = []() -> WinStreakState* { return instance; };
+    }
     SettingSailManager(const SettingSailManager&) = delete;
     SettingSailManager& operator=(const SettingSailManager&) = delete;
     ~SettingSailManager();
@@ -29,18 +35,8 @@ public:
     // 1). While inactive: the shown mark is cleared and the answer is false.
     bool NeedPopTipWindow() const;
 
-    bool m_isActive = false;
-    // The streak step of the running attempt (0 to 3) and whether the win screen still has to play
-    // the step just won. Not there yet: the streak's rules; both stay as they are set.
-    int TmpProgress = 0;
-    bool needPlayWinEffect = false;
-
-    // The streak's progress (0 to 3) and the rewards it brings into the next level. Not there yet:
-    // the streak's wins and reward tables; both stay as they are set, and the level start and the
-    // item reports are only counted.
-    int progress = 0;
-    // The progress the last loss took away (0 to 3), shown draining on the retry screen.
-    int lostProgress = 0;
+    // The rewards the streak brings into the next level. Not there yet: the streak's reward tables;
+    // they stay as they are set, and the level start and the item reports are only counted.
     std::vector<CommonReward> rewards;
     const std::vector<CommonReward>& GetReward() const { return rewards; }
     void OnGameStart();

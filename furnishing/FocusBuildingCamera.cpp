@@ -11,7 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/Tweens.h"
 #include "player/GlobalVars.h"
-#include "ui/adaptation/AdaptationRoom.h"
+#include "furnishing/AdaptationRoom.h"
 #include "ui/adaptation/ScreenAdaption.h"
 
 namespace tovanest {

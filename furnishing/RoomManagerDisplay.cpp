@@ -4,17 +4,17 @@
 
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "framework/services/GameDebug.h"
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
-#include "home/GameState.h"
-#include "home/MapState.h"
+#include "player/ScreenStates.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "ui/adaptation/AdaptationRoom.h"
+#include "furnishing/AdaptationRoom.h"
 #include "ui/windows/UIWindow.h"
 
 namespace tovanest {
@@ -27,7 +27,7 @@ int RoomManager::s_liftedOrder = 0;
 std::array<platform::Ref<platform::SceneObject>, RoomManager::kLayerCount> RoomManager::furniture_Prefabs;
 
 namespace {
-MapState* HomeState() { return App::Instance ? App::Instance->GetState<MapState>() : nullptr; }
+State* HomeState() { return ScreenStates::HomeState(); }
 }  // namespace
 
 bool RoomManager::HasInitialFurnitures(int roomIndex) {
@@ -46,7 +46,7 @@ bool RoomManager::HasInitialFurnitures(int roomIndex) {
 
 void RoomManager::PrepareLoadRoom(int roomIndex) {
     PreparedRoom = roomIndex;
-    MapState* home = HomeState();
+    State* home = HomeState();
     const int roomId = RoomOrderConfig::Instance().GetRoomId(roomIndex);
     if (!home || roomId == 0) return;
     home->SubscribeBundle(RoomBundle(roomId), false);
@@ -69,10 +69,10 @@ void RoomManager::LoadRoomAtlas(int roomIndex) {
 
 void RoomManager::PrepareUnLoadRoom(int roomIndex) {
     ReleasedRoom = roomIndex;
-    MapState* home = HomeState();
+    State* home = HomeState();
     const int roomId = RoomOrderConfig::Instance().GetRoomId(roomIndex);
     if (!home || roomId == 0) return;
-    if (App::Instance && dynamic_cast<GameState*>(App::Instance->TargetState())) {
+    if (App::Instance && ScreenStates::IsLevel(App::Instance->TargetState())) {
         // Going into a level: the room stays loaded (a small bundle), so that coming home does not
         // wait for its files again; the next home load finds it loaded.
         home->UnSubscribeBundle(RoomBundle(roomId));

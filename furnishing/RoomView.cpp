@@ -17,14 +17,15 @@
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
-#include "home/MapState.h"
+#include "furnishing/RoomScreen.h"
+#include "player/ScreenStates.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
-#include "ui/adaptation/AdaptationRoom.h"
+#include "furnishing/AdaptationRoom.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/ParticleEffect.h"
 #include "ui/windows/UIWindow.h"
@@ -178,7 +179,7 @@ void RoomView::Clear() {
 void RoomView::UnLoadRoom() {
     if (!hasRoom) return;
     // The home screen's room keeps its bundles: its pieces are drawn from them.
-    const MapState* home = App::Instance ? App::Instance->GetState<MapState>() : nullptr;
+    const auto* home = dynamic_cast<const RoomScreen*>(ScreenStates::HomeState());
     if (home && RoomOrderConfig::Instance().GetRoomId(home->GetCurrentRoomIndex()) == roomData.id) return;
     GameBundleManager::UnLoad(RoomManager::RoomBundle(roomData.id));
     GameBundleManager::UnLoad(RoomManager::InitialBundle(roomData.id));

@@ -16,8 +16,8 @@
 #include "home/HomeWindows.h"
 #include "home/HudManager.h"
 #include "home/MapFtue.h"
-#include "home/MapState.h"
-#include "home/PresetPlayer.h"
+#include "furnishing/RoomScreen.h"
+#include "ui/animation/PresetPlayer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
@@ -237,7 +237,7 @@ void UIAcceptRoom::OnPreHide() {
 
 void UIAcceptRoom::OnHideOver() {
     tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr;
-    if (auto* home = dynamic_cast<MapState*>(state)) MapFtue::LoadFtue(home->NeedPopAcceptRoom());
+    if (const auto* home = dynamic_cast<const RoomScreen*>(state)) MapFtue::LoadFtue(home->NeedPopAcceptRoom());
 }
 
 }  // namespace tovanest

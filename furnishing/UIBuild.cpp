@@ -30,6 +30,7 @@
 #include "player/CommonReward.h"
 #include "player/CommonRewards.h"
 #include "player/LocalUser.h"
+#include "player/StoredBooking.h"
 #include "player/UIResPanel.h"
 #include "ui/windows/UIGameTips.h"
 
@@ -446,26 +447,40 @@ void UIBuild::OnClickIcon(BuildIcon& icon) {
     UserRoomManager* rooms = UserRoomManager::Instance;
     if (!price || !rooms) return;  // not for sale (logged by the price lookup)
     LocalUser& user = LocalUser::Current();
-    if (!user.UseCoin(*price, "BuildFurniture")) {
+    const int room = user.AvailableRoomIndex;
+    enum class Outcome { NotEnoughCoins, Refused, Built };
+    Outcome outcome = Outcome::Refused;
+    bool finishRoom = false;
+    // The coins, the piece and, for the room's last piece, the room's reward are one booking: a
+    // kill halfway never keeps the coins spent without the piece, nor the room's reward unpaid
+    // (or paid again) once its last piece stands.
+    StoredBooking::Run("The furnishing of piece " + std::to_string(furnitureData.id) + " in room " + std::to_string(room), [&] {
+        if (!user.UseCoin(*price, "BuildFurniture")) {
+            outcome = Outcome::NotEnoughCoins;
+            return;
+        }
+        if (!rooms->UnlockFurniture(room, furnitureData.id)) {
+            // Refused after the payment (a piece that is built already): the coins go back.
+            user.AddCoin(*price, "BuildFurnitureRefund", true);
+            return;
+        }
+        outcome = Outcome::Built;
+        finishRoom = rooms->IsFinishedRoom(room);
+        if (finishRoom) {
+            rooms->FinishCurrentRoom(room);
+            // Not there yet: the achievement points' room finish (AchievementPointManager has no
+            // OnRoomFinish on main).
+        }
+    });
+    if (outcome == Outcome::NotEnoughCoins) {
         m_blockHUD = true;
         if (tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr) state->UI.PopSub<UINotEnoughCoins>();
         return;
     }
-    const int room = user.AvailableRoomIndex;
-    if (!rooms->UnlockFurniture(room, furnitureData.id)) {
-        // Refused after the payment (a piece that is built already): the coins go back.
-        user.AddCoin(*price, "BuildFurnitureRefund", true);
-        return;
-    }
+    if (outcome != Outcome::Built) return;
     m_building = true;
     LockEvent();
     m_isUnlock = true;
-    const bool finishRoom = rooms->IsFinishedRoom(room);
-    if (finishRoom) {
-        rooms->FinishCurrentRoom(room);
-        // Not there yet: the achievement points' room finish (AchievementPointManager has no
-        // OnRoomFinish on main).
-    }
     if (platform::SceneObject* flag = icon.flag.get()) m_coinToPos = flag->transform().position();
     PlayUnlockEffect(finishRoom);
     GameDebug::DebugTrace(TAG, "BuildFurniture:" + std::to_string(furnitureData.id) + " price:" + std::to_string(*price));

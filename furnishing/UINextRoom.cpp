@@ -11,7 +11,7 @@
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
-#include "home/MapState.h"
+#include "furnishing/RoomScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "player/LocalUser.h"
@@ -58,7 +58,7 @@ void UINextRoom::UnlockNewRoom() {
     rooms->UnlockNewRoom();
     OnBackKey();
     const int available = LocalUser::Current().AvailableRoomIndex;
-    auto* home = dynamic_cast<MapState*>(state);
+    const auto* home = dynamic_cast<const RoomScreen*>(state);
     if (home && home->GetCurrentRoomIndex() != available) rooms->OnRoomChange(available);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/json/Json.h"
 #include "player/CommonRewards.h"
 #include "player/LocalUser.h"
+#include "player/StoredBooking.h"
 
 namespace tovanest {
 
@@ -69,7 +70,12 @@ void UserRoomManager::UserRoom::Save() const {
 
 // ---- construction and loading ----
 
-UserRoomManager::UserRoomManager() = default;
+UserRoomManager::UserRoomManager() {
+    LocalUser::roomsFinishedAt = [](int roomIndex) {
+        UserRoomManager* rooms = Instance;
+        return rooms && rooms->IsFinishedRoom(roomIndex) && !rooms->CheckNewRoomUnlock();
+    };
+}
 
 UserRoomManager::~UserRoomManager() = default;
 
@@ -425,9 +431,13 @@ void UserRoomManager::UnlockNewRoom() {
     const int next = available + 1;
     const int roomId = RoomOrderConfig::Instance().GetRoomId(next);
     if (roomId == 0) return;  // the order has no room there (logged)
-    RoomPlayerRecord::SetAvailableRoomIndex(next, true);
-    UserRoom& record = m_userRooms[next] = UserRoom{roomId, {}};
-    record.Save();
+    // The new room index and the room's empty record are one booking: a restart never finds the
+    // index on a room that has no record.
+    StoredBooking::Run("The unlock of room " + std::to_string(next), [&] {
+        RoomPlayerRecord::SetAvailableRoomIndex(next, true);
+        UserRoom& record = m_userRooms[next] = UserRoom{roomId, {}};
+        record.Save();
+    });
     RoomPlayerRecord::TrackUnlockRoom(next);
 }
 

@@ -20,7 +20,7 @@
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
 #include "home/HudManager.h"
-#include "home/MapState.h"
+#include "player/ScreenStates.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
@@ -319,7 +319,7 @@ void UserRoomManager::OnRoomChange(int roomIndex) {
     }
     LocalUser& user = LocalUser::Current();
     if (roomIndex == user.AvailableRoomIndex) user.SetFixedRoomOrder(-1);
-    if (App::Instance) App::Instance->ReloadState(std::make_unique<MapState>(roomIndex));
+    if (App::Instance) App::Instance->ReloadState(ScreenStates::NewHome(roomIndex));
 }
 
 bool UserRoomManager::JumpToNewRoom(int roomIndex) {

@@ -11,6 +11,7 @@
 #include "platform/json/Json.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"
+#include "play/AutoTestRun.h"
 
 namespace tovanest {
 
@@ -40,6 +41,8 @@ platform::Ref<DebugSwitch> DebugSwitch::Instance;
 
 DebugSwitch::DebugSwitch() {
     if (Instance == nullptr) Instance = platform::Ref<DebugSwitch>(this);
+    // The level's windows go on by themselves during an automated test run.
+    AutoTestRun::on = [] { return Instance != nullptr && Instance->AutoTest; };
     // The feature switches read as off during an automated test run.
     ModuleSwitch::SetAutoTestSource([] {
         const DebugSwitch* debug = Instance.get();

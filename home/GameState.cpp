@@ -25,6 +25,7 @@
 #include "platform/scene/SceneObject.h"
 #include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
+#include "player/ScreenStates.h"
 #include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
@@ -33,7 +34,9 @@ namespace {
 constexpr const char* kElementBundle = "ui/ui_element";
 }  // namespace
 
-GameState::GameState() = default;
+GameState::GameState() {
+    ScreenStates::isLevel = [](const State* state) { return dynamic_cast<const GameState*>(state) != nullptr; };
+}
 
 GameState::~GameState() {
     if (m_logic) m_logic->UnloadGame();

@@ -42,21 +42,22 @@
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
-#include "player/UIGetMoreHeart.h"
+#include "social/UIGetMoreHeart.h"
 #include "shop/SubscribeManager.h"
 #include "shop/UIBeginnerAdsGift.h"
 #include "shop/UIBeginnerMoneyGift.h"
 #include "shop/UIEndlessRewards.h"
 #include "shop/UIPiggyBank.h"
 #include "shop/UISubscription.h"
-#include "social/HudLeaderBoard.h"
-#include "social/HudTeamBoard.h"
+#include "home/HudLeaderBoard.h"
+#include "home/HudTeamBoard.h"
 #include "social/TeamManager.h"
 #include "social/UIMasterPoint.h"
 #include "ui/animation/FlowManager.h"
 #include "ui/tutorial/FtueManager.h"
 #include "ui/widgets/PageSelector.h"
 #include "ui/widgets/PageView.h"
+#include "ui/widgets/ScrollViewPageDragger.h"
 #include "ui/animation/UIAgileObject.h"
 #include "ui/windows/UIWindowManager.h"
 
@@ -222,6 +223,7 @@ void HudManager::Create() {
     platform::Transform* root = Root();
     if (auto* view = FindComponent<PageView>(root, "HUDUIWindow")) {
         pageView = view;
+        ScrollViewPageDragger::homePageView = [] { return pageView.get(); };
         view->onPageChange.add([](int index) { OnPageChange(index); });
         view->SetDefaultIndex(kMainPage);
     }

@@ -48,6 +48,7 @@
 #include "play/FixStageStepManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "player/ScreenStates.h"
 #include "shop/BeginnerAdsGiftManager.h"
 #include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/EndlessRewardsManager.h"
@@ -88,7 +89,10 @@ std::function<bool()> ActiveWhile(M* const& instance) {
 }  // namespace
 
 MapState::MapState(int roomIndex)
-    : m_roomIndex(roomIndex == -1 ? LocalUser::Current().CurrentViewRoomIndex : roomIndex) {}
+    : m_roomIndex(roomIndex == -1 ? LocalUser::Current().CurrentViewRoomIndex : roomIndex) {
+    ScreenStates::isHome = [](const State* state) { return dynamic_cast<const MapState*>(state) != nullptr; };
+    ScreenStates::homeState = []() -> State* { return App::Instance ? App::Instance->GetState<MapState>() : nullptr; };
+}
 
 void MapState::Run(const Step& step) {
     step.run(*this);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "framework/app/State.h"
+#include "furnishing/RoomScreen.h"
 
 namespace tovanest {
 
@@ -17,7 +18,7 @@ namespace tovanest {
 // run and takes only the room index from later ones.
 // Not there yet: the ad service's start and its purchase tags, the step tables' load, the
 // pre-download rules' remote bundles beyond the settings' list, and the develop-mode keys.
-class MapState : public State {
+class MapState : public State, public RoomScreen {
 public:
     explicit MapState(int roomIndex = -1);
 
@@ -25,11 +26,11 @@ public:
     // it has run (none: nothing).
     static inline std::function<void(std::string_view step)> StepTrace;
 
-    int GetCurrentRoomIndex() const { return m_roomIndex; }
+    int GetCurrentRoomIndex() const override { return m_roomIndex; }
     // A fresh install at stage 1 goes straight into its first level, once per run.
     bool NeedEnterGame();
     // The new-room ceremony is due for the room being built.
-    bool NeedPopAcceptRoom() const;
+    bool NeedPopAcceptRoom() const override;
 
     void OnPreLoad(State* fromState) override;
     void OnLoadStateParameters(State& newState) override;

@@ -9,7 +9,7 @@
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
 #include "framework/data/LocalizationManager.h"
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/Format.h"
 #include "platform/text/Random.h"

@@ -10,7 +10,7 @@
 #include "framework/data/LocalizationManager.h"
 #include "framework/app/State.h"
 #include "home/MapState.h"
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 #include "home/UINotice.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/SceneObject.h"

@@ -5,7 +5,7 @@
 
 #include "framework/app/App.h"
 #include "home/HudManager.h"
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

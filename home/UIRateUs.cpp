@@ -9,7 +9,7 @@
 #include "framework/data/DB.h"
 #include "framework/data/ModuleSwitch.h"
 #include "home/HomeWindows.h"
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

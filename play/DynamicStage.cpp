@@ -6,12 +6,12 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "content/GameBundleManager.h"
-#include "events/ChampionLeagueManager.h"
 #include "framework/app/App.h"
 #include "framework/services/CloudFlag.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/ModuleSwitch.h"
+#include "play/LevelEvents.h"
 #include "player/GlobalVars.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/json/Json.h"
@@ -30,8 +30,7 @@ constexpr std::array<float, 15> kLeagueFractions{0.0f, 0.0f, 0.05f, 0.05f, 0.0f,
                                                  0.0f, 0.05f, 0.10f, 0.05f, 0.15f, 0.10f, 0.05f};
 
 int LeaguePosition() {
-    const ChampionLeagueManager* league = ChampionLeagueManager::instance;
-    const int counter = league != nullptr ? league->m_currentStage : 1;
+    const int counter = LevelEvents::LeagueStage().value_or(1);
     return ((counter % 15) + 15) % 15;
 }
 

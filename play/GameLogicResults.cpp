@@ -48,6 +48,7 @@
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
+#include "player/StoredBooking.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseManager.h"
 #include "social/AchievementPointManager.h"
@@ -359,74 +360,87 @@ void FillPiggyBank() {
 }  // namespace
 
 void GameLogic::BookWin() {
-    UIWindowManager* windows = UIWindowManager::Instance;
-    if (!DebugSwitch::EditStageMode && windows != nullptr && windows->HasLoad<UIQuickEnd>()) {
-        if (UIQuickEnd* quickEnd = windows->Get<UIQuickEnd>(); quickEnd != nullptr && quickEnd->Activite()) windows->Hide(quickEnd);
-    }
-    if (CollectElementManager* collect = CollectElementManager::instance) collect->CollectTaskTarget();
-    HeartManager::ExitStageRecoverHeart();
-    if (windows != nullptr && windows->CurrentPop() != nullptr) windows->ClosePop();
-    LocalUser& user = LocalUser::Current();
-    const bool timeReward = gameArea->StageType == StageData::StageType::TimeReward;
-    if (m_gameMode == GameMode::Normal) {
-        StaticEndGameDatas();
-        if (timeReward) user.AddMoney(m_stageRewardCoin, "LevelUp_TimeReward");
-        else user.AddMoney(m_finishRewardCoin, "LevelUp");
-        const int total = TotalStageCount();
-        if (!user.FinishAllStage) {
-            user.AddCoin(1, "LevelUp", false);
-            if (GlobalVars::CurStageNum == total) user.CompleteAllStage();
+    // The win is one booking: its reward, the stage it advances to, the counters and the marks
+    // of the level's end are stored together or not at all, so a kill halfway never pays the
+    // reward again on the next start (the stage would still be the won one).
+    const std::string what = "The win of stage " + std::to_string(GlobalVars::CurStageNum);
+    StoredBooking::Run(what, [this] {
+        UIWindowManager* windows = UIWindowManager::Instance;
+        if (!DebugSwitch::EditStageMode && windows != nullptr && windows->HasLoad<UIQuickEnd>()) {
+            if (UIQuickEnd* quickEnd = windows->Get<UIQuickEnd>(); quickEnd != nullptr && quickEnd->Activite()) windows->Hide(quickEnd);
         }
-        if (GlobalVars::CurStageNum < total) {
-            if (!GlobalVars::LockStage) {
-                DynamicStage::Instance().AddPlayedStage();
-                ++GlobalVars::CurStageNum;
-                if (GA* ga = QuilloraPlugin::GA()) {
-                    ga->LogResource(GA::ResourceFlow::Source, "Level", 1, "Level", "Level");
-                    ga->LogResource(GA::ResourceFlow::Sink, "Level", 1, "Level", "Level");
-                }
+        if (CollectElementManager* collect = CollectElementManager::instance) collect->CollectTaskTarget();
+        HeartManager::ExitStageRecoverHeart();
+        if (windows != nullptr && windows->CurrentPop() != nullptr) windows->ClosePop();
+        LocalUser& user = LocalUser::Current();
+        const bool timeReward = gameArea->StageType == StageData::StageType::TimeReward;
+        if (m_gameMode == GameMode::Normal) {
+            StaticEndGameDatas();
+            if (timeReward) user.AddMoney(m_stageRewardCoin, "LevelUp_TimeReward");
+            else user.AddMoney(m_finishRewardCoin, "LevelUp");
+            const int total = TotalStageCount();
+            if (!user.FinishAllStage) {
+                user.AddCoin(1, "LevelUp", false);
+                if (GlobalVars::CurStageNum == total) user.CompleteAllStage();
             }
-            if (AchievementPointManager* points = AchievementPointManager::instance) points->OnStageFinish();
-            user.SetAvailabeStage(GlobalVars::CurStageNum);
-            VedidEdadedovAnalytics::SetUser_curr_level(GlobalVars::CurStageNum);
+            if (GlobalVars::CurStageNum < total) {
+                if (!GlobalVars::LockStage) {
+                    DynamicStage::Instance().AddPlayedStage();
+                    ++GlobalVars::CurStageNum;
+                    if (GA* ga = QuilloraPlugin::GA()) {
+                        ga->LogResource(GA::ResourceFlow::Source, "Level", 1, "Level", "Level");
+                        ga->LogResource(GA::ResourceFlow::Sink, "Level", 1, "Level", "Level");
+                    }
+                }
+                if (AchievementPointManager* points = AchievementPointManager::instance) points->OnStageFinish();
+                user.SetAvailabeStage(GlobalVars::CurStageNum);
+                VedidEdadedovAnalytics::SetUser_curr_level(GlobalVars::CurStageNum);
+            }
+            HandWinToStreakAndPass(true);
+            user.LogStageSection();
+        } else {
+            StaticEndGameDatas();
+            user.AddMoney(m_finishRewardCoin, "LevelUp");
+            if (ChampionLeagueManager* league = ChampionLeagueManager::instance) league->OnStageFinish();
+            HandWinToStreakAndPass(false);
+            LogBothFacades("EndChampion");
         }
-        HandWinToStreakAndPass(true);
-        user.LogStageSection();
-    } else {
-        StaticEndGameDatas();
-        user.AddMoney(m_finishRewardCoin, "LevelUp");
-        if (ChampionLeagueManager* league = ChampionLeagueManager::instance) league->OnStageFinish();
-        HandWinToStreakAndPass(false);
-        LogBothFacades("EndChampion");
-    }
-    const ModuleSwitch* switches = ModuleSwitch::Instance();
-    if (switches != nullptr && switches->ProtectRookies.IsActive() && DB::GetInt(kSameStageFailCountKey, 0) > 6 && !gameArea->CloseSubWeight) {
-        if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("Dynamicweights:success");
-        LogLevelEvent("Dynamicweights_success");
-    }
-    StoreSameStageFailCount(0);
-    FixStageStepManager::RefreshStageOpenCount();
-    for (int slot = 0; slot < 3; ++slot) UIStage::SetRecommedBooster(slot, false);
-    ++user.passOnceTimeCount;
-    FillPiggyBank();
-    // The win window waits its turn behind the windows queued for the level's end before it.
-    if (UIGameWin* win = LevelWindow<UIGameWin>()) GamePopManager::SetPopWindowOnGameEnd(win, GamePopManager::kGameWinOrder);
-    if (GamePopManager::NeedPopWindowOnGameEnd()) GamePopManager::PopWindowOnGameEnd();
-    HudManager::SetGameWinReward(timeReward ? m_stageRewardCoin : m_finishRewardCoin, 1);
-    if (windows != nullptr && windows->HasLoad<UIGameTop>()) {
-        if (UIGameTop* top = windows->Get<UIGameTop>(); top != nullptr && top->Activite()) windows->Hide(top);
-    }
+        const ModuleSwitch* switches = ModuleSwitch::Instance();
+        if (switches != nullptr && switches->ProtectRookies.IsActive() && DB::GetInt(kSameStageFailCountKey, 0) > 6 && !gameArea->CloseSubWeight) {
+            if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("Dynamicweights:success");
+            LogLevelEvent("Dynamicweights_success");
+        }
+        StoreSameStageFailCount(0);
+        FixStageStepManager::RefreshStageOpenCount();
+        for (int slot = 0; slot < 3; ++slot) UIStage::SetRecommedBooster(slot, false);
+        ++user.passOnceTimeCount;
+        FillPiggyBank();
+        // The win window waits its turn behind the windows queued for the level's end before it.
+        if (UIGameWin* win = LevelWindow<UIGameWin>()) GamePopManager::SetPopWindowOnGameEnd(win, GamePopManager::kGameWinOrder);
+        if (GamePopManager::NeedPopWindowOnGameEnd()) GamePopManager::PopWindowOnGameEnd();
+        HudManager::SetGameWinReward(timeReward ? m_stageRewardCoin : m_finishRewardCoin, 1);
+        if (windows != nullptr && windows->HasLoad<UIGameTop>()) {
+            if (UIGameTop* top = windows->Get<UIGameTop>(); top != nullptr && top->Activite()) windows->Hide(top);
+        }
+    });
 }
 
 void GameLogic::BookLoss() {
-    if (SettingSailManager* sail = SettingSailManager::instance; sail != nullptr && sail->m_isActive) sail->OnGameEnd(false);
-    LocalUser& user = LocalUser::Current();
-    user.passOnceTimeCount = 0;
-    StoreSameStageFailCount(DB::GetInt(kSameStageFailCountKey, 0) + 1);
-    StaticEndGameDatas();
-    const int available = user.AvailabeStage;
-    if (LastRecommedLevel() != available && SameStageFailCount > 2 && available > 3 && OwnsPreGameBoosterToRecommend()) {
-        LastRecommedLevel(available);
+    // The loss's counters (the streak's end, the fail counts, the recommendation's level) are one
+    // booking.
+    const std::string what = "The loss of stage " + std::to_string(GlobalVars::CurStageNum);
+    bool recommend = false;
+    StoredBooking::Run(what, [&] {
+        if (SettingSailManager* sail = SettingSailManager::instance; sail != nullptr && sail->m_isActive) sail->OnGameEnd(false);
+        LocalUser& user = LocalUser::Current();
+        user.passOnceTimeCount = 0;
+        StoreSameStageFailCount(DB::GetInt(kSameStageFailCountKey, 0) + 1);
+        StaticEndGameDatas();
+        const int available = user.AvailabeStage;
+        recommend = LastRecommedLevel() != available && SameStageFailCount > 2 && available > 3 && OwnsPreGameBoosterToRecommend();
+        if (recommend) LastRecommedLevel(available);
+    });
+    if (recommend) {
         PopLevelWindow<UIRecommedBooster>();
     } else {
         UIStage::PopStageInfo(true);

@@ -1,25 +1,14 @@
 #include "play/QuitUITool.h"
 
-#include "events/BattlePassManager.h"
-#include "events/CollectElementManager.h"
-#include "events/SettingSailManager.h"
+#include "play/LevelEvents.h"
 
 namespace tovanest {
 
-bool QuitUITool::CheckSettingSail() {
-    const SettingSailManager* sail = SettingSailManager::instance;
-    return sail != nullptr && sail->m_isActive && sail->TmpProgress > 0;
-}
+bool QuitUITool::CheckSettingSail() { return LevelEvents::SailAtStake(); }
 
-bool QuitUITool::CheckCollectElement() {
-    const CollectElementManager* collect = CollectElementManager::instance;
-    return collect != nullptr && collect->m_isActive && collect->m_cacheCount > 0;
-}
+bool QuitUITool::CheckCollectElement() { return LevelEvents::CollectAtStake(); }
 
-bool QuitUITool::CheckBattlePass() {
-    const BattlePassManager* pass = BattlePassManager::instance;
-    return pass != nullptr && pass->m_isActive && pass->IfWinCanLevelUp();
-}
+bool QuitUITool::CheckBattlePass() { return LevelEvents::PassLevelsUpOnWin(); }
 
 void QuitUITool::FromSettingSail() {
     if (CheckSettingSail()) {

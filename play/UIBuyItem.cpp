@@ -10,8 +10,6 @@
 #include "framework/services/GameDebug.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/app/State.h"
-#include "home/GameState.h"
-#include "home/MapState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
@@ -19,6 +17,7 @@
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "player/ScreenStates.h"
 #include "shop/UIShop.h"
 
 namespace tovanest {
@@ -64,7 +63,7 @@ void UIBuyItem::OnPreShow() {
         if (textItemPrice) textItemPrice->setText(std::to_string(currentPackage->price));
         if (textTip) textTip->setText(LocalizationManager::GetLocalizationStr("Des_" + name));
     }
-    if (dynamic_cast<const GameState*>(CurrentState()) != nullptr) {
+    if (ScreenStates::IsLevel(CurrentState())) {
         if (GameLogic* logic = GameLogic::Instance) logic->HasPopUI = true;
     }
 }
@@ -73,9 +72,9 @@ void UIBuyItem::OnClickBuy() {
     if (!currentPackage || currentPackage->items.empty()) return;
     std::string source;
     const tovanest::State* state = CurrentState();
-    if (dynamic_cast<const GameState*>(state) != nullptr) {
+    if (ScreenStates::IsLevel(state)) {
         source = "InGame";
-    } else if (dynamic_cast<const MapState*>(state) != nullptr) {
+    } else if (ScreenStates::IsHome(state)) {
         source = "InMap";
     } else {
         GameDebug::LogError(Name(), "OnClickBuy On None State!");
@@ -94,7 +93,7 @@ void UIBuyItem::OnClickBuy() {
 }
 
 void UIBuyItem::OnHideOver() {
-    if (dynamic_cast<const GameState*>(CurrentState()) != nullptr) {
+    if (ScreenStates::IsLevel(CurrentState())) {
         if (GameLogic* logic = GameLogic::Instance) logic->HasPopUI = false;
     }
     auto done = std::exchange(onBuyFinish, nullptr);

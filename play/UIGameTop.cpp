@@ -17,7 +17,7 @@
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "framework/util/Timer.h"
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Button.h"

@@ -16,7 +16,7 @@
 #include "framework/data/LocalizationManager.h"
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 #include "level/StageData.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Ease.h"

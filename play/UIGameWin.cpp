@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -11,9 +12,8 @@
 #include "board/GameLogic.h"
 #include "board/GameMode.h"
 #include "content/GameBundleManager.h"
-#include "events/ChampionLeagueManager.h"
-#include "events/SettingSailManager.h"
 #include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/AppSkin.h"
 #include "framework/data/DB.h"
@@ -23,18 +23,18 @@
 #include "framework/util/Timer.h"
 #include "framework/data/SettingParts.h"
 #include "play/GameWinLittleGameConfig.h"
-#include "home/DebugSwitch.h"
 #include "home/HudManager.h"
-#include "home/MapState.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
+#include "play/AutoTestRun.h"
+#include "play/LevelEvents.h"
 #include "player/GlobalVars.h"
 #include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
+#include "player/ScreenStates.h"
 #include "shop/PurchaseManager.h"
-#include "shop/SubscribeManager.h"
 #include "ui/animation/AgileDB.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/ParticleEffect.h"
@@ -128,10 +128,10 @@ std::string UIGameWin::RewardAdsPlacement(bool gameGroup, StageData::StageDiffic
 
 void UIGameWin::ChangeToMapState() {
     if (App::Instance == nullptr) return;
-    App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
+    App::Instance->ChangeState(ScreenStates::NewHome(LocalUser::Current().CurrentViewRoomIndex));
 }
 
-bool UIGameWin::Subscribed() { return SubscribeManager::Instance != nullptr && SubscribeManager::Instance->isSubscribed; }
+bool UIGameWin::Subscribed() { return LevelEvents::Subscribed(); }
 
 StageData::StageDifficuty UIGameWin::Difficulty() {
     return GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
@@ -196,8 +196,8 @@ void UIGameWin::OnPreShow() {
 
     const LocalUser& user = LocalUser::Current();
     int level = user.FinishAllStage ? user.AvailabeStage : user.AvailabeStage - 1;
-    if (GameLogic::GetGameMode() == GameMode::League && ChampionLeagueManager::instance != nullptr) {
-        level = ChampionLeagueManager::instance->m_currentStage;
+    if (GameLogic::GetGameMode() == GameMode::League) {
+        if (std::optional<int> league = LevelEvents::LeagueStage()) level = *league;
     }
     SetText(levelNum.get(), Localised("UIStage_Title", level));
     RefreshSettingSail();
@@ -260,7 +260,7 @@ void UIGameWin::RefreshLook(StageData::StageDifficuty difficulty) {
 }
 
 void UIGameWin::RefreshSettingSail() {
-    SettingSailManager* sail = SettingSailManager::instance;
+    WinStreakState* sail = LevelEvents::Sail();
     platform::Transform* board = settingSailBoard.get();
     if (board == nullptr) return;
     if (sail == nullptr || !sail->m_isActive) {
@@ -311,7 +311,7 @@ void UIGameWin::PrepareLittleGame(StageData::StageDifficuty difficulty) {
 }
 
 void UIGameWin::OnShowOver() {
-    SettingSailManager* sail = SettingSailManager::instance;
+    WinStreakState* sail = LevelEvents::Sail();
     if (sail != nullptr && sail->m_isActive && sail->needPlayWinEffect) {
         progressEndLevel = sail->TmpProgress;
         PlaySailEffect("Effect_SailWIn");
@@ -329,7 +329,7 @@ void UIGameWin::OnShowOver() {
         }
     }
     // A developer auto-test run has nobody to press a button: it goes home at once.
-    if (DebugSwitch::Instance != nullptr && DebugSwitch::Instance->AutoTest) OnClickContinue();
+    if (AutoTestRun::On()) OnClickContinue();
 }
 
 void UIGameWin::OnUpdate() {

@@ -1,13 +1,11 @@
 #include "play/UIGiveUp.h"
 
+#include <optional>
 #include <string>
 
 #include "board/GameLogic.h"
 #include "board/GameElements.h"
 #include "content/GameBundleManager.h"
-#include "events/BattlePassManager.h"
-#include "events/CollectElementManager.h"
-#include "events/SettingSailManager.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/AppSkin.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
+#include "play/LevelEvents.h"
 #include "player/CommonRewards.h"
 #include "level/StageData.h"
 #include "player/GlobalVars.h"
@@ -118,18 +117,20 @@ void UIGiveUp::ShowSailIcon(bool show) {
     platform::Transform* icon = Find("SettingSailIcon", collectElementAndSettingSailBoard.get());
     SetShown(icon, show);
     if (!show || icon == nullptr) return;
-    const SettingSailManager* sail = SettingSailManager::instance;
-    SetSprite(icon->gameObject().getComponent<platform::UiImage>(), "a_sail" + std::to_string(sail ? sail->TmpProgress : 0));
+    SetSprite(icon->gameObject().getComponent<platform::UiImage>(), "a_sail" + std::to_string(LevelEvents::SailStreak()));
 }
 
 void UIGiveUp::ShowElement(bool show) {
     platform::Transform* icon = Find("ElementIcon", collectElementAndSettingSailBoard.get());
     SetShown(icon, show);
     if (!show) return;
-    const CollectElementManager* collect = CollectElementManager::instance;
-    if (icon != nullptr && collect != nullptr) SetSprite(icon->gameObject().getComponent<platform::UiImage>(), collect->GetElementStr());
+    if (icon != nullptr) {
+        if (std::optional<std::string> sprite = LevelEvents::CollectElementSprite()) {
+            SetSprite(icon->gameObject().getComponent<platform::UiImage>(), *sprite);
+        }
+    }
     SetText(GetChildComponent<platform::RichLabel>("IconCount", collectElementAndSettingSailBoard.get()),
-            std::to_string(collect ? collect->m_cacheCount : 0));
+            std::to_string(LevelEvents::CollectGathered()));
 }
 
 bool UIGiveUp::RefreshMidBoard(bool showHeart) {
@@ -141,18 +142,16 @@ bool UIGiveUp::RefreshMidBoard(bool showHeart) {
         return true;
     }
     QuitTool.FindNextActivity();
-    const CollectElementManager* collect = CollectElementManager::instance;
-    const bool flyBomb = collect != nullptr && collect->GetElement() == GameElements::FlyBomb;
+    const bool flyBomb = LevelEvents::CollectElement() == GameElements::FlyBomb;
     switch (QuitTool.GetCurrentActivity()) {
         case Activity::BattlePass: {
             SetShown(battlePassBoard.get(), true);
-            const BattlePassManager* pass = BattlePassManager::instance;
-            CommonRewards reward = pass ? pass->GetRewardByLv(pass->CurrentData.level, !pass->CurrentData.paid) : CommonRewards{};
+            CommonRewards reward = LevelEvents::PassReward();
             if (platform::Transform* icon = Find("RewardIcon", battlePassBoard.get())) {
                 SetSprite(icon->gameObject().getComponent<platform::UiImage>(), reward.GetIconStr());
             }
             SetText(GetChildComponent<platform::RichLabel>("RewardCount", battlePassBoard.get()), reward.GetCountStr());
-            const int need = pass ? pass->GetNextLevelExp(pass->CurrentData.level) : 0;
+            const int need = LevelEvents::PassNextLevelExp();
             SetText(GetChildComponent<platform::RichLabel>("ProgressText", battlePassBoard.get()), std::to_string(need) + "/" + std::to_string(need));
             return true;
         }

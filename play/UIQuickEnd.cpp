@@ -1,8 +1,8 @@
 #include "play/UIQuickEnd.h"
 
 #include "board/GameLogic.h"
-#include "home/DebugSwitch.h"
 #include "platform/ui/Button.h"
+#include "play/AutoTestRun.h"
 
 namespace tovanest {
 
@@ -18,7 +18,7 @@ void UIQuickEnd::OnCreate() {
 }
 
 void UIQuickEnd::OnShowOver() {
-    if (DebugSwitch::Instance != nullptr && DebugSwitch::Instance->AutoTest) QuickEndLevel();
+    if (AutoTestRun::On()) QuickEndLevel();
 }
 
 }  // namespace tovanest

@@ -16,6 +16,7 @@
 #include "board/hits/GameUitil.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
+#include "framework/app/State.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/AppSkin.h"
 #include "framework/data/DB.h"
@@ -23,14 +24,10 @@
 #include "framework/data/LocalizationManager.h"
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
-#include "events/SettingSailManager.h"
 #include "events/UISettingSail.h"
 #include "framework/util/Timer.h"
-#include "home/DebugSwitch.h"
 #include "board/MatchConfig.h"
-#include "home/GameState.h"
-#include "home/PresetPlayer.h"
-#include "home/MapState.h"
+#include "ui/animation/PresetPlayer.h"
 #include "level/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
@@ -40,6 +37,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
+#include "play/AutoTestRun.h"
+#include "play/LevelEvents.h"
 #include "play/LevelWindow.h"
 #include "play/RetryAdsRewardConfig.h"
 #include "play/UIBuyItem.h"
@@ -50,7 +49,8 @@
 #include "player/IfWindowAlive.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
-#include "player/UIGetMoreHeart.h"
+#include "player/ScreenStates.h"
+#include "social/UIGetMoreHeart.h"
 #include "shop/PurchaseManager.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/ParticleEffect.h"
@@ -256,7 +256,7 @@ void UIStage::OnPreShow() {
         if (auto* title = Part<platform::RichLabel>("TitleText")) title->setText(Formatted("UIStage_Title", GlobalVars::CurStageNum));
     } else {
         if (levelText) levelText->setText(Formatted("UIStage_Title", GlobalVars::CurStageNum));
-        const SettingSailManager* streak = SettingSailManager::instance;
+        const WinStreakState* streak = LevelEvents::Sail();
         const bool streakActive = streak != nullptr && streak->m_isActive;
         SetActive(loseHeartText.get(), isRetry);
         SetActive(settingSailBoard.get(), !isRetry && streakActive);
@@ -293,13 +293,12 @@ void UIStage::OnPreShow() {
 }
 
 void UIStage::OnShowOver() {
-    const DebugSwitch* switches = DebugSwitch::Instance.get();
-    if (switches != nullptr && switches->AutoTest && !isRetry) {
-        if (App::Instance) App::Instance->ChangeState(std::make_unique<GameState>());
+    if (AutoTestRun::On() && !isRetry) {
+        if (App::Instance) App::Instance->ChangeState(ScreenStates::NewLevel());
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
         return;
     }
-    SettingSailManager* streak = SettingSailManager::instance;
+    WinStreakState* streak = LevelEvents::Sail();
     if (streak != nullptr && streak->lostProgress >= 1) {
         progressStartLevel = streak->lostProgress;
         progressDownTotalTime = progressDownTime = 0.7f;
@@ -360,7 +359,7 @@ void UIStage::OnUpdate() {
 void UIStage::OnBackKey() {
     if (isRetry) {
         if (GameLogic* logic = GameLogic::Instance) logic->EnterFlow(TGameFlow::EGameState_UnStart);
-        if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
+        if (App::Instance) App::Instance->ChangeState(ScreenStates::NewHome(LocalUser::Current().CurrentViewRoomIndex));
     }
     if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
 }
@@ -375,7 +374,7 @@ void UIStage::LeaveRetry(bool hideLevel) {
             logic->HideGameArea();
         }
     }
-    if (App::Instance) App::Instance->ChangeState(std::make_unique<MapState>(LocalUser::Current().CurrentViewRoomIndex));
+    if (App::Instance) App::Instance->ChangeState(ScreenStates::NewHome(LocalUser::Current().CurrentViewRoomIndex));
 }
 
 void UIStage::BindRing(RingObj& ring, std::string_view name, int difficulty) {
@@ -763,7 +762,7 @@ void UIStage::StartGame() {
             }
         }
     } else if (App::Instance) {
-        App::Instance->ChangeState(std::make_unique<GameState>());
+        App::Instance->ChangeState(ScreenStates::NewLevel());
     }
     HeartManager::EnterStageUseHeart();
     if (UIWindowManager* windows = UIWindowManager::Instance) {

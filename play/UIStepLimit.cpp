@@ -8,7 +8,7 @@
 #include "framework/services/GameAudioManager.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 #include "level/StageData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"

@@ -6,11 +6,15 @@
 #include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
 #include "player/GameRewardManager.h"
+#include "player/StoredBooking.h"
 
 namespace tovanest {
 
 void CommonRewards::Accept(std::string_view sources) const {
-    for (const CommonReward& reward : commonReward) reward.Accept(sources);
+    // A claimed reward is one booking: all of its parts are stored, or none.
+    StoredBooking::Run("The reward of " + std::string(sources), [&] {
+        for (const CommonReward& reward : commonReward) reward.Accept(sources);
+    });
     if (iconId > 0 && GameRewardManager::Instance) GameRewardManager::Instance->m_boxId = iconId;
 }
 

@@ -14,7 +14,7 @@
 #include "framework/services/GameDebug.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
-#include "home/GameState.h"
+#include "player/ScreenStates.h"
 #include "platform/json/Converter.h"
 #include "platform/json/Json.h"
 #include "platform/time/Time.h"
@@ -47,7 +47,7 @@ using Type = GameUserItemManager::UserItemType;
 
 bool InLevel() {
     State* state = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
-    return dynamic_cast<GameState*>(state) != nullptr;
+    return ScreenStates::IsLevel(state);
 }
 
 std::string SourceOrEmpty(std::string_view source) { return source.empty() ? "Empty" : std::string(source); }

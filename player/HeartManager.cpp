@@ -1,6 +1,7 @@
 #include "player/HeartManager.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "ads_analytics/GA.h"
 #include "ads_analytics/OutOfHeartManager.h"
@@ -17,6 +18,7 @@
 #include "platform/text/TimeSpan.h"
 #include "player/GameItem.h"
 #include "player/InfiniteItemManager.h"
+#include "player/StoredBooking.h"
 
 namespace tovanest {
 
@@ -85,35 +87,39 @@ void HeartManager::LoadHeart() {
 }
 
 void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
-    CountDownManager* countDown = CountDownManager::Instance;
-    if (count < 0 && heartCount == MaxHeartCount) {
-        // Leaving a full count: the refill starts.
-        StartNextHeart(m_heartInterval);
-        if (countDown) countDown->StartCountDown(GET_FULL_HEART_TIME_KEY, m_heartInterval, kLocal);
-        NotificationTool::SetHeartMaxMinutes(CeilMinutes(m_heartInterval));
-    }
-    heartCount += count;
-    if (heartCount < 0) heartCount = 0;
-    int minutes = 0;
-    if (heartCount < MaxHeartCount) {
-        const long long seconds = static_cast<long long>(MaxHeartCount - heartCount) * m_heartInterval;
-        if (countDown) countDown->StartCountDown(GET_FULL_HEART_TIME_KEY, static_cast<int>(seconds), kLocal);
-        minutes = CeilMinutes(seconds);
-    } else if (countDown) {
-        countDown->RemoveCountDown(GET_HEART_TIME_KEY, kLocal);
-        countDown->RemoveCountDown(GET_FULL_HEART_TIME_KEY, kLocal);
-    }
-    NotificationTool::SetHeartMaxMinutes(minutes);
-    if (refresh) MessageCenter::Instance().SendMessage(MessageName::ON_HEART_CHANGE);
+    // A heart spent or refilled is one booking with its refill clocks: a restart never finds the
+    // count without the clock that refills it.
+    StoredBooking::Run("A change of " + std::to_string(count) + " hearts", [&] {
+        CountDownManager* countDown = CountDownManager::Instance;
+        if (count < 0 && heartCount == MaxHeartCount) {
+            // Leaving a full count: the refill starts.
+            StartNextHeart(m_heartInterval);
+            if (countDown) countDown->StartCountDown(GET_FULL_HEART_TIME_KEY, m_heartInterval, kLocal);
+            NotificationTool::SetHeartMaxMinutes(CeilMinutes(m_heartInterval));
+        }
+        heartCount += count;
+        if (heartCount < 0) heartCount = 0;
+        int minutes = 0;
+        if (heartCount < MaxHeartCount) {
+            const long long seconds = static_cast<long long>(MaxHeartCount - heartCount) * m_heartInterval;
+            if (countDown) countDown->StartCountDown(GET_FULL_HEART_TIME_KEY, static_cast<int>(seconds), kLocal);
+            minutes = CeilMinutes(seconds);
+        } else if (countDown) {
+            countDown->RemoveCountDown(GET_HEART_TIME_KEY, kLocal);
+            countDown->RemoveCountDown(GET_FULL_HEART_TIME_KEY, kLocal);
+        }
+        NotificationTool::SetHeartMaxMinutes(minutes);
+        if (refresh) MessageCenter::Instance().SendMessage(MessageName::ON_HEART_CHANGE);
 
-    if (GA* ga = QuilloraPlugin::GA()) {
-        ga->LogResource(count < 1 ? GA::ResourceFlow::Sink : GA::ResourceFlow::Source, "Heart",
-                        static_cast<float>(std::abs(count)), "Heart", "Heart");
-    }
-    // The resource-change report of the third analytics service sends nothing; only the funnel
-    // of a real gain is closed here.
-    if (source != "Load" && count > 0) OutOfHeartManager::SolveOutOfHeart(source);
-    DB::SetInt(HEART_COUNT_KEY, heartCount);
+        if (GA* ga = QuilloraPlugin::GA()) {
+            ga->LogResource(count < 1 ? GA::ResourceFlow::Sink : GA::ResourceFlow::Source, "Heart",
+                            static_cast<float>(std::abs(count)), "Heart", "Heart");
+        }
+        // The resource-change report of the third analytics service sends nothing; only the funnel
+        // of a real gain is closed here.
+        if (source != "Load" && count > 0) OutOfHeartManager::SolveOutOfHeart(source);
+        DB::SetInt(HEART_COUNT_KEY, heartCount);
+    });
 }
 
 bool HeartManager::CanUseHeart() { return UnlimitedHearts() || heartCount > 0; }

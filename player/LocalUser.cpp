@@ -16,12 +16,12 @@
 #include "framework/util/MessageName.h"
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
-#include "furnishing/UserRoomManager.h"
-#include "home/GameState.h"
+#include "player/ScreenStates.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "player/GlobalVars.h"
+#include "player/StoredBooking.h"
 #include "shop/PurchaseManager.h"
 
 namespace tovanest {
@@ -47,13 +47,16 @@ void SendCount(const char* event, int count) { MessageCenter::Instance().SendMes
 std::string SourceName(std::string_view source) { return source.empty() ? "Empty" : std::string(source); }
 
 bool InLevel() {
-    return App::Instance != nullptr && dynamic_cast<GameState*>(App::Instance->CurentState()) != nullptr;
+    return App::Instance != nullptr && ScreenStates::IsLevel(App::Instance->CurentState());
 }
 
 }  // namespace
 
 LocalUser& LocalUser::Current() {
     static LocalUser current;
+    // The analytics events carry the player's stage from the moment there is a player.
+    static const bool tellsStage = (FireBaseDimension::playerStage = [] { return Current().AvailabeStage; }, true);
+    (void)tellsStage;
     return current;
 }
 
@@ -208,27 +211,37 @@ void LocalUser::Upload() {
     if (CloudLoginManager::Instance) CloudLoginManager::Instance->UploadUserData();
 }
 
+// A gain and its running total ("TotalAddCoin", "TotalAddDiamond") are one booking, so the
+// total never counts a gain that was not stored, nor misses one that was.
 void LocalUser::AddCoin(int count, std::string_view source, bool refresh) {
     if (count < 1) return;
-    Coins += count;
-    DB::SetInt(kCoinKey, Coins);
-    if (refresh) SendCount(MessageName::ON_COIN_ADD, 0);
-    ReportGain(Currency::Coin, count, source);
-    Upload();
-    const int total = DB::GetInt("TotalAddCoin", 0) + count;
-    DB::SetInt("TotalAddCoin", total);
-    VedidEdadedovAnalytics::SetUser_total_get_coins(total);
+    const int before = Coins;
+    const bool stored = StoredBooking::Run("A gain of " + std::to_string(count) + " coins", [&] {
+        Coins += count;
+        DB::SetInt(kCoinKey, Coins);
+        if (refresh) SendCount(MessageName::ON_COIN_ADD, 0);
+        ReportGain(Currency::Coin, count, source);
+        Upload();
+        const int total = DB::GetInt("TotalAddCoin", 0) + count;
+        DB::SetInt("TotalAddCoin", total);
+        VedidEdadedovAnalytics::SetUser_total_get_coins(total);
+    });
+    if (!stored) Coins = before;  // the record keeps what the store keeps
 }
 
 void LocalUser::AddMoney(int count, std::string_view source) {
     if (count < 1) return;
-    Money += count;
-    DB::SetInt(kMoneyKey, Money);
-    ReportGain(Currency::Money, count, source);
-    Upload();
-    const int total = DB::GetInt("TotalAddDiamond", 0) + count;
-    DB::SetInt("TotalAddDiamond", total);
-    VedidEdadedovAnalytics::SetUser_total_get_diamond(total);
+    const int before = Money;
+    const bool stored = StoredBooking::Run("A gain of " + std::to_string(count) + " money", [&] {
+        Money += count;
+        DB::SetInt(kMoneyKey, Money);
+        ReportGain(Currency::Money, count, source);
+        Upload();
+        const int total = DB::GetInt("TotalAddDiamond", 0) + count;
+        DB::SetInt("TotalAddDiamond", total);
+        VedidEdadedovAnalytics::SetUser_total_get_diamond(total);
+    });
+    if (!stored) Money = before;
 }
 
 bool LocalUser::UseMoney(int count, std::string_view source) {
@@ -278,10 +291,7 @@ void LocalUser::SetFixedRoomOrder(int roomOrder) {
     DB::SetInt("FixedRoomOrder", roomOrder);
 }
 
-bool LocalUser::FinishAllRoom() const {
-    UserRoomManager* rooms = UserRoomManager::Instance;
-    return rooms && rooms->IsFinishedRoom(AvailableRoomIndex) && !rooms->CheckNewRoomUnlock();
-}
+bool LocalUser::FinishAllRoom() const { return roomsFinishedAt != nullptr && roomsFinishedAt(AvailableRoomIndex); }
 
 // ---- profile ----
 

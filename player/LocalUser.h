@@ -99,6 +99,9 @@ public:
     // The room being furnished is done and no next room can open (the player's rooms decide;
     // false before they are made).
     bool FinishAllRoom() const;
+    // The player's rooms' answer for the room at this index: finished, and no next room can open.
+    // The room manager fills it in as it is made; it reads the manager of the moment.
+    static inline bool (*roomsFinishedAt)(int roomIndex) = nullptr;
 
     // ---- profile ----
     void SetNickName(const std::string& name);

@@ -14,8 +14,8 @@
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "home/HudManager.h"
-#include "home/MapState.h"
-#include "home/PresetPlayer.h"
+#include "player/ScreenStates.h"
+#include "ui/animation/PresetPlayer.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/services/GameDebug.h"
@@ -413,7 +413,7 @@ void UINewItem::PlayRewardsAnimation() {
 
 bool UINewItem::CanFlyHome() const {
     const tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr;
-    if (dynamic_cast<const MapState*>(state) == nullptr || m_disableFly || ShowMode != UIWindowManager::WindowMode::Pop) return false;
+    if (!ScreenStates::IsHome(state) || m_disableFly || ShowMode != UIWindowManager::WindowMode::Pop) return false;
     const UIWindowManager* windows = UIWindowManager::Instance;
     const UIWindow* pop = windows ? windows->CurrentPop() : nullptr;
     if (pop != nullptr && pop != this) return false;

@@ -8,7 +8,7 @@
 #include "framework/services/GameDebug.h"
 #include "ui/effects/GameExtensions.h"
 #include "framework/util/GameObjectPool.h"
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 #include "framework/util/MessageName.h"
 #include "framework/util/Timer.h"
 #include "platform/scene/SceneObject.h"

@@ -4,6 +4,7 @@
 
 #include "framework/data/DB.h"
 #include "framework/util/Singleton.h"
+#include "play/LevelEvents.h"
 
 namespace tovanest {
 
@@ -13,7 +14,9 @@ namespace tovanest {
 class SubscribeManager : public Singleton<SubscribeManager> {
 public:
     // Throws "重复的单例!" when one exists.
-    SubscribeManager() = default;
+    SubscribeManager() {
+        LevelEvents::subscribed = [] { return Instance != nullptr && Instance->isSubscribed; };
+    }
     SubscribeManager(const SubscribeManager&) = delete;
     SubscribeManager& operator=(const SubscribeManager&) = delete;
 

@@ -37,28 +37,20 @@ bool AudioMixer::start(VoiceId id, const SoundData* sound, float gain, bool loop
     return push(r);
 }
 
-bool AudioMixer::stop(VoiceId id, double fade) {
+bool AudioMixer::pushFade(Op op, VoiceId id, int fadeFrames) {
     Request r;
-    r.op = Op::Stop;
+    r.op = op;
     r.id = id;
-    r.fadeFrames = fadeFramesOf(fade);
+    r.fadeFrames = fadeFrames;
     return push(r);
 }
 
-bool AudioMixer::pause(VoiceId id, double fade) {
-    Request r;
-    r.op = Op::Pause;
-    r.id = id;
-    r.fadeFrames = fadeFramesOf(fade);
-    return push(r);
-}
+bool AudioMixer::stop(VoiceId id, double fade) { return pushFade(Op::Stop, id, fadeFramesOf(fade)); }
+
+bool AudioMixer::pause(VoiceId id, double fade) { return pushFade(Op::Pause, id, fadeFramesOf(fade)); }
 
 bool AudioMixer::resume(VoiceId id, double fade) {
-    Request r;
-    r.op = Op::Resume;
-    r.id = id;
-    r.fadeFrames = static_cast<int>(std::min<int64_t>(framesOf(fade), 3600LL * kRate));
-    return push(r);
+    return pushFade(Op::Resume, id, static_cast<int>(std::min<int64_t>(framesOf(fade), 3600LL * kRate)));
 }
 
 AudioMixer::Voice* AudioMixer::find(VoiceId id) {

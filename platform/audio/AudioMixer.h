@@ -71,6 +71,8 @@ private:
     static constexpr uint32_t kRing = 1024;
 
     bool push(const Request& request);
+    // A stop, pause or resume request of one voice over `fadeFrames`.
+    bool pushFade(Op op, VoiceId id, int fadeFrames);
     void apply(const Request& request);
     Voice* find(VoiceId id);
     static void fadeTo(Voice& voice, float target, int frames, AfterFade after);

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
 #include <bit>
 #include <filesystem>
 #include <limits>
@@ -64,6 +68,21 @@ std::string columnBytes(sqlite3_stmt* statement, int column) {
     const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, column));
     int size = sqlite3_column_bytes(statement, column);
     return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+// Test-only commit hook, off by default: with the environment variable TOVANEST_KILL_AFTER_COMMIT
+// set to N, every commit of a stored file is numbered on stderr ("Stored preferences: commit K"),
+// and the process SIGKILLs itself right after commit N (0: count only). The crash harness uses it
+// to stop the game at every commit of a road and check that nothing was lost or paid twice.
+void noteCommit() {
+    static const long killAfter = [] {
+        const char* text = std::getenv("TOVANEST_KILL_AFTER_COMMIT");
+        return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : -1L;
+    }();
+    static long commits = 0;
+    if (killAfter < 0) return;
+    std::fprintf(stderr, "Stored preferences: commit %ld\n", ++commits);
+    if (commits == killAfter) std::raise(SIGKILL);
 }
 
 }  // namespace
@@ -327,7 +346,10 @@ void PrefsStore::runWrite(sqlite3_stmt* statement, std::string_view operation, s
     if (sqlite3_step(statement) != SQLITE_DONE) throwSqlError(statement, operation, key);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (m_groupDepth == 0) committed();
+    if (m_groupDepth == 0) {
+        committed();
+        noteCommit();
+    }
 }
 
 void PrefsStore::remember(std::string_view key) {
@@ -422,6 +444,7 @@ void PrefsStore::leaveGroup() {
         }
         sqlite3_reset(m_commit);
         committed();
+        noteCommit();
     }
     m_groupBegun = false;
     m_undo.clear();

@@ -128,6 +128,27 @@ TEST_F(AppRun, SixHundredHeadlessFramesReachTheFirstLevelOnAFreshInstallAndTheHo
     }
 }
 
+// A store damaged between two runs is put back from its last good copy at the next start, and
+// the box that says so stands over the login window: the run's player reads it, presses its OK
+// and goes on to the home screen, pressing nothing the box covers.
+TEST_F(AppRun, AfterADamagedStoreIsPutBackThePlayerPressesTheBoxesOkAndGoesHome) {
+    RunResult first = run("--headless --frames 600 --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(first.exitCode, 0) << first.text;
+    const fs::path store = fs::path(dataDir()) / "prefs.sqlite";
+    ASSERT_TRUE(fs::exists(fs::path(dataDir()) / "prefs.sqlite.last-good"));
+    {
+        std::fstream file(store, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string garbage(4096, '\x5a');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    RunResult second = run("--headless --frames 600 --data-dir '" + dataDir() + "'");
+    EXPECT_EQ(second.exitCode, 0) << second.text;
+    EXPECT_EQ(countContaining(second.lines, "Headless: reads that the stored progress was put back and presses OK"), 1)
+        << second.text;
+    EXPECT_EQ(countContaining(second.lines, "Info: Screen state: MapState"), 1) << second.text;
+    EXPECT_EQ(countContaining(second.lines, "Headless: the press on"), 0) << second.text;
+}
+
 // Every run starts the game through its entry component, which stores the launch facts.
 TEST_F(AppRun, EveryRunStoresItsLaunchFacts) {
     const fs::path db = fs::path(dataDir()) / "prefs.sqlite";

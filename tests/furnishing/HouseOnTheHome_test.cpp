@@ -468,6 +468,22 @@ TEST_F(HouseOnTheHome, TooFewCoinsOpenTheNotEnoughCoinsWindowAndSpendNothing) {
     EXPECT_EQ(build->CurrentState(), UIBuild::BuildState::Preview);
 }
 
+// A purchase is one booking: when the store refuses a write of it (here its first, the coins'),
+// neither the coins nor the piece are stored, so the next start finds the coins and no piece.
+TEST_F(HouseOnTheHome, APurchaseTheStoreRefusesStoresNeitherTheCoinsNorThePiece) {
+    ReachHome();
+    const int storedCoins = platform::Prefs::getInt("UserCoin");
+    const std::string storedRoom = platform::Prefs::getString("UserRoomData0");
+    UIBuild* build = OpenBuild();
+    UIBuild::BuildIcon* sofa = build->IconOf(1);
+    ASSERT_NE(sofa, nullptr);
+    platform::Prefs::failNextWrites(1);
+    build->OnClickIcon(*sofa);
+    EXPECT_EQ(platform::Prefs::getInt("UserCoin"), storedCoins);
+    EXPECT_EQ(platform::Prefs::getString("UserRoomData0"), storedRoom);
+    EXPECT_EQ(platform::Prefs::getString("UserRoomData0").find("\"furnitureId\":1"), std::string::npos) << "no piece stored unpaid";
+}
+
 // The last affordable piece bought, the room not finished: the build screen closes by itself.
 // A focus left on by an earlier, interrupted sequence does not hold the purchase up.
 TEST_F(HouseOnTheHome, TheBuildScreenClosesWhenNothingLeftIsAffordable) {

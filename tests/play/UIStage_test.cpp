@@ -36,7 +36,7 @@
 #include "player/GlobalVars.h"
 #include "platform/ui/RichLabel.h"
 #include "player/LocalUser.h"
-#include "player/UIGetMoreHeart.h"
+#include "social/UIGetMoreHeart.h"
 #include "shop/UIShop.h"
 #include "tests/play/LevelWindowsTest.h"
 

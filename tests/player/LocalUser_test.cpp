@@ -20,6 +20,7 @@
 #include "framework/util/MessageName.h"
 #include "home/app/TovanestSettingData.h"
 #include "home/app/TovanesteApp.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/testing/TestHost.h"
 #include "platform/text/Culture.h"
 #include "platform/text/DateTime.h"
@@ -276,6 +277,41 @@ TEST_F(LocalUserTest, EveryOperationStoresAtOnceRaisesItsEventsOnceAndSurvivesAR
     EXPECT_EQ(back.HeadUrl, "http://127.0.0.1/p.png");
     EXPECT_EQ(back.HeadFrame, "frame3");
     EXPECT_EQ(back.FinishedChapterStageCount, 0);  // cleared with the finished flag
+}
+
+// A gain is one booking with its running total: when the store refuses any write of it, neither
+// the balance nor the total changes, in the store or in the record, and a restart reads both as
+// they were.
+TEST_F(LocalUserTest, AGainTheStoreRefusesChangesNeitherTheBalanceNorItsTotal) {
+    DB::SetInt("UserCoin", 100);
+    DB::SetInt("UserMoney", 40);
+    DB::SetInt("TotalAddCoin", 100);
+    DB::SetInt("TotalAddDiamond", 40);
+    LocalUser user;
+    user.LoadUserDatas();
+    struct Case {
+        const char* what;
+        std::function<void(LocalUser&)> gain;
+        const char* balance;
+        const char* total;
+        int LocalUser::*held;
+        int before;
+    };
+    const Case cases[] = {
+        {"coins", [](LocalUser& u) { u.AddCoin(25, "LevelUp", true); }, "UserCoin", "TotalAddCoin", &LocalUser::Coins, 100},
+        {"money", [](LocalUser& u) { u.AddMoney(12, "LevelUp"); }, "UserMoney", "TotalAddDiamond", &LocalUser::Money, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Prefs::failNextWrites(1);  // the balance's first write: the total comes after it
+        c.gain(user);
+        EXPECT_EQ(DB::GetInt(c.balance, -1), c.before);
+        EXPECT_EQ(DB::GetInt(c.total, -1), c.before);
+        EXPECT_EQ(user.*c.held, c.before);
+        LocalUser back = Restarted();
+        EXPECT_EQ(back.*c.held, c.before);
+        EXPECT_EQ(DB::GetInt(c.total, -1), c.before);
+    }
 }
 
 TEST_F(LocalUserTest, SpendsAreReportedWithTheCoinEventBetweenTheTotalAndTheSource) {

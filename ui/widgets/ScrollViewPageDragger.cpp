@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "home/HudManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RecyclingVerticalList.h"
 #include "platform/ui/ScrollRect.h"
@@ -15,8 +14,9 @@ void ScrollViewPageDragger::registerType() {
 }
 
 void ScrollViewPageDragger::onBeginDrag(platform::PointerEventData& eventData) {
-    if (!init && HudManager::pageView != nullptr) {
-        pageView = HudManager::pageView;
+    PageView* home = homePageView != nullptr ? homePageView() : nullptr;
+    if (!init && home != nullptr) {
+        pageView = platform::Ref<PageView>(home);
         pageScroll = pageView->getComponent<platform::ScrollRect>();
         init = true;
     }

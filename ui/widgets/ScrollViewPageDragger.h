@@ -22,7 +22,8 @@ class PageView;
 // inner list, then hands that drag's events on to the one it chose. The direction is decided at
 // the first drag event that moved away from where the drag began; a drag that ends before then
 // ends in the direction of the drag before it (vertical for the first). The page view is the home
-// screen's (HudManager::pageView), taken at the first drag that finds one.
+// screen's (homePageView, which the home screen fills in when it is built), taken at the first
+// drag that finds one.
 class ScrollViewPageDragger : public platform::Behaviour,
                               public platform::BeginDragHandler,
                               public platform::DragHandler,
@@ -40,6 +41,9 @@ public:
     bool check = false;
     bool isHorizontal = false;
     platform::Vector2 startDragPosition;
+
+    // The home screen's page view, none while there is none.
+    static inline PageView* (*homePageView)() = nullptr;
 
     static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(scrollRect), PJ_FIELD(recyclingList)};
 

@@ -26,8 +26,8 @@
 #include "ui/adaptation/AdaptationCamera.h"
 #include "ui/adaptation/AdaptationCanvas.h"
 #include "ui/adaptation/AdaptationFringe.h"
-#include "ui/adaptation/AdaptationMatchCamera.h"
-#include "ui/adaptation/AdaptationRoom.h"
+#include "board_view/AdaptationMatchCamera.h"
+#include "furnishing/AdaptationRoom.h"
 #include "ui/adaptation/AdaptationScale.h"
 #include "ui/adaptation/AdaptationSpriteBG.h"
 

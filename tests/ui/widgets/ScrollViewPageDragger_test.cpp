@@ -35,6 +35,8 @@ protected:
         inner->setContent(innerContent);
         dragger = &viewport.addComponent<ScrollViewPageDragger>();
         dragger->scrollRect = inner;
+        // As the home screen does when it is built.
+        ScrollViewPageDragger::homePageView = [] { return HudManager::pageView.get(); };
         HudManager::pageView = view;
         view->dragSpeedCheck = true;
         view->dragSpeedLimit = 0.3f;

@@ -1,4 +1,4 @@
-#include "ui/adaptation/AdaptationRoom.h"
+#include "furnishing/AdaptationRoom.h"
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"

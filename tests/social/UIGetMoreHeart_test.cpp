@@ -11,7 +11,7 @@
 #include "play/LevelWindow.h"
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
-#include "player/UIGetMoreHeart.h"
+#include "social/UIGetMoreHeart.h"
 #include "shop/UIShop.h"
 #include "social/TeamManager.h"
 #include "social/UIJoinTeam.h"

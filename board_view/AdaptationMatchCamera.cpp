@@ -1,4 +1,4 @@
-#include "ui/adaptation/AdaptationMatchCamera.h"
+#include "board_view/AdaptationMatchCamera.h"
 
 #include <algorithm>
 

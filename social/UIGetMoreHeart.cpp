@@ -1,4 +1,4 @@
-#include "player/UIGetMoreHeart.h"
+#include "social/UIGetMoreHeart.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,7 +21,7 @@
 #include "framework/util/MessageName.h"
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
-#include "home/GameState.h"
+#include "player/ScreenStates.h"
 #include "platform/ui/RichLabel.h"
 #include "play/LevelWindow.h"
 #include "play/UIStage.h"
@@ -44,7 +44,7 @@ int WaitingGiftedLives() {
     return teams != nullptr ? static_cast<int>(teams->receiveLivesMessages.size()) : 0;
 }
 
-bool InLevel() { return App::Instance != nullptr && dynamic_cast<const GameState*>(App::Instance->CurentState()) != nullptr; }
+bool InLevel() { return App::Instance != nullptr && ScreenStates::IsLevel(App::Instance->CurentState()); }
 
 void SetActive(platform::SceneObject* object, bool active) {
     if (object != nullptr) object->setActive(active);

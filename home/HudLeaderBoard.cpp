@@ -1,6 +1,6 @@
-#include "social/HudLeaderBoard.h"
+#include "home/HudLeaderBoard.h"
 
-#include "social/HudLeaderBoardCalls.h"
+#include "home/HudLeaderBoardCalls.h"
 
 namespace tovanest {
 

@@ -1,4 +1,4 @@
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "social/HudTeamBoard.h"
+#include "home/HudTeamBoard.h"
 
-#include "social/HudTeamBoardCalls.h"
+#include "home/HudTeamBoardCalls.h"
 
 namespace tovanest {
 

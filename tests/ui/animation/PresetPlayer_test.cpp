@@ -1,7 +1,7 @@
 // Presets of the loading and start screens: a preset of the animation data plays and then
 // completes, showing its object when it starts (after its delay); a preset missing from the data
 // or a missing object completes at once, so the screen waiting on it still ends.
-#include "home/PresetPlayer.h"
+#include "ui/animation/PresetPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "board/GameElements.h"
+#include "play/WinStreakState.h"
+#include "player/CommonRewards.h"
+
+namespace tovanest {
+
+// The live events and the subscription as the level's windows ask them. Each one's manager fills
+// in its answers as it is made and they read the manager of the moment, so one without a manager
+// (or before the first one) gives the neutral answer each question names.
+class LevelEvents {
+public:
+    LevelEvents() = delete;
+
+    // Win streak: its running state (none: null); active with a streak in progress (none:
+    // false); the streak step of the running attempt (none: 0).
+    static WinStreakState* Sail() { return sail != nullptr ? sail() : nullptr; }
+    static bool SailAtStake() {
+        const WinStreakState* streak = Sail();
+        return streak != nullptr && streak->m_isActive && streak->TmpProgress > 0;
+    }
+    static int SailStreak() {
+        const WinStreakState* streak = Sail();
+        return streak != nullptr ? streak->TmpProgress : 0;
+    }
+
+    // Collection: active with pieces gathered in this level (none: false); the pieces gathered
+    // (none: 0); the collected element and its icon's sprite (none: nothing).
+    static bool CollectAtStake() { return collectAtStake != nullptr && collectAtStake(); }
+    static int CollectGathered() { return collectGathered != nullptr ? collectGathered() : 0; }
+    static std::optional<GameElements> CollectElement() {
+        return collectElement != nullptr ? collectElement() : std::nullopt;
+    }
+    static std::optional<std::string> CollectElementSprite() {
+        return collectElementSprite != nullptr ? collectElementSprite() : std::nullopt;
+    }
+
+    // Battle pass: active and a win would raise its level (none: false); the reward of the
+    // current level on the player's track (none: no reward); the experience of the next level
+    // (none: 0).
+    static bool PassLevelsUpOnWin() { return passLevelsUpOnWin != nullptr && passLevelsUpOnWin(); }
+    static CommonRewards PassReward() { return passReward != nullptr ? passReward() : CommonRewards{}; }
+    static int PassNextLevelExp() { return passNextLevelExp != nullptr ? passNextLevelExp() : 0; }
+
+    // Champion league: the league's level counter (none: nothing).
+    static std::optional<int> LeagueStage() { return leagueStage != nullptr ? leagueStage() : std::nullopt; }
+
+    // The player holds the subscription (none: false).
+    static bool Subscribed() { return subscribed != nullptr && subscribed(); }
+
+    static inline WinStreakState* (*sail)() = nullptr;
+    static inline bool (*collectAtStake)() = nullptr;
+    static inline int (*collectGathered)() = nullptr;
+    static inline std::optional<GameElements> (*collectElement)() = nullptr;
+    static inline std::optional<std::string> (*collectElementSprite)() = nullptr;
+    static inline bool (*passLevelsUpOnWin)() = nullptr;
+    static inline CommonRewards (*passReward)() = nullptr;
+    static inline int (*passNextLevelExp)() = nullptr;
+    static inline std::optional<int> (*leagueStage)() = nullptr;
+    static inline bool (*subscribed)() = nullptr;
+};
+
+}  // namespace tovanest

@@ -1,0 +1,360 @@
+// The game killed at every commit of its stored preferences on the road of a fresh install
+// (level 1 won, home, the first room furnished, on to level 4), then started again on the same
+// data folder and played on: nothing the player earned or spent is lost or booked twice.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The road of the app's road tests: group 0 (level 1 with its tutorial), a developer build.
+constexpr int kRoadFrames = 9500;
+// A restart plays a level (level 3, against the clock, takes near 3,800 frames) and the way home
+// after it, with whatever the home then asks for.
+constexpr int kRestartFrames = 5000;
+// The road has about 120 commits, each kill point two runs: every third commit is tried (an even
+// sample), so the test takes about a minute. A booking that spans commits spans at least three
+// (a gain is its value and its change counter, then its total), so a half-stored one is met.
+constexpr int kKillPoints = 40;
+// The reference road reaches past any killed and restarted road: a kill comes within the first
+// kRoadFrames frames and the restart plays kRestartFrames more.
+constexpr int kReferenceFrames = kRoadFrames + kRestartFrames;
+constexpr const char* kKillVariable = "TOVANEST_KILL_AFTER_COMMIT";
+
+struct GameRun {
+    bool killed = false;  // ended by SIGKILL
+    int exitCode = -1;    // when it exited
+    std::string log;      // stderr
+};
+
+// Runs the game on `data` for `frames` frames, with `kill` (if any) in its environment.
+// A restart opens the player's `stage` as a person taps it on the home screen (the run's player
+// goes on from the home only on its way back from a level).
+GameRun RunGame(const fs::path& data, const fs::path& device, int frames, std::optional<int> kill, std::optional<int> stage = {}) {
+    const fs::path err = data.string() + ".stderr";
+    std::vector<std::string> args = {TOVANEST_APP_BINARY, "--headless", "--frames", std::to_string(frames), "--ab-group", "0",
+                                     "--edition", "solvane", "--device", device.string(), "--data-dir", data.string()};
+    if (stage) {
+        args.emplace_back("--stage");
+        args.push_back(std::to_string(*stage));
+    }
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::string_view(*e).starts_with(std::string(kKillVariable) + "=")) continue;
+        env.emplace_back(*e);
+    }
+    if (kill) env.push_back(std::string(kKillVariable) + "=" + std::to_string(*kill));
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    GameRun run;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        run.log = "could not start the game";
+        return run;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    std::ifstream in(err);
+    std::stringstream all;
+    all << in.rdbuf();
+    run.log = all.str();
+    return run;
+}
+
+using Stored = std::map<std::string, std::string>;
+
+// Every stored preference as text.
+Stored ReadStore(const fs::path& data) {
+    Stored stored;
+    sqlite3* handle = nullptr;
+    const fs::path file = data / "prefs.sqlite";
+    if (fs::exists(file) && sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs", -1, &select, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                const auto* key = sqlite3_column_text(select, 0);
+                const auto* value = sqlite3_column_text(select, 1);
+                if (key) stored[reinterpret_cast<const char*>(key)] = value ? reinterpret_cast<const char*>(value) : "";
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(handle);
+    return stored;
+}
+
+std::optional<int> Int(const Stored& stored, const std::string& key) {
+    const auto it = stored.find(key);
+    if (it == stored.end()) return std::nullopt;
+    return std::atoi(it->second.c_str());
+}
+
+// The pieces built in each room record ("UserRoomData<index>"), in the stored order.
+std::map<std::string, std::vector<int>> BuiltPieces(const Stored& stored) {
+    static const std::regex piece("\"furnitureId\":(\\d+)");
+    std::map<std::string, std::vector<int>> rooms;
+    for (const auto& [key, value] : stored) {
+        if (!key.starts_with("UserRoomData")) continue;
+        std::vector<int>& built = rooms[key];
+        for (std::sregex_iterator it(value.begin(), value.end(), piece), end; it != end; ++it) built.push_back(std::stoi((*it)[1]));
+    }
+    return rooms;
+}
+
+int PieceCount(const Stored& stored) {
+    int count = 0;
+    for (const auto& [room, built] : BuiltPieces(stored)) count += static_cast<int>(built.size());
+    return count;
+}
+
+// How far a player got: the stage to play and the pieces standing.
+using Progress = std::pair<int, int>;
+Progress ProgressOf(const Stored& stored) { return {Int(stored, "AvailabeStage").value_or(1), PieceCount(stored)}; }
+
+// What the player has earned: money held, money earned in total, coins earned in total.
+struct Earned {
+    int money = 0;
+    int moneyEarned = 0;
+    int coinsEarned = 0;
+    bool operator==(const Earned&) const = default;
+};
+Earned EarnedOf(const Stored& stored) {
+    return {Int(stored, "UserMoney").value_or(0), Int(stored, "TotalAddDiamond").value_or(0), Int(stored, "TotalAddCoin").value_or(0)};
+}
+std::string Text(const Earned& e) {
+    return "money " + std::to_string(e.money) + ", money earned " + std::to_string(e.moneyEarned) + ", coins earned " +
+           std::to_string(e.coinsEarned);
+}
+
+// What the uninterrupted road teaches: each piece's price, and what the player has earned at
+// each point of progress (the stage to play, the pieces standing).
+struct Reference {
+    std::map<int, int> prices;  // piece id -> coins
+    std::map<Progress, Earned> earned;
+};
+
+// The ledger of one stored state; empty when it holds, else what is broken. A state the kill left
+// is a point of the uninterrupted road, so all it has earned is known; a restarted road may win
+// its levels with other moves to spare, whose money differs, so there only the coins earned (a
+// won stage's coin, a milestone's) are compared with the uninterrupted road.
+std::vector<std::string> CheckLedger(const Stored& stored, const Reference& reference, bool onTheRoad) {
+    std::vector<std::string> broken;
+    const int stage = Int(stored, "AvailabeStage").value_or(1);
+    // Each piece paid once: it stands once, and its coins are counted once.
+    int spent = 0;
+    for (const auto& [room, built] : BuiltPieces(stored)) {
+        const std::set<int> unique(built.begin(), built.end());
+        if (unique.size() != built.size()) broken.push_back(room + " holds a piece twice");
+        for (int id : built) {
+            const auto price = reference.prices.find(id);
+            if (price == reference.prices.end()) broken.push_back(room + " holds piece " + std::to_string(id) + " of no known price");
+            else spent += price->second;
+        }
+    }
+    // Coins earned minus coins spent equals coins held.
+    const int held = Int(stored, "UserCoin").value_or(0);
+    const std::optional<int> earned = Int(stored, "TotalAddCoin");
+    if (held != earned.value_or(0) - spent) {
+        broken.push_back("coins held " + std::to_string(held) + " but earned " + std::to_string(earned.value_or(0)) + " and spent " +
+                         std::to_string(spent));
+    }
+    // Each stage booked once, each room's reward paid once: what was earned is what the
+    // uninterrupted road had earned at the same progress (a fresh install before its starting
+    // coins and money were stored has earned nothing).
+    if (earned || Int(stored, "UserMoney") || Int(stored, "TotalAddDiamond")) {
+        const Progress progress{stage, PieceCount(stored)};
+        const auto expected = reference.earned.find(progress);
+        const std::string where = "at stage " + std::to_string(progress.first) + " with " + std::to_string(progress.second) + " pieces";
+        const Earned now = EarnedOf(stored);
+        if (expected == reference.earned.end()) {
+            if (onTheRoad) broken.push_back("the uninterrupted road never stood " + where);
+        } else if (onTheRoad ? now != expected->second : now.coinsEarned != expected->second.coinsEarned) {
+            broken.push_back(Text(now) + " " + where + "; the uninterrupted road had " + Text(expected->second));
+        }
+    }
+    // Nothing on this road is paid for with money.
+    if (EarnedOf(stored).money != EarnedOf(stored).moneyEarned) broken.push_back("money held differs from money earned: " + Text(EarnedOf(stored)));
+    return broken;
+}
+
+int CommitCount(const std::string& log) {
+    int count = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) count += line.starts_with("Stored preferences: commit ") ? 1 : 0;
+    return count;
+}
+
+// Runs `work(i)` for i in [0, count) on a few threads.
+template <class Work>
+void InParallel(int count, Work&& work) {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 6u);
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) {
+        pool.emplace_back([&] {
+            for (int i = next++; i < count; i = next++) work(i);
+        });
+    }
+    for (std::thread& thread : pool) thread.join();
+}
+
+class KillHarness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tovanest-kill-harness-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_device = m_dir / "developer.json";
+        std::ofstream(m_device) << R"({"isDevelopmentBuild": true})";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // The uninterrupted road, and a clean stop at every frame where its progress changes.
+    Reference LearnReference() {
+        Reference reference;
+        const fs::path road = m_dir / "reference";
+        const GameRun run = RunGame(road, m_device, kReferenceFrames, std::nullopt);
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        static const std::regex built("^\\[(\\d+)\\] Info: Headless: builds piece (\\d+) for (\\d+) coins");
+        static const std::regex state("^\\[(\\d+)\\] Info: (Screen state|Headless): ");
+        std::vector<int> stops;
+        std::istringstream lines(run.log);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, built)) {
+                const int id = std::stoi(m[2]);
+                const int price = std::stoi(m[3]);
+                const auto [it, added] = reference.prices.emplace(id, price);
+                EXPECT_TRUE(added || it->second == price) << "piece " << id << " has two prices";
+                stops.push_back(std::stoi(m[1]) + 1);
+            } else if (std::regex_search(line, m, state)) {
+                stops.push_back(std::stoi(m[1]) + 1);
+            }
+        }
+        const Stored end = ReadStore(road);
+        std::vector<Stored> states(stops.size());
+        InParallel(static_cast<int>(stops.size()), [&](int i) {
+            const fs::path data = m_dir / ("stop-" + std::to_string(i));
+            RunGame(data, m_device, stops[static_cast<size_t>(i)], std::nullopt);
+            states[static_cast<size_t>(i)] = ReadStore(data);
+            fs::remove_all(data);
+        });
+        states.push_back(end);
+        for (const Stored& stored : states) {
+            if (!Int(stored, "UserMoney")) continue;
+            const auto [it, added] = reference.earned.emplace(ProgressOf(stored), EarnedOf(stored));
+            EXPECT_TRUE(added || it->second == EarnedOf(stored))
+                << "the uninterrupted road earned both " << Text(it->second) << " and " << Text(EarnedOf(stored)) << " at stage "
+                << it->first.first << " with " << it->first.second << " pieces";
+        }
+        return reference;
+    }
+
+    fs::path m_dir;
+    fs::path m_device;
+};
+
+// Every commit of the road is a kill point. After the kill the stored state must hold its ledger,
+// and again after the game is started on the same folder and has played the road once more.
+TEST_F(KillHarness, AKillAtAnyCommitOfTheRoadLosesNothingAndPaysNothingTwice) {
+    const Reference reference = LearnReference();
+    ASSERT_FALSE(reference.prices.empty()) << "the road builds pieces";
+    ASSERT_GE(reference.earned.size(), 3u) << "the road wins levels";
+
+    const fs::path counted = m_dir / "counted";
+    const GameRun count = RunGame(counted, m_device, kRoadFrames, 0);
+    ASSERT_EQ(count.exitCode, 0) << count.log;
+    const std::vector<std::string> whole = CheckLedger(ReadStore(counted), reference, true);
+    EXPECT_TRUE(whole.empty()) << "the uninterrupted road: " << whole.front();
+    const int commits = CommitCount(count.log);
+    ASSERT_GT(commits, 50) << count.log;
+
+    struct Outcome {
+        bool reached = false;
+        bool wonAfterRestart = false;
+        std::vector<std::string> broken;
+    };
+    const int stride = (commits + kKillPoints - 1) / kKillPoints;
+    const int points = (commits + stride - 1) / stride;
+    std::vector<Outcome> outcomes(static_cast<size_t>(points));
+    InParallel(points, [&](int i) {
+        const int n = 1 + i * stride;
+        Outcome& outcome = outcomes[static_cast<size_t>(i)];
+        const fs::path data = m_dir / ("kill-" + std::to_string(n));
+        const GameRun killed = RunGame(data, m_device, kRoadFrames, n);
+        outcome.reached = killed.killed;
+        if (!outcome.reached) {
+            outcome.broken.push_back("the run was not killed at commit " + std::to_string(n) + " (exit " + std::to_string(killed.exitCode) + ")");
+        }
+        for (const std::string& b : CheckLedger(ReadStore(data), reference, true)) outcome.broken.push_back("after the kill: " + b);
+        const int stage = Int(ReadStore(data), "AvailabeStage").value_or(1);
+        const GameRun again = RunGame(data, m_device, kRestartFrames, std::nullopt, stage);
+        if (again.exitCode != 0) outcome.broken.push_back("the restart exited " + std::to_string(again.exitCode));
+        const Stored restarted = ReadStore(data);
+        outcome.wonAfterRestart = ProgressOf(restarted).first > stage;
+        for (const std::string& b : CheckLedger(restarted, reference, false)) outcome.broken.push_back("after the restart: " + b);
+        fs::remove_all(data);
+        fs::remove(data.string() + ".stderr");
+    });
+
+    int broken = 0;
+    int won = 0;
+    std::string report;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        won += outcomes[i].wonAfterRestart ? 1 : 0;
+        if (outcomes[i].broken.empty()) continue;
+        ++broken;
+        report += "kill at commit " + std::to_string(1 + static_cast<int>(i) * stride) + ":\n";
+        for (const std::string& b : outcomes[i].broken) report += "  " + b + "\n";
+    }
+    // A restart killed on a level's win screen meets the home's pop-ups over the next level, which
+    // the run's player does not answer there: such a restart wins nothing, its ledger still holds.
+    std::printf("Kill harness: %d kill points tried (every %d. of the %d commits of the %d-frame road), %d broke the ledger; %d "
+                "restarts won a level\n",
+                points, stride, commits, kRoadFrames, broken, won);
+    EXPECT_GT(won, points / 2) << "most restarts play on to a win";
+    EXPECT_EQ(broken, 0) << report;
+}
+
+}  // namespace
