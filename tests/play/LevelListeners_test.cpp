@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "board/BoardHooks.h"
-#include "board/GameLogic.h"
 #include "home/DebugSwitch.h"
 #include "home/GameAnswers.h"
 #include "player/GlobalVars.h"
