@@ -62,7 +62,8 @@ class ObstacleHitServices;
 class GameLogic : public Singleton<GameLogic>, public BoardHost {
 public:
     static inline GameLogic*& Instance = s_instance;
-    // The mode of the current or last level (BoardHost::m_gameMode).
+    // The mode of the current or last level (m_gameMode) and the same stage's losses in a row
+    // (SameStageFailCount) are the host's, BoardHost's.
 
     // Size of the board in cells.
     static constexpr int BlockCountX = 9;
@@ -532,8 +533,7 @@ public:
     std::function<void()> WhileOpen(std::function<void()> action) override { return Guarded(std::move(action)); }
 
     // What the obstacle records ask of the running game (goal credit, views, effects, sounds):
-    // the open logic's when one exists, else a neutral set.
-    static stage::ObstacleHitServices& ObstacleServices();
+    // the open logic's when one exists, else a neutral set (BoardHost::ObstacleServices).
 
     // The board is at rest: the level is in play, no swap is animated and nothing is locked, eaten
     // or dropping (the automatic moves join this with the level flow); with checkFlyCount nothing

@@ -43,11 +43,6 @@ GameLogic::~GameLogic() {
 
 void GameLogic::RaiseWaitUserAction() { SafeCall::Call(OnWaitUserAction); }
 
-stage::ObstacleHitServices& GameLogic::ObstacleServices() {
-    static stage::ObstacleHitServices neutral;
-    return Instance != nullptr ? *Instance->m_obstacleServices : neutral;
-}
-
 void GameLogic::UnloadGame() {
     ClearGame();
     ReleaseBackground();

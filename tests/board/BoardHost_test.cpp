@@ -189,7 +189,7 @@ TEST_F(BoardHostTest, AMatchClearsAndTheHostHearsItsEatEffectsAndTheOneDropFinis
     EXPECT_FALSE(area.m_stepChange);
 }
 
-TEST_F(BoardHostTest, ABoardThatItsHostDoesNotRunTellsItNothing) {
+TEST_F(BoardHostTest, ABoardTheHostDoesNotRunNeitherDropsNorTellsTheHostItSettled) {
     GameArea other;
     other.Init();
     RecordingHost elsewhere(other);
@@ -206,7 +206,8 @@ TEST_F(BoardHostTest, ABoardThatItsHostDoesNotRunTellsItNothing) {
     area.m_blocks[4][1]->curState(BlockState::Destory);
     Settle();
 
-    EXPECT_EQ(Picture(area, 3), Rows({"# # # # # # # # #", "# # # # R # # # #", "# # . R R # # # #"}));
+    // G went; nothing falls or refills on a board no level runs.
+    EXPECT_EQ(Picture(area, 3), Rows({"# # # # # # # # #", "# # # # . # # # #", "# # R R . # # # #"}));
     EXPECT_EQ(elsewhere.dropFinishes, 0);
     EXPECT_EQ(elsewhere.waits, 0);
     EXPECT_EQ(host.dropFinishes, 0);
