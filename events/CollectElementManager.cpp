@@ -3,8 +3,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "board/GameLogic.h"
 #include "events/BoardHooksEvents.h"
+#include "play/GameLogic.h"
 #include "board/hits/GameUitil.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"

@@ -20,7 +20,7 @@
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/BoardHooks.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "cloud/SocialNetworkKit.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
