@@ -9,7 +9,7 @@
 #include "board/GameRule.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 #include "platform/device/Log.h"
 
 namespace tovanest {

@@ -10,10 +10,11 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/GridFlag.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
-#include "level/ObstacleContainers.h"
-#include "level/RefillConfig.h"
+#include "board/ObstacleContainers.h"
+#include "board/stage/RefillConfig.h"
 #include "platform/time/Time.h"
 #include "player/GlobalVars.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 // Why the board cannot take the record, or empty.
 std::string Refusal(const StageData& data) {
+    if (!ObstacleKinds::Installed()) return "the obstacle kinds are not installed";
     if (data.CollectTargets.size() < static_cast<std::size_t>(StageData::CollectTargetCount)) {
         return "fewer than 4 goals: " + std::to_string(data.CollectTargets.size());
     }

@@ -510,7 +510,7 @@ public:
     // Climbs the queued chess pieces that have room now; forceClear forgets the rest afterwards.
     void ChessJump(bool forceClear);
 
-    // --- Post-move checks (level/GameAreaPostMove.cpp) ---
+    // --- Post-move checks (board/GameAreaPostMove.cpp) ---
     // Lanterns with one hit left that were not hit in this move light up again.
     void CheckLantern();
     // Bow-tie boxes open or close (all open for the last move).
@@ -518,7 +518,7 @@ public:
 
     // Turns the piece on the cell into another element with a flight from `from` to `to`; the
     // eaten piece is credited as a plain piece of its own colour on arrival
-    // (level/GameAreaBoardServices.cpp).
+    // (board/GameAreaBoardServices.cpp).
     void EatBlockFlyCreationElement(platform::Vector3 from, platform::Vector3 to, int x, int y, GameElements element,
                                     TBlockColor color, const std::string& sprite, const std::string& preset,
                                     std::function<void()> action);

@@ -1,4 +1,4 @@
-#include "level/ObstacleContainers.h"
+#include "board/ObstacleContainers.h"
 
 #include <set>
 
@@ -7,7 +7,7 @@
 #include "board/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/kinds/ObstacleKinds.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest {
 

@@ -5,7 +5,7 @@
 #include "board/GameElements.h"
 #include "board/Position.h"
 #include "board/hits/HitCommandBoard.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 namespace tovanest {
 

@@ -1,11 +1,11 @@
-#include "level/obstacles/BandTape.h"
+#include "board/stage/BandTape.h"
 
 #include <algorithm>
 #include <string>
 
 #include "board/GameArea.h"
-#include "level/obstacles/ObstacleHitServices.h"
-#include "level/obstacles/StripGeometry.h"
+#include "board/stage/ObstacleHitServices.h"
+#include "board/stage/StripGeometry.h"
 
 namespace tovanest::stage {
 

@@ -1,4 +1,4 @@
-#include "level/obstacles/BlueBasket.h"
+#include "board/stage/BlueBasket.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

@@ -1,11 +1,11 @@
-#include "level/obstacles/BowlingBox.h"
+#include "board/stage/BowlingBox.h"
 
 #include <string>
 #include <utility>
 
 #include "board/GameArea.h"
-#include "level/obstacles/ObstacleHitServices.h"
-#include "level/obstacles/SquareFootprint.h"
+#include "board/stage/ObstacleHitServices.h"
+#include "board/stage/SquareFootprint.h"
 
 namespace tovanest::stage {
 

@@ -1,4 +1,4 @@
-#include "level/obstacles/ColorMachine.h"
+#include "board/stage/ColorMachine.h"
 
 #include <string>
 #include <vector>
@@ -6,8 +6,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
-#include "level/obstacles/ObstacleHitServices.h"
-#include "level/obstacles/SquareFootprint.h"
+#include "board/stage/ObstacleHitServices.h"
+#include "board/stage/SquareFootprint.h"
 
 namespace tovanest::stage {
 

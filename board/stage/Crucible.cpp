@@ -1,4 +1,4 @@
-#include "level/obstacles/Crucible.h"
+#include "board/stage/Crucible.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

@@ -1,4 +1,4 @@
-#include "level/obstacles/CupsGroup.h"
+#include "board/stage/CupsGroup.h"
 
 #include <cmath>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "board/GameArea.h"
 #include "framework/services/GameDebug.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

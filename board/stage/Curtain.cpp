@@ -1,10 +1,10 @@
-#include "level/obstacles/Curtain.h"
+#include "board/stage/Curtain.h"
 
 
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

@@ -6,7 +6,7 @@
 #include "board/Position.h"
 #include "board/TBlockColor.h"
 #include "framework/data/RecordList.h"
-#include "level/CollectItem.h"
+#include "board/stage/CollectItem.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 

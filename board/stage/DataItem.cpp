@@ -1,4 +1,4 @@
-#include "level/DataItem.h"
+#include "board/stage/DataItem.h"
 
 #include <memory>
 

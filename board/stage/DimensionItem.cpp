@@ -1,4 +1,4 @@
-#include "level/DimensionItem.h"
+#include "board/stage/DimensionItem.h"
 
 #include <cctype>
 

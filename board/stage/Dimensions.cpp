@@ -1,4 +1,4 @@
-#include "level/Dimensions.h"
+#include "board/stage/Dimensions.h"
 
 #include <exception>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "level/DimensionItem.h"
+#include "board/stage/DimensionItem.h"
 #include "platform/json/Record.h"
 
 namespace tovanest {

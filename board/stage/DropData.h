@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "framework/data/Serialization.h"
-#include "level/DropConfig.h"
-#include "level/TotalDropCount.h"
+#include "board/stage/DropConfig.h"
+#include "board/stage/TotalDropCount.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
 

@@ -1,12 +1,12 @@
-#include "level/obstacles/ExplodeBox.h"
+#include "board/stage/ExplodeBox.h"
 
 #include <string>
 #include <utility>
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
-#include "level/obstacles/ObstacleHitServices.h"
-#include "level/obstacles/SquareFootprint.h"
+#include "board/stage/ObstacleHitServices.h"
+#include "board/stage/SquareFootprint.h"
 
 namespace tovanest::stage {
 

@@ -1,4 +1,4 @@
-#include "level/obstacles/FourFlower.h"
+#include "board/stage/FourFlower.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

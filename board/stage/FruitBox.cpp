@@ -1,4 +1,4 @@
-#include "level/obstacles/FruitBox.h"
+#include "board/stage/FruitBox.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 #include "board/GameRule.h"
 #include "board/HitType.h"
 #include "board/hits/GridEatingCommand.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

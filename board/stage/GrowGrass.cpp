@@ -1,8 +1,8 @@
-#include "level/obstacles/GrowGrass.h"
+#include "board/stage/GrowGrass.h"
 
 #include "board/GameArea.h"
-#include "level/obstacles/ObstacleHitServices.h"
-#include "level/obstacles/StripGeometry.h"
+#include "board/stage/ObstacleHitServices.h"
+#include "board/stage/StripGeometry.h"
 
 namespace tovanest::stage {
 

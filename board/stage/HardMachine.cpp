@@ -1,4 +1,4 @@
-#include "level/obstacles/HardMachine.h"
+#include "board/stage/HardMachine.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

@@ -7,7 +7,7 @@
 #include "framework/data/RecordList.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
-#include "level/obstacles/StripObstacle.h"
+#include "board/stage/StripObstacle.h"
 
 namespace tovanest {
 class GameArea;

@@ -1,10 +1,10 @@
-#include "level/obstacles/IceBox.h"
+#include "board/stage/IceBox.h"
 
 #include <utility>
 
 #include "board/GameArea.h"
-#include "level/obstacles/ObstacleHitServices.h"
-#include "level/obstacles/SquareFootprint.h"
+#include "board/stage/ObstacleHitServices.h"
+#include "board/stage/SquareFootprint.h"
 
 namespace tovanest::stage {
 

@@ -1,4 +1,4 @@
-#include "level/obstacles/LinkGroup.h"
+#include "board/stage/LinkGroup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/hits/GridEatingCommand.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 #include "platform/text/SystemRandom.h"
 
 namespace tovanest::stage {

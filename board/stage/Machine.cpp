@@ -1,12 +1,12 @@
-#include "level/obstacles/Machine.h"
+#include "board/stage/Machine.h"
 
 #include <array>
 #include <utility>
 
 #include "board/GameArea.h"
 #include "board/hits/GameUitil.h"
-#include "level/obstacles/ObstacleHitServices.h"
-#include "level/obstacles/SquareFootprint.h"
+#include "board/stage/ObstacleHitServices.h"
+#include "board/stage/SquareFootprint.h"
 
 namespace tovanest::stage {
 

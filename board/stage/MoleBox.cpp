@@ -1,4 +1,4 @@
-#include "level/obstacles/MoleBox.h"
+#include "board/stage/MoleBox.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameRule.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

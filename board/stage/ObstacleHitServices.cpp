@@ -1,4 +1,4 @@
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"

@@ -1,18 +1,18 @@
 // The converters of the obstacle tables from BandTape to HardMachine (each declared in its
 // obstacle's header).
 
-#include "level/obstacles/BandTape.h"
-#include "level/obstacles/BlueBasket.h"
-#include "level/obstacles/BowlingBox.h"
-#include "level/obstacles/ColorMachine.h"
-#include "level/obstacles/Crucible.h"
-#include "level/obstacles/CupsGroup.h"
-#include "level/obstacles/Curtain.h"
-#include "level/obstacles/ExplodeBox.h"
-#include "level/obstacles/FourFlower.h"
-#include "level/obstacles/FruitBox.h"
-#include "level/obstacles/GrowGrass.h"
-#include "level/obstacles/HardMachine.h"
+#include "board/stage/BandTape.h"
+#include "board/stage/BlueBasket.h"
+#include "board/stage/BowlingBox.h"
+#include "board/stage/ColorMachine.h"
+#include "board/stage/Crucible.h"
+#include "board/stage/CupsGroup.h"
+#include "board/stage/Curtain.h"
+#include "board/stage/ExplodeBox.h"
+#include "board/stage/FourFlower.h"
+#include "board/stage/FruitBox.h"
+#include "board/stage/GrowGrass.h"
+#include "board/stage/HardMachine.h"
 #include "platform/json/Converter.h"
 
 PJ_RECORD_CONVERTER_BODY(tovanest::stage::ListBandTape)

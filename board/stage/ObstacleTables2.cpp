@@ -1,17 +1,17 @@
 // The converters of the obstacle tables from HardPipe to SoftSweetsData (each declared in its
 // obstacle's header).
 
-#include "level/obstacles/HardPipe.h"
-#include "level/obstacles/IceBox.h"
-#include "level/obstacles/JuiceBox.h"
-#include "level/obstacles/LinkGroup.h"
-#include "level/obstacles/Machine.h"
-#include "level/obstacles/MoleBox.h"
-#include "level/obstacles/NeonBox.h"
-#include "level/obstacles/Palette.h"
-#include "level/obstacles/Rocket.h"
-#include "level/obstacles/SeedBoxData.h"
-#include "level/obstacles/SoftSweetsData.h"
+#include "board/stage/HardPipe.h"
+#include "board/stage/IceBox.h"
+#include "board/stage/JuiceBox.h"
+#include "board/stage/LinkGroup.h"
+#include "board/stage/Machine.h"
+#include "board/stage/MoleBox.h"
+#include "board/stage/NeonBox.h"
+#include "board/stage/Palette.h"
+#include "board/stage/Rocket.h"
+#include "board/stage/SeedBoxData.h"
+#include "board/stage/SoftSweetsData.h"
 #include "platform/json/Converter.h"
 
 PJ_RECORD_CONVERTER_BODY(tovanest::stage::ListHardPipe)

@@ -1,11 +1,11 @@
-#include "level/obstacles/Palette.h"
+#include "board/stage/Palette.h"
 
 #include <array>
 #include <utility>
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

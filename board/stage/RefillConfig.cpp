@@ -1,9 +1,9 @@
-#include "level/RefillConfig.h"
+#include "board/stage/RefillConfig.h"
 
 #include <cstddef>
 
 #include "board/GameArea.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 namespace tovanest {
 

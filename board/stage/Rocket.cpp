@@ -1,4 +1,4 @@
-#include "level/obstacles/Rocket.h"
+#include "board/stage/Rocket.h"
 
 #include <cmath>
 #include <string>
@@ -8,7 +8,7 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/GameUitil.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

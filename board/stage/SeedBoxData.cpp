@@ -1,4 +1,4 @@
-#include "level/obstacles/SeedBoxData.h"
+#include "board/stage/SeedBoxData.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

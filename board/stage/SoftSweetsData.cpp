@@ -1,4 +1,4 @@
-#include "level/obstacles/SoftSweetsData.h"
+#include "board/stage/SoftSweetsData.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/hits/GridCommandContainer.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest::stage {
 

@@ -1,4 +1,4 @@
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 #include "platform/json/Converter.h"
 #include "platform/json/Json.h"

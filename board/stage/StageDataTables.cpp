@@ -1,11 +1,11 @@
 // The converters of the level's drop, portal and goal tables (each declared in its record's
 // header).
 
-#include "level/DropData.h"
-#include "level/FukubukuroData.h"
-#include "level/IceCageData.h"
-#include "level/Portal.h"
-#include "level/SpBoxTarget.h"
+#include "board/stage/DropData.h"
+#include "board/stage/FukubukuroData.h"
+#include "board/stage/IceCageData.h"
+#include "board/stage/Portal.h"
+#include "board/stage/SpBoxTarget.h"
 #include "platform/json/Converter.h"
 
 PJ_RECORD_CONVERTER_BODY(tovanest::stage::DictDrop)

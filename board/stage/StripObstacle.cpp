@@ -1,12 +1,12 @@
-#include "level/obstacles/StripObstacle.h"
+#include "board/stage/StripObstacle.h"
 
 #include <string>
 
 #include "board/GameArea.h"
-#include "level/obstacles/BandTape.h"
-#include "level/obstacles/HardPipe.h"
-#include "level/obstacles/ObstacleHitServices.h"
-#include "level/obstacles/StripGeometry.h"
+#include "board/stage/BandTape.h"
+#include "board/stage/HardPipe.h"
+#include "board/stage/ObstacleHitServices.h"
+#include "board/stage/StripGeometry.h"
 
 namespace tovanest::stage {
 

@@ -10,8 +10,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "level/obstacles/Curtain.h"
-#include "level/obstacles/Rocket.h"
+#include "board/stage/Curtain.h"
+#include "board/stage/Rocket.h"
 #include "platform/device/Log.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/support/BoardPicture.h"

@@ -15,7 +15,7 @@
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
 #include "home/DebugSwitch.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/testing/TestHost.h"
 #include "play/FixStageStepManager.h"
 #include "player/GlobalVars.h"

@@ -13,7 +13,7 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board_view/LayerItem.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 namespace tovanest {
 namespace {

@@ -9,7 +9,7 @@
 #include "board/GameArea.h"
 #include "board/GameRandom.h"
 #include "board/hits/GridCommandContainer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "tests/level/ObstacleHitTest.h"
 
 namespace tovanest {

@@ -11,7 +11,7 @@
 #include "board/GameLogic.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "tests/level/ObstacleHitTest.h"
 #include "tests/support/BoardPicture.h"
 

@@ -1,4 +1,4 @@
-#include "level/obstacles/HardMachine.h"
+#include "board/stage/HardMachine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameRule.h"
-#include "level/StageData.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/StageData.h"
+#include "board/stage/ObstacleHitServices.h"
 #include "platform/device/Log.h"
 #include "platform/json/Document.h"
 #include "tests/support/BoardPicture.h"

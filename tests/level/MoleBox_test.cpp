@@ -10,8 +10,8 @@
 #include "board/GameBlock.h"
 #include "board/GameElements.h"
 #include "board/hits/GridCommandContainer.h"
-#include "level/StageData.h"
-#include "level/obstacles/MoleBox.h"
+#include "board/stage/StageData.h"
+#include "board/stage/MoleBox.h"
 #include "tests/level/ObstacleLogicTest.h"
 #include "tests/support/BoardPicture.h"
 

@@ -1,4 +1,4 @@
-#include "level/ObstacleContainers.h"
+#include "board/ObstacleContainers.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,7 +12,7 @@
 #include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/HitPicture.h"
 #include "tests/support/BoardPicture.h"

@@ -11,9 +11,9 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameElements.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "player/GameItem.h"
-#include "level/obstacles/MoleBox.h"
+#include "board/stage/MoleBox.h"
 #include "tests/level/ObstacleLogicTest.h"
 
 namespace tovanest {

@@ -1,4 +1,4 @@
-#include "level/DropData.h"
+#include "board/stage/DropData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "level/RefillConfig.h"
+#include "board/stage/RefillConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 namespace tovanest::stage {
 namespace {

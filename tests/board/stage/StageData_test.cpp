@@ -1,4 +1,4 @@
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 #include <gtest/gtest.h>
 
