@@ -7,7 +7,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/BoardViewPool.h"
@@ -32,9 +33,9 @@ namespace tovanest {
 namespace {
 
 // The board the piece is drawn on: the running level's, when it has its board template.
-GameLogic* DrawingBoard() {
-    GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr && logic->m_capsNode ? logic : nullptr;
+BoardHost* DrawingBoard() {
+    BoardHost* logic = BoardHost::Current();
+    return logic != nullptr && logic->CapsNode() ? logic : nullptr;
 }
 
 void ShowChild(platform::Transform* root, std::string_view name, bool shown) {
@@ -48,8 +49,8 @@ platform::SpriteRenderer* ChildSprite(platform::Transform* root, std::string_vie
 platform::AnimationClip* HeldClip(platform::Animation& player, const std::string& name) { return GameBlock::HeldClip(player, name); }
 
 platform::SceneObject* CreateView(const std::string& name) {
-    GameLogic* logic = DrawingBoard();
-    platform::SceneObject* view = logic != nullptr ? BoardViewPool::Create(name, logic->m_capsNode.get()) : nullptr;
+    BoardHost* logic = DrawingBoard();
+    platform::SceneObject* view = logic != nullptr ? BoardViewPool::Create(name, logic->CapsNode()) : nullptr;
     if (view == nullptr) return nullptr;
     view->transform().setLocalPosition(GameBlock::NewViewPosition);
     view->transform().setLocalScale(GameBlock::BLOCK_SCALE);
@@ -106,10 +107,10 @@ PooledBlockView& PooledBlockView::Instance() {
 // Life cycle
 
 bool PooledBlockView::Build(GameBlock& block) {
-    GameLogic* logic = DrawingBoard();
+    BoardHost* logic = DrawingBoard();
     if (logic == nullptr) return false;
     GameBlockParts& p = block.Parts();
-    const std::string name = GameUitil::GetElementPrefabName(block.Element(), logic->gameArea->ElementLayerIndex);
+    const std::string name = GameUitil::GetElementPrefabName(block.Element(), logic->HostedArea()->ElementLayerIndex);
     if (name != "Block") {
         FreeView(p, p.specialTrans, true);
         FreeView(p, p.normalTrans, true);
@@ -283,10 +284,10 @@ void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
         }
         case E::Cake: {
             if (main != nullptr) AppExtensions::SetAlpha(main, 0.0f);
-            const GameLogic* logic = GameLogic::Instance;
-            if (hp == 1 && logic != nullptr && logic->m_particleNode && EffectManager::Instance != nullptr) {
+            const BoardHost* logic = BoardHost::Current();
+            if (hp == 1 && logic != nullptr && logic->ParticleNode() && EffectManager::Instance != nullptr) {
                 auto door = EffectManager::Instance->CreateEffect<ParticleEffect>("Effect_CakeDoor");
-                door->SetTarget(*logic->m_particleNode).SetPosition(view->transform().position()).SetScale(BLOCK_SCALE);
+                door->SetTarget(*logic->ParticleNode()).SetPosition(view->transform().position()).SetScale(BLOCK_SCALE);
                 door->Play();
             } else if (hp == 3) {
                 if (platform::Animation* player = m_animation.get(); player != nullptr && HeldClip(*player, "Ani_Cake3") != nullptr) {
@@ -307,13 +308,13 @@ void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
 }
 
 void PooledBlockView::RefreshOrder(GameBlock& block, int, int plus) {
-    const GameLogic* logic = GameLogic::Instance;
-    const GameArea* board = block.area != nullptr ? block.area : logic != nullptr ? logic->gameArea.get() : nullptr;
+    const BoardHost* logic = BoardHost::Current();
+    const GameArea* board = block.area != nullptr ? block.area : logic != nullptr ? logic->HostedArea() : nullptr;
     const int layer = board != nullptr ? board->GetElementLayerIndex(block.Element()) : 0;
     if (GameRule::IsBomb(block.Element())) {
-        SetSortOrder(block, GameLogic::GetLayerDepth(layer + 1) - 1);
+        SetSortOrder(block, BoardGeometry::GetLayerDepth(layer + 1) - 1);
     } else {
-        SetSortOrder(block, GameLogic::GetLayerDepth(layer) + plus);
+        SetSortOrder(block, BoardGeometry::GetLayerDepth(layer) + plus);
     }
 }
 
@@ -341,11 +342,11 @@ void PooledBlockView::PlayEat(GameBlock& block, int x, int y) {
         block.SetVisible(false);
     }
     const bool blank = std::all_of(effect.begin(), effect.end(), [](char c) { return c == ' '; });
-    const GameLogic* logic = GameLogic::Instance;
-    if (!blank && !GameRule::IsBomb(element) && logic != nullptr && logic->m_particleNode && EffectManager::Instance != nullptr) {
+    const BoardHost* logic = BoardHost::Current();
+    if (!blank && !GameRule::IsBomb(element) && logic != nullptr && logic->ParticleNode() && EffectManager::Instance != nullptr) {
         auto played = EffectManager::Instance->CreateEffect<ParticleEffect>(effect);
-        played->SetTarget(*logic->m_particleNode)
-            .SetLocalPosition({std::trunc(GameLogic::GetXPos(static_cast<float>(x))), -std::trunc(GameLogic::GetYPos(static_cast<float>(y))), 0.0f})
+        played->SetTarget(*logic->ParticleNode())
+            .SetLocalPosition({std::trunc(BoardGeometry::GetXPos(static_cast<float>(x))), -std::trunc(BoardGeometry::GetYPos(static_cast<float>(y))), 0.0f})
             .SetScale(GameBlock::BLOCK_SCALE)
             .SetAudio(sound)
             .SetDelay(delay);
@@ -405,16 +406,16 @@ void PooledBlockView::SetRotation(GameBlock& block, const platform::Vector3& rot
 }
 
 void PooledBlockView::PlaceOnCell(GameBlock& block, int x, int y) {
-    block.SetTransPosition({GameLogic::GetXPos(static_cast<float>(x)) + static_cast<float>(block.x_move),
-                            -(GameLogic::GetYPos(static_cast<float>(y)) + static_cast<float>(block.y_move)), 0.0f});
+    block.SetTransPosition({BoardGeometry::GetXPos(static_cast<float>(x)) + static_cast<float>(block.x_move),
+                            -(BoardGeometry::GetYPos(static_cast<float>(y)) + static_cast<float>(block.y_move)), 0.0f});
 }
 
 void PooledBlockView::CreateMirror(GameBlock& block) {
     GameBlockParts& p = block.Parts();
     platform::SceneObject* view = p.blockTransform.get();
-    GameLogic* logic = DrawingBoard();
+    BoardHost* logic = DrawingBoard();
     if (p.mirrorTrans || view == nullptr || logic == nullptr) return;
-    platform::SceneObject& mirror = platform::Scene::instantiate(*view, logic->m_capsNode.get());
+    platform::SceneObject& mirror = platform::Scene::instantiate(*view, logic->CapsNode());
     mirror.transform().setLocalPosition(view->transform().localPosition());
     mirror.transform().setLocalRotation(view->transform().localRotation());
     mirror.transform().setLocalScale(view->transform().localScale());

@@ -13,7 +13,7 @@
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
 #include "board/GameBlockView.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/TGameFlow.h"
 #include "board_view/PooledBlockView.h"

@@ -10,7 +10,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlockView.h"
 #include "board/GameRule.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/TGameFlow.h"
 #include "board/stage/DropConfig.h"
 #include "framework/util/Timer.h"
