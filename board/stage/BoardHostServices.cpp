@@ -3,8 +3,7 @@
 
 namespace tovanest {
 
-// Not there yet: defined beside the obstacle records' services, whose neutral set it answers
-// without a host; it moves down into board/ with them.
+// Defined beside the obstacle records' services, whose neutral set it answers without a host.
 stage::ObstacleHitServices& BoardHost::ObstacleServices() {
     static stage::ObstacleHitServices neutral;
     BoardHost* host = Current();
