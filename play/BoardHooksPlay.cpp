@@ -2,7 +2,7 @@
 #include "play/BoardHooksPlay.h"
 
 #include "board/BoardHooks.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
 #include "play/UIAddStep.h"

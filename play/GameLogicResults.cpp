@@ -29,7 +29,7 @@
 #include "framework/data/ModuleSwitch.h"
 #include "framework/util/Timer.h"
 #include "home/HudManager.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
 #include "play/LevelEvents.h"

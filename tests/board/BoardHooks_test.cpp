@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 namespace tovanest {
 namespace {

@@ -25,7 +25,7 @@
 #include "home/DebugSwitch.h"
 #include "home/GameAnswers.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Gestures.h"
 #include "play/UIGameWin.h"
