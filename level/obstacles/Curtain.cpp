@@ -1,8 +1,8 @@
 #include "level/obstacles/Curtain.h"
 
 
-#include "board/GameArea.h"
 #include "board/BoardHost.h"
+#include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
