@@ -7,7 +7,7 @@
 #include "board/GameBlock.h"
 #include "board/BoardGeometry.h"
 #include "framework/util/SafeCall.h"
-#include "level/obstacles/SoftSweetsData.h"
+#include "board/stage/SoftSweetsData.h"
 #include "platform/anim/Animation.h"
 
 namespace tovanest {
