@@ -10,6 +10,7 @@
 #include "board/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/BoardViewPool.h"
 #include "level/StageData.h"
 #include "framework/util/AnimationExtensions.h"
@@ -316,17 +317,16 @@ void GameBlock::SetIcon(const std::string& icon) {
     platform::Transform* root = &view->transform();
     if (platform::SpriteRenderer* line = outLine.get()) line->gameObject().setActive(false);
     platform::SpriteRenderer* main = mainIcon.get();
-    using E = GameElements;
-    switch (element) {
-        case E::Vase:
-        case E::Pumpkin: {
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    switch (kind.pieceIcon) {
+        case KindPieceIcon::HpChildren: {
             if (main != nullptr) AppExtensions::SetAlpha(main, 0.0f);
-            const bool vase = element == E::Vase;
-            ShowChild(root, vase ? "Sprite2" : "SpriteHp2", hp == 2);
-            ShowChild(root, vase ? "Sprite1" : "SpriteHp1", hp == 1);
+            const std::string stem(kind.hpChildren);
+            ShowChild(root, stem + "2", hp == 2);
+            ShowChild(root, stem + "1", hp == 1);
             break;
         }
-        case E::IceCage: {
+        case KindPieceIcon::HiddenInside: {
             subIcon = ChildSprite(root, "Color");
             if (color != subElementColor && GameRule::IsMatchElement(subElement)) color = subElementColor;
             if (subIcon) AppExtensions::SetSprite(subIcon.get(), GameUitil::GetElementImgStr(subElement, subElementColor, subElementHp));
@@ -334,7 +334,7 @@ void GameBlock::SetIcon(const std::string& icon) {
             if (platform::SpriteRenderer* back = ChildSprite(root, "IconBack")) AppExtensions::SetSprite(back, icon + "_back");
             break;
         }
-        case E::UnderCreamCan:
+        case KindPieceIcon::OpenOrShut:
             if (hp == 2) {
                 ShowChild(root, "Open", false);
                 ShowChild(root, "Close", true);
@@ -345,7 +345,7 @@ void GameBlock::SetIcon(const std::string& icon) {
             }
             ShowChild(root, "None", false);
             break;
-        case E::BowTieBox: {
+        case KindPieceIcon::ShellClips: {
             m_animation = view->getComponent<platform::Animation>();
             platform::Animation* player = m_animation.get();
             if (player == nullptr) break;
@@ -358,7 +358,7 @@ void GameBlock::SetIcon(const std::string& icon) {
             }
             break;
         }
-        case E::Fukubukuro: {
+        case KindPieceIcon::BagByHp: {
             if (hp >= 1 && hp <= 3) {
                 if (platform::SpriteRenderer* bag = ChildSprite(root, "luckybag" + std::to_string(hp))) mainIcon = bag;
             }
@@ -369,7 +369,7 @@ void GameBlock::SetIcon(const std::string& icon) {
             ShowChild(root, "luckybag3", hp == 3);
             break;
         }
-        case E::Cake: {
+        case KindPieceIcon::CakeLayers: {
             if (main != nullptr) AppExtensions::SetAlpha(main, 0.0f);
             const GameLogic* logic = GameLogic::Instance;
             if (hp == 1 && logic != nullptr && logic->m_particleNode && EffectManager::Instance != nullptr) {
@@ -384,10 +384,10 @@ void GameBlock::SetIcon(const std::string& icon) {
             }
             break;
         }
-        case E::GameAreaSeed: break;
+        case KindPieceIcon::Untouched: break;
         default:
             if (main != nullptr) AppExtensions::SetSprite(main, icon);
-            if (element == E::Block && !icon.empty()) {
+            if (element == GameElements::Block && !icon.empty()) {
                 if (platform::SpriteRenderer* line = outLine.get()) AppExtensions::SetSprite(line, icon + "_color");
             }
             break;
@@ -421,7 +421,8 @@ void GameBlock::PlayEatAnimation(int x, int y) {
     eatDuration = GameUitil::GetEatDuration(element, 1);
     if (m_blockTransform.get() == nullptr) return;  // no view: nothing to show
     if (element == GameElements::Block && hitBy == HitType::MergeBomb) return;
-    if (element == GameElements::UnderCreamCan && hp == 1) RefreshOrder(y, 100);
+    const KindHitShow show = ObstacleKinds::Of(element).hitShow;
+    if (show == KindHitShow::OnTopAtLastPoint && hp == 1) RefreshOrder(y, 100);
     const std::string sound = GameUitil::GetEatAudioStr(element, hp);
     const std::string effect = GameUitil::GetEatEffectStr(element, color, hp);
     const std::string clip = GameUitil::GetEatAnimStr(element, hp);
@@ -444,7 +445,7 @@ void GameBlock::PlayEatAnimation(int x, int y) {
     }
     // Not there yet: the cream can's opening effect and its flying lid, which come with the board
     // effects.
-    if (element == GameElements::Cake) GameAudioManager::PlaySound("sound_fourflowerhpdown");
+    if (show == KindHitShow::HpDownSound) GameAudioManager::PlaySound("sound_fourflowerhpdown");
 }
 
 float GameBlock::PlayGenerateEffect(GameElements special, std::function<void()> callBack) {

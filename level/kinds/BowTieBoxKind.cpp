@@ -41,6 +41,19 @@ const ObstacleKind& BowTieBoxKind() {
         .eatSound = [](int) -> std::string { return "sound_pearloyster_broken"; },
         .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_BowtieBoxExplode" : ""; },
         .prefab = "BowTieBoxPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 11,
+        .editorDropOrder = 12,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::CountsForBowTies,
+        .eatsWhileCollected = true,
+        .pieceIcon = KindPieceIcon::ShellClips,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

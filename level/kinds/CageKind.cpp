@@ -40,6 +40,19 @@ const ObstacleKind& CageKind() {
         .eatSound = [](int) -> std::string { return "sound_chaincollect"; },
         .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_ChainLeft" : hp == 2 ? "Effect_ChainRight" : ""; },
         .prefab = "ChainPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::NotOnItsCell,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

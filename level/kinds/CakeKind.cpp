@@ -40,6 +40,19 @@ const ObstacleKind& CakeKind() {
         .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_Cake1" : ""; },
         .eatAnim = [](int hp) -> std::string { return hp >= 2 ? "Ani_Cake" + std::to_string(hp) : ""; },
         .prefab = "CakePrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 1,
+        .editorDropOrder = 1,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = true,
+        .pieceIcon = KindPieceIcon::CakeLayers,
+        .hitShow = KindHitShow::HpDownSound,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

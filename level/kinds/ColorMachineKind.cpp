@@ -64,6 +64,19 @@ const ObstacleKind& ColorMachineKind() {
             return color != TBlockColor::None ? "colormachine" + std::to_string(static_cast<int>(color)) : "co_colormachine";
         },
         .prefab = "ColorMachinePrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 5,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -65,6 +65,19 @@ const ObstacleKind& CrucibleKind() {
         .image = KindImage::View,
         .eatSound = [](int) -> std::string { return "sound_hitphonograph"; },
         .prefab = "CruciblePrefab",
+        .unEliminateOrder = 4,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

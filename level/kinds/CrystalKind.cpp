@@ -40,6 +40,19 @@ const ObstacleKind& CrystalKind() {
         .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Crystal"; },
         .eatAnim = [](int) -> std::string { return ""; },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 9,
+        .editorDropOrder = 8,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = true,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -43,6 +43,19 @@ const ObstacleKind& DogFoodKind() {
         .image = KindImage::View,
         .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Bird"; },
         .prefab = "DogFoodPrefab",
+        .unEliminateOrder = 3,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -40,6 +40,19 @@ const ObstacleKind& EggKind() {
         .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Egg1"; },
         .eatAnim = [](int) -> std::string { return ""; },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 3,
+        .editorDropOrder = 3,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -38,6 +38,19 @@ const ObstacleKind& FoamKind() {
         .image = KindImage::ViewAndHpWhileHit,
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_BubbleEat" + std::to_string(hp); },
         .prefab = "FoamPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = true,
     };
     return kind;
 }

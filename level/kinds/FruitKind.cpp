@@ -38,6 +38,19 @@ const ObstacleKind& FruitKind() {
         .image = KindImage::View,
         .eatSound = [](int) -> std::string { return "sound_fruit"; },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 5,
+        .editorDropOrder = 5,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -40,6 +40,19 @@ const ObstacleKind& FukubukuroKind() {
         .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_LuckbagExplode" : hp == 3 ? "Effect_LuckbagBadge" : ""; },
         .eatAnim = [](int hp) -> std::string { return hp == 2 ? "Ani_Luckybag" : ""; },
         .prefab = "LuckbagPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 12,
+        .editorDropOrder = 13,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::OpensOnLastPoint,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::BagByHp,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

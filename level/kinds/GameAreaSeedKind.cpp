@@ -38,6 +38,19 @@ const ObstacleKind& GameAreaSeedKind() {
         .image = KindImage::ViewAndHp,
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_carpet_broken_p" + std::to_string(hp); },
         .prefab = "CarpetopenPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Untouched,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -58,6 +58,19 @@ const ObstacleKind& GlassBoxKind() {
         .image = KindImage::ViewAndHpWhileHit,
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Pudding" + std::to_string(hp); },
         .prefab = "GlassBoxPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

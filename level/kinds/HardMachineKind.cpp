@@ -63,6 +63,19 @@ const ObstacleKind& HardMachineKind() {
         .goalIcon = [](TBlockColor) -> std::string { return "co_hardmachine"; },
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_HardMachine" + std::to_string(hp); },
         .prefab = "HardMachinePrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 1,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

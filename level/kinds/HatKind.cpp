@@ -63,6 +63,19 @@ const ObstacleKind& HatKind() {
         .goalIcon = [](TBlockColor) -> std::string { return "co_bird"; },
         .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Bird"; },
         .prefab = "HatPrefab",
+        .unEliminateOrder = 2,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -39,6 +39,19 @@ const ObstacleKind& IceCageKind() {
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_IceCage" + std::to_string(hp); },
         .eatAnim = [](int) -> std::string { return "IceCage"; },
         .prefab = "IceCagePrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 4,
+        .editorDropOrder = 4,
+        .bigGridOrder = 0,
+        .editorSpecial = true,
+        .matchColour = true,
+        .presetColour = true,
+        .specialSpot = KindSpecialSpot::NotOnThePiece,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::HiddenInside,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -46,6 +46,19 @@ const ObstacleKind& LinkKind() {
         .eatSound = [](int) -> std::string { return "sound_link"; },
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Button_line" + std::to_string(hp); },
         .prefab = "LinkPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

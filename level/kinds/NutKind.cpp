@@ -39,6 +39,19 @@ const ObstacleKind& NutKind() {
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Nut" + std::to_string(hp); },
         .eatAnim = [](int) -> std::string { return ""; },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 6,
+        .editorDropOrder = 6,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

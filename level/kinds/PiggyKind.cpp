@@ -40,6 +40,19 @@ const ObstacleKind& PiggyKind() {
         .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_Piggy"; },
         .eatAnim = [](int) -> std::string { return ""; },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 8,
+        .editorDropOrder = 7,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

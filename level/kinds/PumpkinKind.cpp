@@ -38,6 +38,20 @@ const ObstacleKind& PumpkinKind() {
         .image = KindImage::ViewAndHpWhileHit,
         .eatSound = [](int) -> std::string { return "sound_notecollect"; },
         .prefab = "PumpkinPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::HpChildren,
+        .hpChildren = "SpriteHp",
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -38,6 +38,19 @@ const ObstacleKind& RewardKind() {
         .image = KindImage::ViewAndHpWhileHit,
         .eatSound = [](int) -> std::string { return "sound_eatblock"; },
         .prefab = "Reward",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 15,
+        .editorDropOrder = 9,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

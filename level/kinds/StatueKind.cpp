@@ -39,6 +39,19 @@ const ObstacleKind& StatueKind() {
         .eatSound = [](int) -> std::string { return "sound_wall"; },
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Statue" + std::to_string(hp); },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

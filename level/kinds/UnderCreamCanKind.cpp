@@ -44,6 +44,20 @@ const ObstacleKind& UnderCreamCanKind() {
         .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_CanOil" : ""; },
         .eatAnim = [](int hp) -> std::string { return hp == 1 ? "CreamCanOil" : "CreamCanOpen"; },
         .prefab = "UnderCreamCanPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 7,
+        .editorDropOrder = 10,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::SpreadsCream,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::OpenOrShut,
+        .hitShow = KindHitShow::OnTopAtLastPoint,
+        .eatEffectDelay = [](int hp) { return hp != 1 ? 0.25f : 0.0f; },
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

@@ -39,6 +39,19 @@ const ObstacleKind& UnderCreamKind() {
         .eatSound = [](int) -> std::string { return "sound_eatundercream"; },
         .eatEffect = [](TBlockColor, int) -> std::string { return "Effect_UnderCream"; },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

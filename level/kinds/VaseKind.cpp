@@ -40,6 +40,20 @@ const ObstacleKind& VaseKind() {
         .eatEffect = [](TBlockColor, int hp) -> std::string { return hp == 1 ? "Effect_Vase1" : "Effect_Vase2"; },
         .eatAnim = [](int hp) -> std::string { return hp == 2 ? "Ani_Vase2" : ""; },
         .prefab = "VasePrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 2,
+        .editorDropOrder = 2,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::HpChildren,
+        .hpChildren = "Sprite",
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
     };
     return kind;
 }

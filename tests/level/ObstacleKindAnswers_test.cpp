@@ -140,6 +140,54 @@ TEST(ObstacleKindAnswers, ListsColoursAndEffectDelays) {
     }
 }
 
+// What a piece of the kind does when hit and how its view shows it, and which covers leave the
+// piece under them free to move. Every kind not listed: a plain hit, the kind's sprite, a plain
+// hit animation, a burst of particles, a cover that fixes its cell.
+struct PieceAnswers {
+    E element;
+    KindPieceHit hit;
+    KindPieceIcon icon;
+    const char* hpChildren;
+    KindHitShow show;
+    bool effectOnLayer;
+    bool neverFixed;
+};
+
+using Hit = KindPieceHit;
+using Icon = KindPieceIcon;
+using Show = KindHitShow;
+
+constexpr PieceAnswers kPieceAnswers[] = {
+    {E::Vase, Hit::Plain, Icon::HpChildren, "Sprite", Show::Plain, N, N},
+    {E::Cake, Hit::Plain, Icon::CakeLayers, "", Show::HpDownSound, N, N},
+    {E::Foam, Hit::Plain, Icon::Sprite, "", Show::Plain, Y, Y},
+    {E::IceCage, Hit::Plain, Icon::HiddenInside, "", Show::Plain, N, N},
+    {E::UnderCreamCan, Hit::SpreadsCream, Icon::OpenOrShut, "", Show::OnTopAtLastPoint, N, N},
+    {E::BowTieBox, Hit::CountsForBowTies, Icon::ShellClips, "", Show::Plain, N, N},
+    {E::Pumpkin, Hit::Plain, Icon::HpChildren, "SpriteHp", Show::Plain, N, N},
+    {E::Fukubukuro, Hit::OpensOnLastPoint, Icon::BagByHp, "", Show::Plain, N, N},
+    {E::Lantern, Hit::MarksStep, Icon::Sprite, "", Show::Plain, N, N},
+    {E::HardTiles, Hit::Plain, Icon::Sprite, "", Show::Plain, N, Y},
+    {E::GameAreaSeed, Hit::Plain, Icon::Untouched, "", Show::Plain, N, N},
+};
+
+TEST(ObstacleKindAnswers, PieceHitsAndViewsByKind) {
+    for (int n = 0; n <= GameElementsCount; ++n) {
+        const auto element = static_cast<E>(n);
+        SCOPED_TRACE(ToString(element));
+        PieceAnswers want{element, Hit::Plain, Icon::Sprite, "", Show::Plain, N, N};
+        for (const PieceAnswers& listed : kPieceAnswers)
+            if (listed.element == element) want = listed;
+        const ObstacleKind& kind = ObstacleKinds::Of(element);
+        EXPECT_EQ(kind.pieceHit, want.hit);
+        EXPECT_EQ(kind.pieceIcon, want.icon);
+        EXPECT_EQ(kind.hpChildren, want.hpChildren);
+        EXPECT_EQ(kind.hitShow, want.show);
+        EXPECT_EQ(kind.eatEffectOnLayer, want.effectOnLayer);
+        EXPECT_EQ(kind.neverFixed, want.neverFixed);
+    }
+}
+
 class ObstacleKindCellAnswers : public testing::RunningLogicTest {};
 
 // Each kind is laid on a cell of its own layer, and stands as the piece of another cell.

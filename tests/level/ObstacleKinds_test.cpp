@@ -48,6 +48,15 @@ std::vector<std::string> Missing(const ObstacleKind& k) {
     need(k.image != KindImage::Unset, "image");
     need(k.image != KindImage::Own || k.ownImage != nullptr, "ownImage");
     need(!k.prefab.empty(), "prefab");
+    need(k.unEliminateOrder >= 0, "unEliminateOrder");
+    need(k.specialDropOrder >= 0, "specialDropOrder");
+    need(k.editorDropOrder >= 0, "editorDropOrder");
+    need(k.bigGridOrder >= 0, "bigGridOrder");
+    need(k.specialSpot != KindSpecialSpot::Unset, "specialSpot");
+    need(k.pieceHit != KindPieceHit::Unset, "pieceHit");
+    need(k.pieceIcon != KindPieceIcon::Unset, "pieceIcon");
+    need(k.pieceIcon != KindPieceIcon::HpChildren || !k.hpChildren.empty(), "hpChildren");
+    need(k.hitShow != KindHitShow::Unset, "hitShow");
     // The hooks the named rules call.
     need(k.hp != KindHp::Board || k.boardHp != nullptr, "boardHp");
     need((k.anchor != KindAnchor::Board && k.snapshotAnchor != KindSnapshotAnchor::Board) || k.boardAnchor != nullptr,
@@ -155,6 +164,19 @@ constexpr ObstacleKind kCrateKind{
     .view = "crate",
     .image = KindImage::ViewAndHpWhileHit,
     .prefab = kPrefabByLayer,
+    .unEliminateOrder = 0,
+    .specialDropOrder = 0,
+    .editorDropOrder = 0,
+    .bigGridOrder = 0,
+    .editorSpecial = false,
+    .matchColour = false,
+    .presetColour = false,
+    .specialSpot = KindSpecialSpot::Allowed,
+    .pieceHit = KindPieceHit::Plain,
+    .eatsWhileCollected = false,
+    .pieceIcon = KindPieceIcon::Sprite,
+    .hitShow = KindHitShow::Plain,
+    .eatEffectOnLayer = false,
 };
 
 class TestOnlyKindTest : public testing::ObstacleHitTest {
