@@ -170,6 +170,22 @@ enum class KindHitShow : std::uint8_t {
     HpDownSound,       // every hit also plays "sound_fourflowerhpdown"
 };
 
+// How the board counts the units of the kind that its goal can still get.
+enum class KindGoalCount : std::uint8_t {
+    Unset,
+    DropsAndBoard,    // the refill's drops still to come and the units on the board now
+    Records,          // its own count (ownCount): its records, or its cells
+    RecordsAndBoard,  // its own count (ownCount) and the units on the board now
+};
+
+// How a goal of the kind reads the colour of what it is credited (the colours that match are the
+// plain piece's).
+enum class KindGoalColour : std::uint8_t {
+    Unset,
+    Ignored,      // any colour counts, and its goal keeps none
+    HasOneOrNot,  // a goal with a colour counts units with one, a goal without counts units without
+};
+
 // Places in the ordered lists of kinds count from 1; 0 is a kind the list does not hold.
 inline constexpr int kUnsetPlace = -1;
 
@@ -281,6 +297,16 @@ struct ObstacleKind {
     // Seconds its hit effect waits at the given hit points; null: none.
     float (*eatEffectDelay)(int hp) = nullptr;
     bool eatEffectOnLayer = false;  // its hit effect is a clip drawn over its own layer, not a burst
+    bool cagesPiece = false;  // it cages a piece: set up with the cage's record, and counted for that piece's goal
+    bool exitsBoard = false;  // it leaves the board through a fruit exit, and the cells under it are under a fruit
+
+    // --- Hits between cells ---
+    bool weakSideMatch = false;  // a line's, bomb's or fly bomb's side match reaches a cell that holds it
+
+    // --- Goal count ---
+    KindGoalCount goalCount = KindGoalCount::Unset;
+    KindGoalColour goalColour = KindGoalColour::Unset;
+    int (*ownCount)(const GameArea& area, TBlockColor color) = nullptr;
 };
 
 inline constexpr std::string_view kNoViewYet = "(no view yet)";

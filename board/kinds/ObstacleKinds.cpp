@@ -56,6 +56,11 @@ constexpr ObstacleKind kPlain{
     .pieceIcon = KindPieceIcon::Sprite,
     .hitShow = KindHitShow::Plain,
     .eatEffectOnLayer = false,
+    .cagesPiece = false,
+    .exitsBoard = false,
+    .weakSideMatch = false,
+    .goalCount = KindGoalCount::DropsAndBoard,
+    .goalColour = KindGoalColour::Ignored,
 };
 
 constexpr bool IsPieceOrSpecial(int n) { return n >= 0 && n <= static_cast<int>(GameElements::FlyBomb); }

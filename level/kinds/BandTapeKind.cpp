@@ -70,6 +70,12 @@ const ObstacleKind& BandTapeKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.BandTapes.bandTypes.size()); },
     };
     return kind;
 }

@@ -75,6 +75,11 @@ const ObstacleKind& BlueBasketKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

@@ -54,6 +54,11 @@ const ObstacleKind& BowTieBoxKind() {
         .pieceIcon = KindPieceIcon::ShellClips,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& BoxKind() {
@@ -62,6 +64,21 @@ const ObstacleKind& BoxKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::HasOneOrNot,
+        .ownCount = [](const GameArea& area, TBlockColor color) {
+            int found = 0;
+            for (int x = 0; x < GameArea::Width; ++x) {
+                for (int y = 0; y < GameArea::Height; ++y) {
+                    if (!area.HasGridElement(x, y, GameElements::Box)) continue;
+                    if ((area.GetGridElementColor(x, y, GameElements::Box) == TBlockColor::None) == (color == TBlockColor::None)) ++found;
+                }
+            }
+            return found;
+        },
     };
     return kind;
 }

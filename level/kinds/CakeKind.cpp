@@ -53,6 +53,11 @@ const ObstacleKind& CakeKind() {
         .pieceIcon = KindPieceIcon::CakeLayers,
         .hitShow = KindHitShow::HpDownSound,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

@@ -48,6 +48,11 @@ const ObstacleKind& ChessKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = true,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

@@ -78,6 +78,11 @@ const ObstacleKind& CrucibleKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

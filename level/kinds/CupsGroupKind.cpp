@@ -65,6 +65,16 @@ const ObstacleKind& CupsGroupKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .ownCount = [](const GameArea& area, TBlockColor) {
+            int total = 0;
+            for (const auto& group : area.CupsGroups.cupsGroups) total += static_cast<int>(group.cupsList.size());
+            return total;
+        },
     };
     return kind;
 }

@@ -77,6 +77,12 @@ const ObstacleKind& ExplodeBoxKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.ExplodeBoxs.explodeBoxs.size()); },
     };
     return kind;
 }

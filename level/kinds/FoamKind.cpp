@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& FoamKind() {
@@ -51,6 +53,13 @@ const ObstacleKind& FoamKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = true,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::RecordsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
+        // Each machine still makes four.
+        .ownCount = [](const GameArea& area, TBlockColor) { return 4 * static_cast<int>(area.Machines.machines.size()); },
     };
     return kind;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& FruitKind() {
@@ -51,6 +53,13 @@ const ObstacleKind& FruitKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = true,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::RecordsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
+        // Each flowerbed still makes three.
+        .ownCount = [](const GameArea& area, TBlockColor) { return 3 * static_cast<int>(area.FruitBoxs.fruitBoxs.size()); },
     };
     return kind;
 }

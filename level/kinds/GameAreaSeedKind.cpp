@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& GameAreaSeedKind() {
@@ -51,6 +53,13 @@ const ObstacleKind& GameAreaSeedKind() {
         .pieceIcon = KindPieceIcon::Untouched,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        // Each seed box still makes three.
+        .ownCount = [](const GameArea& area, TBlockColor) { return 3 * static_cast<int>(area.SeedBoxData.size()); },
     };
     return kind;
 }

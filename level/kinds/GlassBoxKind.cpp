@@ -5,6 +5,8 @@
 #include "board/GameArea.h"
 #include "board/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
+#include "board/Position.h"
+#include "platform/device/Log.h"
 
 namespace tovanest {
 
@@ -71,6 +73,22 @@ const ObstacleKind& GlassBoxKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = true,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .ownCount = [](const GameArea& area, TBlockColor) {
+            int found = 0;
+            for (int index : area.GlassBoxes) {
+                const Position cell = GameArea::GetGamePos(index);
+                if (!area.HasGridElement(cell.x, cell.y, GameElements::GlassBox)) {
+                    platform::Log::error("Null GridElement !!!  pos" + std::to_string(cell.x) + "," + std::to_string(cell.y));
+                }
+                ++found;
+            }
+            return found;
+        },
     };
     return kind;
 }

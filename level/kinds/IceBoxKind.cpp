@@ -73,6 +73,12 @@ const ObstacleKind& IceBoxKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.IceBoxes.IceBoxs.size()); },
     };
     return kind;
 }

@@ -52,6 +52,11 @@ const ObstacleKind& IceCageKind() {
         .pieceIcon = KindPieceIcon::HiddenInside,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = true,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

@@ -75,6 +75,16 @@ const ObstacleKind& JuiceBoxKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .ownCount = [](const GameArea& area, TBlockColor) {
+            int total = 0;
+            for (const auto& record : area.JuiceBoxs.juiceBoxs) total += record.hp;
+            return total;
+        },
     };
     return kind;
 }

@@ -78,6 +78,12 @@ const ObstacleKind& NeonBoxKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.NeonBoxes.neonBoxs.size()); },
     };
     return kind;
 }

@@ -65,6 +65,11 @@ const ObstacleKind& PaletteKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

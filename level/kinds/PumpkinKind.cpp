@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& PumpkinKind() {
@@ -52,6 +54,13 @@ const ObstacleKind& PumpkinKind() {
         .hpChildren = "SpriteHp",
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        // Each crucible still makes three.
+        .ownCount = [](const GameArea& area, TBlockColor) { return 3 * static_cast<int>(area.Crucibles.size()); },
     };
     return kind;
 }

@@ -63,6 +63,11 @@ const ObstacleKind& RocketKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

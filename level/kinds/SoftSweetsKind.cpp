@@ -66,6 +66,12 @@ const ObstacleKind& SoftSweetsKind() {
         .pieceIcon = KindPieceIcon::Sprite,
         .hitShow = KindHitShow::Plain,
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .ownCount = [](const GameArea& area, TBlockColor) { return 4 * static_cast<int>(area.softSweetsData.softSweets.size()); },
     };
     return kind;
 }

@@ -58,6 +58,11 @@ const ObstacleKind& UnderCreamCanKind() {
         .hitShow = KindHitShow::OnTopAtLastPoint,
         .eatEffectDelay = [](int hp) { return hp != 1 ? 0.25f : 0.0f; },
         .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::DropsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
     };
     return kind;
 }

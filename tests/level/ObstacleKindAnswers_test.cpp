@@ -188,6 +188,62 @@ TEST(ObstacleKindAnswers, PieceHitsAndViewsByKind) {
     }
 }
 
+// How the board counts what a goal of the kind can still get, how the goal reads colours, and the
+// kinds that a cage, a fruit exit or a weak side match single out. Every kind not listed: the
+// refill's drops and the board's units, colours ignored, none of the three.
+struct GoalAnswers {
+    E element;
+    KindGoalCount count;
+    KindGoalColour colour;
+    bool cagesPiece, exitsBoard, weakSideMatch;
+};
+
+using Count = KindGoalCount;
+using Colour = KindGoalColour;
+
+constexpr GoalAnswers kGoalAnswers[] = {
+    {E::Box, Count::Records, Colour::HasOneOrNot, N, N, N},
+    {E::JuiceBox, Count::Records, Colour::Ignored, N, N, N},
+    {E::ColorMachine, Count::Records, Colour::Ignored, N, N, N},
+    {E::IceBox, Count::Records, Colour::Ignored, N, N, N},
+    {E::Foam, Count::RecordsAndBoard, Colour::Ignored, N, N, N},
+    {E::HardMachine, Count::Records, Colour::Ignored, N, N, N},
+    {E::Machine, Count::Records, Colour::Ignored, N, N, N},
+    {E::Fruit, Count::RecordsAndBoard, Colour::Ignored, N, Y, N},
+    {E::FourFlower, Count::Records, Colour::Ignored, N, N, N},
+    {E::IceCage, Count::DropsAndBoard, Colour::Ignored, Y, N, N},
+    {E::GlassBox, Count::Records, Colour::Ignored, N, N, Y},
+    {E::BandTape, Count::Records, Colour::Ignored, N, N, N},
+    {E::ExplodeBox, Count::Records, Colour::Ignored, N, N, N},
+    {E::CupsGroup, Count::Records, Colour::Ignored, N, N, N},
+    {E::FruitBox, Count::Records, Colour::Ignored, N, N, N},
+    {E::NeonBox, Count::Records, Colour::Ignored, N, N, N},
+    {E::Chess, Count::DropsAndBoard, Colour::Ignored, N, Y, N},
+    {E::HardPipe, Count::Records, Colour::Ignored, N, N, N},
+    {E::BowlingBox, Count::Records, Colour::Ignored, N, N, N},
+    {E::Pumpkin, Count::Records, Colour::Ignored, N, N, N},
+    {E::GameAreaSeed, Count::Records, Colour::Ignored, N, N, N},
+    {E::SoftSweets, Count::Records, Colour::Ignored, N, N, N},
+    {E::MoleBox, Count::Records, Colour::Ignored, N, N, N},
+};
+
+TEST(ObstacleKindAnswers, GoalCountsColoursCagesExitsAndWeakSideMatchesByKind) {
+    for (int n = 0; n <= GameElementsCount; ++n) {
+        const auto element = static_cast<E>(n);
+        SCOPED_TRACE(ToString(element));
+        GoalAnswers want{element, Count::DropsAndBoard, Colour::Ignored, N, N, N};
+        for (const GoalAnswers& listed : kGoalAnswers)
+            if (listed.element == element) want = listed;
+        const ObstacleKind& kind = ObstacleKinds::Of(element);
+        EXPECT_EQ(kind.goalCount, want.count);
+        EXPECT_EQ(kind.ownCount != nullptr, want.count != Count::DropsAndBoard);
+        EXPECT_EQ(kind.goalColour, want.colour);
+        EXPECT_EQ(kind.cagesPiece, want.cagesPiece);
+        EXPECT_EQ(kind.exitsBoard, want.exitsBoard);
+        EXPECT_EQ(kind.weakSideMatch, want.weakSideMatch);
+    }
+}
+
 class ObstacleKindCellAnswers : public testing::RunningLogicTest {};
 
 // Each kind is laid on a cell of its own layer, and stands as the piece of another cell.
