@@ -41,7 +41,7 @@ int GameRule::LevelLayer(GameElements element, std::span<const int> layers) {
 }
 
 bool GameRule::ExchangeAble(GameElements element, std::span<const int> layers) {
-    return !IsGridElement(element, layers) && element != GameElements::IceCage;
+    return !IsGridElement(element, layers) && !ObstacleKinds::Of(element).neverSwapped;
 }
 
 bool GameRule::CanResort(GameElements element, std::span<const int> layers) {

@@ -1,6 +1,7 @@
 // The level's goals as the running board sees them: which goal a unit goes to, which colours the
 // goals still want, how many units of a kind are still to come, and the per-move flags of the
 // obstacles that act after every move.
+#include <cstddef>
 #include <string>
 
 #include "board/GameArea.h"
@@ -144,7 +145,7 @@ bool GameArea::CorrectColorCollect(TBlockColor blockColor, TBlockColor checkColo
 void GameArea::RefreshSpecialCollect() {
     for (auto& goal : CollectTargets) {
         if (!goal) continue;
-        if (goal->target == GameElements::Foam) goal->targetNum = GetElementCount(GameElements::Foam, TBlockColor::None);
+        if (ObstacleKinds::Of(goal->target).recountedGoal) goal->targetNum = GetElementCount(goal->target, TBlockColor::None);
         if (goal->target != GameElements::Block && ObstacleKinds::Of(goal->target).goalColour != KindGoalColour::HasOneOrNot) {
             goal->color = TBlockColor::None;
         }
@@ -152,10 +153,17 @@ void GameArea::RefreshSpecialCollect() {
 }
 
 bool GameArea::HasUnEliminateElement(int x, int y) const {
-    for (GameElements kind : GameRule::UnEliminateElement) {
-        if (HasGridElement(x, y, kind)) return true;
+    if (!CheckPosAvailable(x, y) || !GridDatas[x][y]) return false;
+    // A kind counts where it lies on its own layer of the cell (HasGridElement).
+    const auto& grids = GridDatas[x][y]->Grids;
+    for (std::size_t layer = 1; layer < grids.size(); ++layer) {
+        const GameElements held = grids[layer].element;
+        if (held == GameElements::None) continue;
+        const ObstacleKind& kind = ObstacleKinds::Of(held);
+        if (kind.unEliminateOrder < 1 && !kind.unEliminateCell) continue;
+        if (static_cast<std::size_t>(GetElementLayerIndex(held)) == layer) return true;
     }
-    return HasGridElement(x, y, GameElements::GrowGrass);
+    return false;
 }
 
 bool GameArea::IsUnderFruit(int x, int y) {

@@ -186,7 +186,8 @@ enum class KindGoalColour : std::uint8_t {
     HasOneOrNot,  // a goal with a colour counts units with one, a goal without counts units without
 };
 
-// Places in the ordered lists of kinds count from 1; 0 is a kind the list does not hold.
+// A row's place in an ordered list of kinds counts from 1, and 0 is a kind the list does not hold;
+// a row that forgets its place keeps this value, which the table test catches.
 inline constexpr int kUnsetPlace = -1;
 
 // The hooks of a kind whose hits go to a record of its own (an ObstacleContainers container).
@@ -282,6 +283,9 @@ struct ObstacleKind {
     // of a cell, the earlier is the one fly bombs aim at.
     int bigGridOrder = kUnsetPlace;
     bool editorSpecial = false;  // one of the level editor's special blocks (StageEditorUitil::SpecialBlock)
+    // Not listed among the kinds hits never remove, but a cell where it lies on its layer counts as
+    // holding one (GameArea::HasUnEliminateElement).
+    bool unEliminateCell = false;
 
     // --- Colour ---
     bool matchColour = false;   // it carries a colour that matches, as a plain piece does
@@ -299,6 +303,7 @@ struct ObstacleKind {
     bool eatEffectOnLayer = false;  // its hit effect is a clip drawn over its own layer, not a burst
     bool cagesPiece = false;  // it cages a piece: set up with the cage's record, and counted for that piece's goal
     bool exitsBoard = false;  // it leaves the board through a fruit exit, and the cells under it are under a fruit
+    bool neverSwapped = false;  // a piece of the kind is never swapped
 
     // --- Hits between cells ---
     bool weakSideMatch = false;  // a line's, bomb's or fly bomb's side match reaches a cell that holds it
@@ -306,6 +311,7 @@ struct ObstacleKind {
     // --- Goal count ---
     KindGoalCount goalCount = KindGoalCount::Unset;
     KindGoalColour goalColour = KindGoalColour::Unset;
+    bool recountedGoal = false;  // each refresh of the goals counts its goal's target anew
     int (*ownCount)(const GameArea& area, TBlockColor color) = nullptr;
 };
 

@@ -48,6 +48,7 @@ constexpr ObstacleKind kPlain{
     .editorDropOrder = 0,
     .bigGridOrder = 0,
     .editorSpecial = false,
+    .unEliminateCell = false,
     .matchColour = false,
     .presetColour = false,
     .specialSpot = KindSpecialSpot::Allowed,
@@ -58,9 +59,11 @@ constexpr ObstacleKind kPlain{
     .eatEffectOnLayer = false,
     .cagesPiece = false,
     .exitsBoard = false,
+    .neverSwapped = false,
     .weakSideMatch = false,
     .goalCount = KindGoalCount::DropsAndBoard,
     .goalColour = KindGoalColour::Ignored,
+    .recountedGoal = false,
 };
 
 constexpr bool IsPieceOrSpecial(int n) { return n >= 0 && n <= static_cast<int>(GameElements::FlyBomb); }

@@ -62,6 +62,7 @@ const ObstacleKind& BandTapeKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -72,9 +73,11 @@ const ObstacleKind& BandTapeKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.BandTapes.bandTypes.size()); },
     };
     return kind;

@@ -65,6 +65,7 @@ const ObstacleKind& BowlingBoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 9,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -75,9 +76,11 @@ const ObstacleKind& BowlingBoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return 6 * static_cast<int>(area.Bowlings.Bowlings.size()); },
     };
     return kind;

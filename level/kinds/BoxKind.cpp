@@ -56,6 +56,7 @@ const ObstacleKind& BoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -66,9 +67,11 @@ const ObstacleKind& BoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::HasOneOrNot,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor color) {
             int found = 0;
             for (int x = 0; x < GameArea::Width; ++x) {

@@ -40,6 +40,7 @@ const ObstacleKind& ChessKind() {
         .editorDropOrder = 11,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -50,9 +51,11 @@ const ObstacleKind& ChessKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = true,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::DropsAndBoard,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
     };
     return kind;
 }

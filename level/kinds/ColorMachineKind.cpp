@@ -69,6 +69,7 @@ const ObstacleKind& ColorMachineKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 5,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -79,9 +80,11 @@ const ObstacleKind& ColorMachineKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return area.ColorMachines.GetCurrentHP(); },
     };
     return kind;

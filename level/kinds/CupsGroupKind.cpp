@@ -57,6 +57,7 @@ const ObstacleKind& CupsGroupKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -67,9 +68,11 @@ const ObstacleKind& CupsGroupKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) {
             int total = 0;
             for (const auto& group : area.CupsGroups.cupsGroups) total += static_cast<int>(group.cupsList.size());

@@ -48,6 +48,7 @@ const ObstacleKind& DogFoodKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -58,9 +59,11 @@ const ObstacleKind& DogFoodKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::DropsAndBoard,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
     };
     return kind;
 }

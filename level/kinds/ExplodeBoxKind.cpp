@@ -69,6 +69,7 @@ const ObstacleKind& ExplodeBoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 3,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -79,9 +80,11 @@ const ObstacleKind& ExplodeBoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.ExplodeBoxs.explodeBoxs.size()); },
     };
     return kind;

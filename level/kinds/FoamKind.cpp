@@ -45,6 +45,7 @@ const ObstacleKind& FoamKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -55,9 +56,11 @@ const ObstacleKind& FoamKind() {
         .eatEffectOnLayer = true,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::RecordsAndBoard,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = true,
         // Each machine still makes four.
         .ownCount = [](const GameArea& area, TBlockColor) { return 4 * static_cast<int>(area.Machines.machines.size()); },
     };

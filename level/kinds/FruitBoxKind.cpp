@@ -59,6 +59,7 @@ const ObstacleKind& FruitBoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 7,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -69,9 +70,11 @@ const ObstacleKind& FruitBoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.FruitBoxs.fruitBoxs.size()); },
     };
     return kind;

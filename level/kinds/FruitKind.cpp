@@ -45,6 +45,7 @@ const ObstacleKind& FruitKind() {
         .editorDropOrder = 5,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -55,9 +56,11 @@ const ObstacleKind& FruitKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = true,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::RecordsAndBoard,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         // Each flowerbed still makes three.
         .ownCount = [](const GameArea& area, TBlockColor) { return 3 * static_cast<int>(area.FruitBoxs.fruitBoxs.size()); },
     };

@@ -45,6 +45,7 @@ const ObstacleKind& GameAreaSeedKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -55,9 +56,11 @@ const ObstacleKind& GameAreaSeedKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         // Each seed box still makes three.
         .ownCount = [](const GameArea& area, TBlockColor) { return 3 * static_cast<int>(area.SeedBoxData.size()); },
     };

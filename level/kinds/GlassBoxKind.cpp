@@ -65,6 +65,7 @@ const ObstacleKind& GlassBoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -75,9 +76,11 @@ const ObstacleKind& GlassBoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = true,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) {
             int found = 0;
             for (int index : area.GlassBoxes) {

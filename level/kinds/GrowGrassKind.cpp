@@ -53,6 +53,7 @@ const ObstacleKind& GrowGrassKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = true,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::NotOnItsCell,
@@ -63,9 +64,11 @@ const ObstacleKind& GrowGrassKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::DropsAndBoard,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
     };
     return kind;
 }

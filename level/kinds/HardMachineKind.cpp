@@ -68,6 +68,7 @@ const ObstacleKind& HardMachineKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 1,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -78,9 +79,11 @@ const ObstacleKind& HardMachineKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.HardMachines.hardMachines.size()); },
     };
     return kind;

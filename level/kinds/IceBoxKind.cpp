@@ -65,6 +65,7 @@ const ObstacleKind& IceBoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 4,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -75,9 +76,11 @@ const ObstacleKind& IceBoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.IceBoxes.IceBoxs.size()); },
     };
     return kind;

@@ -44,6 +44,7 @@ const ObstacleKind& IceCageKind() {
         .editorDropOrder = 4,
         .bigGridOrder = 0,
         .editorSpecial = true,
+        .unEliminateCell = false,
         .matchColour = true,
         .presetColour = true,
         .specialSpot = KindSpecialSpot::NotOnThePiece,
@@ -54,9 +55,11 @@ const ObstacleKind& IceCageKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = true,
         .exitsBoard = false,
+        .neverSwapped = true,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::DropsAndBoard,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
     };
     return kind;
 }

@@ -67,6 +67,7 @@ const ObstacleKind& JuiceBoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 6,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -77,9 +78,11 @@ const ObstacleKind& JuiceBoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) {
             int total = 0;
             for (const auto& record : area.JuiceBoxs.juiceBoxs) total += record.hp;

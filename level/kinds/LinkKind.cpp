@@ -51,6 +51,7 @@ const ObstacleKind& LinkKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -61,9 +62,11 @@ const ObstacleKind& LinkKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::DropsAndBoard,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
     };
     return kind;
 }

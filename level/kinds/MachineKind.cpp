@@ -59,6 +59,7 @@ const ObstacleKind& MachineKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 2,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -69,9 +70,11 @@ const ObstacleKind& MachineKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.Machines.machines.size()); },
     };
     return kind;

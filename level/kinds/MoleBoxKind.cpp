@@ -57,6 +57,7 @@ const ObstacleKind& MoleBoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 11,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -67,9 +68,11 @@ const ObstacleKind& MoleBoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.moleBox.moleBox.size()); },
     };
     return kind;

@@ -70,6 +70,7 @@ const ObstacleKind& NeonBoxKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 8,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -80,9 +81,11 @@ const ObstacleKind& NeonBoxKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return static_cast<int>(area.NeonBoxes.neonBoxs.size()); },
     };
     return kind;

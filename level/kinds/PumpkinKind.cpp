@@ -45,6 +45,7 @@ const ObstacleKind& PumpkinKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -56,9 +57,11 @@ const ObstacleKind& PumpkinKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         // Each crucible still makes three.
         .ownCount = [](const GameArea& area, TBlockColor) { return 3 * static_cast<int>(area.Crucibles.size()); },
     };

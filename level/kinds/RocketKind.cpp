@@ -55,6 +55,7 @@ const ObstacleKind& RocketKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 0,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -65,9 +66,11 @@ const ObstacleKind& RocketKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::DropsAndBoard,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
     };
     return kind;
 }

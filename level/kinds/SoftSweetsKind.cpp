@@ -58,6 +58,7 @@ const ObstacleKind& SoftSweetsKind() {
         .editorDropOrder = 0,
         .bigGridOrder = 10,
         .editorSpecial = false,
+        .unEliminateCell = false,
         .matchColour = false,
         .presetColour = false,
         .specialSpot = KindSpecialSpot::Allowed,
@@ -68,9 +69,11 @@ const ObstacleKind& SoftSweetsKind() {
         .eatEffectOnLayer = false,
         .cagesPiece = false,
         .exitsBoard = false,
+        .neverSwapped = false,
         .weakSideMatch = false,
         .goalCount = KindGoalCount::Records,
         .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
         .ownCount = [](const GameArea& area, TBlockColor) { return 4 * static_cast<int>(area.softSweetsData.softSweets.size()); },
     };
     return kind;

@@ -134,6 +134,9 @@ TEST(ObstacleKindAnswers, ListsColoursAndEffectDelays) {
         EXPECT_EQ(GameRule::PreSettingColorBlocks(a.element), a.presetColour);
         EXPECT_EQ(Place(GameRule::CanPreSettingColorBlocks, a.element) != 0, a.presetColour);
         EXPECT_EQ(GameRule::IsMatchElement(a.element), a.matchColour);
+        // On the default layers only the pieces' layer swaps, and of it every kind but the cage.
+        const bool onPieceLayer = GameRule::GetElementLayer(a.element) == GameRule::GetElementLayer(E::Block);
+        EXPECT_EQ(GameRule::ExchangeAble(a.element, {}), onPieceLayer && a.element != E::IceCage);
         EXPECT_EQ(GameUitil::CanPlayCollectAndEat(a.element), a.eatsWhileCollected);
         EXPECT_EQ(GameUitil::GetEatEffectDelay(a.element, 1), 0.0f);
         for (int hp : {0, 2, 3}) EXPECT_EQ(GameUitil::GetEatEffectDelay(a.element, hp), a.effectDelay) << "hp " << hp;
@@ -189,13 +192,15 @@ TEST(ObstacleKindAnswers, PieceHitsAndViewsByKind) {
 }
 
 // How the board counts what a goal of the kind can still get, how the goal reads colours, and the
-// kinds that a cage, a fruit exit or a weak side match single out. Every kind not listed: the
-// refill's drops and the board's units, colours ignored, none of the three.
+// kinds that a cage, a fruit exit, a weak side match, a swap, the spawners' test for what hits
+// never remove and the goals' refresh single out. Every kind not listed: the refill's drops and
+// the board's units, colours ignored, none of the rest.
 struct GoalAnswers {
     E element;
     KindGoalCount count;
     KindGoalColour colour;
     bool cagesPiece, exitsBoard, weakSideMatch;
+    bool neverSwapped = false, unEliminateCell = false, recountedGoal = false;
 };
 
 using Count = KindGoalCount;
@@ -206,12 +211,13 @@ constexpr GoalAnswers kGoalAnswers[] = {
     {E::JuiceBox, Count::Records, Colour::Ignored, N, N, N},
     {E::ColorMachine, Count::Records, Colour::Ignored, N, N, N},
     {E::IceBox, Count::Records, Colour::Ignored, N, N, N},
-    {E::Foam, Count::RecordsAndBoard, Colour::Ignored, N, N, N},
+    {E::Foam, Count::RecordsAndBoard, Colour::Ignored, N, N, N, N, N, Y},
     {E::HardMachine, Count::Records, Colour::Ignored, N, N, N},
     {E::Machine, Count::Records, Colour::Ignored, N, N, N},
     {E::Fruit, Count::RecordsAndBoard, Colour::Ignored, N, Y, N},
     {E::FourFlower, Count::Records, Colour::Ignored, N, N, N},
-    {E::IceCage, Count::DropsAndBoard, Colour::Ignored, Y, N, N},
+    {E::IceCage, Count::DropsAndBoard, Colour::Ignored, Y, N, N, Y, N, N},
+    {E::GrowGrass, Count::DropsAndBoard, Colour::Ignored, N, N, N, N, Y, N},
     {E::GlassBox, Count::Records, Colour::Ignored, N, N, Y},
     {E::BandTape, Count::Records, Colour::Ignored, N, N, N},
     {E::ExplodeBox, Count::Records, Colour::Ignored, N, N, N},
@@ -241,6 +247,9 @@ TEST(ObstacleKindAnswers, GoalCountsColoursCagesExitsAndWeakSideMatchesByKind) {
         EXPECT_EQ(kind.cagesPiece, want.cagesPiece);
         EXPECT_EQ(kind.exitsBoard, want.exitsBoard);
         EXPECT_EQ(kind.weakSideMatch, want.weakSideMatch);
+        EXPECT_EQ(kind.neverSwapped, want.neverSwapped);
+        EXPECT_EQ(kind.unEliminateCell, want.unEliminateCell);
+        EXPECT_EQ(kind.recountedGoal, want.recountedGoal);
     }
 }
 
@@ -257,6 +266,8 @@ TEST_F(ObstacleKindCellAnswers, ASpecialIsMadeOnACellUnlessItsKindForbidsIt) {
             area->SetLayer(1, 1, a.element, 1, TBlockColor::None);
             ASSERT_TRUE(area->HasGridElement(1, 1, a.element));
             EXPECT_EQ(GameUitil::CanGenBomb(*area, 1, 1), a.gen != Gen::Cell);
+            // Grow grass's set-up reach counts too.
+            EXPECT_EQ(area->HasUnEliminateElement(1, 1), a.unEliminate != 0 || a.element == E::GrowGrass);
         }
         testing::PlacePiece(*area, {3, 3}, a.element);
         EXPECT_EQ(GameUitil::CanGenBomb(*area, 3, 3), a.gen != Gen::Piece);

@@ -172,6 +172,7 @@ constexpr ObstacleKind kCrateKind{
     .editorDropOrder = 0,
     .bigGridOrder = 0,
     .editorSpecial = false,
+    .unEliminateCell = false,
     .matchColour = false,
     .presetColour = false,
     .specialSpot = KindSpecialSpot::Allowed,
@@ -182,9 +183,11 @@ constexpr ObstacleKind kCrateKind{
     .eatEffectOnLayer = false,
     .cagesPiece = false,
     .exitsBoard = false,
+    .neverSwapped = false,
     .weakSideMatch = false,
     .goalCount = KindGoalCount::DropsAndBoard,
     .goalColour = KindGoalColour::Ignored,
+    .recountedGoal = false,
 };
 
 class TestOnlyKindTest : public testing::ObstacleHitTest {
