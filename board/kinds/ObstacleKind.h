@@ -208,7 +208,8 @@ struct KindRecordRules {
 };
 
 // What one obstacle kind is: its element and layer, hit points, how it is hit, how fly bombs see
-// it, how its goal is credited and the names it is drawn with. One row per kind, one file per row,
+// it, how its goal is credited and counted, the names it is drawn with, its places in the ordered
+// lists of kinds, and how a piece of it is hit and drawn. One row per kind, one file per row,
 // listed in the table that ObstacleKinds reads.
 struct ObstacleKind {
     GameElements element = GameElements::None;
