@@ -10,8 +10,8 @@
 #include "board_view/BoardViewPool.h"
 #include "framework/util/SafeCall.h"
 #include "play/GameLogicHitServices.h"
-#include "level/ObstacleContainers.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/ObstacleContainers.h"
+#include "board/stage/ObstacleHitServices.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
@@ -20,7 +20,7 @@ namespace tovanest {
 
 GameLogic::GameLogic() {
     // The board finds its host through the running level's instance.
-    BoardHost::s_current = [] { return static_cast<BoardHost*>(GameLogic::Instance); };
+    BoardHost::current = [] { return static_cast<BoardHost*>(GameLogic::Instance); };
     m_generation = ++s_generation;
     gameArea = std::make_unique<GameArea>();
     gameArea->Init();
