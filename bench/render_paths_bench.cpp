@@ -8,7 +8,8 @@
 //       it (swaps, cascades, the board's explosions and their particles, the tutorial's
 //       overlays); once the level shows, 600 frames are timed one by one. Counters: frames a
 //       second at the median frame and at the P99 frame (the slow end), and the process's CPU
-//       time per frame (every thread: the row pool's, and llvmpipe's own).
+//       time per frame (every thread: the row pool's, and llvmpipe's own); on the GPU also the
+//       draws a frame sends and the pieces it rasterises and lays over.
 //   still_screen/software, still_screen/gpu
 //       a frame with nothing new to draw: the start screen standing still (nobody presses its
 //       play button), one frame an iteration.
@@ -102,6 +103,7 @@ void busy_level(benchmark::State& state) {
     std::vector<double> seconds;
     seconds.reserve(kFrames);
     double cpu = 0.0;
+    int64_t batches = 0, cpuPieces = 0;
     for (auto _ : state) {
         seconds.clear();
         const double cpuBefore = cpuSeconds();
@@ -109,8 +111,17 @@ void busy_level(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             host.step();
             seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (const platform::GpuBatcher* batcher = path.window ? path.window->gpuBatcher() : nullptr) {
+                batches += batcher->stats().batches;
+                cpuPieces += batcher->stats().cpuPieces;
+            }
         }
         cpu += cpuSeconds() - cpuBefore;
+    }
+    if (gpu) {
+        // What the GPU was sent: its draws, and the pieces rasterised and laid over.
+        state.counters["batches_per_frame"] = static_cast<double>(batches) / kFrames;
+        state.counters["cpu_pieces_per_frame"] = static_cast<double>(cpuPieces) / kFrames;
     }
     std::sort(seconds.begin(), seconds.end());
     const double median = seconds[seconds.size() / 2];

@@ -162,7 +162,7 @@ struct AxisSpan {
 thread_local std::vector<AxisSpan> t_columns;
 thread_local std::vector<AxisSpan> t_rows;
 
-void blend(uint8_t* dst, Rgba src) {
+[[gnu::always_inline]] inline void blend(uint8_t* dst, Rgba src) {
     double a = clamp01(src.a);
     // Nothing of the source: every channel would come back as it was (b / 255 * 255 rounds to b).
     if (a == 0.0) return;
@@ -472,7 +472,45 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
 
     // Rows go to the row pool's threads for a large piece: each pixel depends only on itself, so
     // the picture is the same however the rows are shared out. (The scratch is this thread's.)
-    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels;
+    // Marks in a mask are made on the asking thread: the mask's bookkeeping is not shared.
+    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels && shade != Shade::Mask;
+    if (upright && shade == Shade::Mask) {
+        // A mask's coverage needs only the sampled alpha, the very value the general loop
+        // compares.
+        const AxisSpan* columns = t_columns.data() - x0;
+        const AxisSpan* rows = t_rows.data() - y0;
+        const bool point = source->filter == FilterMode::Point;
+        auto markRows = [&](int from, int to) -> int64_t {
+            int64_t count = 0;
+            for (int y = from; y < to; ++y) {
+                const AxisSpan& row = rows[y];
+                if (!row.inside) continue;
+                const uint8_t* r0 = source->texel(0, row.texture.i0) + 3;
+                const uint8_t* r1 = point ? r0 : source->texel(0, row.texture.i1) + 3;
+                const double fy = row.texture.frac;
+                for (int x = x0; x <= x1; ++x) {
+                    const AxisSpan& col = columns[x];
+                    if (!col.inside) continue;
+                    const double fx = col.texture.frac;
+                    double a;
+                    if (point || (fx == 0.0 && fy == 0.0)) {
+                        a = kByte.of[r0[static_cast<size_t>(col.texture.i0) * 4]];
+                    } else {
+                        const size_t i0 = static_cast<size_t>(col.texture.i0) * 4, i1 = static_cast<size_t>(col.texture.i1) * 4;
+                        double bottom = kByte.of[r0[i0]] * (1.0 - fx) + kByte.of[r0[i1]] * fx;
+                        double top = kByte.of[r1[i0]] * (1.0 - fx) + kByte.of[r1[i1]] * fx;
+                        a = bottom * (1.0 - fy) + top * fy;
+                    }
+                    if (a > alphaCutoff) {
+                        maskOut->cover(x, y);
+                        ++count;
+                    }
+                }
+            }
+            return count;
+        };
+        return markRows(y0, y1 + 1);
+    }
     if (upright && shade != Shade::Mask && fill == nullptr) {
         // The common case, sprites and UI: the clip becomes a range of columns and rows, texel
         // rows are found once a row, and an opaque texel under a white tint is copied. Every

@@ -83,5 +83,26 @@ TEST_F(GpuScreens, TheStartScreenLooksTheSameOnTheGpuAsOnTheCpu) {
     }
 }
 
+// --render chooses the path: software draws on the CPU (what the window shows is then the capture
+// byte for byte), and anything but gpu or software is a bad command line.
+TEST_F(GpuScreens, TheRenderOptionChoosesHowTheWindowDraws) {
+    std::string log;
+    EXPECT_EQ(run("--render vulkan", log), 2);
+    EXPECT_NE(log.find("--render is gpu or software"), std::string::npos) << log;
+
+    testsupport::XvfbServer server("1280x1024x24");
+    if (server.display().empty()) GTEST_SKIP() << "Xvfb cannot start here: " << server.why();
+    const std::string env = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + server.display();
+    ASSERT_EQ(run("--render software --fixed-step --frames 30 --capture 30:" + path("cpu.png") + " --window-capture 30:" +
+                      path("window.png"),
+                  log, env),
+              0)
+        << log;
+    EXPECT_EQ(log.find("frames are drawn on the GPU"), std::string::npos) << log;
+    const auto cpu = png("cpu.png"), shown = png("window.png");
+    ASSERT_TRUE(cpu && shown);
+    EXPECT_TRUE(*cpu == *shown) << "the software window shows the rasterised frame as it is";
+}
+
 }  // namespace
 }  // namespace platform
