@@ -16,15 +16,25 @@ bool IsSpecial(GameElements element) {
 
 }  // namespace
 
-const std::array<GameElements, 7> GameRule::UnEliminateElement =
-    ObstacleKinds::List<7>("UnEliminateElement", {}, ObstacleKinds::InOrder(&ObstacleKind::unEliminateOrder));
+std::array<GameElements, 7> GameRule::UnEliminateElement{};
+std::array<GameElements, 20> GameRule::SpecialDropPrioritylevel{};
+std::array<GameElements, 2> GameRule::CanPreSettingColorBlocks{};
 
-const std::array<GameElements, 20> GameRule::SpecialDropPrioritylevel = ObstacleKinds::List<20>(
-    "SpecialDropPrioritylevel", {}, ObstacleKinds::InOrder(&ObstacleKind::specialDropOrder),
-    {GameElements::LineHorizontal, GameElements::LineVertical, GameElements::Rainbow, GameElements::Bomb, GameElements::Block});
+namespace {
 
-const std::array<GameElements, 2> GameRule::CanPreSettingColorBlocks = ObstacleKinds::List<2>(
-    "CanPreSettingColorBlocks", {GameElements::Block}, ObstacleKinds::Having(&ObstacleKind::presetColour));
+// The ordered lists are made from the kind rows, which come in at start-up.
+[[maybe_unused]] const bool kListsFollowTheKinds = ObstacleKinds::OnInstall([] {
+    GameRule::UnEliminateElement =
+        ObstacleKinds::List<7>("UnEliminateElement", {}, ObstacleKinds::InOrder(&ObstacleKind::unEliminateOrder));
+    GameRule::SpecialDropPrioritylevel = ObstacleKinds::List<20>(
+        "SpecialDropPrioritylevel", {}, ObstacleKinds::InOrder(&ObstacleKind::specialDropOrder),
+        {GameElements::LineHorizontal, GameElements::LineVertical, GameElements::Rainbow, GameElements::Bomb,
+         GameElements::Block});
+    GameRule::CanPreSettingColorBlocks = ObstacleKinds::List<2>(
+        "CanPreSettingColorBlocks", {GameElements::Block}, ObstacleKinds::Having(&ObstacleKind::presetColour));
+});
+
+}  // namespace
 
 bool GameRule::IsBlock(GameElements element) { return element == GameElements::Block; }
 

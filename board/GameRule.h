@@ -26,13 +26,13 @@ public:
 
     // Lists built from the kinds' rows at start.
     // Kinds that hits never remove.
-    static const std::array<GameElements, 7> UnEliminateElement;
+    static std::array<GameElements, 7> UnEliminateElement;
     // Order in which the refill takes a level's configured special drops: the kinds by their
     // rows, then the specials and the plain piece.
-    static const std::array<GameElements, 20> SpecialDropPrioritylevel;
+    static std::array<GameElements, 20> SpecialDropPrioritylevel;
     // Kinds that take a colour preset by the level file: the plain piece, then the kinds by their
     // rows.
-    static const std::array<GameElements, 2> CanPreSettingColorBlocks;
+    static std::array<GameElements, 2> CanPreSettingColorBlocks;
 
     // Kind of element.
     static bool IsBlock(GameElements element);

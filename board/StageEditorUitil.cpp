@@ -12,14 +12,23 @@ bool IsPieceOrSpecial(GameElements element) {
 
 }  // namespace
 
-const std::array<GameElements, 21> StageEditorUitil::DropElements = ObstacleKinds::List<21>(
-    "DropElements",
-    {GameElements::Block, GameElements::Bomb, GameElements::Rainbow, GameElements::FlyBomb, GameElements::LineHorizontal,
-     GameElements::LineVertical},
-    ObstacleKinds::InOrder(&ObstacleKind::editorDropOrder));
+std::array<GameElements, 21> StageEditorUitil::DropElements{};
+std::array<GameElements, 1> StageEditorUitil::SpecialBlock{};
 
-const std::array<GameElements, 1> StageEditorUitil::SpecialBlock =
-    ObstacleKinds::List<1>("SpecialBlock", {}, ObstacleKinds::Having(&ObstacleKind::editorSpecial));
+namespace {
+
+// Made from the kind rows, which come in at start-up.
+[[maybe_unused]] const bool kListsFollowTheKinds = ObstacleKinds::OnInstall([] {
+    StageEditorUitil::DropElements = ObstacleKinds::List<21>(
+        "DropElements",
+        {GameElements::Block, GameElements::Bomb, GameElements::Rainbow, GameElements::FlyBomb,
+         GameElements::LineHorizontal, GameElements::LineVertical},
+        ObstacleKinds::InOrder(&ObstacleKind::editorDropOrder));
+    StageEditorUitil::SpecialBlock =
+        ObstacleKinds::List<1>("SpecialBlock", {}, ObstacleKinds::Having(&ObstacleKind::editorSpecial));
+});
+
+}  // namespace
 
 bool StageEditorUitil::IsNeverGenBlockElement(GameElements element) { return ObstacleKinds::Of(element).neverGenBlock; }
 

@@ -12,8 +12,8 @@ public:
     StageEditorUitil() = delete;
 
     // Built from the kinds' rows at start: the pieces and specials, then the kinds by their rows.
-    static const std::array<GameElements, 21> DropElements;
-    static const std::array<GameElements, 1> SpecialBlock;
+    static std::array<GameElements, 21> DropElements;
+    static std::array<GameElements, 1> SpecialBlock;
 
     static bool IsNeverGenBlockElement(GameElements element);
     static bool IsSpecialBlock(GameElements element);

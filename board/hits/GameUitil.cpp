@@ -11,8 +11,17 @@
 
 namespace tovanest {
 
-const std::array<GameElements, 11> GameUitil::BigGridElement =
-    ObstacleKinds::List<11>("BigGridElement", {}, ObstacleKinds::InOrder(&ObstacleKind::bigGridOrder));
+std::array<GameElements, 11> GameUitil::BigGridElement{};
+
+namespace {
+
+// Made from the kind rows, which come in at start-up.
+[[maybe_unused]] const bool kListFollowsTheKinds = ObstacleKinds::OnInstall([] {
+    GameUitil::BigGridElement =
+        ObstacleKinds::List<11>("BigGridElement", {}, ObstacleKinds::InOrder(&ObstacleKind::bigGridOrder));
+});
+
+}  // namespace
 
 float GameUitil::GetEatDuration(GameElements element, int hp) {
     if (element == GameElements::Rainbow) return 0.5f;

@@ -21,7 +21,7 @@ class GameRandom;
 class GameUitil {
 public:
     // The obstacles that cover more than one cell.
-    static const std::array<GameElements, 11> BigGridElement;
+    static std::array<GameElements, 11> BigGridElement;
 
     // Seconds a hit on the element with that many hits left takes.
     static float GetEatDuration(GameElements element, int hp);

@@ -88,6 +88,18 @@ void ObstacleKinds::Install(std::span<const ObstacleKind* const> rows) {
     }
     Table() = filled;
     s_installed = !rows.empty();
+    for (void (*rebuild)() : Rebuilders()) rebuild();
+}
+
+std::vector<void (*)()>& ObstacleKinds::Rebuilders() {
+    static std::vector<void (*)()> rebuilders;
+    return rebuilders;
+}
+
+bool ObstacleKinds::OnInstall(void (*rebuild)()) {
+    Rebuilders().push_back(rebuild);
+    rebuild();
+    return true;
 }
 
 bool ObstacleKinds::Installed() { return s_installed; }
@@ -145,6 +157,8 @@ std::vector<GameElements> ObstacleKinds::Having(bool ObstacleKind::*entry) {
 }
 
 void ObstacleKinds::LogListLength(std::string_view name, std::size_t expected, std::size_t found) {
+    // Before the rows come in, a list holds only what the code itself gives it.
+    if (!s_installed) return;
     GameDebug::LogError("ObstacleKinds", std::string(name) + " holds " + std::to_string(expected) + " kinds, the rows give " +
                                              std::to_string(found));
 }

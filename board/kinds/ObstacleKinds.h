@@ -44,6 +44,10 @@ public:
     static void Install(std::span<const ObstacleKind* const> rows);
     // True once rows are installed (and until they are taken out again).
     static bool Installed();
+    // `rebuild` refills lists that are made from the rows (GameRule's ordered lists and the like):
+    // it runs now and again after every Install, since the rows come in at start-up, after the
+    // lists' own static set-up. Returns true, so a file can keep the registration in a constant.
+    static bool OnInstall(void (*rebuild)());
 
     // Registers a row (not owned; it must outlive its registration) and returns the row it
     // replaces, or null. An element outside 0..Capacity-1, or one of the pieces and specials, is
@@ -85,6 +89,7 @@ private:
     static void LogListLength(std::string_view name, std::size_t expected, std::size_t found);
     using Rows = std::array<const ObstacleKind*, Capacity>;
     static Rows& Table();
+    static std::vector<void (*)()>& Rebuilders();
     static inline bool s_installed = false;
 };
 

@@ -15,6 +15,7 @@
 #include "board/hits/GameUitil.h"
 #include "board/kinds/ObstacleKind.h"
 #include "board/kinds/ObstacleKinds.h"
+#include "level/kinds/ObstacleKindTable.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"
 
@@ -173,6 +174,28 @@ constexpr PieceAnswers kPieceAnswers[] = {
     {E::HardTiles, Hit::Plain, Icon::Sprite, "", Show::Plain, N, Y},
     {E::GameAreaSeed, Hit::Plain, Icon::Untouched, "", Show::Plain, N, N},
 };
+
+// The game puts its rows in at start-up, after the lists' static set-up: the lists made from the
+// rows must follow, or the board plays with lists that hold only the pieces.
+TEST(ObstacleKindAnswers, TheListsFollowTheRowsWhenTheyComeInAfterThem) {
+    ObstacleKinds::Install({});
+    for (const Answers& a : kAnswers) {
+        if (a.element == E::None) continue;
+        SCOPED_TRACE(ToString(a.element));
+        EXPECT_EQ(Place(GameRule::UnEliminateElement, a.element), 0);
+        EXPECT_EQ(Place(GameUitil::BigGridElement, a.element), 0);
+    }
+    ObstacleKindTable::Install();
+    for (const Answers& a : kAnswers) {
+        SCOPED_TRACE(ToString(a.element));
+        EXPECT_EQ(Place(GameRule::UnEliminateElement, a.element), a.unEliminate);
+        EXPECT_EQ(Place(GameRule::SpecialDropPrioritylevel, a.element), a.specialDrop);
+        EXPECT_EQ(Place(StageEditorUitil::DropElements, a.element), a.editorDrop);
+        EXPECT_EQ(Place(GameUitil::BigGridElement, a.element), a.big);
+        EXPECT_EQ(Place(StageEditorUitil::SpecialBlock, a.element) != 0, a.editorSpecial);
+        EXPECT_EQ(Place(GameRule::CanPreSettingColorBlocks, a.element) != 0, a.presetColour);
+    }
+}
 
 TEST(ObstacleKindAnswers, PieceHitsAndViewsByKind) {
     for (int n = 0; n <= GameElementsCount; ++n) {
