@@ -76,6 +76,9 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--render") {
+            if (!value(v) || (v != "gpu" && v != "software")) return fail("--render is gpu or software");
+            o.gpu = v == "gpu";
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--fixed-step") {
@@ -129,9 +132,10 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
 
 std::string AppOptions::usage(const std::string& program) {
     return "usage: " + program +
-           " [--headless] [--frames N] [--seconds S] [--realtime | --fixed-step] [--data-dir D]\n"
-           "       [--content-dir D] [--device profile.json] [--edition solvane|velquin] [--capture [FRAME:]PATH]...\n"
-           "       [--window-capture [FRAME:]PATH]... [--stage N] [--ab-group 0|1] [--help]\n"
+           " [--headless] [--frames N] [--seconds S] [--realtime | --fixed-step] [--render gpu|software]\n"
+           "       [--data-dir D] [--content-dir D] [--device profile.json] [--edition solvane|velquin]\n"
+           "       [--capture [FRAME:]PATH]... [--window-capture [FRAME:]PATH]... [--stage N] [--ab-group 0|1]\n"
+           "       [--help]\n"
            "  --help              print these options and exit\n"
            "  --headless          run without a window (default: a window on the desktop's display)\n"
            "  --frames N          stop after N frames\n"
@@ -140,6 +144,8 @@ std::string AppOptions::usage(const std::string& program) {
            "                      (the default of a window; --headless runs fixed 1/60 s frames, as\n"
            "                      fast as possible)\n"
            "  --fixed-step        a window on fixed 1/60 s frames, as fast as possible\n"
+           "  --render R          gpu (default): a window draws on the GPU, or on the CPU where it finds\n"
+           "                      none; software: on the CPU (--headless always draws on the CPU)\n"
            "  --data-dir D        stored preferences, bundle cache, logs\n"
            "                      (default: $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest)\n"
            "  --content-dir D     the packed content (default: <exe dir>/../content)\n"

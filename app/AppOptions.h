@@ -17,6 +17,7 @@ struct AppOptions {
     double seconds = -1.0;   // stop after this much frame time (-1: no limit)
     bool realtime = false;   // read the system clocks and pace frames to the target frame rate
     bool fixedStep = false;  // a window run on fixed 1/60 s frames and the simulated clocks
+    bool gpu = true;         // --render gpu|software: how a window draws (headless always rasterises)
     std::string dataDir;     // empty: the platform default (see defaultDataDir)
     std::string contentDir;  // empty: <exe dir>/../content
     std::string deviceProfile;

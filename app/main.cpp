@@ -48,7 +48,9 @@ std::unique_ptr<platform::DesktopWindow> openWindow(const tovanest::AppOptions& 
     }
     const tovanest::AppSkin& skin =
         options.edition == "velquin" ? tovanest::AppSkin::Skin2() : tovanest::AppSkin::Solvane();
-    return platform::DesktopWindow::open({skin.Pruduct_Name, profile.screenWidth, profile.screenHeight}, error);
+    // Vsync for runs paced by the clock; a --fixed-step run goes as fast as it can.
+    return platform::DesktopWindow::open(
+        {skin.Pruduct_Name, profile.screenWidth, profile.screenHeight, options.gpu, options.realtimeRun()}, error);
 }
 
 // Each capture's frame (1 = the run's first; -1 its last) asks the window for the frame it shows.

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/render/FontFace.h"
+#include "platform/render/PixelVersion.h"
 
 namespace platform {
 
@@ -15,7 +16,8 @@ constexpr int kPadding = 1;  // clear pixels around each glyph, so bilinear samp
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize) : m_face(face), m_pixelSize(pixelSize) {}
+GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
+    : m_face(face), m_pixelSize(pixelSize), m_version(PixelVersion::next()) {}
 
 int64_t GlyphAtlas::rasterisations() { return g_rasterisations.load(); }
 
@@ -30,6 +32,7 @@ void GlyphAtlas::grow(int height) {
         m_image.rgba[i] = m_image.rgba[i + 1] = m_image.rgba[i + 2] = 255;
     }
     m_image.height = next;
+    m_version = PixelVersion::next();
 }
 
 const AtlasGlyph& GlyphAtlas::glyph(uint32_t glyph) {
@@ -58,6 +61,7 @@ const AtlasGlyph& GlyphAtlas::glyph(uint32_t glyph) {
                                                        static_cast<size_t>(col)];
             }
         }
+        m_version = PixelVersion::next();
         m_shelfX += w;
         m_shelfHeight = std::max(m_shelfHeight, h);
     }
@@ -67,7 +71,9 @@ const AtlasGlyph& GlyphAtlas::glyph(uint32_t glyph) {
 }
 
 RasterSource GlyphAtlas::source(FilterMode filter) const {
-    return RasterSource::of(m_image, filter, TextureWrapMode::Clamp);
+    RasterSource out = RasterSource::of(m_image, filter, TextureWrapMode::Clamp);
+    out.version = m_version;
+    return out;
 }
 
 }  // namespace platform

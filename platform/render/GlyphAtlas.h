@@ -57,6 +57,7 @@ private:
     int m_shelfX = 0;
     int m_shelfY = 0;
     int m_shelfHeight = 0;
+    uint64_t m_version;  // PixelVersion of the picture
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -21,8 +22,12 @@ public:
         m_width = width > 0 ? width : 0;
         m_height = height > 0 ? height : 0;
         m_covered.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
+        m_shapeKnown = false;
     }
-    void clear() { m_covered.assign(m_covered.size(), 0); }
+    void clear() {
+        m_covered.assign(m_covered.size(), 0);
+        m_shapeKnown = false;
+    }
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -35,6 +40,7 @@ public:
     void cover(int x, int y) {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
         m_covered[index(x, y)] = 1;
+        m_shapeKnown = false;
     }
     size_t coveredCount() const {
         size_t n = 0;
@@ -42,12 +48,25 @@ public:
         return n;
     }
 
+    // The covered pixels when they are exactly one rectangle: [x0, x1) x [y0, y1), bottom-left
+    // origin. Worked out once after the mask changed.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const Box&) const = default;
+    };
+    enum class Shape { Empty, Rectangle, Other };
+    Shape shape() const;
+    const Box& box() const { return m_box; }  // the rectangle, when shape() says so
+
 private:
     size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x); }
 
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_covered;
+    mutable bool m_shapeKnown = false;
+    mutable Shape m_shape = Shape::Empty;
+    mutable Box m_box;
 };
 
 }  // namespace platform

@@ -20,6 +20,9 @@ struct RasterSource {
     const uint8_t* rgba = nullptr;  // non-owning; width * height * 4 bytes
     FilterMode filter = FilterMode::Bilinear;
     TextureWrapMode wrap = TextureWrapMode::Clamp;
+    // The state of the pixels (PixelVersion), so a GPU copy knows when to upload again; 0: not
+    // known, a copy is refreshed every frame.
+    uint64_t version = 0;
 
     static RasterSource of(const Image& image, FilterMode filter = FilterMode::Bilinear,
                            TextureWrapMode wrap = TextureWrapMode::Clamp) {
@@ -28,7 +31,9 @@ struct RasterSource {
         return {image.width, image.height, image.rgba.data(), filter, wrap};
     }
     static RasterSource of(const Texture& texture) {
-        return of(texture.image(), texture.filterMode(), texture.wrapMode());
+        RasterSource source = of(texture.image(), texture.filterMode(), texture.wrapMode());
+        source.version = texture.pixelVersion();
+        return source;
     }
 
     bool empty() const { return width <= 0 || height <= 0 || rgba == nullptr; }

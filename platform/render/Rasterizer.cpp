@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/device/Log.h"
+#include "platform/render/GpuBatcher.h"
 #include "platform/render/RasterRowPool.h"
 
 
@@ -161,7 +162,7 @@ struct AxisSpan {
 thread_local std::vector<AxisSpan> t_columns;
 thread_local std::vector<AxisSpan> t_rows;
 
-void blend(uint8_t* dst, Rgba src) {
+[[gnu::always_inline]] inline void blend(uint8_t* dst, Rgba src) {
     double a = clamp01(src.a);
     // Nothing of the source: every channel would come back as it was (b / 255 * 255 rounds to b).
     if (a == 0.0) return;
@@ -175,6 +176,15 @@ void blend(uint8_t* dst, Rgba src) {
     dst[2] = toByte(b);
     dst[3] = toByte(outA);
 }
+
+// Whether an opaque texel blended at full alpha gives back its own bytes (b / 255 * 255 rounding
+// to b, for every b), so that it can be copied.
+bool opaqueBlendCopies() {
+    for (int b = 0; b < 256; ++b)
+        if (toByte(kByte.of[b] * 1.0 + kByte.of[255 - b] * 0.0) != b) return false;
+    return true;
+}
+const bool kOpaqueCopies = opaqueBlendCopies();
 
 // The largest double below 1: keeps s and t inside the quad's last texel on an included edge.
 constexpr double kBelowOne = 0x1.fffffffffffffp-1;
@@ -252,6 +262,15 @@ void Rasterizer::clear(Color color) {
 
 void Rasterizer::clear(Color color, Rect region) {
     if (m_target.empty()) return;
+    if (m_gpu != nullptr) {
+        const std::optional<GpuClip> box = m_gpu->clipOf(region.xMin(), region.yMin(), region.xMax(), region.yMax());
+        if (!box) return;
+        const double x0 = box->x, x1 = box->x + box->width;
+        const double top = m_target.height - box->y, bottom = top - box->height;
+        const double px[4] = {x0, x1, x1, x0}, py[4] = {bottom, bottom, top, top}, uv[4] = {0, 0, 0, 0};
+        m_gpu->quad(nullptr, GpuBlend::Replace, std::nullopt, px, py, uv, uv, color);
+        return;
+    }
     uint8_t bytes[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
     // Pixels whose centre x + 0.5 is in [xMin, xMax): x from ceil(xMin - 0.5) to ceil(xMax - 0.5) - 1.
     double xMin = region.xMin(), xMax = region.xMax(), yMin = region.yMin(), yMax = region.yMax();
@@ -301,6 +320,80 @@ Rasterizer::Piece Rasterizer::pieceOf(const RasterQuad& quad) {
 
 int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
                               RasterMask* maskOut, float alphaCutoff) const {
+    if (m_gpu == nullptr || shade == Shade::Mask) return rasterPiece(piece, shade, source, fill, maskOut, alphaCutoff);
+    if (gpuPiece(piece, shade, source, fill)) return 0;
+    return compositePiece(piece, shade, source, fill);
+}
+
+bool Rasterizer::gpuPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill) const {
+    if (fill != nullptr) return false;
+    if (!(piece.x1 > piece.x0) || !(piece.y1 > piece.y0)) return true;  // nothing to draw
+    double clipX0 = 0.0, clipY0 = 0.0, clipX1 = m_target.width, clipY1 = m_target.height;
+    if (m_clip) {
+        clipX0 = std::max(clipX0, static_cast<double>(m_clip->xMin()));
+        clipY0 = std::max(clipY0, static_cast<double>(m_clip->yMin()));
+        clipX1 = std::min(clipX1, static_cast<double>(m_clip->xMax()));
+        clipY1 = std::min(clipY1, static_cast<double>(m_clip->yMax()));
+    }
+    // A mask that is one rectangle is a clip; nothing else is.
+    if (m_maskMode != RasterMaskMode::None) {
+        const RasterMask::Shape shape = m_mask != nullptr ? m_mask->shape() : RasterMask::Shape::Empty;
+        if (m_maskMode == RasterMaskMode::VisibleInside) {
+            if (shape == RasterMask::Shape::Empty) return true;  // nothing covers: nothing shows
+            if (shape != RasterMask::Shape::Rectangle) return false;
+            const RasterMask::Box& b = m_mask->box();
+            clipX0 = std::max(clipX0, static_cast<double>(b.x0));
+            clipY0 = std::max(clipY0, static_cast<double>(b.y0));
+            clipX1 = std::min(clipX1, static_cast<double>(b.x1));
+            clipY1 = std::min(clipY1, static_cast<double>(b.y1));
+        } else if (shape != RasterMask::Shape::Empty) {
+            return false;
+        }
+    }
+    const std::optional<GpuClip> clip = m_gpu->clipOf(clipX0, clipY0, clipX1, clipY1);
+    if (!clip) return true;  // no pixel is left to draw on
+    if (shade != Shade::Solid && source->wrap == TextureWrapMode::Repeat) {
+        // The GPU's textures stop at their edges: a repeat beyond them is drawn on the CPU.
+        const double lo = std::min({piece.u0, piece.u1, piece.v0, piece.v1});
+        const double hi = std::max({piece.u0, piece.u1, piece.v0, piece.v1});
+        if (lo < 0.0 || hi > 1.0) return false;
+    }
+    const RasterAffine& m = piece.toTarget;
+    double px[4], py[4];
+    m.apply(piece.x0, piece.y0, px[0], py[0]);
+    m.apply(piece.x1, piece.y0, px[1], py[1]);
+    m.apply(piece.x1, piece.y1, px[2], py[2]);
+    m.apply(piece.x0, piece.y1, px[3], py[3]);
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(px[i]) || !std::isfinite(py[i])) return true;
+    if (!(m.determinant() != 0.0)) return true;  // a quad of no area
+    const double u[4] = {piece.u0, piece.u1, piece.u1, piece.u0};
+    const double v[4] = {piece.v0, piece.v0, piece.v1, piece.v1};
+    return m_gpu->quad(shade == Shade::Solid ? nullptr : source, GpuBlend::Alpha, clip, px, py, u, v, piece.tint);
+}
+
+int64_t Rasterizer::compositePiece(const Piece& piece, Shade shade, const RasterSource* source,
+                                   const RasterFill* fill) const {
+    const int64_t drawn = rasterPiece(piece, shade, source, fill, nullptr, 0.0f);
+    if (drawn == 0) return 0;
+    // Every pixel the piece can have touched: its corners' box, within the target.
+    const RasterAffine& m = piece.toTarget;
+    double px[4], py[4];
+    m.apply(piece.x0, piece.y0, px[0], py[0]);
+    m.apply(piece.x1, piece.y0, px[1], py[1]);
+    m.apply(piece.x1, piece.y1, px[2], py[2]);
+    m.apply(piece.x0, piece.y1, px[3], py[3]);
+    const int x0 = clampToInt(std::floor(std::min({px[0], px[1], px[2], px[3]}) - 0.5), 0, m_target.width - 1);
+    const int x1 = clampToInt(std::ceil(std::max({px[0], px[1], px[2], px[3]}) - 0.5), 0, m_target.width - 1);
+    const int y0 = clampToInt(std::floor(std::min({py[0], py[1], py[2], py[3]}) - 0.5), 0, m_target.height - 1);
+    const int y1 = clampToInt(std::ceil(std::max({py[0], py[1], py[2], py[3]}) - 0.5), 0, m_target.height - 1);
+    m_gpu->composite(m_target, x0, y0, x1, y1, std::nullopt);
+    for (int y = y0; y <= y1; ++y) std::fill(m_target.pixel(x0, y), m_target.pixel(x1, y) + 4, uint8_t{0});
+    return drawn;
+}
+
+int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
+                                RasterMask* maskOut, float alphaCutoff) const {
     if (m_target.empty() && shade != Shade::Mask) return 0;
     if (!(piece.x1 > piece.x0) || !(piece.y1 > piece.y0)) return 0;
     const RasterAffine& m = piece.toTarget;
@@ -379,6 +472,128 @@ int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSourc
 
     // Rows go to the row pool's threads for a large piece: each pixel depends only on itself, so
     // the picture is the same however the rows are shared out. (The scratch is this thread's.)
+    // Marks in a mask are made on the asking thread: the mask's bookkeeping is not shared.
+    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels && shade != Shade::Mask;
+    if (upright && shade == Shade::Mask) {
+        // A mask's coverage needs only the sampled alpha, the very value the general loop
+        // compares.
+        const AxisSpan* columns = t_columns.data() - x0;
+        const AxisSpan* rows = t_rows.data() - y0;
+        const bool point = source->filter == FilterMode::Point;
+        auto markRows = [&](int from, int to) -> int64_t {
+            int64_t count = 0;
+            for (int y = from; y < to; ++y) {
+                const AxisSpan& row = rows[y];
+                if (!row.inside) continue;
+                const uint8_t* r0 = source->texel(0, row.texture.i0) + 3;
+                const uint8_t* r1 = point ? r0 : source->texel(0, row.texture.i1) + 3;
+                const double fy = row.texture.frac;
+                for (int x = x0; x <= x1; ++x) {
+                    const AxisSpan& col = columns[x];
+                    if (!col.inside) continue;
+                    const double fx = col.texture.frac;
+                    double a;
+                    if (point || (fx == 0.0 && fy == 0.0)) {
+                        a = kByte.of[r0[static_cast<size_t>(col.texture.i0) * 4]];
+                    } else {
+                        const size_t i0 = static_cast<size_t>(col.texture.i0) * 4, i1 = static_cast<size_t>(col.texture.i1) * 4;
+                        double bottom = kByte.of[r0[i0]] * (1.0 - fx) + kByte.of[r0[i1]] * fx;
+                        double top = kByte.of[r1[i0]] * (1.0 - fx) + kByte.of[r1[i1]] * fx;
+                        a = bottom * (1.0 - fy) + top * fy;
+                    }
+                    if (a > alphaCutoff) {
+                        maskOut->cover(x, y);
+                        ++count;
+                    }
+                }
+            }
+            return count;
+        };
+        return markRows(y0, y1 + 1);
+    }
+    if (upright && shade != Shade::Mask && fill == nullptr) {
+        // The common case, sprites and UI: the clip becomes a range of columns and rows, texel
+        // rows are found once a row, and an opaque texel under a white tint is copied. Every
+        // pixel comes out as the general loop below makes it.
+        if (clipped && std::isnan(clipX0 + clipX1 + clipY0 + clipY1)) return 0;
+        int xs = x0, xe = x1, ys = y0, ye = y1;
+        if (clipped) {
+            xs = std::max(xs, clampToInt(std::ceil(clipX0 - 0.5), x0, x1 + 1));
+            xe = std::min(xe, clampToInt(std::ceil(clipX1 - 0.5), x0, x1 + 1) - 1);
+            ys = std::max(ys, clampToInt(std::ceil(clipY0 - 0.5), y0, y1 + 1));
+            ye = std::min(ye, clampToInt(std::ceil(clipY1 - 0.5), y0, y1 + 1) - 1);
+        }
+        while (xs <= xe && !t_columns[static_cast<size_t>(xs - x0)].inside) ++xs;
+        while (xe >= xs && !t_columns[static_cast<size_t>(xe - x0)].inside) --xe;
+        if (xs > xe || ys > ye) return 0;
+        const AxisSpan* columns = t_columns.data() - x0;  // indexed by x
+        const AxisSpan* rows = t_rows.data() - y0;        // indexed by y
+        const bool white = tint.r == 1.0 && tint.g == 1.0 && tint.b == 1.0 && tint.a == 1.0;
+        const bool copyOpaque = white && kOpaqueCopies;
+        // A solid colour that covers: the same bytes on every pixel.
+        const bool solidCopy = shade == Shade::Solid && tint.a >= 1.0;
+        uint8_t solidBytes[4] = {0, 0, 0, 0};
+        if (solidCopy) blend(solidBytes, tint);
+        const bool point = shade != Shade::Solid && source->filter == FilterMode::Point;
+        const bool masked = m_maskMode != RasterMaskMode::None;
+        const bool inside = m_maskMode == RasterMaskMode::VisibleInside;
+        auto drawUpright = [&](int from, int to) -> int64_t {
+            int64_t count = 0;
+            from = std::max(from, ys);
+            to = std::min(to, ye + 1);
+            for (int y = from; y < to; ++y) {
+                const AxisSpan& row = rows[y];
+                if (!row.inside) continue;
+                const uint8_t* r0 = shade != Shade::Solid ? source->texel(0, row.texture.i0) : nullptr;
+                const uint8_t* r1 = shade != Shade::Solid && !point ? source->texel(0, row.texture.i1) : nullptr;
+                const double fy = row.texture.frac;
+                uint8_t* out = m_target.pixel(xs, y);
+                for (int x = xs; x <= xe; ++x, out += 4) {
+                    const AxisSpan& col = columns[x];
+                    if (!col.inside) continue;
+                    if (masked) {
+                        bool covered = m_mask != nullptr && m_mask->covered(x, y);
+                        if (covered != inside) continue;
+                    }
+                    ++count;
+                    if (shade == Shade::Solid) {
+                        if (solidCopy)
+                            std::copy(solidBytes, solidBytes + 4, out);
+                        else
+                            blend(out, tint);
+                        continue;
+                    }
+                    const double fx = col.texture.frac;
+                    Rgba texel;
+                    if (point || (fx == 0.0 && fy == 0.0)) {
+                        const uint8_t* p = r0 + static_cast<size_t>(col.texture.i0) * 4;
+                        if (white && p[3] == 0) continue;  // blends to what was there
+                        if (copyOpaque && p[3] == 255) {
+                            std::copy(p, p + 4, out);
+                            continue;
+                        }
+                        texel = {kByte.of[p[0]], kByte.of[p[1]], kByte.of[p[2]], kByte.of[p[3]]};
+                    } else {
+                        const uint8_t* p00 = r0 + static_cast<size_t>(col.texture.i0) * 4;
+                        const uint8_t* p10 = r0 + static_cast<size_t>(col.texture.i1) * 4;
+                        const uint8_t* p01 = r1 + static_cast<size_t>(col.texture.i0) * 4;
+                        const uint8_t* p11 = r1 + static_cast<size_t>(col.texture.i1) * 4;
+                        if (white && (p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+                        auto mix = [&](int c) {
+                            double bottom = kByte.of[p00[c]] * (1.0 - fx) + kByte.of[p10[c]] * fx;
+                            double top = kByte.of[p01[c]] * (1.0 - fx) + kByte.of[p11[c]] * fx;
+                            return bottom * (1.0 - fy) + top * fy;
+                        };
+                        texel = {mix(0), mix(1), mix(2), mix(3)};
+                    }
+                    if (!white) texel = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
+                    blend(out, texel);
+                }
+            }
+            return count;
+        };
+        return large ? RasterRowPool::forBands(ys, ye + 1, drawUpright) : drawUpright(ys, ye + 1);
+    }
     const AxisSpan* columns = upright ? t_columns.data() : nullptr;
     const AxisSpan* rows = upright ? t_rows.data() : nullptr;
     auto drawRows = [&](int from, int to) -> int64_t {
@@ -427,7 +642,6 @@ int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSourc
         }
         return count;
     };
-    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels;
     return large ? RasterRowPool::forBands(y0, y1 + 1, drawRows) : drawRows(y0, y1 + 1);
 }
 

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class GpuBatcher;
+
 // Texture borders of a 9-slice, in texture pixels: left, bottom, right, top.
 struct RasterBorder {
     float left = 0.0f;
@@ -79,6 +81,14 @@ public:
     // (tint, clip and the rasteriser's mask are ignored; nothing is counted).
     void drawIntoMask(RasterMask& mask, const RasterQuad& quad, const RasterSource& source, float alphaCutoff = 0.2f) const;
 
+    // Sends the pieces of later draws to the GPU (GpuBatcher) instead of rasterising them; none
+    // rasterises again. The target must then be transparent black: it keeps the pieces the GPU
+    // cannot draw as they are (a fill's cut, a mask that is no rectangle, a repeating texture
+    // beyond its edge), which are rasterised into it, laid over the GPU's picture in their place
+    // and wiped again. A clear becomes a GPU fill. Pixels drawn on the GPU are not counted.
+    void setGpu(GpuBatcher* gpu) { m_gpu = gpu; }
+    GpuBatcher* gpu() const { return m_gpu; }
+
     // Pixels blended since construction or the last reset.
     int64_t pixelsWritten() const { return m_pixels; }
     void resetPixelCount() { m_pixels = 0; }
@@ -91,6 +101,12 @@ private:
     // Draws one quad piece and answers how many pixels it blended (or marked, for Shade::Mask).
     int64_t drawPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
                       RasterMask* maskOut, float alphaCutoff) const;
+    int64_t rasterPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
+                        RasterMask* maskOut, float alphaCutoff) const;
+    // Sends a piece to the GPU; false when it must be rasterised.
+    bool gpuPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill) const;
+    // Rasterises a piece into the transparent target and lays it over the GPU's picture.
+    int64_t compositePiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill) const;
     static Piece pieceOf(const RasterQuad& quad);
 
     RasterTarget m_target;
@@ -98,6 +114,7 @@ private:
     const RasterMask* m_mask = nullptr;
     RasterMaskMode m_maskMode = RasterMaskMode::None;
     int64_t m_pixels = 0;
+    GpuBatcher* m_gpu = nullptr;
 };
 
 }  // namespace platform

@@ -4,4 +4,8 @@ namespace platform {
 
 RenderBackend::~RenderBackend() = default;
 
+GpuBatcher* RenderBackend::beginGpuFrame(int, int) { return nullptr; }
+
+void RenderBackend::presentGpuFrame() {}
+
 }  // namespace platform

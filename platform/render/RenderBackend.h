@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class GpuBatcher;
+
 // Where rendered frames go and where input comes from: a window on a desktop, nothing in a
 // headless run. The renderer asks wantsScreen() each frame to decide whether the screen must be
 // rasterised at all, hands the finished screen to present(), and lets the back end pass what the
@@ -20,6 +22,12 @@ public:
     virtual void present(const Image& framebuffer) = 0;
     // Injects the input events received since the last call.
     virtual void pollInput(InputState& input) = 0;
+
+    // A back end that draws on the GPU: the batcher this frame's screen of width x height pixels
+    // goes to, the frame then shown by presentGpuFrame() instead of present(). None (the
+    // default): the screen is rasterised and handed to present().
+    virtual GpuBatcher* beginGpuFrame(int width, int height);
+    virtual void presentGpuFrame();
 };
 
 }  // namespace platform

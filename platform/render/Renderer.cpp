@@ -125,13 +125,32 @@ void Renderer::renderPhase() {
                            std::make_move_iterator(m_pendingCaptures.end()));
     m_pendingCaptures.clear();
     bool toScreen = !m_frameCaptures.empty() || backend().wantsScreen();
+    m_gpu = nullptr;
+    m_rasterScreen = toScreen;
     if (toScreen) {
         int w = std::max(1, Screen::width());
         int h = std::max(1, Screen::height());
-        m_screen.width = w;
-        m_screen.height = h;
-        m_screen.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        Rasterizer(RasterTarget::of(m_screen)).clear(Color(0.0f, 0.0f, 0.0f, 1.0f));  // opaque black
+        m_gpu = backend().beginGpuFrame(w, h);
+        // The screen is rasterised when nobody draws it on the GPU, and for a capture: a captured
+        // frame is drawn both ways, the capture being the very picture of a run without a window.
+        m_rasterScreen = m_gpu == nullptr || !m_frameCaptures.empty();
+        if (m_rasterScreen) {
+            m_screen.width = w;
+            m_screen.height = h;
+            m_screen.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            Rasterizer(RasterTarget::of(m_screen)).clear(Color(0.0f, 0.0f, 0.0f, 1.0f));  // opaque black
+        }
+        if (m_gpu != nullptr) {
+            // What the GPU cannot draw is rasterised into this picture, which stays clear.
+            if (m_gpuLayer.width != w || m_gpuLayer.height != h) {
+                m_gpuLayer.width = w;
+                m_gpuLayer.height = h;
+                m_gpuLayer.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+            }
+            Rasterizer screen(RasterTarget::of(m_gpuLayer));
+            screen.setGpu(m_gpu);
+            screen.clear(Color(0.0f, 0.0f, 0.0f, 1.0f));
+        }
     }
 
     auto cameras = m_cameraLists.lease();
@@ -148,49 +167,62 @@ void Renderer::renderPhase() {
     }
 
     if (toScreen) {
-        Rasterizer screen(RasterTarget::of(m_screen));
         // Passes may come and go while these run: the walk holds the ones there were.
         auto overlays = m_overlayLists.lease();
         for (const auto& overlay : m_overlays) overlays->push_back(overlay.second);
-        for (const auto& overlay : *overlays) (*overlay)(screen);
-        m_pixels += screen.pixelsWritten();
+        if (m_rasterScreen) {
+            Rasterizer screen(RasterTarget::of(m_screen));
+            for (const auto& overlay : *overlays) (*overlay)(screen);
+            m_pixels += screen.pixelsWritten();
+        }
+        if (m_gpu != nullptr) {
+            Rasterizer screen(RasterTarget::of(m_gpuLayer));
+            screen.setGpu(m_gpu);
+            for (const auto& overlay : *overlays) (*overlay)(screen);
+            if (!m_rasterScreen) m_pixels += screen.pixelsWritten();
+        }
         ++m_screenFrames;
-        backend().present(m_screen);
+        if (m_gpu != nullptr)
+            backend().presentGpuFrame();
+        else
+            backend().present(m_screen);
+        m_gpu = nullptr;
     }
 }
 
 void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
     Ref<RenderTexture> target = camera.targetTexture();
-    RasterTarget pixels;
+    // Where the camera draws: its texture (rasterised: its pixels are read as a texture's, and
+    // drawn from there on the GPU too), or the screen, rasterised, on the GPU or both.
+    RasterTarget pixels[2];
+    GpuBatcher* gpu[2] = {nullptr, nullptr};
+    int paths = 0;
     if (target) {
-        pixels = RasterTarget::of(*target);
+        pixels[paths++] = RasterTarget::of(*target);
     } else if (toScreen) {
-        pixels = RasterTarget::of(m_screen);
-    } else {
-        return;
+        if (m_rasterScreen) pixels[paths++] = RasterTarget::of(m_screen);
+        if (m_gpu != nullptr) {
+            gpu[paths] = m_gpu;
+            pixels[paths++] = RasterTarget::of(m_gpuLayer);
+        }
     }
-    if (pixels.empty()) return;
+    if (paths == 0 || pixels[0].empty()) return;
 
-    Rasterizer raster(pixels);
     Rect viewport = camera.pixelRect();
-    switch (camera.clearFlags()) {
-        case CameraClearFlags::SolidColor: raster.clear(camera.backgroundColor(), viewport); break;
-        case CameraClearFlags::DepthOnly:  // no depth buffer: nothing to clear
-        case CameraClearFlags::Nothing: break;
-    }
-    raster.setClip(viewport);
-
     RasterMask& masks = m_masks;
-    masks.resize(pixels.width, pixels.height);
+    masks.resize(pixels[0].width, pixels[0].height);
     auto spriteMasks = m_spriteMaskLists.lease();
     m_runtime.scene().findObjectsOfType(*spriteMasks);
-    for (SpriteMask* mask : *spriteMasks) {
-        if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
-        Ref<Sprite> sprite = mask->sprite();
-        if (!sprite) continue;
-        Bounds b = sprite->bounds();
-        auto sq = spriteQuad(*sprite, Vector2(b.size().x, b.size().y), localToTarget(camera, mask->transform()));
-        if (sq) raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
+    {
+        Rasterizer raster(pixels[0]);
+        for (SpriteMask* mask : *spriteMasks) {
+            if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
+            Ref<Sprite> sprite = mask->sprite();
+            if (!sprite) continue;
+            Bounds b = sprite->bounds();
+            auto sq = spriteQuad(*sprite, Vector2(b.size().x, b.size().y), localToTarget(camera, mask->transform()));
+            if (sq) raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
+        }
     }
 
     auto items = m_drawLists.lease();
@@ -206,13 +238,22 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
         sortDrawList(*items, *scratch);
     }
 
-    DrawContext context{raster, camera, masks};
-    for (DrawItem& item : *items) {
-        raster.setClip(viewport);
-        raster.setMask(nullptr, RasterMaskMode::None);
-        item.draw(context);
+    for (int path = 0; path < paths; ++path) {
+        Rasterizer raster(pixels[path]);
+        raster.setGpu(gpu[path]);
+        switch (camera.clearFlags()) {
+            case CameraClearFlags::SolidColor: raster.clear(camera.backgroundColor(), viewport); break;
+            case CameraClearFlags::DepthOnly:  // no depth buffer: nothing to clear
+            case CameraClearFlags::Nothing: break;
+        }
+        DrawContext context{raster, camera, masks};
+        for (DrawItem& item : *items) {
+            raster.setClip(viewport);
+            raster.setMask(nullptr, RasterMaskMode::None);
+            item.draw(context);
+        }
+        if (path == 0) m_pixels += raster.pixelsWritten();
     }
-    m_pixels += raster.pixelsWritten();
 }
 
 void Renderer::addSpriteItems(const Camera& camera, DrawList& out) {

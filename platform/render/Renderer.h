@@ -17,13 +17,14 @@ namespace platform {
 
 class Camera;
 class Component;
+class GpuBatcher;
 class Rasterizer;
 class SpriteMask;
 class SpriteRenderer;
 class Runtime;
 class Transform;
 
-// The per-runtime software renderer (a runtime service: Runtime::service<Renderer>(), or
+// The per-runtime renderer (a runtime service: Runtime::service<Renderer>(), or
 // Renderer::install). In the render phase, for each camera of Camera::allCameras():
 //   1. it rasterises the camera only when the camera has a target texture, a screen capture is
 //      pending this frame or the back end wants the screen: clear as the clear flags say, then
@@ -33,6 +34,11 @@ class Transform;
 // Then, when the screen was drawn, the overlay passes draw onto it and the back end gets it.
 // In the frame-start phase the back end passes the input it received to the input injector.
 // In the end-of-frame phase the screen captures of the frame are delivered (ScreenCapture).
+//
+// A back end that draws on the GPU (RenderBackend::beginGpuFrame) gets the screen's draws as
+// batched triangles instead of pixels; cameras with a target texture are still rasterised, and a
+// frame with a screen capture is drawn both ways (the capture rasterised, the back end's on the
+// GPU).
 //
 // Sprite renderers are a built-in item source. Libraries above (the UI) add their own through
 // addItemSource / addOverlayPass.
@@ -76,7 +82,8 @@ public:
     void requestCapture(std::string pngPath, ImageCallback callback);
     bool capturePending() const { return !m_pendingCaptures.empty(); }
 
-    // The screen as last rasterised (rows top to bottom); empty before the first.
+    // The screen as last rasterised (rows top to bottom); empty before the first. Frames drawn
+    // only on the GPU leave it as it was.
     const Image& screen() const { return m_screen; }
     int64_t pixels() const { return m_pixels; }
     // Frames whose screen was rasterised.
@@ -104,6 +111,9 @@ private:
     HeadlessBackend m_headless;
     RenderBackend* m_backend = nullptr;
     Image m_screen;
+    GpuBatcher* m_gpu = nullptr;  // this frame's, when the back end draws it on the GPU
+    bool m_rasterScreen = false;  // this frame's screen is rasterised into m_screen
+    Image m_gpuLayer;             // all clear: what the GPU cannot draw is rasterised here
     int64_t m_pixels = 0;
     int64_t m_screenFrames = 0;
     // Kept from frame to frame, so a frame's walks allocate nothing once they have run.

@@ -46,6 +46,7 @@ Texture::Texture(Image image, std::string name) : Object(std::move(name)), m_ima
 void Texture::resetPixels(int width, int height) {
     m_image.width = width;
     m_image.height = height;
+    touch();
     m_image.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
@@ -58,6 +59,7 @@ Color32 Texture::getPixel32(int x, int y) const {
 
 void Texture::setPixel32(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= m_image.width || y >= m_image.height) return;
+    touch();
     uint8_t* p = m_image.rgba.data() + offsetOf(x, y);
     p[0] = color.r;
     p[1] = color.g;
@@ -73,6 +75,7 @@ bool Texture::loadImage(std::string_view bytes) {
         return false;
     }
     m_image = std::move(*decoded);
+    touch();
     return true;
 }
 

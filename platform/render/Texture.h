@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/render/Image.h"
+#include "platform/render/PixelVersion.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/Color32.h"
 #include "platform/scene/Object.h"
@@ -67,11 +68,19 @@ public:
     // The pixels, rows top to bottom (the layout PNG encoding uses). Writers through
     // mutableImage() keep its size: width x height x 4 bytes.
     const Image& image() const { return m_image; }
-    Image& mutableImage() { return m_image; }
+    Image& mutableImage() {
+        touch();
+        return m_image;
+    }
+    // The state of the pixels (PixelVersion): it changes with every write to them, and a hand out
+    // of mutableImage() counts as one.
+    uint64_t pixelVersion() const { return m_version; }
 
 protected:
     // Resizes to w x h (already validated), every texel transparent black.
     void resetPixels(int width, int height);
+
+    void touch() { m_version = PixelVersion::next(); }
 
 private:
     size_t offsetOf(int x, int y) const {
@@ -82,6 +91,7 @@ private:
     Image m_image;
     FilterMode m_filterMode = FilterMode::Bilinear;
     TextureWrapMode m_wrapMode = TextureWrapMode::Clamp;
+    uint64_t m_version = PixelVersion::next();
 };
 
 }  // namespace platform

@@ -53,15 +53,35 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     SDL_Rect desktop{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = SDL_Rect{0, 0, 0, 0};
     const WindowFit::View size = WindowFit::windowSize(settings.screenWidth, settings.screenHeight, desktop.w, desktop.h);
+    // Resizable (the game keeps its aspect between black bars) and, on a high-DPI display, drawn at
+    // the display's pixels (the renderer's output size), its events in the window's points.
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                          size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                          size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         std::string why = std::string("cannot make the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
-    // The software renderer: the frame reaches the window's pixels unchanged, on any machine.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // On the GPU when asked and an accelerated renderer can draw into textures; otherwise the
+    // software renderer, where the frame reaches the window's pixels unchanged, on any machine.
+    SDL_Renderer* renderer = nullptr;
+    std::string note;
+    if (settings.gpu) {
+        renderer = SDL_CreateRenderer(window, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                          (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        SDL_RendererInfo info;
+        if (renderer != nullptr && (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name) == "software" ||
+                                    (info.flags & SDL_RENDERER_TARGETTEXTURE) == 0)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            SDL_SetError("the accelerated renderer cannot draw into textures");
+        }
+        if (renderer == nullptr)
+            note = std::string("no accelerated renderer (") + SDL_GetError() + "); frames are drawn on the CPU";
+    }
+    const bool gpu = renderer != nullptr;
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         std::string why = std::string("cannot make the window's renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -71,16 +91,35 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Settings& settings, std
     SDL_ShowWindow(window);
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    std::unique_ptr<DesktopWindow> shown(new DesktopWindow(window, renderer, settings, width, height));
+    std::unique_ptr<DesktopWindow> shown(new DesktopWindow(window, renderer, gpu, settings, width, height));
+    if (gpu) {
+        SDL_RendererInfo info;
+        const bool vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        note = "frames are drawn on the GPU (" + shown->rendererName() +
+               (vsync ? ", in step with the display)" : settings.vsync ? ", the display gives no vsync)" : ")");
+    }
+    shown->m_renderNote = note;
     shown->m_audio = SdlAudioDevice::open(&shown->m_noAudio);
     return shown;
 }
 
-DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings, int width, int height)
+DesktopWindow::DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, bool gpu, const Settings& settings, int width,
+                             int height)
     : m_window(window),
       m_renderer(renderer),
       m_presenter(renderer),
-      m_events(settings.screenWidth, settings.screenHeight, width, height) {}
+      m_events(settings.screenWidth, settings.screenHeight, width, height) {
+    if (gpu) {
+        m_gpu = std::make_unique<SdlGpuDevice>(renderer);
+        m_batcher = std::make_unique<GpuBatcher>(*m_gpu);
+    }
+}
+
+std::string DesktopWindow::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0 || info.name == nullptr) return "unknown";
+    return info.name;
+}
 
 DesktopWindow::~DesktopWindow() {
     if (m_audio) {
@@ -91,6 +130,9 @@ DesktopWindow::~DesktopWindow() {
     for (const std::string& path : m_capturePaths) {
         Log::error("Window capture " + path + ": no frame was shown after it was asked for");
     }
+    m_batcher.reset();
+    m_gpu.reset();
+    if (m_gpuFrame != nullptr) SDL_DestroyTexture(m_gpuFrame);
     SDL_DestroyRenderer(m_renderer);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -100,11 +142,52 @@ bool DesktopWindow::wantsScreen() const { return !m_events.minimised() && !m_eve
 
 void DesktopWindow::present(const Image& framebuffer) {
     m_events.setScreenSize(framebuffer.width, framebuffer.height);
-    if (!wantsScreen() || !m_presenter.present(framebuffer)) return;
+    if (!wantsScreen()) return;
+    if (m_gpu && !m_capturePaths.empty()) m_presenter.setKeepShown(true);
+    const bool ok = m_presenter.present(framebuffer);
+    m_presenter.setKeepShown(m_keepShown);
+    if (ok) shown();
+}
+
+GpuBatcher* DesktopWindow::beginGpuFrame(int width, int height) {
+    if (!m_gpu || !wantsScreen() || width <= 0 || height <= 0) return nullptr;
+    m_events.setScreenSize(width, height);
+    if (m_gpuFrame == nullptr || m_gpuFrameWidth != width || m_gpuFrameHeight != height) {
+        if (m_gpuFrame != nullptr) SDL_DestroyTexture(m_gpuFrame);
+        m_gpuFrame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        m_gpuFrameWidth = m_gpuFrame != nullptr ? width : 0;
+        m_gpuFrameHeight = m_gpuFrame != nullptr ? height : 0;
+    }
+    if (m_gpuFrame == nullptr || SDL_SetRenderTarget(m_renderer, m_gpuFrame) != 0) {
+        // The frame is rasterised instead, this time and from now on.
+        Log::error(std::string("Window: cannot draw into a texture on the GPU (") + SDL_GetError() +
+                   "); frames are drawn on the CPU from now on");
+        m_batcher.reset();
+        m_gpu.reset();
+        if (m_gpuFrame != nullptr) SDL_DestroyTexture(m_gpuFrame);
+        m_gpuFrame = nullptr;
+        return nullptr;
+    }
+    m_batcher->begin(width, height);
+    return m_batcher.get();
+}
+
+void DesktopWindow::presentGpuFrame() {
+    if (!m_gpu || m_gpuFrame == nullptr) return;
+    m_batcher->finish();
+    m_gpu->endFrame();
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    if (!m_capturePaths.empty()) m_presenter.setKeepShown(true);
+    const bool ok = m_presenter.present(m_gpuFrame, m_gpuFrameWidth, m_gpuFrameHeight);
+    m_presenter.setKeepShown(m_keepShown);
+    if (ok) shown();
+}
+
+void DesktopWindow::shown() {
     ++m_shownFrames;
     if (m_capturePaths.empty()) return;
     std::string error;
-    const std::string bytes = encodePng(m_presenter.readBack(), &error);
+    const std::string bytes = encodePng(m_gpu ? m_presenter.keptFrame() : m_presenter.readBack(), &error);
     for (const std::string& path : m_capturePaths) {
         if (bytes.empty()) {
             Log::error("Window capture " + path + ": " + error);
@@ -132,6 +215,13 @@ void DesktopWindow::pollInput(InputState& input) {
 
 void DesktopWindow::connectAudio() {
     // Said in the first frame, where the run's log is open (the window opens before it is).
+    if (!m_renderNote.empty()) {
+        if (m_gpu)
+            Log::info("Window: " + m_renderNote);
+        else
+            Log::warning("Window: " + m_renderNote);
+        m_renderNote.clear();
+    }
     if (!m_noAudio.empty()) {
         Log::warning("Audio: " + m_noAudio + "; the game goes on without sound");
         m_noAudio.clear();

@@ -5,18 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/GpuBatcher.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/window/FramePresenter.h"
+#include "platform/window/SdlGpuDevice.h"
 #include "platform/window/SdlAudioDevice.h"
 #include "platform/window/WindowInput.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace platform {
 
-// The desktop's back end: an SDL window with a software renderer that shows every frame the
-// renderer rasterises (FramePresenter) and passes the window's events to the input injector
+// The desktop's back end: an SDL window that shows every frame (FramePresenter), drawn on the GPU
+// by an accelerated renderer (SdlGpuDevice, GpuBatcher) into a render target of the game's
+// screen size, or, without one (logged once) or when asked, rasterised and uploaded whole to a
+// software renderer; and that passes the window's events to the input injector
 // (WindowInput). It wants the screen drawn unless the window is minimised or has no area;
 // frames and their clocks go on meanwhile, only the drawing pauses. Closing the window runs the
 // close handler once, in the frame that polls the close; by default that is the app's way out on
@@ -30,6 +35,12 @@ public:
         std::string title;
         int screenWidth = 0;  // the game's screen; the window fits it to the desktop
         int screenHeight = 0;
+        // Draw on the GPU (an accelerated renderer, SDL_RenderGeometry); without one, or when
+        // false, frames are rasterised and uploaded whole.
+        bool gpu = true;
+        // Present in step with the display's refresh where it has one (a GPU renderer); a run
+        // that paces its frames by the clock goes on doing so where it has none.
+        bool vsync = true;
     };
 
     // Opens the window, or returns none and says why in `error` (one line): no display (neither
@@ -43,6 +54,22 @@ public:
     bool wantsScreen() const override;
     void present(const Image& framebuffer) override;
     void pollInput(InputState& input) override;
+    GpuBatcher* beginGpuFrame(int width, int height) override;
+    void presentGpuFrame() override;
+
+    // Whether frames are drawn on the GPU (asked for, and an accelerated renderer was found).
+    bool drawsOnGpu() const { return m_gpu != nullptr; }
+    // The GPU's batcher (its last frame's stats), or nullptr.
+    const GpuBatcher* gpuBatcher() const { return m_batcher.get(); }
+    const SdlGpuDevice* gpuDevice() const { return m_gpu.get(); }
+    // The name of SDL's renderer ("opengl", "software", ...).
+    std::string rendererName() const;
+    // Keeps what every shown frame put into the window, for readBack() (which otherwise reads
+    // the window as it is, and reads the GPU's frame back only for a capture).
+    void keepShownFrames(bool keep) {
+        m_keepShown = keep;
+        m_presenter.setKeepShown(keep);
+    }
 
     // Saves the next frame shown, as read back from the window, as a PNG at `path` (a failure
     // to write is logged). Frames that are not shown (minimised) do not count.
@@ -60,7 +87,8 @@ public:
     SdlAudioDevice* audioDevice() const { return m_audio.get(); }
 
 private:
-    DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, const Settings& settings, int width, int height);
+    DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, bool gpu, const Settings& settings, int width, int height);
+    void shown();
     static void quitTheApp();
     // Plays the current runtime's mix on the card (again, after a runtime of its own went).
     void connectAudio();
@@ -76,6 +104,12 @@ private:
     std::vector<std::string> m_capturePaths;  // for the next frame shown
     std::unique_ptr<SdlAudioDevice> m_audio;
     std::string m_noAudio;  // why there is no sound card, until it is logged
+    std::string m_renderNote;  // how frames are drawn, until it is logged
+    std::unique_ptr<SdlGpuDevice> m_gpu;
+    std::unique_ptr<GpuBatcher> m_batcher;
+    SDL_Texture* m_gpuFrame = nullptr;  // the render target the GPU draws a frame into
+    int m_gpuFrameWidth = 0, m_gpuFrameHeight = 0;
+    bool m_keepShown = false;
 };
 
 }  // namespace platform

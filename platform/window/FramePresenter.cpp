@@ -18,14 +18,7 @@ bool FramePresenter::present(const Image& frame) {
     if (frame.empty() || m_renderer == nullptr) return false;
     int outWidth = 0, outHeight = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &outWidth, &outHeight) != 0) outWidth = outHeight = 0;
-    const WindowFit fit(frame.width, frame.height, outWidth, outHeight);
-    if (fit.view().empty()) return false;
-
-    auto fail = [this](const char* what) {
-        if (!m_errorLogged) Log::error(std::string("Window: ") + what + ": " + SDL_GetError());
-        m_errorLogged = true;
-        return false;
-    };
+    if (WindowFit(frame.width, frame.height, outWidth, outHeight).view().empty()) return false;
     if (m_texture == nullptr || m_textureWidth != frame.width || m_textureHeight != frame.height) {
         if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
@@ -33,22 +26,46 @@ bool FramePresenter::present(const Image& frame) {
         if (m_texture == nullptr) return fail("cannot make the frame's texture");
         m_textureWidth = frame.width;
         m_textureHeight = frame.height;
-        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
     }
     if (SDL_UpdateTexture(m_texture, nullptr, frame.rgba.data(), frame.width * 4) != 0)
         return fail("cannot upload the frame");
+    return show(m_texture, frame.width, frame.height);
+}
+
+bool FramePresenter::present(SDL_Texture* frame, int width, int height) {
+    if (frame == nullptr || m_renderer == nullptr || width <= 0 || height <= 0) return false;
+    return show(frame, width, height);
+}
+
+bool FramePresenter::fail(const char* what) {
+    if (!m_errorLogged) Log::error(std::string("Window: ") + what + ": " + SDL_GetError());
+    m_errorLogged = true;
+    return false;
+}
+
+bool FramePresenter::show(SDL_Texture* frame, int width, int height) {
+    int outWidth = 0, outHeight = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outWidth, &outHeight) != 0) outWidth = outHeight = 0;
+    const WindowFit fit(width, height, outWidth, outHeight);
+    if (fit.view().empty()) return false;
+    // Blending off: the window shows exactly the frame's colours.
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
     const WindowFit::View& v = fit.view();
     const SDL_Rect to{v.x, v.y, v.width, v.height};
+    SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    if (SDL_RenderCopy(m_renderer, m_texture, nullptr, &to) != 0) return fail("cannot draw the frame");
-    SDL_RenderPresent(m_renderer);
+    if (SDL_RenderCopy(m_renderer, frame, nullptr, &to) != 0) return fail("cannot draw the frame");
     m_view = v;
+    if (m_keep) m_kept = readOutput();
+    SDL_RenderPresent(m_renderer);
     return true;
 }
 
-Image FramePresenter::readBack() const {
+Image FramePresenter::readBack() const { return m_keep ? m_kept : readOutput(); }
+
+Image FramePresenter::readOutput() const {
     Image out;
     if (m_view.empty() || m_renderer == nullptr) return out;
     out.width = m_view.width;

@@ -1,0 +1,158 @@
+// The game's frames drawn both ways at the device profile's resolution (1080 x 1920): rasterised
+// by the software renderer (the headless back end's and a `--render software` window's way, the
+// frame dropped instead of uploaded) and on the GPU in a window (SDL's accelerated renderer; on
+// Xvfb Mesa's llvmpipe), when a display is there (DISPLAY): skipped with a message otherwise.
+//
+//   busy_level/software, busy_level/gpu
+//       the game's own headless player plays from a fresh install into level 1 and on through
+//       it (swaps, cascades, the board's explosions and their particles, the tutorial's
+//       overlays); once the level shows, 600 frames are timed one by one. Counters: frames a
+//       second at the median frame and at the P99 frame (the slow end), and the process's CPU
+//       time per frame (every thread: the row pool's, and llvmpipe's own); on the GPU also the
+//       draws a frame sends and the pieces it rasterises and lays over.
+//   still_screen/software, still_screen/gpu
+//       a frame with nothing new to draw: the start screen standing still (nobody presses its
+//       play button), one frame an iteration.
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessPlayer.h"
+#include "platform/device/Log.h"
+#include "platform/device/Screen.h"
+#include "platform/render/Renderer.h"
+#include "platform/testing/TestHost.h"
+#include "platform/window/DesktopWindow.h"
+#include "tests/app/StartSceneWorld.h"
+
+namespace {
+
+// A back end that wants every frame rasterised and drops it (the software path without its
+// upload, which present_bench measures).
+class RasteriseOnly : public platform::RenderBackend {
+public:
+    bool wantsScreen() const override { return true; }
+    void present(const platform::Image&) override {}
+    void pollInput(platform::InputState&) override {}
+};
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The back end of a path: the software one, or a GPU window (none: the reason in `why`).
+struct Path {
+    RasteriseOnly software;
+    std::unique_ptr<platform::DesktopWindow> window;
+    platform::RenderBackend* backend = nullptr;
+
+    bool open(bool gpu, std::string& why) {
+        if (!gpu) {
+            backend = &software;
+            return true;
+        }
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            why = "no display (DISPLAY is not set): the GPU path needs one, e.g. xvfb-run";
+            return false;
+        }
+        window = platform::DesktopWindow::open({"bench", platform::Screen::width(), platform::Screen::height(), true, false},
+                                               &why);
+        if (!window) return false;
+        if (!window->drawsOnGpu()) {
+            why = "no accelerated renderer on the display";
+            return false;
+        }
+        backend = window.get();
+        return true;
+    }
+};
+
+void busy_level(benchmark::State& state) {
+    const bool gpu = state.range(0) == 1;
+    platform::TestHost host(testsupport::StartSceneOptions());
+    tovanest::startPlatformServices(host.runtime());
+    testsupport::AnswerEveryRequest();
+    tovanest::HeadlessPlayer::Install(host.runtime(), true);
+    Path path;
+    std::string why;
+    if (!path.open(gpu, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    platform::Renderer& renderer = platform::Renderer::install(host.runtime());
+    // Up to the level without a screen (as a headless run goes), then every frame drawn.
+    const bool inLevel = host.pumpUntil(
+        [] { return platform::Log::contains(platform::LogLevel::Info, "Screen state: GameState"); }, 3000, 600.0);
+    if (!inLevel) {
+        state.SkipWithError("the player did not reach level 1");
+        return;
+    }
+    renderer.setBackend(path.backend);
+    constexpr int kFrames = 600;
+    std::vector<double> seconds;
+    seconds.reserve(kFrames);
+    double cpu = 0.0;
+    int64_t batches = 0, cpuPieces = 0;
+    for (auto _ : state) {
+        seconds.clear();
+        const double cpuBefore = cpuSeconds();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            host.step();
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (const platform::GpuBatcher* batcher = path.window ? path.window->gpuBatcher() : nullptr) {
+                batches += batcher->stats().batches;
+                cpuPieces += batcher->stats().cpuPieces;
+            }
+        }
+        cpu += cpuSeconds() - cpuBefore;
+    }
+    if (gpu) {
+        // What the GPU was sent: its draws, and the pieces rasterised and laid over.
+        state.counters["batches_per_frame"] = static_cast<double>(batches) / kFrames;
+        state.counters["cpu_pieces_per_frame"] = static_cast<double>(cpuPieces) / kFrames;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const double median = seconds[seconds.size() / 2];
+    const double p99 = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+    state.counters["fps_median"] = 1.0 / median;
+    state.counters["fps_p99"] = 1.0 / p99;
+    state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / (static_cast<double>(state.iterations()) * kFrames);
+    renderer.setBackend(nullptr);
+}
+BENCHMARK(busy_level)->ArgName("gpu")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void still_screen(benchmark::State& state) {
+    const bool gpu = state.range(0) == 1;
+    platform::TestHost host(testsupport::StartSceneOptions());
+    tovanest::startPlatformServices(host.runtime());
+    testsupport::AnswerEveryRequest();
+    Path path;
+    std::string why;
+    if (!path.open(gpu, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    platform::Renderer& renderer = platform::Renderer::install(host.runtime());
+    host.step(150);  // the start screen, standing still
+    renderer.setBackend(path.backend);
+    host.step(2);  // the first frames make the buffers and textures
+    const double cpuBefore = cpuSeconds();
+    for (auto _ : state) host.step();
+    state.counters["cpu_ms_per_frame"] = (cpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+    renderer.setBackend(nullptr);
+}
+BENCHMARK(still_screen)->ArgName("gpu")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/render/GpuDevice.h"
+#include "platform/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// The GPU drawing of an accelerated SDL renderer: one texture per picture and filter (an atlas
+// page, a glyph atlas page, a render texture), uploaded again only when the picture's version
+// changed (a picture of unknown version once a frame), and triangles drawn with
+// SDL_RenderGeometry. Textures no frame used for a while are freed. The renderer is not owned.
+class SdlGpuDevice : public GpuDevice {
+public:
+    explicit SdlGpuDevice(SDL_Renderer* renderer);
+    ~SdlGpuDevice() override;
+    SdlGpuDevice(const SdlGpuDevice&) = delete;
+    SdlGpuDevice& operator=(const SdlGpuDevice&) = delete;
+
+    const void* texture(const RasterSource& source, GpuBatcher& batcher) override;
+    const void* composite(const RasterTarget& picture, int x0, int y0, int x1, int y1) override;
+    void drawTriangles(const void* texture, GpuBlend blend, const std::optional<GpuClip>& clip, const GpuVertex* vertices,
+                       int vertexCount, const int* indices, int indexCount) override;
+
+    // The texture made for `source` (its pixels and filter), or null; nothing is uploaded.
+    const void* find(const RasterSource& source) const;
+    // Ends a frame: textures unused for kKeepFrames frames are freed.
+    void endFrame();
+    size_t textureCount() const { return m_textures.size(); }
+    // Texture uploads since the device was made.
+    int64_t uploads() const { return m_uploads; }
+
+    static constexpr int64_t kKeepFrames = 300;
+
+private:
+    struct Key {
+        const uint8_t* rgba = nullptr;
+        int width = 0, height = 0;
+        FilterMode filter = FilterMode::Bilinear;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int64_t usedInFrame = -1;
+        int64_t uploadedInFrame = -1;
+    };
+    void failed(const std::string& what);
+
+    SDL_Renderer* m_renderer;
+    std::unordered_map<Key, Entry, KeyHash> m_textures;
+    SDL_Texture* m_composite = nullptr;
+    int m_compositeWidth = 0, m_compositeHeight = 0;
+    int m_premultiplied;  // SDL_BlendMode
+    int64_t m_frame = 0;
+    int64_t m_uploads = 0;
+    bool m_errorLogged = false;
+};
+
+}  // namespace platform
