@@ -1,6 +1,7 @@
 #include "board/GameArea.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,7 +179,8 @@ bool MoveAbleLayers(const std::vector<StageData::GridData>& grids, int pieceLaye
     }
     if (found < 0) return true;
     const GameElements a = grids[static_cast<std::size_t>(found)].element;
-    if (a != GameElements::HardTiles && a != GameElements::Foam) return false;
+    // Only a cover that never fixes its cell (foam, hard tiles) lets the piece under it move.
+    if (!ObstacleKinds::Of(a).neverFixed) return false;
     for (int layer = found - 1; layer > pieceLayer; --layer) {
         if (grids[static_cast<std::size_t>(layer)].element != GameElements::None) return false;
     }
@@ -199,12 +201,13 @@ bool GameArea::PieceLayerOpen(int x, int y) const {
     const auto& cell = GridDatas[x][y];
     if (!cell) return false;
     const auto& grids = cell->Grids;
-    // What HasGridElement reads for the two covers, from the cell at hand.
-    const auto holds = [&](GameElements element) {
-        const int layer = GetElementLayerIndex(element);
-        return layer > 0 && static_cast<std::size_t>(layer) < grids.size() && grids[static_cast<std::size_t>(layer)].element == element;
-    };
-    if (holds(GameElements::Foam) || holds(GameElements::HardTiles)) return false;
+    // A cover that never fixes its cell (foam, hard tiles) closes the piece layer where it lies on
+    // its own layer (what HasGridElement reads), from the cell at hand.
+    for (std::size_t layer = 1; layer < grids.size(); ++layer) {
+        const GameElements held = grids[layer].element;
+        if (held == GameElements::None || !ObstacleKinds::Of(held).neverFixed) continue;
+        if (static_cast<std::size_t>(GetElementLayerIndex(held)) == layer) return false;
+    }
     return MoveAbleLayers(grids, GetElementLayerIndex(GameElements::Block));
 }
 

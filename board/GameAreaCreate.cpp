@@ -13,6 +13,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameRule.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/ModuleSwitch.h"
 
@@ -102,7 +103,7 @@ bool GameArea::CreateBlock(int x, int y, int birthX, int birthY, bool avoidLine,
     block->area = this;
     block->color = color;
     block->hp = hp;
-    if (element == GameElements::IceCage) {
+    if (ObstacleKinds::Of(element).cagesPiece) {
         StageData::IceCageData cage;
         cage.color = color;
         block->SetIceCageElement(cage);

@@ -7,6 +7,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameRule.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/services/GameAudioManager.h"
@@ -20,7 +21,7 @@ bool GameArea::TryEatFruit(int x, int y) {
     if (top == GameElements::None) top = piece != nullptr ? piece->Element() : GameElements::None;
     // Something under the piece does not keep it on the board.
     if (piece != nullptr && GameRule::GetElementLayer(top) < GameRule::GetElementLayer(piece->Element())) top = piece->Element();
-    if (piece == nullptr || (top != GameElements::Chess && top != GameElements::Fruit)) return false;
+    if (piece == nullptr || !ObstacleKinds::Of(top).exitsBoard) return false;
     if (std::find(FruitExitMap.begin(), FruitExitMap.end(), x + Width * y) == FruitExitMap.end()) return false;
 
     if (BoardHost* logic = BoardHost::Current(); logic != nullptr && logic->HostedArea() == this) {

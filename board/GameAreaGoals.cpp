@@ -1,12 +1,14 @@
 // The level's goals as the running board sees them: which goal a unit goes to, which colours the
 // goals still want, how many units of a kind are still to come, and the per-move flags of the
 // obstacles that act after every move.
+#include <cstddef>
 #include <string>
 
 #include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameRule.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
 #include "board/stage/ObstacleHitServices.h"
@@ -20,15 +22,10 @@ namespace {
 // every other kind ignores the colour.
 bool GoalColorFits(GameElements element, TBlockColor goalColor, TBlockColor color) {
     if (GameRule::IsMatchElement(element)) return goalColor == TBlockColor::None || goalColor == color;
-    if (element == GameElements::Box) return (goalColor == TBlockColor::None) == (color == TBlockColor::None);
+    if (ObstacleKinds::Of(element).goalColour == KindGoalColour::HasOneOrNot) {
+        return (goalColor == TBlockColor::None) == (color == TBlockColor::None);
+    }
     return true;
-}
-
-template <class List>
-int SumHp(const List& records) {
-    int total = 0;
-    for (const auto& record : records) total += record.hp;
-    return total;
 }
 
 }  // namespace
@@ -77,7 +74,7 @@ int GameArea::GetElementCount(GameElements element, TBlockColor color) const {
                 if (block == nullptr) continue;
                 if (block->Element() == element) {
                     count(block->color);
-                } else if (block->Element() == E::IceCage && block->subElement == element) {
+                } else if (ObstacleKinds::Of(block->Element()).cagesPiece && block->subElement == element) {
                     count(block->subElementColor);
                 }
             }
@@ -85,53 +82,11 @@ int GameArea::GetElementCount(GameElements element, TBlockColor color) const {
         return found;
     };
 
-    switch (element) {
-        case E::None: return 0;
-        case E::Box: {
-            int found = 0;
-            for (int x = 0; x < Width; ++x) {
-                for (int y = 0; y < Height; ++y) {
-                    if (!HasGridElement(x, y, E::Box)) continue;
-                    if ((GetGridElementColor(x, y, E::Box) == TBlockColor::None) == (color == TBlockColor::None)) ++found;
-                }
-            }
-            return found;
-        }
-        case E::JuiceBox: return SumHp(JuiceBoxs.juiceBoxs);
-        // Open colour slots of every colour machine and every four flower.
-        case E::ColorMachine: return ColorMachines.GetCurrentHP();
-        case E::FourFlower: return FourFlowers.GetCurrentHP();
-        case E::IceBox: return static_cast<int>(IceBoxes.IceBoxs.size());
-        case E::HardMachine: return static_cast<int>(HardMachines.hardMachines.size());
-        case E::Machine: return static_cast<int>(Machines.machines.size());
-        case E::BandTape: return static_cast<int>(BandTapes.bandTypes.size());
-        case E::ExplodeBox: return static_cast<int>(ExplodeBoxs.explodeBoxs.size());
-        case E::FruitBox: return static_cast<int>(FruitBoxs.fruitBoxs.size());
-        case E::NeonBox: return static_cast<int>(NeonBoxes.neonBoxs.size());
-        case E::HardPipe: return static_cast<int>(HardPipes.hardPipes.size());
-        case E::MoleBox: return static_cast<int>(moleBox.moleBox.size());
-        case E::Foam: return 4 * static_cast<int>(Machines.machines.size()) + boardScan();
-        case E::Fruit: return 3 * static_cast<int>(FruitBoxs.fruitBoxs.size()) + boardScan();
-        case E::GlassBox: {
-            int found = 0;
-            for (int index : GlassBoxes) {
-                const Position cell = GetGamePos(index);
-                if (!HasGridElement(cell.x, cell.y, E::GlassBox)) {
-                    platform::Log::error("Null GridElement !!!  pos" + std::to_string(cell.x) + "," + std::to_string(cell.y));
-                }
-                ++found;
-            }
-            return found;
-        }
-        case E::CupsGroup: {
-            int total = 0;
-            for (const auto& group : CupsGroups.cupsGroups) total += static_cast<int>(group.cupsList.size());
-            return total;
-        }
-        case E::BowlingBox: return 6 * static_cast<int>(Bowlings.Bowlings.size());
-        case E::Pumpkin: return 3 * static_cast<int>(Crucibles.size());
-        case E::GameAreaSeed: return 3 * static_cast<int>(SeedBoxData.size());
-        case E::SoftSweets: return 4 * static_cast<int>(softSweetsData.softSweets.size());
+    if (element == E::None) return 0;
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    switch (kind.goalCount) {
+        case KindGoalCount::Records: return kind.ownCount != nullptr ? kind.ownCount(*this, color) : 0;
+        case KindGoalCount::RecordsAndBoard: return (kind.ownCount != nullptr ? kind.ownCount(*this, color) : 0) + boardScan();
         default: return GetElementDropCount(element) + boardScan();
     }
 }
@@ -190,16 +145,25 @@ bool GameArea::CorrectColorCollect(TBlockColor blockColor, TBlockColor checkColo
 void GameArea::RefreshSpecialCollect() {
     for (auto& goal : CollectTargets) {
         if (!goal) continue;
-        if (goal->target == GameElements::Foam) goal->targetNum = GetElementCount(GameElements::Foam, TBlockColor::None);
-        if (goal->target != GameElements::Block && goal->target != GameElements::Box) goal->color = TBlockColor::None;
+        if (ObstacleKinds::Of(goal->target).recountedGoal) goal->targetNum = GetElementCount(goal->target, TBlockColor::None);
+        if (goal->target != GameElements::Block && ObstacleKinds::Of(goal->target).goalColour != KindGoalColour::HasOneOrNot) {
+            goal->color = TBlockColor::None;
+        }
     }
 }
 
 bool GameArea::HasUnEliminateElement(int x, int y) const {
-    for (GameElements kind : GameRule::UnEliminateElement) {
-        if (HasGridElement(x, y, kind)) return true;
+    if (!CheckPosAvailable(x, y) || !GridDatas[x][y]) return false;
+    // A kind counts where it lies on its own layer of the cell (HasGridElement).
+    const auto& grids = GridDatas[x][y]->Grids;
+    for (std::size_t layer = 1; layer < grids.size(); ++layer) {
+        const GameElements held = grids[layer].element;
+        if (held == GameElements::None) continue;
+        const ObstacleKind& kind = ObstacleKinds::Of(held);
+        if (kind.unEliminateOrder < 1 && !kind.unEliminateCell) continue;
+        if (static_cast<std::size_t>(GetElementLayerIndex(held)) == layer) return true;
     }
-    return HasGridElement(x, y, GameElements::GrowGrass);
+    return false;
 }
 
 bool GameArea::IsUnderFruit(int x, int y) {
@@ -210,7 +174,7 @@ bool GameArea::IsUnderFruit(int x, int y) {
         // The scan of the piece layer passes over fruits and chess pieces (no hit takes them), so
         // with nothing above it the piece itself is the cell's top.
         if (top == GameElements::None && m_blocks[x][row] != nullptr) top = m_blocks[x][row]->Element();
-        if (top == GameElements::Fruit || top == GameElements::Chess) return true;
+        if (ObstacleKinds::Of(top).exitsBoard) return true;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameRule.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
 
@@ -357,12 +358,29 @@ bool GameArea::BetterMatch3(int x, int y) {
     return Match3(kept.x, kept.y);
 }
 
+namespace {
+
+// The cell holds, on its own layer, a kind that a weak side match reaches (HasGridElement).
+bool HoldsWeakSideMatchKind(const GameArea& area, int x, int y) {
+    const auto& cell = area.GridDatas[x][y];
+    if (!cell) return false;
+    const auto& grids = cell->Grids;
+    for (std::size_t layer = 1; layer < grids.size(); ++layer) {
+        const GameElements held = grids[layer].element;
+        if (held == GameElements::None || !ObstacleKinds::Of(held).weakSideMatch) continue;
+        if (static_cast<std::size_t>(area.GetElementLayerIndex(held)) == layer) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void GameArea::SideMatch(int x, int y, const Position& actionPos, HitType hitBy, TBlockColor color, bool weakSideMatch) {
     const auto pieceLayer = static_cast<GameLayer>(GetElementLayerIndex(GameElements::Block));
     for (TDirection dir : {TDirection::EDir_Up, TDirection::EDir_Right, TDirection::EDir_Down, TDirection::EDir_Left}) {
         const Position side = BoardGeometry::GoTo(x, y, dir, 1);
         if (!side.IsRealAvailable() || !CheckPosAvailable(side)) continue;
-        if (weakSideMatch && !HasGridElement(side.x, side.y, GameElements::GlassBox)) continue;
+        if (weakSideMatch && !HoldsWeakSideMatchKind(*this, side.x, side.y)) continue;
         const GameElements element = GetElementPriority(side.x, side.y, GameLayer::Layer10, pieceLayer, true);
         if (hitBy == HitType::Item || !GameRule::SideMatchAble(element)) continue;
         CreateEatCommand(side, actionPos, element)

@@ -1,6 +1,5 @@
 #include "board/GameRule.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "board/kinds/ObstacleKinds.h"
@@ -17,20 +16,15 @@ bool IsSpecial(GameElements element) {
 
 }  // namespace
 
-const std::array<GameElements, 7> GameRule::UnEliminateElement{
-    GameElements::BlueBasket, GameElements::Hat,     GameElements::DogFood,    GameElements::Crucible,
-    GameElements::SeedBox,    GameElements::Emitter, GameElements::TreasureMap,
-};
+const std::array<GameElements, 7> GameRule::UnEliminateElement =
+    ObstacleKinds::List<7>("UnEliminateElement", {}, ObstacleKinds::InOrder(&ObstacleKind::unEliminateOrder));
 
-const std::array<GameElements, 20> GameRule::SpecialDropPrioritylevel{
-    GameElements::Cake,          GameElements::Vase,           GameElements::Egg,          GameElements::IceCage,
-    GameElements::Fruit,         GameElements::Nut,            GameElements::UnderCreamCan, GameElements::Piggy,
-    GameElements::Crystal,       GameElements::Chess,          GameElements::BowTieBox,    GameElements::Fukubukuro,
-    GameElements::Lantern,       GameElements::Duckling,       GameElements::Reward,       GameElements::LineHorizontal,
-    GameElements::LineVertical,  GameElements::Rainbow,        GameElements::Bomb,         GameElements::Block,
-};
+const std::array<GameElements, 20> GameRule::SpecialDropPrioritylevel = ObstacleKinds::List<20>(
+    "SpecialDropPrioritylevel", {}, ObstacleKinds::InOrder(&ObstacleKind::specialDropOrder),
+    {GameElements::LineHorizontal, GameElements::LineVertical, GameElements::Rainbow, GameElements::Bomb, GameElements::Block});
 
-const std::array<GameElements, 2> GameRule::CanPreSettingColorBlocks{GameElements::Block, GameElements::IceCage};
+const std::array<GameElements, 2> GameRule::CanPreSettingColorBlocks = ObstacleKinds::List<2>(
+    "CanPreSettingColorBlocks", {GameElements::Block}, ObstacleKinds::Having(&ObstacleKind::presetColour));
 
 bool GameRule::IsBlock(GameElements element) { return element == GameElements::Block; }
 
@@ -47,7 +41,7 @@ int GameRule::LevelLayer(GameElements element, std::span<const int> layers) {
 }
 
 bool GameRule::ExchangeAble(GameElements element, std::span<const int> layers) {
-    return !IsGridElement(element, layers) && element != GameElements::IceCage;
+    return !IsGridElement(element, layers) && !ObstacleKinds::Of(element).neverSwapped;
 }
 
 bool GameRule::CanResort(GameElements element, std::span<const int> layers) {
@@ -55,8 +49,7 @@ bool GameRule::CanResort(GameElements element, std::span<const int> layers) {
 }
 
 bool GameRule::PreSettingColorBlocks(GameElements element) {
-    return std::find(CanPreSettingColorBlocks.begin(), CanPreSettingColorBlocks.end(), element) !=
-           CanPreSettingColorBlocks.end();
+    return element == GameElements::Block || ObstacleKinds::Of(element).presetColour;
 }
 
 HitType GameRule::GetHitType(GameElements element) {

@@ -6,6 +6,7 @@
 
 #include "board/GameElements.h"
 #include "board/HitType.h"
+#include "board/kinds/ObstacleKinds.h"
 
 namespace tovanest {
 
@@ -23,11 +24,14 @@ public:
     // Hit points reported for an element no hit can destroy.
     static constexpr int MAX_HP = 99999;
 
+    // Lists built from the kinds' rows at start.
     // Kinds that hits never remove.
     static const std::array<GameElements, 7> UnEliminateElement;
-    // Order in which the refill takes a level's configured special drops.
+    // Order in which the refill takes a level's configured special drops: the kinds by their
+    // rows, then the specials and the plain piece.
     static const std::array<GameElements, 20> SpecialDropPrioritylevel;
-    // Kinds that take a colour preset by the level file.
+    // Kinds that take a colour preset by the level file: the plain piece, then the kinds by their
+    // rows.
     static const std::array<GameElements, 2> CanPreSettingColorBlocks;
 
     // Kind of element.
@@ -36,7 +40,7 @@ public:
     static bool ClickAble(GameElements element);
     static bool SlantDropAble(GameElements element);
     static bool IsMatchElement(GameElements element) {
-        return element == GameElements::Block || element == GameElements::IceCage;
+        return element == GameElements::Block || ObstacleKinds::Of(element).matchColour;
     }
     // The kind lies on another layer than Block in the running level: a fixed cell obstacle.
     static bool IsGridElement(GameElements element, std::span<const int> layers) {

@@ -1,30 +1,33 @@
 #include "board/StageEditorUitil.h"
 
-#include <algorithm>
-
 #include "board/kinds/ObstacleKinds.h"
 
 namespace tovanest {
 
-const std::array<GameElements, 21> StageEditorUitil::DropElements{
-    GameElements::Block,      GameElements::Bomb,         GameElements::Rainbow,       GameElements::FlyBomb,
-    GameElements::LineHorizontal, GameElements::LineVertical, GameElements::Cake,      GameElements::Vase,
-    GameElements::Egg,        GameElements::IceCage,      GameElements::Fruit,         GameElements::Nut,
-    GameElements::Piggy,      GameElements::Crystal,      GameElements::Reward,        GameElements::UnderCreamCan,
-    GameElements::Chess,      GameElements::BowTieBox,    GameElements::Fukubukuro,    GameElements::Lantern,
-    GameElements::Duckling,
-};
+namespace {
 
-const std::array<GameElements, 1> StageEditorUitil::SpecialBlock{GameElements::IceCage};
+bool IsPieceOrSpecial(GameElements element) {
+    return element >= GameElements::Block && element <= GameElements::FlyBomb;
+}
+
+}  // namespace
+
+const std::array<GameElements, 21> StageEditorUitil::DropElements = ObstacleKinds::List<21>(
+    "DropElements",
+    {GameElements::Block, GameElements::Bomb, GameElements::Rainbow, GameElements::FlyBomb, GameElements::LineHorizontal,
+     GameElements::LineVertical},
+    ObstacleKinds::InOrder(&ObstacleKind::editorDropOrder));
+
+const std::array<GameElements, 1> StageEditorUitil::SpecialBlock =
+    ObstacleKinds::List<1>("SpecialBlock", {}, ObstacleKinds::Having(&ObstacleKind::editorSpecial));
 
 bool StageEditorUitil::IsNeverGenBlockElement(GameElements element) { return ObstacleKinds::Of(element).neverGenBlock; }
 
-bool StageEditorUitil::IsSpecialBlock(GameElements element) {
-    return std::find(SpecialBlock.begin(), SpecialBlock.end(), element) != SpecialBlock.end();
-}
+bool StageEditorUitil::IsSpecialBlock(GameElements element) { return ObstacleKinds::Of(element).editorSpecial; }
 
+// Every piece and special drops.
 bool StageEditorUitil::CanDropElement(GameElements element) {
-    return std::find(DropElements.begin(), DropElements.end(), element) != DropElements.end();
+    return IsPieceOrSpecial(element) || ObstacleKinds::Of(element).editorDropOrder >= 1;
 }
 
 }  // namespace tovanest

@@ -11,6 +11,7 @@ class StageEditorUitil {
 public:
     StageEditorUitil() = delete;
 
+    // Built from the kinds' rows at start: the pieces and specials, then the kinds by their rows.
     static const std::array<GameElements, 21> DropElements;
     static const std::array<GameElements, 1> SpecialBlock;
 

@@ -11,6 +11,7 @@
 #include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "board_view/BoardViewPool.h"
 #include "framework/util/AnimationExtensions.h"
 #include "framework/app/AppExtensions.h"
@@ -229,17 +230,16 @@ void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
     platform::Ref<platform::SpriteRenderer>& outLine = p.outLine;
     platform::Ref<platform::Animation>& m_animation = p.animation;
     constexpr platform::Vector3 BLOCK_SCALE = GameBlock::BLOCK_SCALE;
-    using E = GameElements;
-    switch (element) {
-        case E::Vase:
-        case E::Pumpkin: {
+    const ObstacleKind& kind = ObstacleKinds::Of(element);
+    switch (kind.pieceIcon) {
+        case KindPieceIcon::HpChildren: {
             if (main != nullptr) AppExtensions::SetAlpha(main, 0.0f);
-            const bool vase = element == E::Vase;
-            ShowChild(root, vase ? "Sprite2" : "SpriteHp2", hp == 2);
-            ShowChild(root, vase ? "Sprite1" : "SpriteHp1", hp == 1);
+            const std::string stem(kind.hpChildren);
+            ShowChild(root, stem + "2", hp == 2);
+            ShowChild(root, stem + "1", hp == 1);
             break;
         }
-        case E::IceCage: {
+        case KindPieceIcon::HiddenInside: {
             subIcon = ChildSprite(root, "Color");
             if (color != subElementColor && GameRule::IsMatchElement(subElement)) color = subElementColor;
             if (subIcon) AppExtensions::SetSprite(subIcon.get(), GameUitil::GetElementImgStr(subElement, subElementColor, subElementHp));
@@ -247,7 +247,7 @@ void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
             if (platform::SpriteRenderer* back = ChildSprite(root, "IconBack")) AppExtensions::SetSprite(back, icon + "_back");
             break;
         }
-        case E::UnderCreamCan:
+        case KindPieceIcon::OpenOrShut:
             if (hp == 2) {
                 ShowChild(root, "Open", false);
                 ShowChild(root, "Close", true);
@@ -258,7 +258,7 @@ void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
             }
             ShowChild(root, "None", false);
             break;
-        case E::BowTieBox: {
+        case KindPieceIcon::ShellClips: {
             m_animation = view->getComponent<platform::Animation>();
             platform::Animation* player = m_animation.get();
             if (player == nullptr) break;
@@ -271,7 +271,7 @@ void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
             }
             break;
         }
-        case E::Fukubukuro: {
+        case KindPieceIcon::BagByHp: {
             if (hp >= 1 && hp <= 3) {
                 if (platform::SpriteRenderer* bag = ChildSprite(root, "luckybag" + std::to_string(hp))) mainIcon = bag;
             }
@@ -282,7 +282,7 @@ void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
             ShowChild(root, "luckybag3", hp == 3);
             break;
         }
-        case E::Cake: {
+        case KindPieceIcon::CakeLayers: {
             if (main != nullptr) AppExtensions::SetAlpha(main, 0.0f);
             const BoardHost* logic = BoardHost::Current();
             if (hp == 1 && logic != nullptr && logic->ParticleNode() && EffectManager::Instance != nullptr) {
@@ -297,10 +297,10 @@ void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
             }
             break;
         }
-        case E::GameAreaSeed: break;
+        case KindPieceIcon::Untouched: break;
         default:
             if (main != nullptr) AppExtensions::SetSprite(main, icon);
-            if (element == E::Block && !icon.empty()) {
+            if (element == GameElements::Block && !icon.empty()) {
                 if (platform::SpriteRenderer* line = outLine.get()) AppExtensions::SetSprite(line, icon + "_color");
             }
             break;
@@ -331,7 +331,8 @@ void PooledBlockView::PlayEat(GameBlock& block, int x, int y) {
     const GameElements element = block.Element();
     const int hp = block.hp;
     if (element == GameElements::Block && block.hitBy == HitType::MergeBomb) return;
-    if (element == GameElements::UnderCreamCan && hp == 1) block.RefreshOrder(y, 100);
+    const KindHitShow show = ObstacleKinds::Of(element).hitShow;
+    if (show == KindHitShow::OnTopAtLastPoint && hp == 1) block.RefreshOrder(y, 100);
     const std::string sound = GameUitil::GetEatAudioStr(element, hp);
     const std::string effect = GameUitil::GetEatEffectStr(element, block.color, hp);
     const std::string clip = GameUitil::GetEatAnimStr(element, hp);
@@ -354,7 +355,7 @@ void PooledBlockView::PlayEat(GameBlock& block, int x, int y) {
     }
     // Not there yet: the cream can's opening effect and its flying lid, which come with the board
     // effects.
-    if (element == GameElements::Cake) GameAudioManager::PlaySound("sound_fourflowerhpdown");
+    if (show == KindHitShow::HpDownSound) GameAudioManager::PlaySound("sound_fourflowerhpdown");
 }
 
 void PooledBlockView::PlayGenerateEffect(GameBlock& block, const std::string& effect, float wait, std::function<void()> callBack) {

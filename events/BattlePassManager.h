@@ -13,6 +13,7 @@
 
 #include "framework/data/DB.h"
 #include "play/LevelEvents.h"
+#include "play/LevelListeners.h"
 
 namespace tovanest {
 
@@ -27,6 +28,9 @@ public:
             return instance != nullptr ? instance->GetRewardByLv(instance->CurrentData.level, !instance->CurrentData.paid) : CommonRewards{};
         };
         LevelEvents::passNextLevelExp = [] { return instance != nullptr ? instance->GetNextLevelExp(instance->CurrentData.level) : 0; };
+        LevelListeners::passGameWin = [] {
+            if (instance != nullptr && instance->m_isActive && !instance->FinishPass()) instance->OnGameWin();
+        };
     }
     BattlePassManager(const BattlePassManager&) = delete;
     BattlePassManager& operator=(const BattlePassManager&) = delete;

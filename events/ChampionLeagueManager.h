@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "framework/data/DB.h"
+#include "events/BoardHooksEvents.h"
 #include "framework/util/Singleton.h"
 #include "play/LevelEvents.h"
+#include "play/LevelListeners.h"
 #include "platform/text/DateTime.h"
 
 namespace tovanest {
@@ -17,6 +19,10 @@ public:
     // Throws "重复的单例!" when one exists.
     ChampionLeagueManager() {
         LevelEvents::leagueStage = [] { return instance != nullptr ? std::optional(instance->m_currentStage) : std::nullopt; };
+        LevelListeners::leagueStageFinish = [] {
+            if (instance != nullptr) instance->OnStageFinish();
+        };
+        BoardHooksEvents::Fill();
     }
     ChampionLeagueManager(const ChampionLeagueManager&) = delete;
     ChampionLeagueManager& operator=(const ChampionLeagueManager&) = delete;

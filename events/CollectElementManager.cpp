@@ -3,12 +3,14 @@
 #include <optional>
 #include <stdexcept>
 
+#include "events/BoardHooksEvents.h"
 #include "play/GameLogic.h"
 #include "board/hits/GameUitil.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/State.h"
 #include "play/LevelEvents.h"
+#include "play/LevelListeners.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Text.h"
@@ -21,6 +23,10 @@ CollectElementManager::CollectElementManager() {
     LevelEvents::collectGathered = [] { return instance != nullptr ? instance->m_cacheCount : 0; };
     LevelEvents::collectElement = [] { return instance != nullptr ? std::optional(instance->GetElement()) : std::nullopt; };
     LevelEvents::collectElementSprite = [] { return instance != nullptr ? std::optional(instance->GetElementStr()) : std::nullopt; };
+    LevelListeners::collectTaskTarget = [] {
+        if (instance != nullptr) instance->CollectTaskTarget();
+    };
+    BoardHooksEvents::Fill();
 }
 
 CollectElementManager::~CollectElementManager() = default;

@@ -5,6 +5,7 @@
 
 #include "framework/util/Singleton.h"
 #include "play/LevelEvents.h"
+#include "play/LevelListeners.h"
 #include "play/WinStreakState.h"
 #include "player/CommonReward.h"
 
@@ -19,6 +20,16 @@ public:
     // Throws "重复的单例!" when one exists.
     SettingSailManager() {
         LevelEvents::sail = []() -> WinStreakState* { return instance; };
+        LevelListeners::sailGameStart = [] {
+            if (instance == nullptr || !instance->m_isActive) return std::vector<CommonReward>{};
+            std::vector<CommonReward> brought = instance->GetReward();
+            for (const CommonReward& reward : brought) instance->StatisticsItem(reward.gameItem);
+            instance->OnGameStart();
+            return brought;
+        };
+        LevelListeners::sailGameEnd = [](bool win) {
+            if (instance != nullptr && instance->m_isActive) instance->OnGameEnd(win);
+        };
     }
     SettingSailManager(const SettingSailManager&) = delete;
     SettingSailManager& operator=(const SettingSailManager&) = delete;

@@ -12,11 +12,11 @@
 #include "framework/services/GameDebug.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
+#include "ui/windows/UIWindowManager.h"
 #include "furnishing/RoomOrderConfig.h"
-#include "home/HomeWindows.h"
 #include "home/HudManager.h"
-#include "home/MapFtue.h"
 #include "furnishing/RoomScreen.h"
+#include "furnishing/RoomTutorials.h"
 #include "ui/animation/PresetPlayer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -38,6 +38,16 @@ constexpr float kTaskStampDelay = 0.7f;   // the task view's stamp comes this lo
 constexpr float kCloseAfterStamp = 0.3f;  // the ceremony closes this long after its stamp
 
 platform::SceneObject* ObjectOf(platform::Transform* found) { return found ? &found->gameObject() : nullptr; }
+
+// Closes the current pop: through the current screen's window facade when there is a current
+// screen (so that its windows go when it unloads), else straight at the window manager.
+void ClosePopOfScreen() {
+    if (tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr) {
+        state->UI.ClosePop();
+    } else if (UIWindowManager* manager = UIWindowManager::Instance) {
+        manager->ClosePop();
+    }
+}
 
 platform::Transform* FindNode(std::string_view name, platform::Transform* root) {
     platform::Transform* found = UIWindow::Find(name, root);
@@ -102,7 +112,7 @@ void UIAcceptRoom::OnCreate() {
     stampEffect = ObjectOf(FindNode("UIEffect_AcceptRoom_Accept", transform.get()));
     AddClickEvent(btnOpen.get(), [this] { OnClickOpen(); });
     AddClickEvent(btnAccept.get(), [this] { OnClickAccept(); });
-    AddClickEvent(btnClose.get(), [] { HomeWindows::ClosePop(); });
+    AddClickEvent(btnClose.get(), [] { ClosePopOfScreen(); });
 }
 
 void UIAcceptRoom::OnPreShow() {
@@ -216,7 +226,7 @@ void UIAcceptRoom::OnClickAccept() {
         Timer::AddDelayFunc(kCloseAfterStamp, [this, alive] {
             // Only this window, while it is still the pop up: a state change in between took it.
             if (alive.expired() || !Activite()) return;
-            HomeWindows::ClosePop();
+            ClosePopOfScreen();
         });
     });
     platform::SceneObject* circle = circleMask.get();
@@ -237,7 +247,7 @@ void UIAcceptRoom::OnPreHide() {
 
 void UIAcceptRoom::OnHideOver() {
     tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr;
-    if (const auto* home = dynamic_cast<const RoomScreen*>(state)) MapFtue::LoadFtue(home->NeedPopAcceptRoom());
+    if (const auto* home = dynamic_cast<const RoomScreen*>(state)) RoomTutorials::LoadFtue(home->NeedPopAcceptRoom());
 }
 
 }  // namespace tovanest

@@ -1,8 +1,7 @@
 // The board's questions that the level flow answers.
+#include "play/BoardHooksPlay.h"
+
 #include "board/BoardHooks.h"
-
-#include <string>
-
 #include "board/stage/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
@@ -11,20 +10,18 @@
 
 namespace tovanest {
 
-int BoardHooks::DynamicFixedSteps(int stageNum, int dimension) { return FixStageStepManager::GetDynFixStageStep(stageNum, dimension); }
-
-int BoardHooks::LeagueSteps(const StageData& data, int totalStep) { return DynamicStage::GetLeagueStep(data.Difficuty, totalStep); }
-
-bool BoardHooks::VanguardUser() { return DynamicStage::isOpenUser; }
-
-int BoardHooks::VanguardUserSteps(const StageData& data, int totalStep) {
-    return DynamicStage::GetVanguardUserStep(data.StageNum, totalStep);
-}
-
-void BoardHooks::ClearAddStepOffer() {
-    if (const UIWindowManager* windows = UIWindowManager::Instance) {
-        if (UIAddStep* offer = windows->Get<UIAddStep>("UIAddStep")) offer->ClearDataEachGame();
-    }
+void BoardHooksPlay::Fill() {
+    BoardHooks::dynamicFixedSteps = [](int stageNum, int dimension) { return FixStageStepManager::GetDynFixStageStep(stageNum, dimension); };
+    BoardHooks::leagueSteps = [](const StageData& data, int totalStep) { return DynamicStage::GetLeagueStep(data.Difficuty, totalStep); };
+    BoardHooks::vanguardUser = [] { return DynamicStage::isOpenUser; };
+    BoardHooks::vanguardUserSteps = [](const StageData& data, int totalStep) {
+        return DynamicStage::GetVanguardUserStep(data.StageNum, totalStep);
+    };
+    BoardHooks::clearAddStepOffer = [] {
+        if (const UIWindowManager* windows = UIWindowManager::Instance) {
+            if (UIAddStep* offer = windows->Get<UIAddStep>("UIAddStep")) offer->ClearDataEachGame();
+        }
+    };
 }
 
 }  // namespace tovanest

@@ -14,6 +14,7 @@
 #include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "framework/util/Timer.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/SceneObject.h"
@@ -44,13 +45,13 @@ void GameLogic::PlayEatEffect(GameElements element, int x, int y, int hp, TBlock
     const std::string name = GameUitil::GetEatEffectStr(element, color, hp);
     if (IsBlank(name)) return;
     // Foam bursts as a clip drawn over its own layer; every other hit is a burst of particles.
-    const bool foam = element == GameElements::Foam;
-    BoardEffect hit{name, EffectPosition(Position(x, y)), true, {}, GameUitil::GetEatAudioStr(element, hp), foam};
+    const bool onLayer = ObstacleKinds::Of(element).eatEffectOnLayer;
+    BoardEffect hit{name, EffectPosition(Position(x, y)), true, {}, GameUitil::GetEatAudioStr(element, hp), onLayer};
     const std::shared_ptr<EffectBase> played = PlayBoardEffect(hit);
-    if (!foam || played == nullptr || gameArea == nullptr) return;
+    if (!onLayer || played == nullptr || gameArea == nullptr) return;
     platform::SceneObject* object = played->EffectObj();
     platform::SortingGroup* group = object != nullptr ? object->getComponent<platform::SortingGroup>() : nullptr;
-    if (group != nullptr) group->setSortingOrder(y + GetLayerDepth(gameArea->GetElementLayerIndex(GameElements::Foam)));
+    if (group != nullptr) group->setSortingOrder(y + GetLayerDepth(gameArea->GetElementLayerIndex(element)));
 }
 
 void GameLogic::BombExplodeEffect(const std::string& effect, const std::string& audio, const Position& position,

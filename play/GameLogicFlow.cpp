@@ -7,6 +7,7 @@
 
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/BoardGeometry.h"
+#include "board/BoardHooks.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
@@ -15,10 +16,10 @@
 #include "board/hits/GridEatingCommand.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
-#include "home/DebugSwitch.h"
 #include "board/stage/StageData.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "play/LevelDebugSwitches.h"
 #include "play/LevelWindow.h"
 #include "play/UIGameTop.h"
 #include "play/UIGiveUp.h"
@@ -66,7 +67,7 @@ void GameLogic::ProcessState() {
             // Items queued for the board land once it is idle.
             TryStartPrePlaying();
             // The developer's auto-lose switch: whatever moves there are, the next one is the last.
-            if (DebugSwitch::AutoLose && m_gameFlow == TGameFlow::EGameState_Playing && gameArea->StageType == StageData::StageType::Normal &&
+            if (LevelDebugSwitches::AutoLose() && m_gameFlow == TGameFlow::EGameState_Playing && gameArea->StageType == StageData::StageType::Normal &&
                 gameArea->LeftSteps() > 1) {
                 gameArea->LeftSteps(1);
             }
@@ -75,7 +76,7 @@ void GameLogic::ProcessState() {
             if (!m_prePlayingItem.empty()) break;
             EnterFlow(TGameFlow::EGameState_Playing);
             m_usedPrePlayingItemPos.clear();
-            if (DebugSwitch::AutoPass) {
+            if (BoardHooks::AutoPass()) {
                 needCheckStage = true;
                 AutoPassMode = true;
             }
@@ -183,7 +184,7 @@ void GameLogic::PlayStartEffect() {
     m_extraSteps_AfterGame = 0;
     m_analyticsStepTime = 0;
     endStepRewardTime = 0.0f;
-    AutoPassMode = DebugSwitch::AutoPass;
+    AutoPassMode = BoardHooks::AutoPass();
     // With the auto-pass switch the finish check runs as soon as the board is still.
     needCheckStage = AutoPassMode;
     StartLevelTutorial();
@@ -272,7 +273,7 @@ void GameLogic::ProcessSugarCrush() {
     auto passed = Guarded([this] {
         if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
         SetGameFlow(TGameFlow::EGameState_EndStepRewarding);
-        if (!DebugSwitch::EditStageMode) {
+        if (!BoardHooks::EditStageMode()) {
             if (UIQuickEnd* quickEnd = LevelWindow<UIQuickEnd>()) UIWindowManager::Instance->Show(quickEnd);
         }
     });

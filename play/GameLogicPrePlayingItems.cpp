@@ -19,7 +19,6 @@
 #include "framework/util/GameObjectPool.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "events/SettingSailManager.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
 #include "platform/render/SpriteRenderer.h"
@@ -27,6 +26,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Random.h"
+#include "play/LevelEvents.h"
+#include "play/LevelListeners.h"
 #include "play/RetryAdsRewardConfig.h"
 #include "play/UIGameTop.h"
 #include "player/GameUserItemManager.h"
@@ -47,7 +48,7 @@ constexpr float kSettingSailDrop = 1.0f;
 constexpr float kItemInterval = 0.2f;
 
 bool StreakActive() {
-    const SettingSailManager* streak = SettingSailManager::instance;
+    const WinStreakState* streak = LevelEvents::Sail();
     return streak != nullptr && streak->m_isActive;
 }
 
@@ -115,13 +116,7 @@ void GameLogic::SetPrePlayingData() {
         }
     }
     ClearPreGameItems();
-    if (SettingSailManager* streak = SettingSailManager::instance; streak != nullptr && streak->m_isActive) {
-        for (const CommonReward& reward : streak->GetReward()) {
-            AddPrePlayingItem(reward.gameItem, PrePlayingItems::Type::SettingSail);
-            streak->StatisticsItem(reward.gameItem);
-        }
-        streak->OnGameStart();
-    }
+    for (const CommonReward& reward : LevelListeners::SailGameStart()) AddPrePlayingItem(reward.gameItem, PrePlayingItems::Type::SettingSail);
 }
 
 std::vector<Position> GameLogic::GetItemCanUsePos(bool /*exceptFixColor*/) const {
@@ -156,7 +151,8 @@ bool GameLogic::TryStartPrePlaying() {
     if (FtueManager::Instance != nullptr && FtueManager::Instance->Working()) return false;
     if (!IsNothingMoving(false)) return false;
     // Entries that can never land would hold the level for good: they are dropped.
-    const int streakProgress = SettingSailManager::instance != nullptr ? SettingSailManager::instance->progress : 0;
+    const WinStreakState* streak = LevelEvents::Sail();
+    const int streakProgress = streak != nullptr ? streak->progress : 0;
     std::erase_if(m_prePlayingItem, [&](const PrePlayingItems& e) {
         const bool noPiece = e.item != GameItem::Item_AddStep && !LandsAsSpecial(e.item);
         const bool noBoat = e.type == PrePlayingItems::Type::SettingSail && (!StreakActive() || streakProgress < 1);
@@ -259,7 +255,7 @@ void GameLogic::PlayPrePlayingItemAnim() {
 }
 
 void GameLogic::PlaySettingSailPregameItemAnim() {
-    const SettingSailManager* sail = SettingSailManager::instance;
+    const WinStreakState* sail = LevelEvents::Sail();
     const int progress = sail != nullptr ? std::min(sail->progress, 3) : 0;
     if (!HasSettingSailItem() || progress < 1) return;
     GameRandom& random = gameArea->m_gameRandom;

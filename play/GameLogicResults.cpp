@@ -18,25 +18,22 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/RevenueAttributionService.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
+#include "board/BoardHooks.h"
 #include "board/GameArea.h"
 #include "play/GameLogic.h"
 #include "cloud/SocialNetworkKit.h"
-#include "events/BattlePassManager.h"
-#include "events/ChampionLeagueManager.h"
-#include "events/CollectElementManager.h"
-#include "events/SettingSailManager.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/ModuleSwitch.h"
 #include "framework/util/Timer.h"
-#include "home/DebugSwitch.h"
-#include "home/GamePopManager.h"
 #include "home/HudManager.h"
 #include "board/stage/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
+#include "play/LevelEvents.h"
+#include "play/LevelListeners.h"
 #include "play/LevelWindow.h"
 #include "play/UIGameTop.h"
 #include "play/UIGameWin.h"
@@ -49,9 +46,6 @@
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
 #include "player/StoredBooking.h"
-#include "shop/PiggyBankManager.h"
-#include "shop/PurchaseManager.h"
-#include "social/AchievementPointManager.h"
 #include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
@@ -107,7 +101,7 @@ void LogProgression(GA::StageStatus status, int stage) {
 
 // The win-streak step the level ends on, while the streak runs.
 int StreakProgress() {
-    const SettingSailManager* streak = SettingSailManager::instance;
+    const WinStreakState* streak = LevelEvents::Sail();
     return streak != nullptr && streak->m_isActive ? streak->TmpProgress : 0;
 }
 
@@ -171,7 +165,7 @@ void BookStageMilestones(int stage) {
     AdjustStatic(stage);
     LocalUser& user = LocalUser::Current();
     if (user.FinishAllRoom()) user.LogFinishedChapterPlayStageCount();
-    const double value = static_cast<double>(DB::GetFloat("ApplovinRevenueTotal", 0.0f)) + PurchaseManager::TotalPurchase;
+    const double value = static_cast<double>(DB::GetFloat("ApplovinRevenueTotal", 0.0f)) + LevelEvents::totalPurchase;
     if (value > 0.2 && stage > 39 && DB::GetInt("Lv40And20Cent", 0) == 0) {
         DB::SetInt("Lv40And20Cent", 1);
         LogLevelEvent("Lv40And20Cent");
@@ -302,7 +296,7 @@ void GameLogic::StaticEndGameDatas() {
                                            {"TotalAddStep", Text(m_totalAddStep)}});
                 LogProgression(GA::StageStatus::Complete, stage);
                 if (IsPayingUserType()) {
-                    const float totalPurchase = static_cast<float>(PurchaseManager::TotalPurchase);
+                    const float totalPurchase = static_cast<float>(LevelEvents::totalPurchase);
                     LogLevelEvent("purchase_user", {{"Campaign", App::Campaign},
                                                     {"Money", Text(user.Money)},
                                                     {"Coin", Text(user.Coins)},
@@ -344,17 +338,8 @@ namespace {
 
 // The live features' share of a win: the win streak and the battle pass.
 void HandWinToStreakAndPass(bool streak) {
-    if (SettingSailManager* sail = SettingSailManager::instance; streak && sail != nullptr && sail->m_isActive) sail->OnGameEnd(true);
-    if (BattlePassManager* pass = BattlePassManager::instance; pass != nullptr && pass->m_isActive && !pass->FinishPass()) pass->OnGameWin();
-}
-
-// The piggy bank counts a won stage; the home screen plays the bank filling, or full.
-void FillPiggyBank() {
-    PiggyBankManager* piggy = PiggyBankManager::Instance;
-    if (piggy == nullptr || !piggy->m_isActive) return;
-    piggy->SetPiggyPassStage(LocalUser::Current().PiggyPassStage + 1);
-    if (piggy->Full()) piggy->needPlayFullEffectWhenHudShow = true;
-    else piggy->needPlayAddAnimWhenHudShow = true;
+    if (streak) LevelListeners::SailGameEnd(true);
+    LevelListeners::PassGameWin();
 }
 
 }  // namespace
@@ -366,10 +351,10 @@ void GameLogic::BookWin() {
     const std::string what = "The win of stage " + std::to_string(GlobalVars::CurStageNum);
     StoredBooking::Run(what, [this] {
         UIWindowManager* windows = UIWindowManager::Instance;
-        if (!DebugSwitch::EditStageMode && windows != nullptr && windows->HasLoad<UIQuickEnd>()) {
+        if (!BoardHooks::EditStageMode() && windows != nullptr && windows->HasLoad<UIQuickEnd>()) {
             if (UIQuickEnd* quickEnd = windows->Get<UIQuickEnd>(); quickEnd != nullptr && quickEnd->Activite()) windows->Hide(quickEnd);
         }
-        if (CollectElementManager* collect = CollectElementManager::instance) collect->CollectTaskTarget();
+        LevelListeners::CollectTaskTarget();
         HeartManager::ExitStageRecoverHeart();
         if (windows != nullptr && windows->CurrentPop() != nullptr) windows->ClosePop();
         LocalUser& user = LocalUser::Current();
@@ -392,7 +377,7 @@ void GameLogic::BookWin() {
                         ga->LogResource(GA::ResourceFlow::Sink, "Level", 1, "Level", "Level");
                     }
                 }
-                if (AchievementPointManager* points = AchievementPointManager::instance) points->OnStageFinish();
+                LevelListeners::AchievementStageFinish();
                 user.SetAvailabeStage(GlobalVars::CurStageNum);
                 VedidEdadedovAnalytics::SetUser_curr_level(GlobalVars::CurStageNum);
             }
@@ -401,7 +386,7 @@ void GameLogic::BookWin() {
         } else {
             StaticEndGameDatas();
             user.AddMoney(m_finishRewardCoin, "LevelUp");
-            if (ChampionLeagueManager* league = ChampionLeagueManager::instance) league->OnStageFinish();
+            LevelListeners::LeagueStageFinish();
             HandWinToStreakAndPass(false);
             LogBothFacades("EndChampion");
         }
@@ -414,10 +399,9 @@ void GameLogic::BookWin() {
         FixStageStepManager::RefreshStageOpenCount();
         for (int slot = 0; slot < 3; ++slot) UIStage::SetRecommedBooster(slot, false);
         ++user.passOnceTimeCount;
-        FillPiggyBank();
+        LevelListeners::PiggyStageWon();
         // The win window waits its turn behind the windows queued for the level's end before it.
-        if (UIGameWin* win = LevelWindow<UIGameWin>()) GamePopManager::SetPopWindowOnGameEnd(win, GamePopManager::kGameWinOrder);
-        if (GamePopManager::NeedPopWindowOnGameEnd()) GamePopManager::PopWindowOnGameEnd();
+        LevelListeners::PopWindowsOnGameEnd(LevelWindow<UIGameWin>());
         HudManager::SetGameWinReward(timeReward ? m_stageRewardCoin : m_finishRewardCoin, 1);
         if (windows != nullptr && windows->HasLoad<UIGameTop>()) {
             if (UIGameTop* top = windows->Get<UIGameTop>(); top != nullptr && top->Activite()) windows->Hide(top);
@@ -431,7 +415,7 @@ void GameLogic::BookLoss() {
     const std::string what = "The loss of stage " + std::to_string(GlobalVars::CurStageNum);
     bool recommend = false;
     StoredBooking::Run(what, [&] {
-        if (SettingSailManager* sail = SettingSailManager::instance; sail != nullptr && sail->m_isActive) sail->OnGameEnd(false);
+        LevelListeners::SailGameEnd(false);
         LocalUser& user = LocalUser::Current();
         user.passOnceTimeCount = 0;
         StoreSameStageFailCount(DB::GetInt(kSameStageFailCountKey, 0) + 1);

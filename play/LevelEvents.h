@@ -52,6 +52,11 @@ public:
     // The player holds the subscription (none: false).
     static bool Subscribed() { return subscribed != nullptr && subscribed(); }
 
+    // What the player has paid in all, in US dollars: the shop's purchase total itself
+    // (PurchaseManager::TotalPurchase names this value), kept here so that the level reads it
+    // without asking the shop.
+    static inline double totalPurchase = 0;
+
     static inline WinStreakState* (*sail)() = nullptr;
     static inline bool (*collectAtStake)() = nullptr;
     static inline int (*collectGathered)() = nullptr;

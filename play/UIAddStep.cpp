@@ -32,10 +32,10 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
 #include "play/LevelWindow.h"
+#include "play/WindowsAbove.h"
 #include "play/UIAddStepDraw.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
-#include "shop/UIShop.h"
 
 namespace tovanest {
 
@@ -68,7 +68,7 @@ void OpenShop(const char* source) {
     GlobalVars::PurchaseSource = source;
     if (UIWindowManager* windows = UIWindowManager::Instance) {
         try {
-            windows->PopSub<UIShop>();
+            if (UIWindow* shop = WindowsAbove::Get("UIShop")) windows->PopSub(shop);
         } catch (const std::exception& e) {
             GameDebug::LogError(kTag, e.what());
         }

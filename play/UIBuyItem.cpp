@@ -14,11 +14,11 @@
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
 #include "play/LevelWindow.h"
+#include "play/WindowsAbove.h"
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
 #include "player/ScreenStates.h"
-#include "shop/UIShop.h"
 
 namespace tovanest {
 
@@ -82,7 +82,7 @@ void UIBuyItem::OnClickBuy() {
     const int price = currentPackage->price;
     if (!LocalUser::Current().UseMoney(price, source)) {
         GlobalVars::PurchaseSource = source;
-        if (UIShop* shop = LevelWindow<UIShop>()) UIWindowManager::Instance->PopSub(shop);
+        if (UIWindow* shop = WindowsAbove::LevelWindow("UIShop")) UIWindowManager::Instance->PopSub(shop);
         return;
     }
     LocalUser::RefreshUseMoney(price);

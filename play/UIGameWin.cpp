@@ -34,7 +34,6 @@
 #include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
 #include "player/ScreenStates.h"
-#include "shop/PurchaseManager.h"
 #include "ui/animation/AgileDB.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/ParticleEffect.h"
@@ -417,7 +416,7 @@ void UIGameWin::OnClickContinue() {
 void UIGameWin::OnShowInsertAds() {
     const bool continued = m_continued;
     OnClickContinue();
-    if (continued || PurchaseManager::TotalPurchase > 0) return;
+    if (continued || LevelEvents::totalPurchase > 0) return;
     if (GlobalVars::CurStageNum < DB::GetInt("ADS_V_COUNT", 0)) return;
     QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
     if (ads == nullptr) return;

@@ -24,7 +24,6 @@
 #include "framework/data/LocalizationManager.h"
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
-#include "events/UISettingSail.h"
 #include "framework/util/Timer.h"
 #include "board/MatchConfig.h"
 #include "ui/animation/PresetPlayer.h"
@@ -40,6 +39,7 @@
 #include "play/AutoTestRun.h"
 #include "play/LevelEvents.h"
 #include "play/LevelWindow.h"
+#include "play/WindowsAbove.h"
 #include "play/RetryAdsRewardConfig.h"
 #include "play/UIBuyItem.h"
 #include "play/UIGameTop.h"
@@ -50,8 +50,6 @@
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
 #include "player/ScreenStates.h"
-#include "social/UIGetMoreHeart.h"
-#include "shop/PurchaseManager.h"
 #include "ui/effects/EffectManager.h"
 #include "ui/effects/ParticleEffect.h"
 #include "ui/windows/UIGameTips.h"
@@ -234,7 +232,7 @@ void UIStage::OnCreate() {
         if (isRetry) LeaveRetry(true);
     });
     AddClickEvent(Part<platform::Button>("InfoBtn"), [] {
-        if (UISettingSail* intro = LevelWindow<UISettingSail>()) UIWindowManager::Instance->PopSub(intro);
+        if (UIWindow* intro = WindowsAbove::LevelWindow("UISettingSail")) UIWindowManager::Instance->PopSub(intro);
     });
 }
 
@@ -279,7 +277,7 @@ void UIStage::OnPreShow() {
         RefreshBottomBtn();
         RefreshBoosters();
         if (textStart) textStart->setText(LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
-        if (isRetry && PurchaseManager::TotalPurchase <= 0 && DB::GetInt("ADS_V_COUNT", 0) <= GlobalVars::CurStageNum) {
+        if (isRetry && LevelEvents::totalPurchase <= 0 && DB::GetInt("ADS_V_COUNT", 0) <= GlobalVars::CurStageNum) {
             if (QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads()) {
                 for (const char* placement : kStageInserts) ads->ShowInterstitial(placement);
             }
@@ -749,7 +747,7 @@ void UIStage::RefreshSlot(PregameItemObj& slot) {
 void UIStage::StartGame() {
     QuilloraPlugin::OnceStepTracker("Stage2Start");
     if (!HeartManager::CanUseHeart()) {
-        if (UIGetMoreHeart* hearts = LevelWindow<UIGetMoreHeart>()) UIWindowManager::Instance->PopSub(hearts);
+        if (UIWindow* hearts = WindowsAbove::LevelWindow("UIGetMoreHeart")) UIWindowManager::Instance->PopSub(hearts);
         return;
     }
     if (isRetry) {
@@ -777,7 +775,7 @@ void UIStage::StartGame() {
 
 void UIStage::OnClickAds() {
     if (!HeartManager::CanUseHeart()) {
-        if (UIGetMoreHeart* hearts = LevelWindow<UIGetMoreHeart>()) UIWindowManager::Instance->PopSub(hearts);
+        if (UIWindow* hearts = WindowsAbove::LevelWindow("UIGetMoreHeart")) UIWindowManager::Instance->PopSub(hearts);
         return;
     }
     QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();

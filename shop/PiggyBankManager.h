@@ -6,6 +6,7 @@
 
 #include "framework/data/DB.h"
 #include "framework/util/Singleton.h"
+#include "play/LevelListeners.h"
 #include "player/LocalUser.h"
 
 namespace tovanest {
@@ -15,8 +16,17 @@ namespace tovanest {
 // m_isFull stay as they are set.
 class PiggyBankManager : public Singleton<PiggyBankManager> {
 public:
-    // Throws "重复的单例!" when one exists.
-    PiggyBankManager() = default;
+    // Throws "重复的单例!" when one exists. A won level counts one stage more while the bank
+    // runs; the home screen then plays the bank filling, or full.
+    PiggyBankManager() {
+        LevelListeners::piggyStageWon = [] {
+            PiggyBankManager* piggy = Instance;
+            if (piggy == nullptr || !piggy->m_isActive) return;
+            piggy->SetPiggyPassStage(LocalUser::Current().PiggyPassStage + 1);
+            if (piggy->Full()) piggy->needPlayFullEffectWhenHudShow = true;
+            else piggy->needPlayAddAnimWhenHudShow = true;
+        };
+    }
     PiggyBankManager(const PiggyBankManager&) = delete;
     PiggyBankManager& operator=(const PiggyBankManager&) = delete;
 

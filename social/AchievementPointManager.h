@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/util/Singleton.h"
+#include "play/LevelListeners.h"
 #include "player/LocalUser.h"
 
 namespace tovanest {
@@ -11,8 +12,12 @@ namespace tovanest {
 // their daily cloud save, which only counts; DetectActive leaves isActive as it is set.
 class AchievementPointManager : public Singleton<AchievementPointManager> {
 public:
-    // Throws "重复的单例!" when one exists.
-    AchievementPointManager() = default;
+    // Throws "重复的单例!" when one exists. Hears of each won stage that moves the campaign on.
+    AchievementPointManager() {
+        LevelListeners::achievementStageFinish = [] {
+            if (instance != nullptr) instance->OnStageFinish();
+        };
+    }
     AchievementPointManager(const AchievementPointManager&) = delete;
     AchievementPointManager& operator=(const AchievementPointManager&) = delete;
     ~AchievementPointManager();

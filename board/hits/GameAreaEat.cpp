@@ -194,7 +194,9 @@ void GameArea::StartBlockEat(int x, int y, GridEatingCommand* c) {
                 };
             }
             taken = logic->AddCollect(creditCell.x, creditCell.y, p->Element(), p->color, 0.0f, std::move(onStart));
-            if (p->Element() == GameElements::BowTieBox) logic->AddBowTieBoxCollect(creditCell.x, creditCell.y);
+            if (ObstacleKinds::Of(p->Element()).pieceHit == KindPieceHit::CountsForBowTies) {
+                logic->AddBowTieBoxCollect(creditCell.x, creditCell.y);
+            }
         }
         if (taken && !GameUitil::CanPlayCollectAndEat(p->Element())) playEat = false;
     }
@@ -230,7 +232,8 @@ void GameArea::StartBlockEat(int x, int y, GridEatingCommand* c) {
                 break;
             default: lower = true; break;
         }
-        if (lower && p->Element() == GameElements::Fukubukuro && p->hp == 1) {
+        const KindPieceHit rule = ObstacleKinds::Of(p->Element()).pieceHit;
+        if (lower && rule == KindPieceHit::OpensOnLastPoint && p->hp == 1) {
             // The lucky bag opens instead of losing its last point.
             GameElements special = p->subElement;
             if (special == GameElements::None) {
@@ -241,7 +244,7 @@ void GameArea::StartBlockEat(int x, int y, GridEatingCommand* c) {
             p->subElement = GameElements::None;
             p->RefreshBlockSprite();
         } else if (lower) {
-            if (p->Element() == GameElements::Lantern) p->hasinStep = true;
+            if (rule == KindPieceHit::MarksStep) p->hasinStep = true;
             --p->hp;
             if (p->hp > 0) p->RefreshBlockSprite();
         }
@@ -281,11 +284,11 @@ bool GameArea::EndBlockEat(int x, int y, GridEatingCommand* c) {
     const bool clear = c->clearGrid();
     GameElements credited = GameElements::None;
     if (p->curState() == BlockState::Destorying) {
-        if (p->Element() == GameElements::BowTieBox) p->hp = 0;
+        if (ObstacleKinds::Of(p->Element()).pieceHit == KindPieceHit::CountsForBowTies) p->hp = 0;
         if (p->hp < 1) {
             p->curState(BlockState::Destory);
             credited = p->Element();
-            if (c->GetElement() == GameElements::UnderCreamCan) {
+            if (ObstacleKinds::Of(c->GetElement()).pieceHit == KindPieceHit::SpreadsCream) {
                 if (clear) {
                     Timer::AddDelayFunc(0.2f, [eatCell] { GridEatingCommand::Services().ProcessUnderCreamCan(eatCell); });
                 } else {

@@ -1,5 +1,6 @@
 #include "board/hits/GameUitil.h"
 
+#include <cstddef>
 #include <string>
 
 #include "board/GameArea.h"
@@ -10,11 +11,8 @@
 
 namespace tovanest {
 
-const std::array<GameElements, 11> GameUitil::BigGridElement = {
-    GameElements::HardMachine, GameElements::Machine,    GameElements::ExplodeBox, GameElements::IceBox,
-    GameElements::ColorMachine, GameElements::JuiceBox,  GameElements::FruitBox,   GameElements::NeonBox,
-    GameElements::BowlingBox,  GameElements::SoftSweets, GameElements::MoleBox,
-};
+const std::array<GameElements, 11> GameUitil::BigGridElement =
+    ObstacleKinds::List<11>("BigGridElement", {}, ObstacleKinds::InOrder(&ObstacleKind::bigGridOrder));
 
 float GameUitil::GetEatDuration(GameElements element, int hp) {
     if (element == GameElements::Rainbow) return 0.5f;
@@ -22,9 +20,7 @@ float GameUitil::GetEatDuration(GameElements element, int hp) {
     return kind.eatTime != nullptr ? kind.eatTime(hp) : MatchConfig::Instance().EatTime;
 }
 
-bool GameUitil::CanPlayCollectAndEat(GameElements element) {
-    return element == GameElements::Cake || element == GameElements::Crystal || element == GameElements::BowTieBox;
-}
+bool GameUitil::CanPlayCollectAndEat(GameElements element) { return ObstacleKinds::Of(element).eatsWhileCollected; }
 
 std::string GameUitil::GetElementStr(GameElements element) {
     using E = GameElements;
@@ -81,7 +77,8 @@ std::string GameUitil::GetEatEffectStr(GameElements element, TBlockColor color, 
 }
 
 float GameUitil::GetEatEffectDelay(GameElements element, int hp) {
-    return element == GameElements::UnderCreamCan && hp != 1 ? 0.25f : 0.0f;
+    const auto delay = ObstacleKinds::Of(element).eatEffectDelay;
+    return delay != nullptr ? delay(hp) : 0.0f;
 }
 
 std::string GameUitil::GetEatAnimStr(GameElements element, int hp) {
@@ -193,9 +190,18 @@ std::string GameUitil::GetTBlockColorStr(TBlockColor color) {
 }
 
 bool GameUitil::CanGenBomb(const GameArea& area, int x, int y) {
-    if (area.HasGridElement(x, y, GameElements::Cage) || area.HasGridElement(x, y, GameElements::GrowGrass)) return false;
-    const GameBlock* piece = GameArea::CheckPosAvailable(x, y) ? area.m_blocks[x][y] : nullptr;
-    return piece == nullptr || piece->Element() != GameElements::IceCage;
+    if (!GameArea::CheckPosAvailable(x, y)) return true;
+    if (const auto& cell = area.GridDatas[x][y]) {
+        // A kind counts where it lies on its own layer of the cell (GameArea::HasGridElement).
+        const auto& grids = cell->Grids;
+        for (std::size_t layer = 1; layer < grids.size(); ++layer) {
+            const GameElements held = grids[layer].element;
+            if (held == GameElements::None || ObstacleKinds::Of(held).specialSpot != KindSpecialSpot::NotOnItsCell) continue;
+            if (static_cast<std::size_t>(area.GetElementLayerIndex(held)) == layer) return false;
+        }
+    }
+    const GameBlock* piece = area.m_blocks[x][y];
+    return piece == nullptr || ObstacleKinds::Of(piece->Element()).specialSpot != KindSpecialSpot::NotOnThePiece;
 }
 
 }  // namespace tovanest

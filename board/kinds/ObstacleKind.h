@@ -128,6 +128,68 @@ enum class KindImage : std::uint8_t {
     Own,                // the row's ownImage
 };
 
+// Whether a special may be made on a cell that holds the kind.
+enum class KindSpecialSpot : std::uint8_t {
+    Unset,
+    Allowed,
+    NotOnItsCell,   // not while it lies on its layer of the cell
+    NotOnThePiece,  // not while the cell's piece is of the kind
+};
+
+// What a hit on a piece of the kind does beyond taking a point.
+enum class KindPieceHit : std::uint8_t {
+    Unset,
+    Plain,             // it loses a point
+    OpensOnLastPoint,  // its last point opens it: it becomes the special it hides, else one drawn at random
+    MarksStep,         // it loses a point and remembers that it was hit in this move
+    CountsForBowTies,  // its credit also counts for the bow-tie boxes, and once it is being removed it has
+                       // no points left
+    SpreadsCream,      // its removal spreads cream from its cell (0.2 s later after a cell clear)
+};
+
+// How a piece view of the kind shows its hit points.
+enum class KindPieceIcon : std::uint8_t {
+    Unset,
+    Sprite,        // its main sprite shows the kind's sprite (GameUitil::GetElementImgStr)
+    HpChildren,    // its main sprite is clear; of the children hpChildren + "2" and + "1", the one
+                   // of its points shows
+    HiddenInside,  // the piece it hides shows in its "Color" child, its own sprite with "_back" behind
+    OpenOrShut,    // "Close" at 2 points, "Open" (opaque) below; "None" hidden
+    ShellClips,    // its closing clip and sound at 2 points, its opening ones at 1
+    BagByHp,       // the bag "luckybag" + points shows and is its main sprite; the lids at 1
+    CakeLayers,    // its main sprite is clear; at 1 point the door effect, at 3 its clip and top layer
+                   // start over
+    Untouched,     // the view keeps what it shows
+};
+
+// What a piece view of the kind adds to its hit animation.
+enum class KindHitShow : std::uint8_t {
+    Unset,
+    Plain,
+    OnTopAtLastPoint,  // at its last point it is drawn 100 above its row
+    HpDownSound,       // every hit also plays "sound_fourflowerhpdown"
+};
+
+// How the board counts the units of the kind that its goal can still get.
+enum class KindGoalCount : std::uint8_t {
+    Unset,
+    DropsAndBoard,    // the refill's drops still to come and the units on the board now
+    Records,          // its own count (ownCount): its records, or its cells
+    RecordsAndBoard,  // its own count (ownCount) and the units on the board now
+};
+
+// How a goal of the kind reads the colour of what it is credited (the colours that match are the
+// plain piece's).
+enum class KindGoalColour : std::uint8_t {
+    Unset,
+    Ignored,      // any colour counts, and its goal keeps none
+    HasOneOrNot,  // a goal with a colour counts units with one, a goal without counts units without
+};
+
+// A row's place in an ordered list of kinds counts from 1, and 0 is a kind the list does not hold;
+// a row that forgets its place keeps this value, which the table test catches.
+inline constexpr int kUnsetPlace = -1;
+
 // The hooks of a kind whose hits go to a record of its own (an ObstacleContainers container).
 // A null hook is a question the kind's record does not answer: the plain board's answer holds.
 struct KindRecordRules {
@@ -146,7 +208,8 @@ struct KindRecordRules {
 };
 
 // What one obstacle kind is: its element and layer, hit points, how it is hit, how fly bombs see
-// it, how its goal is credited and the names it is drawn with. One row per kind, one file per row,
+// it, how its goal is credited and counted, the names it is drawn with, its places in the ordered
+// lists of kinds, and how a piece of it is hit and drawn. One row per kind, one file per row,
 // listed in the table that ObstacleKinds reads.
 struct ObstacleKind {
     GameElements element = GameElements::None;
@@ -211,6 +274,46 @@ struct ObstacleKind {
     // The prefab its board view is made from; kPrefabByLayer: "GridPrefab" off the pieces' layer,
     // else "Block".
     std::string_view prefab;
+
+    // --- Lists kept in order ---
+    // Its place in the lists of kinds that are read in order (see kUnsetPlace).
+    int unEliminateOrder = kUnsetPlace;  // the kinds hits never remove (GameRule::UnEliminateElement)
+    int specialDropOrder = kUnsetPlace;  // the refill's order of special drops (GameRule::SpecialDropPrioritylevel)
+    int editorDropOrder = kUnsetPlace;   // the level editor's drops (StageEditorUitil::DropElements)
+    // The obstacles that cover more than one cell (GameUitil::BigGridElement); of two on one layer
+    // of a cell, the earlier is the one fly bombs aim at.
+    int bigGridOrder = kUnsetPlace;
+    bool editorSpecial = false;  // one of the level editor's special blocks (StageEditorUitil::SpecialBlock)
+    // Not listed among the kinds hits never remove, but a cell where it lies on its layer counts as
+    // holding one (GameArea::HasUnEliminateElement).
+    bool unEliminateCell = false;
+
+    // --- Colour ---
+    bool matchColour = false;   // it carries a colour that matches, as a plain piece does
+    bool presetColour = false;  // it takes a colour preset by the level file
+
+    // --- As a piece ---
+    KindSpecialSpot specialSpot = KindSpecialSpot::Unset;
+    KindPieceHit pieceHit = KindPieceHit::Unset;
+    bool eatsWhileCollected = false;  // its hit animation plays even while its goal credit flies
+    KindPieceIcon pieceIcon = KindPieceIcon::Unset;
+    std::string_view hpChildren{};  // the stem of the children KindPieceIcon::HpChildren shows
+    KindHitShow hitShow = KindHitShow::Unset;
+    // Seconds its hit effect waits at the given hit points; null: none.
+    float (*eatEffectDelay)(int hp) = nullptr;
+    bool eatEffectOnLayer = false;  // its hit effect is a clip drawn over its own layer, not a burst
+    bool cagesPiece = false;  // it cages a piece: set up with the cage's record, and counted for that piece's goal
+    bool exitsBoard = false;  // it leaves the board through a fruit exit, and the cells under it are under a fruit
+    bool neverSwapped = false;  // a piece of the kind is never swapped
+
+    // --- Hits between cells ---
+    bool weakSideMatch = false;  // a line's, bomb's or fly bomb's side match reaches a cell that holds it
+
+    // --- Goal count ---
+    KindGoalCount goalCount = KindGoalCount::Unset;
+    KindGoalColour goalColour = KindGoalColour::Unset;
+    bool recountedGoal = false;  // each refresh of the goals counts its goal's target anew
+    int (*ownCount)(const GameArea& area, TBlockColor color) = nullptr;
 };
 
 inline constexpr std::string_view kNoViewYet = "(no view yet)";

@@ -1,5 +1,6 @@
 #include "board/kinds/ObstacleKinds.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,27 @@ constexpr ObstacleKind kPlain{
     .view = kNoViewYet,
     .image = KindImage::View,
     .prefab = kPrefabByLayer,
+    .unEliminateOrder = 0,
+    .specialDropOrder = 0,
+    .editorDropOrder = 0,
+    .bigGridOrder = 0,
+    .editorSpecial = false,
+    .unEliminateCell = false,
+    .matchColour = false,
+    .presetColour = false,
+    .specialSpot = KindSpecialSpot::Allowed,
+    .pieceHit = KindPieceHit::Plain,
+    .eatsWhileCollected = false,
+    .pieceIcon = KindPieceIcon::Sprite,
+    .hitShow = KindHitShow::Plain,
+    .eatEffectOnLayer = false,
+    .cagesPiece = false,
+    .exitsBoard = false,
+    .neverSwapped = false,
+    .weakSideMatch = false,
+    .goalCount = KindGoalCount::DropsAndBoard,
+    .goalColour = KindGoalColour::Ignored,
+    .recountedGoal = false,
 };
 
 constexpr bool IsPieceOrSpecial(int n) { return n >= 0 && n <= static_cast<int>(GameElements::FlyBomb); }
@@ -102,6 +124,29 @@ void ObstacleKinds::Unregister(GameElements element, const ObstacleKind* previou
     const int n = static_cast<int>(element);
     if (n < 0 || n >= Capacity || IsPieceOrSpecial(n)) return;
     Table()[static_cast<std::size_t>(n)] = previous;
+}
+
+std::vector<GameElements> ObstacleKinds::InOrder(int ObstacleKind::*place) {
+    std::vector<const ObstacleKind*> listed;
+    for (const ObstacleKind* kind : Table())
+        if (kind != nullptr && kind->*place >= 1) listed.push_back(kind);
+    std::stable_sort(listed.begin(), listed.end(),
+                     [place](const ObstacleKind* a, const ObstacleKind* b) { return a->*place < b->*place; });
+    std::vector<GameElements> elements;
+    for (const ObstacleKind* kind : listed) elements.push_back(kind->element);
+    return elements;
+}
+
+std::vector<GameElements> ObstacleKinds::Having(bool ObstacleKind::*entry) {
+    std::vector<GameElements> elements;
+    for (const ObstacleKind* kind : Table())
+        if (kind != nullptr && kind->*entry) elements.push_back(kind->element);
+    return elements;
+}
+
+void ObstacleKinds::LogListLength(std::string_view name, std::size_t expected, std::size_t found) {
+    GameDebug::LogError("ObstacleKinds", std::string(name) + " holds " + std::to_string(expected) + " kinds, the rows give " +
+                                             std::to_string(found));
 }
 
 float ObstacleKinds::ConfiguredEatTime() { return MatchConfig::Instance().EatTime; }

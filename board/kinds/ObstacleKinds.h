@@ -1,7 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "board/GameElements.h"
 #include "board/kinds/ObstacleKind.h"
@@ -48,11 +52,37 @@ public:
     // Takes the row of the element out (a test's own kind), putting back `previous` when given.
     static void Unregister(GameElements element, const ObstacleKind* previous = nullptr);
 
+    // The registered kinds that have a place in an ordered list (the row entry `place`, from 1), in
+    // that order; the kinds of equal places in element order.
+    static std::vector<GameElements> InOrder(int ObstacleKind::*place);
+    // The registered kinds whose row says yes to `entry`, in element order.
+    static std::vector<GameElements> Having(bool ObstacleKind::*entry);
+    // A list of fixed length built from the rows: `head`, the kinds of `rows`, then `tail`. Rows that
+    // give another count are logged under the list's name, and the list is cut or ends in None.
+    template <std::size_t Size>
+    static std::array<GameElements, Size> List(std::string_view name, std::initializer_list<GameElements> head,
+                                               const std::vector<GameElements>& rows,
+                                               std::initializer_list<GameElements> tail = {}) {
+        std::array<GameElements, Size> list{};
+        list.fill(GameElements::None);
+        std::size_t n = 0;
+        const auto add = [&](GameElements element) {
+            if (n < Size) list[n] = element;
+            ++n;
+        };
+        for (GameElements element : head) add(element);
+        for (GameElements element : rows) add(element);
+        for (GameElements element : tail) add(element);
+        if (n != Size) LogListLength(name, Size, n);
+        return list;
+    }
+
     // The configured eat time (MatchConfig's EatTime), for rows that time their hits so at some
     // hit points.
     static float ConfiguredEatTime();
 
 private:
+    static void LogListLength(std::string_view name, std::size_t expected, std::size_t found);
     using Rows = std::array<const ObstacleKind*, Capacity>;
     static Rows& Table();
     static inline bool s_installed = false;

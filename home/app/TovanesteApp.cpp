@@ -42,6 +42,7 @@
 #include "framework/util/Timer.h"
 #include "home/app/TovanestSettingData.h"
 #include "furnishing/RoomOrderConfig.h"
+#include "home/GameAnswers.h"
 #include "home/GamePopManager.h"
 #include "home/GameState.h"
 #include "play/FixStageStepManager.h"
@@ -153,6 +154,8 @@ const TovanesteApp::Step TovanesteApp::kInitSteps[] = {
 };
 
 void TovanesteApp::OnInit() {
+    // The answers the folders below ask of the game's own come first, before any of them asks.
+    GameAnswers::Fill();
     // A fresh run: nothing of a run before (in the same process) is carried over.
     SettingData.reset();
     RoomOrderConfig::ResetInstance();

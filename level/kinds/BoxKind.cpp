@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& BoxKind() {
@@ -49,6 +51,37 @@ const ObstacleKind& BoxKind() {
             return "Effect_Package_color" + std::to_string(static_cast<int>(color)) + "_" + h;
         },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .neverSwapped = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::HasOneOrNot,
+        .recountedGoal = false,
+        .ownCount = [](const GameArea& area, TBlockColor color) {
+            int found = 0;
+            for (int x = 0; x < GameArea::Width; ++x) {
+                for (int y = 0; y < GameArea::Height; ++y) {
+                    if (!area.HasGridElement(x, y, GameElements::Box)) continue;
+                    if ((area.GetGridElementColor(x, y, GameElements::Box) == TBlockColor::None) == (color == TBlockColor::None)) ++found;
+                }
+            }
+            return found;
+        },
     };
     return kind;
 }

@@ -64,6 +64,28 @@ const ObstacleKind& ColorMachineKind() {
             return color != TBlockColor::None ? "colormachine" + std::to_string(static_cast<int>(color)) : "co_colormachine";
         },
         .prefab = "ColorMachinePrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 5,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .neverSwapped = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
+        .ownCount = [](const GameArea& area, TBlockColor) { return area.ColorMachines.GetCurrentHP(); },
     };
     return kind;
 }

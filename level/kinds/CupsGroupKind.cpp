@@ -52,6 +52,32 @@ const ObstacleKind& CupsGroupKind() {
         .view = "cups",
         .image = KindImage::View,
         .prefab = "CupsGroupPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .neverSwapped = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
+        .ownCount = [](const GameArea& area, TBlockColor) {
+            int total = 0;
+            for (const auto& group : area.CupsGroups.cupsGroups) total += static_cast<int>(group.cupsList.size());
+            return total;
+        },
     };
     return kind;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& FoamKind() {
@@ -38,6 +40,29 @@ const ObstacleKind& FoamKind() {
         .image = KindImage::ViewAndHpWhileHit,
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_BubbleEat" + std::to_string(hp); },
         .prefab = "FoamPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = true,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .neverSwapped = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::RecordsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = true,
+        // Each machine still makes four.
+        .ownCount = [](const GameArea& area, TBlockColor) { return 4 * static_cast<int>(area.Machines.machines.size()); },
     };
     return kind;
 }

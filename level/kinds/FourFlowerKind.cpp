@@ -60,6 +60,28 @@ const ObstacleKind& FourFlowerKind() {
             return color != TBlockColor::None ? "flower" + std::to_string(static_cast<int>(color)) : "co_fourflower";
         },
         .prefab = "FourFlowerPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .neverSwapped = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
+        .ownCount = [](const GameArea& area, TBlockColor) { return area.FourFlowers.GetCurrentHP(); },
     };
     return kind;
 }

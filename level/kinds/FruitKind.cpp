@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& FruitKind() {
@@ -38,6 +40,29 @@ const ObstacleKind& FruitKind() {
         .image = KindImage::View,
         .eatSound = [](int) -> std::string { return "sound_fruit"; },
         .prefab = kPrefabByLayer,
+        .unEliminateOrder = 0,
+        .specialDropOrder = 5,
+        .editorDropOrder = 5,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = true,
+        .neverSwapped = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::RecordsAndBoard,
+        .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
+        // Each flowerbed still makes three.
+        .ownCount = [](const GameArea& area, TBlockColor) { return 3 * static_cast<int>(area.FruitBoxs.fruitBoxs.size()); },
     };
     return kind;
 }

@@ -5,6 +5,8 @@
 #include "board/GameArea.h"
 #include "board/BoardHost.h"
 #include "board/hits/GridEatingCommand.h"
+#include "board/Position.h"
+#include "platform/device/Log.h"
 
 namespace tovanest {
 
@@ -58,6 +60,38 @@ const ObstacleKind& GlassBoxKind() {
         .image = KindImage::ViewAndHpWhileHit,
         .eatEffect = [](TBlockColor, int hp) -> std::string { return "Effect_Pudding" + std::to_string(hp); },
         .prefab = "GlassBoxPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .neverSwapped = false,
+        .weakSideMatch = true,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
+        .ownCount = [](const GameArea& area, TBlockColor) {
+            int found = 0;
+            for (int index : area.GlassBoxes) {
+                const Position cell = GameArea::GetGamePos(index);
+                if (!area.HasGridElement(cell.x, cell.y, GameElements::GlassBox)) {
+                    platform::Log::error("Null GridElement !!!  pos" + std::to_string(cell.x) + "," + std::to_string(cell.y));
+                }
+                ++found;
+            }
+            return found;
+        },
     };
     return kind;
 }

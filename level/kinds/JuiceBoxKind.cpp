@@ -62,6 +62,32 @@ const ObstacleKind& JuiceBoxKind() {
         .view = "juicebox",
         .image = KindImage::GoalView,
         .prefab = "JuiceBoxPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 6,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::Sprite,
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .neverSwapped = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
+        .ownCount = [](const GameArea& area, TBlockColor) {
+            int total = 0;
+            for (const auto& record : area.JuiceBoxs.juiceBoxs) total += record.hp;
+            return total;
+        },
     };
     return kind;
 }

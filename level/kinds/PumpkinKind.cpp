@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "board/GameArea.h"
+
 namespace tovanest {
 
 const ObstacleKind& PumpkinKind() {
@@ -38,6 +40,30 @@ const ObstacleKind& PumpkinKind() {
         .image = KindImage::ViewAndHpWhileHit,
         .eatSound = [](int) -> std::string { return "sound_notecollect"; },
         .prefab = "PumpkinPrefab",
+        .unEliminateOrder = 0,
+        .specialDropOrder = 0,
+        .editorDropOrder = 0,
+        .bigGridOrder = 0,
+        .editorSpecial = false,
+        .unEliminateCell = false,
+        .matchColour = false,
+        .presetColour = false,
+        .specialSpot = KindSpecialSpot::Allowed,
+        .pieceHit = KindPieceHit::Plain,
+        .eatsWhileCollected = false,
+        .pieceIcon = KindPieceIcon::HpChildren,
+        .hpChildren = "SpriteHp",
+        .hitShow = KindHitShow::Plain,
+        .eatEffectOnLayer = false,
+        .cagesPiece = false,
+        .exitsBoard = false,
+        .neverSwapped = false,
+        .weakSideMatch = false,
+        .goalCount = KindGoalCount::Records,
+        .goalColour = KindGoalColour::Ignored,
+        .recountedGoal = false,
+        // Each crucible still makes three.
+        .ownCount = [](const GameArea& area, TBlockColor) { return 3 * static_cast<int>(area.Crucibles.size()); },
     };
     return kind;
 }

@@ -16,6 +16,7 @@
 #include "framework/app/AppSkin.h"
 #include "home/DebugSwitch.h"
 #include "board/stage/StageData.h"
+#include "home/GameAnswers.h"
 #include "platform/testing/TestHost.h"
 #include "play/FixStageStepManager.h"
 #include "player/GlobalVars.h"
@@ -40,7 +41,10 @@ LevelBuilder Square(int seed = 1234) { return LevelBuilder().Full().Stage(5).Ste
 
 class GameAreaSetupTest : public ::testing::Test {
 protected:
-    GameAreaSetupTest() { area.Init(); }
+    GameAreaSetupTest() {
+        GameAnswers::Fill();  // the move tuning's answers, as the game's start-up fills them in
+        area.Init();
+    }
     ~GameAreaSetupTest() override {
         FixStageStepManager::DynFixStep = 0;
         DebugSwitch::EditStageMode = false;

@@ -48,6 +48,18 @@ std::vector<std::string> Missing(const ObstacleKind& k) {
     need(k.image != KindImage::Unset, "image");
     need(k.image != KindImage::Own || k.ownImage != nullptr, "ownImage");
     need(!k.prefab.empty(), "prefab");
+    need(k.unEliminateOrder >= 0, "unEliminateOrder");
+    need(k.specialDropOrder >= 0, "specialDropOrder");
+    need(k.editorDropOrder >= 0, "editorDropOrder");
+    need(k.bigGridOrder >= 0, "bigGridOrder");
+    need(k.specialSpot != KindSpecialSpot::Unset, "specialSpot");
+    need(k.pieceHit != KindPieceHit::Unset, "pieceHit");
+    need(k.pieceIcon != KindPieceIcon::Unset, "pieceIcon");
+    need(k.pieceIcon != KindPieceIcon::HpChildren || !k.hpChildren.empty(), "hpChildren");
+    need(k.hitShow != KindHitShow::Unset, "hitShow");
+    need(k.goalCount != KindGoalCount::Unset, "goalCount");
+    need(k.goalCount == KindGoalCount::DropsAndBoard || k.ownCount != nullptr, "ownCount");
+    need(k.goalColour != KindGoalColour::Unset, "goalColour");
     // The hooks the named rules call.
     need(k.hp != KindHp::Board || k.boardHp != nullptr, "boardHp");
     need((k.anchor != KindAnchor::Board && k.snapshotAnchor != KindSnapshotAnchor::Board) || k.boardAnchor != nullptr,
@@ -155,6 +167,27 @@ constexpr ObstacleKind kCrateKind{
     .view = "crate",
     .image = KindImage::ViewAndHpWhileHit,
     .prefab = kPrefabByLayer,
+    .unEliminateOrder = 0,
+    .specialDropOrder = 0,
+    .editorDropOrder = 0,
+    .bigGridOrder = 0,
+    .editorSpecial = false,
+    .unEliminateCell = false,
+    .matchColour = false,
+    .presetColour = false,
+    .specialSpot = KindSpecialSpot::Allowed,
+    .pieceHit = KindPieceHit::Plain,
+    .eatsWhileCollected = false,
+    .pieceIcon = KindPieceIcon::Sprite,
+    .hitShow = KindHitShow::Plain,
+    .eatEffectOnLayer = false,
+    .cagesPiece = false,
+    .exitsBoard = false,
+    .neverSwapped = false,
+    .weakSideMatch = false,
+    .goalCount = KindGoalCount::DropsAndBoard,
+    .goalColour = KindGoalColour::Ignored,
+    .recountedGoal = false,
 };
 
 class TestOnlyKindTest : public testing::ObstacleHitTest {
@@ -198,6 +231,36 @@ TEST_F(TestOnlyKindTest, ARegisteredRowIsHitLosesItsPointsClearsAndCountsForItsG
     EXPECT_EQ(Slots(kCrate, 3, 4), Rows({". . . .", ". . . .", ". . . ."}));
     EXPECT_EQ(Credited(), 2);
     EXPECT_TRUE(area->CollectTargets[0]->IsFinished());
+}
+
+// The same crate, with the rows that keep specials off its cell and let weak side matches reach it.
+constexpr ObstacleKind kShieldKind = [] {
+    ObstacleKind kind = kCrateKind;
+    kind.specialSpot = KindSpecialSpot::NotOnItsCell;
+    kind.weakSideMatch = true;
+    return kind;
+}();
+
+TEST_F(TestOnlyKindTest, ItsRowDecidesWhetherASpecialIsMadeOnItsCellAndWhetherAWeakSideMatchReachesIt) {
+    EXPECT_EQ(Missing(kShieldKind), std::vector<std::string>{});
+    Board({". . . .", ". . . .", ". . . ."}, StageData{});
+    area->ElementLayerIndex.resize(ObstacleKinds::Capacity, 0);
+    area->ElementLayerIndex[static_cast<std::size_t>(kCrate)] = GameRule::GetElementLayer(kCrate);
+    area->SetLayer(1, 1, kCrate, 2, TBlockColor::None);
+
+    // The plain crate: a special may be made on it, and a line's side match passes it by.
+    EXPECT_TRUE(GameUitil::CanGenBomb(*area, 1, 1));
+    area->SideMatch(0, 1, {0, 1}, HitType::LineBomb, TBlockColor::Color1, true);
+    Settle();
+    EXPECT_EQ(Slots(kCrate, 3, 4), Rows({". . . .", ". 2 . .", ". . . ."}));
+
+    ObstacleKinds::Register(kShieldKind);
+    EXPECT_FALSE(GameUitil::CanGenBomb(*area, 1, 1));
+    EXPECT_TRUE(GameUitil::CanGenBomb(*area, 2, 1));
+    area->SideMatch(0, 1, {0, 1}, HitType::LineBomb, TBlockColor::Color1, true);
+    Settle();
+    EXPECT_EQ(Slots(kCrate, 3, 4), Rows({". . . .", ". 1 . .", ". . . ."})) << "the weak side match reached it";
+    ObstacleKinds::Register(kCrateKind);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "framework/data/DB.h"
 #include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
+#include "home/GameAnswers.h"
 #include "level/LevelFileCheck.h"
 #include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
@@ -53,6 +54,7 @@ using F = TGameFlow;
 class LevelFlowWorld : public WindowWorld {
 protected:
     LevelFlowWorld() {
+        GameAnswers::Fill();                  // as the game's start-up fills them in
         platform::Animation::registerType();  // the windows' clips
         // The board's flights run as timed stand-ins (no animation tables); windows show at once.
         AgileDBRuntime::Clear();

@@ -22,6 +22,7 @@
 #include "framework/util/CountDownManager.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
+#include "home/GameAnswers.h"
 #include "home/app/TovanestSettingData.h"
 #include "home/app/TovanesteApp.h"
 #include "level/LevelFileCheck.h"
@@ -45,6 +46,7 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     LevelWindowsTest() {
+        GameAnswers::Fill();                  // as the game's start-up fills them in
         platform::Animation::registerType();  // the windows' clips
         AgileDBRuntime::Clear();
         testsupport::ResetClocks();

@@ -1,0 +1,49 @@
+#include "home/GameAnswers.h"
+
+#include "events/UISettingSail.h"
+#include "furnishing/RoomTutorials.h"
+#include "home/BoardHooksHome.h"
+#include "home/DebugSwitch.h"
+#include "home/GamePopManager.h"
+#include "home/MapFtue.h"
+#include "play/BoardHooksPlay.h"
+#include "play/LevelDebugSwitches.h"
+#include "play/LevelListeners.h"
+#include "play/WindowsAbove.h"
+#include "shop/UIShop.h"
+#include "social/UIGetMoreHeart.h"
+#include "ui/windows/UIWindowManager.h"
+
+namespace tovanest {
+
+namespace {
+
+// The window T of the window manager, made from its template when missing (the makers run only
+// while there is a manager).
+template <class T>
+UIWindow* Make() {
+    return UIWindowManager::Instance->Get<T>();
+}
+
+template <class T>
+void FillWindow() {
+    WindowsAbove::Fill(UIWindowManager::GetWindowName<T>(), &Make<T>);
+}
+
+}  // namespace
+
+void GameAnswers::Fill() {
+    BoardHooksPlay::Fill();
+    BoardHooksHome::Fill();
+    LevelListeners::popWindowsOnGameEnd = [](UIWindow* win) {
+        if (win != nullptr) GamePopManager::SetPopWindowOnGameEnd(win, GamePopManager::kGameWinOrder);
+        if (GamePopManager::NeedPopWindowOnGameEnd()) GamePopManager::PopWindowOnGameEnd();
+    };
+    LevelDebugSwitches::autoLose = [] { return DebugSwitch::AutoLose; };
+    FillWindow<UIShop>();
+    FillWindow<UIGetMoreHeart>();
+    FillWindow<UISettingSail>();
+    RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
+}
+
+}  // namespace tovanest
