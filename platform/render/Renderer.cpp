@@ -119,6 +119,7 @@ RasterAffine Renderer::localToTarget(const Camera& camera, const Transform& tran
     return m;
 }
 
+// Not there yet: redrawing only what changed; a frame with nothing new redraws the whole screen.
 void Renderer::renderPhase() {
     m_pixels = 0;
     m_frameCaptures.insert(m_frameCaptures.end(), std::make_move_iterator(m_pendingCaptures.begin()),
