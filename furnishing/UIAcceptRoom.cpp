@@ -14,7 +14,7 @@
 #include "framework/util/Timer.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "home/HomeWindows.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "home/MapFtue.h"
 #include "furnishing/RoomScreen.h"
 #include "ui/animation/PresetPlayer.h"
@@ -232,7 +232,7 @@ void UIAcceptRoom::OnClickAccept() {
 
 void UIAcceptRoom::OnPreHide() {
     SetShown(stampEffect.get(), false);
-    if (m_playAccept) HudManager::Show();
+    if (m_playAccept) HomeHud::Show();
 }
 
 void UIAcceptRoom::OnHideOver() {

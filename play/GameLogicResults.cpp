@@ -33,7 +33,7 @@
 #include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "level/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
@@ -418,7 +418,7 @@ void GameLogic::BookWin() {
         // The win window waits its turn behind the windows queued for the level's end before it.
         if (UIGameWin* win = LevelWindow<UIGameWin>()) GamePopManager::SetPopWindowOnGameEnd(win, GamePopManager::kGameWinOrder);
         if (GamePopManager::NeedPopWindowOnGameEnd()) GamePopManager::PopWindowOnGameEnd();
-        HudManager::SetGameWinReward(timeReward ? m_stageRewardCoin : m_finishRewardCoin, 1);
+        HomeHud::SetGameWinReward(timeReward ? m_stageRewardCoin : m_finishRewardCoin, 1);
         if (windows != nullptr && windows->HasLoad<UIGameTop>()) {
             if (UIGameTop* top = windows->Get<UIGameTop>(); top != nullptr && top->Activite()) windows->Hide(top);
         }

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "player/PurchaseTotal.h"
+
 namespace tovanest {
 
 // Bought packs and the store (a static class here). Load reads the player's purchase total, the
@@ -19,8 +21,8 @@ public:
     static void Load(std::function<void()> onInitialized);
 
     // What the player has paid in all, in US dollars (stored "TotalPurchase"); above 0 for a
-    // player who has ever paid.
-    static inline double TotalPurchase = 0;
+    // player who has ever paid. The value itself lives in player/, where the player's record reads it.
+    static inline double& TotalPurchase = PurchaseTotal::value;
 };
 
 }  // namespace tovanest
