@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
 #include "level/StageData.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/testing/TestHost.h"
+#include "play/GameLogic.h"
 #include "player/GlobalVars.h"
 
 namespace tovanest {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "board/GameLogic.h"
 #include "home/HudManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/testing/TestHost.h"
 #include "platform/ui/Button.h"
+#include "play/GameLogic.h"
 #include "ui/widgets/PageView.h"
 
 namespace tovanest {

@@ -1,8 +1,8 @@
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "ui/tutorial/FtueScene.h"
 
 // The board's play area as the guided tutorials see it (the cell lift is in
-// board_view/GameLogicFtueLight.cpp).
+// play/GameLogicFtueLight.cpp).
 
 namespace tovanest {
 
