@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/SceneObject.h"
