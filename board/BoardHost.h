@@ -36,15 +36,16 @@ class ObstacleHitServices;
 // What the board, its obstacles and its cell views ask of the level that runs them: where a cell
 // is drawn, the effects and flights of what leaves the board, the goal credit, and the notices of
 // a finished drop. The level's controller implements it and makes itself the current host while
-// it lives; a board with no current host (or run by another host) plays without views or goals.
+// it lives. What only a running level does (falls and refills, the settle's notices, the cell
+// views) waits for a host that runs that very board (Of); without a host the board shows nothing.
 class BoardHost {
 public:
     virtual ~BoardHost() = default;
 
     // The host of the running level, or none.
-    static BoardHost* Current() { return s_current != nullptr ? s_current() : nullptr; }
+    static BoardHost* Current() { return current != nullptr ? current() : nullptr; }
     // Answers the current host; filled in by the controller as it is made (tests may stand in).
-    static inline BoardHost* (*s_current)() = nullptr;
+    static inline BoardHost* (*current)() = nullptr;
     // The running level's host when it runs `area`, else none.
     static BoardHost* Of(const GameArea* area) {
         BoardHost* host = Current();

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardHost.h"
 #include "board/FlyBombSnapshot.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameLayer.h"
 #include "board/BoardGeometry.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameLayer.h"
 #include "board/BoardGeometry.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"

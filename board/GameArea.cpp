@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/FlyBombManager.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/kinds/ObstacleKinds.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/GameTopBar.h"
 #include "board/hits/GameUitil.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "board/BoardGeometry.h"
-#include "board/GameArea.h"
 #include "board/BoardHost.h"
+#include "board/GameArea.h"
 #include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridCommandContainer.h"

@@ -7,10 +7,10 @@
 
 #include "board/BoardGeometry.h"
 #include "board/BoardHooks.h"
+#include "board/BoardHost.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/GameTopBar.h"
 #include "board/MatchConfig.h"

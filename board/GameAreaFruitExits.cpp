@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"

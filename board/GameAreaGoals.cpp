@@ -3,9 +3,9 @@
 // obstacles that act after every move.
 #include <string>
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"

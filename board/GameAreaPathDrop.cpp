@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/BoardGeometry.h"
-#include "board/BoardHost.h"
 #include "board/GridSprites.h"
 #include "board/MatchConfig.h"
 #include "framework/services/GameDebug.h"

@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "framework/util/Timer.h"
 
 namespace tovanest {

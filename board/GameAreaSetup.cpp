@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/BoardHooks.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/GridFlag.h"
 #include "board/kinds/ObstacleKinds.h"

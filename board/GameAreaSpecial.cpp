@@ -6,9 +6,9 @@
 
 #include "board/BoardGeometry.h"
 #include "board/BoardHooks.h"
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "board/MatchConfig.h"

@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "board/BoardHost.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
-#include "board/BoardHost.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/kinds/ObstacleKinds.h"
 #include "board/stage/ObstacleHitServices.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <utility>
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/BoardGeometry.h"
-#include "board/BoardHost.h"
 #include "board/hits/GameUitil.h"
 #include "board/kinds/ObstacleKinds.h"
 #include "board_view/BoardViewPool.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/BoardGeometry.h"
-#include "board/BoardHost.h"
 #include "board/GridSprites.h"
 #include "board_view/LayerParts.h"
 #include "platform/scene/SceneObject.h"

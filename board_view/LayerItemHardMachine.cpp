@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "board/GameArea.h"
 #include "board/BoardHost.h"
+#include "board/GameArea.h"
 #include "board_view/LayerParts.h"
 #include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"

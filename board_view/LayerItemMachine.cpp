@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "board/GameArea.h"
 #include "board/BoardHost.h"
+#include "board/GameArea.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "board/GameArea.h"
 #include "board/BoardHost.h"
+#include "board/GameArea.h"
 #include "board_view/LayerParts.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"

@@ -1,9 +1,9 @@
 #include "board_view/LayerItemRocket.h"
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/BoardGeometry.h"
-#include "board/BoardHost.h"
 #include "framework/app/AppExtensions.h"
 #include "platform/anim/Animation.h"
 #include "platform/particles/ParticleSystem.h"

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/BoardGeometry.h"
-#include "board/BoardHost.h"
 #include "framework/util/SafeCall.h"
 #include "board/stage/SoftSweetsData.h"
 #include "platform/anim/Animation.h"

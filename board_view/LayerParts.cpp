@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "board/BoardHost.h"
 #include "board/GameBlock.h"
 #include "board/BoardGeometry.h"
-#include "board/BoardHost.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"
 #include "platform/anim/AnimationClip.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "board/BoardGeometry.h"
-#include "board/GameArea.h"
 #include "board/BoardHost.h"
+#include "board/GameArea.h"
 #include "board_view/LayerParts.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"

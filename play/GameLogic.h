@@ -532,8 +532,8 @@ public:
     // The action, to run later only while this logic is still the open one.
     std::function<void()> WhileOpen(std::function<void()> action) override { return Guarded(std::move(action)); }
 
-    // What the obstacle records ask of the running game (goal credit, views, effects, sounds):
-    // the open logic's when one exists, else a neutral set (BoardHost::ObstacleServices).
+    // What the obstacle records ask of the running game (goal credit, views, effects, sounds) is
+    // ObstacleServices(), the host's: the open logic's when one exists, else a neutral set.
 
     // The board is at rest: the level is in play, no swap is animated and nothing is locked, eaten
     // or dropping (the automatic moves join this with the level flow); with checkFlyCount nothing

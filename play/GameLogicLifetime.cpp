@@ -20,7 +20,7 @@ namespace tovanest {
 
 GameLogic::GameLogic() {
     // The board finds its host through the running level's instance.
-    BoardHost::s_current = [] { return static_cast<BoardHost*>(GameLogic::Instance); };
+    BoardHost::current = [] { return static_cast<BoardHost*>(GameLogic::Instance); };
     m_generation = ++s_generation;
     gameArea = std::make_unique<GameArea>();
     gameArea->Init();

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridCommandContainer.h"

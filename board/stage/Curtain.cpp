@@ -1,8 +1,8 @@
 #include "board/stage/Curtain.h"
 
 
-#include "board/GameArea.h"
 #include "board/BoardHost.h"
+#include "board/GameArea.h"
 #include "board/GameRule.h"
 #include "board/stage/ObstacleHitServices.h"
 

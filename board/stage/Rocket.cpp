@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "board/GameArea.h"
 #include "board/BoardHost.h"
+#include "board/GameArea.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/GameUitil.h"

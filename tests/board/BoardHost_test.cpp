@@ -122,9 +122,9 @@ RecordingHost* g_host = nullptr;
 class BoardHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = BoardHost::s_current;
+        m_previous = BoardHost::current;
         g_host = &host;
-        BoardHost::s_current = [] { return static_cast<BoardHost*>(g_host); };
+        BoardHost::current = [] { return static_cast<BoardHost*>(g_host); };
         area.Init();
         GridEatingCommand::Area = &area;
         area.ColorCount = 3;
@@ -137,7 +137,7 @@ protected:
         for (int x = 0; x < GameArea::Width; ++x)
             for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
         GridEatingCommand::Area = nullptr;
-        BoardHost::s_current = m_previous;
+        BoardHost::current = m_previous;
         g_host = nullptr;
         Timer::s_currentGameTime = 0.0f;
     }
