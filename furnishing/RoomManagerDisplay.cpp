@@ -15,6 +15,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "furnishing/AdaptationRoom.h"
+#include "ui/tutorial/FtueScene.h"
 #include "ui/windows/UIWindow.h"
 
 namespace tovanest {
@@ -25,6 +26,19 @@ platform::Ref<platform::Transform> RoomManager::s_iconLayer;
 platform::Ref<platform::SortingGroup> RoomManager::s_lifted;
 int RoomManager::s_liftedOrder = 0;
 std::array<platform::Ref<platform::SceneObject>, RoomManager::kLayerCount> RoomManager::furniture_Prefabs;
+
+namespace {
+
+// In place from the start: the tutorial overlay lifts the layers of the room on show.
+[[maybe_unused]] const bool s_ftueRoomInPlace = [] {
+    FtueScene::Room& r = FtueScene::room;
+    r.liftLayer = [](int layer) { return RoomManager::ShowFTUELight(layer); };
+    r.dropLayer = [] { RoomManager::HideFTUELight(); };
+    r.layer = [](int layer) { return RoomManager::GetDepthLayer(layer, false); };
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 State* HomeState() { return ScreenStates::HomeState(); }

@@ -14,7 +14,7 @@
 #include "framework/util/Timer.h"
 #include "ui/windows/UIWindowManager.h"
 #include "furnishing/RoomOrderConfig.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "furnishing/RoomScreen.h"
 #include "furnishing/RoomTutorials.h"
 #include "ui/animation/PresetPlayer.h"
@@ -242,7 +242,7 @@ void UIAcceptRoom::OnClickAccept() {
 
 void UIAcceptRoom::OnPreHide() {
     SetShown(stampEffect.get(), false);
-    if (m_playAccept) HudManager::Show();
+    if (m_playAccept) HomeHud::Show();
 }
 
 void UIAcceptRoom::OnHideOver() {

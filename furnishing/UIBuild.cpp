@@ -20,7 +20,7 @@
 #include "furnishing/UINotEnoughCoins.h"
 #include "furnishing/UIRoomList.h"
 #include "furnishing/UserRoomManager.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -71,7 +71,7 @@ namespace {
 // The home screen's coin button stays away while the build screen is up (its coin counter is the
 // resource panel's).
 void SetCoinButtonShown(bool shown) {
-    if (platform::Button* coin = HudManager::coinBtn.get()) coin->gameObject().setActive(shown);
+    if (platform::Button* coin = HomeHud::CoinBtn()) coin->gameObject().setActive(shown);
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ void UIBuild::OnPreShow() {
     RefreshProgress();
     SetActive(tipBoard, false);
     SetCoinButtonShown(false);
-    HudManager::Hide();
+    HomeHud::Hide();
     if (UIResPanel* panel = uiResPanel) {
         panel->ShowPanel(false, false, true, false, m_sortItem[2].get());
         if (panel->transform && !panel->transform->gameObject().activeSelf()) SetTopActive(&panel->transform->gameObject(), true);
@@ -230,7 +230,7 @@ void UIBuild::OnPreShow() {
 }
 
 void UIBuild::OnPreHide() {
-    if (!HudManager::IsAcitve() && !m_blockHUD) HudManager::Show();
+    if (!HomeHud::IsActive() && !m_blockHUD) HomeHud::Show();
     if (m_blockHUD && uiResPanel && uiResPanel->transform) SetTopActive(&uiResPanel->transform->gameObject(), false);
     for (BuildIcon& icon : buildIcons) {
         if (platform::Transform* t = icon.trans.get()) t->gameObject().setActive(false);

@@ -18,7 +18,7 @@
 #include "furnishing/UIBuild.h"
 #include "furnishing/UIFinishAllRoom.h"
 #include "furnishing/UserRoomManager.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -183,7 +183,7 @@ void UIBuild::NotFinishFlow() {
 
 void UIBuild::PlayRewardEffect(std::function<void()> finish) {
     LockEvent();
-    HudManager::Hide([this, finish = std::move(finish)]() mutable {
+    HomeHud::Hide([this, finish = std::move(finish)]() mutable {
         if (platform::Text* text = m_progressText.get()) text->setText(LocalizationManager::GetLocalizationStr("UIWorldMap_Tip_Complete"));
         Timer::AddDelayFunc(0.5f, [this, finish = std::move(finish)]() mutable {
             UnLockEvent();
@@ -218,15 +218,15 @@ void UIBuild::FinishEffect() {
         return;
     }
     rooms->HideAllFurniture(room);
-    HudManager::Hide([room] {
+    HomeHud::Hide([room] {
         UserRoomManager* r = UserRoomManager::Instance;
         const RoomData* data = RoomManager::GetRoomByIndex(room);
         if (!r || !data || data->furnitures.empty()) {
-            HudManager::Show();
+            HomeHud::Show();
             Next();
             return;
         }
-        r->PlayNewCompleteEffect(room, [] { HudManager::Show([] { Next(); }); });
+        r->PlayNewCompleteEffect(room, [] { HomeHud::Show([] { Next(); }); });
     });
 }
 

@@ -11,7 +11,7 @@
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "framework/app/State.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "player/GlobalVars.h"
 #include "furnishing/RoomData.h"
 #include "furnishing/RoomManager.h"
@@ -284,7 +284,7 @@ bool UIRoomList::OnRoomChange(int roomIndex) {
     }
     LocalUser::Current().SetCurrentViewRoomIndex(roomIndex);
     if (tovanest::State* state = CurrentState()) state->UI.ClosePop();
-    HudManager::RefreshBuildBtn();
+    HomeHud::RefreshBuildBtn();
     if (UserRoomManager::Instance) UserRoomManager::Instance->OnRoomChange(roomIndex);
     return true;
 }

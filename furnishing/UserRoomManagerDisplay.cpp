@@ -19,7 +19,7 @@
 #include "furnishing/RoomManager.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "furnishing/UserRoomManager.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "player/ScreenStates.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -96,7 +96,7 @@ void UserRoomManager::EnterAvaliableRoom(int roomIndex, bool refreshRoom, bool b
         RefreshStaticRes(roomIndex);
     }
     if (platform::Camera* camera = GlobalVars::cameraMap.get()) camera->gameObject().setActive(true);
-    if (!blockHUD) HudManager::Show();
+    if (!blockHUD) HomeHud::Show();
     GameAudioManager::UnPause(0.5f);
     GameAudioManager::AutoPlayMusic();
 }

@@ -1,6 +1,8 @@
 #include "home/HudManager.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
@@ -55,6 +57,7 @@
 #include "social/UIMasterPoint.h"
 #include "ui/animation/FlowManager.h"
 #include "ui/tutorial/FtueManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "ui/widgets/PageSelector.h"
 #include "ui/widgets/PageView.h"
 #include "ui/widgets/ScrollViewPageDragger.h"
@@ -99,6 +102,29 @@ platform::Ref<platform::RichLabel> HudManager::m_startText, HudManager::textDoub
 platform::Ref<platform::SceneObject> HudManager::doubleFlag, HudManager::doubleMask, HudManager::newRoomEffect,
     HudManager::m_finishAllRoomFlag, HudManager::m_canBuildRedDot, HudManager::m_resourceStart;
 platform::Ref<platform::UiImage> HudManager::m_buildProgressImg;
+
+namespace {
+
+// In place from the start: every program with the home screen answers for it below home/.
+[[maybe_unused]] const bool s_homeHudInPlace = [] {
+    HomeHud::Answers& a = HomeHud::answers;
+    a.show = [](std::function<void()> callBack) { HudManager::Show(std::move(callBack)); };
+    a.hide = [](std::function<void()> callBack) { HudManager::Hide(std::move(callBack)); };
+    a.isActive = [] { return HudManager::IsAcitve(); };
+    a.lockEvent = [] { HudManager::LockEvent(); };
+    a.unLockEvent = [] { HudManager::UnLockEvent(); };
+    a.refreshBuildBtn = [] { HudManager::RefreshBuildBtn(); };
+    a.coinBtn = []() -> platform::Button* { return HudManager::coinBtn.get(); };
+    a.pageView = []() -> PageView* { return HudManager::pageView.get(); };
+    a.coinPos = [] { return HudManager::coinPos; };
+    a.itemPos = [] { return HudManager::itemPos; };
+    a.heartPos = [] { return HudManager::heartPos; };
+    a.moneyPos = [] { return HudManager::moneyPos; };
+    a.setGameWinReward = [](int diamondCount, int coinCount) { HudManager::SetGameWinReward(diamondCount, coinCount); };
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 

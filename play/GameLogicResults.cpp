@@ -28,7 +28,7 @@
 #include "framework/services/GameDebug.h"
 #include "framework/data/ModuleSwitch.h"
 #include "framework/util/Timer.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "board/stage/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
@@ -402,7 +402,7 @@ void GameLogic::BookWin() {
         LevelListeners::PiggyStageWon();
         // The win window waits its turn behind the windows queued for the level's end before it.
         LevelListeners::PopWindowsOnGameEnd(LevelWindow<UIGameWin>());
-        HudManager::SetGameWinReward(timeReward ? m_stageRewardCoin : m_finishRewardCoin, 1);
+        HomeHud::SetGameWinReward(timeReward ? m_stageRewardCoin : m_finishRewardCoin, 1);
         if (windows != nullptr && windows->HasLoad<UIGameTop>()) {
             if (UIGameTop* top = windows->Get<UIGameTop>(); top != nullptr && top->Activite()) windows->Hide(top);
         }

@@ -5,6 +5,7 @@
 
 #include "board/GameElements.h"
 #include "play/WinStreakState.h"
+#include "player/PurchaseTotal.h"
 #include "player/CommonRewards.h"
 
 namespace tovanest {
@@ -53,9 +54,8 @@ public:
     static bool Subscribed() { return subscribed != nullptr && subscribed(); }
 
     // What the player has paid in all, in US dollars: the shop's purchase total itself
-    // (PurchaseManager::TotalPurchase names this value), kept here so that the level reads it
-    // without asking the shop.
-    static inline double totalPurchase = 0;
+    // (PurchaseManager::TotalPurchase names the same value), read without asking the shop.
+    static inline double& totalPurchase = PurchaseTotal::value;
 
     static inline WinStreakState* (*sail)() = nullptr;
     static inline bool (*collectAtStake)() = nullptr;

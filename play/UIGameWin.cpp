@@ -23,7 +23,7 @@
 #include "framework/util/Timer.h"
 #include "framework/data/SettingParts.h"
 #include "play/GameWinLittleGameConfig.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
@@ -372,7 +372,7 @@ void UIGameWin::PayAdReward(int count, const std::string& source, float continue
     ShowPart(midDiamondCount.get(), false);
     ShowPart(midDiamondGreen.get(), true);
     SetText(midDiamondGreen.get(), std::to_string(booked));
-    HudManager::SetGameWinReward(count, 1);
+    HomeHud::SetGameWinReward(count, 1);
     user.AddMoney(count, source);
     LocalUser::RefreshAddMoney(0);
     GameExtensions::DONumber(midDiamondGreen.get(), static_cast<float>(count), 1.0f,

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "board/hits/GameUitil.h"
 #include "framework/services/GameDebug.h"
 #include "platform/json/Json.h"
+#include "player/GameItemImages.h"
 #include "player/GameRewardManager.h"
 #include "player/LocalUser.h"
 
@@ -26,7 +26,7 @@ void CommonReward::Accept(std::string_view sources) const {
     switch (type) {
         case ResType::Coin: manager.AppendCoins(count, sources); break;
         case ResType::Item:
-            if (GameUitil::IsInfiniteItem(gameItem)) {
+            if (GameItemImages::IsInfiniteItem(gameItem)) {
                 manager.AppendItem(gameItem, 1, timeLimit, sources);
             } else {
                 manager.AppendItem(gameItem, count, 0, sources);
@@ -53,16 +53,16 @@ std::string CommonReward::GetIconStr(bool isShop) const {
         case ResType::Coin: return "c_coin_2";
         case ResType::Money: return "c_item_gems";
         case ResType::Item:
-            if (GameUitil::IsInfiniteItem(gameItem)) {
-                return isShop ? GameUitil::GetInfiniteItemImgStrShop(gameItem) : GameUitil::GetInfiniteItemImgStr(gameItem);
+            if (GameItemImages::IsInfiniteItem(gameItem)) {
+                return isShop ? GameItemImages::GetInfiniteItemImgStrShop(gameItem) : GameItemImages::GetInfiniteItemImgStr(gameItem);
             }
-            return GameUitil::GetPurchasedItemImg(gameItem);
+            return GameItemImages::GetPurchasedItemImg(gameItem);
         default: return "";
     }
 }
 
 std::string CommonReward::GetCountStr() const {
-    if (!GameUitil::IsInfiniteItem(gameItem)) return "x" + std::to_string(count);
+    if (!GameItemImages::IsInfiniteItem(gameItem)) return "x" + std::to_string(count);
     const int hours = timeLimit / 60;
     const int minutes = timeLimit % 60;
     std::string text;

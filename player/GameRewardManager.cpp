@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "board/hits/GameUitil.h"
 #include "framework/app/App.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/MessageCenter.h"
@@ -14,6 +13,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Random.h"
+#include "player/GameItemImages.h"
 #include "player/GameUserItemManager.h"
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
@@ -76,7 +76,7 @@ void GameRewardManager::AppendItem(GameItem item, int count, int timelimit, std:
         GameDebug::LogError(kTag, "This item cannot be granted: " + ToString(item));
         return;
     }
-    if (GameUitil::IsInfiniteItem(item)) {
+    if (GameItemImages::IsInfiniteItem(item)) {
         if (!Grants(timelimit, ToString(item) + " minutes")) return;
         m_items[static_cast<size_t>(index)] += timelimit;
         InfiniteItemManager::StartInfiniteItem(item, timelimit, source);

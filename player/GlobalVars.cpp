@@ -12,12 +12,12 @@
 #include "framework/services/NotificationTool.h"
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
-#include "board/stage/StageData.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/DateTime.h"
 #include "player/LocalUser.h"
+#include "ui/tutorial/FtueScene.h"
 
 namespace tovanest {
 
@@ -28,7 +28,6 @@ platform::Ref<platform::Camera> GlobalVars::cameraMap;
 platform::Ref<platform::Camera> GlobalVars::cameraUI;
 bool GlobalVars::InitAds = false;
 int GlobalVars::CurStageNum = 1;
-std::unique_ptr<StageData> GlobalVars::CurStageData;
 int GlobalVars::CurStageDimension = 1;
 bool GlobalVars::LockStage = false;
 std::string GlobalVars::PurchaseSource;
@@ -38,6 +37,17 @@ StageToRoom GlobalVars::CurrentStageToRoomConfig;
 bool GlobalVars::m_needPopRateUsFirst = false;
 bool GlobalVars::m_needPopRateUsSecond = false;
 bool GlobalVars::m_canBuyAddStepGift = false;
+
+namespace {
+
+// In place from the start: the tutorial overlay finds its masks under the scene roots.
+[[maybe_unused]] const bool s_ftueRootsInPlace = [] {
+    FtueScene::roots.boardRoot = [] { return GlobalVars::matchRoot.get(); };
+    FtueScene::roots.homeRoot = [] { return GlobalVars::sceneRoot.get(); };
+    return true;
+}();
+
+}  // namespace
 
 namespace {
 constexpr const char* kLastCheckPlayTime = "LastCheckPlayTimeTime";

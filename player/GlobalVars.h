@@ -39,7 +39,8 @@ public:
     // Stage number of the level being played or prepared (the player record sets it).
     static int CurStageNum;
     // The level record of the level being played or prepared, as loaded (StageData::LoadStage);
-    // the running board copies it and never changes it. None until a level is loaded.
+    // the running board copies it and never changes it. None until a level is loaded. Defined
+    // beside StageData, whose whole type owning it takes.
     static std::unique_ptr<StageData> CurStageData;
     // The level variant actually loaded.
     static int CurStageDimension;

@@ -21,8 +21,8 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/Format.h"
 #include "player/GlobalVars.h"
+#include "player/PurchaseTotal.h"
 #include "player/StoredBooking.h"
-#include "shop/PurchaseManager.h"
 
 namespace tovanest {
 
@@ -130,7 +130,7 @@ void LocalUser::LoadUserDatas() {
     }
 
     if (App::BuildVersionNum() == 10500 && App::installState == App::InstallState::Upgrade &&
-        PurchaseManager::TotalPurchase > 0) {
+        PurchaseTotal::value > 0) {
         SetIsOldPurchaseUser(true);
     }
 }
@@ -352,7 +352,7 @@ void LocalUser::OnBuyAnalytics(int orderState) {
 
 void LocalUser::RefreshTodayAdsCount() {
     SetAdsCountToday(0);
-    const bool limited = App::LT < 3 || PurchaseManager::TotalPurchase > 0;
+    const bool limited = App::LT < 3 || PurchaseTotal::value > 0;
     SetMaxAdsCountToday(limited ? 4 : std::numeric_limits<int>::max());
 }
 

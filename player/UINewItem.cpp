@@ -6,14 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/hits/GameUitil.h"
 #include "content/GameBundleManager.h"
-#include "events/CollectElementManager.h"
 #include "framework/app/App.h"
 #include "framework/util/GameObjectPool.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
-#include "home/HudManager.h"
 #include "player/ScreenStates.h"
 #include "ui/animation/PresetPlayer.h"
 #include "framework/app/AppExtensions.h"
@@ -29,6 +26,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
+#include "player/EventRewardIcons.h"
+#include "player/GameItemImages.h"
 #include "player/GameRewardManager.h"
 #include "player/IfWindowAlive.h"
 #include "player/LocalUser.h"
@@ -36,6 +35,7 @@
 #include "ui/animation/AgileDB.h"
 #include "ui/animation/AgileManager.h"
 #include "ui/animation/Mode2Agile.h"
+#include "ui/widgets/HomeHud.h"
 #include "ui/widgets/PageView.h"
 
 namespace tovanest {
@@ -108,14 +108,14 @@ void UINewItem::NewItemObj::Look(platform::UiImage* shown, const std::string& sp
 void UINewItem::NewItemObj::SetMoney(int n) { Look(m_normalImg.get(), "c_item_gems", "x" + std::to_string(n)); }
 void UINewItem::NewItemObj::SetCoin(int n) { Look(m_normalImg.get(), "c_coin_1", "x" + std::to_string(n)); }
 void UINewItem::NewItemObj::SetItem(const CommonReward& reward) {
-    platform::UiImage* look = GameUitil::IsInfiniteItem(reward.gameItem) ? m_infiniteImg.get() : m_normalImg.get();
+    platform::UiImage* look = GameItemImages::IsInfiniteItem(reward.gameItem) ? m_infiniteImg.get() : m_normalImg.get();
     Look(look, reward.GetIconStr(false), reward.GetCountStr());
 }
 void UINewItem::NewItemObj::SetMoneyCollectElement(int n) {
-    Look(m_ceImg.get(), CollectElementManager::GetMoneyIcon(n), "x" + std::to_string(n));
+    Look(m_ceImg.get(), EventRewardIcons::GetMoneyIcon(n), "x" + std::to_string(n));
 }
 void UINewItem::NewItemObj::SetItemCollectElement(const CommonReward& reward) {
-    Look(m_ceImg.get(), CollectElementManager::GetRewardIcon(reward), reward.GetCountStr());
+    Look(m_ceImg.get(), EventRewardIcons::GetRewardIcon(reward), reward.GetCountStr());
 }
 void UINewItem::NewItemObj::SetActive(bool active) {
     if (platform::Transform* slot = trans.get()) slot->gameObject().setActive(active);
@@ -261,7 +261,7 @@ void UINewItem::RefreshRewardPos() {
         CommonReward reward;
         reward.type = ResType::Item;
         reward.gameItem = static_cast<GameItem>(i);
-        if (GameUitil::IsInfiniteItem(reward.gameItem)) reward.timeLimit = amount;
+        if (GameItemImages::IsInfiniteItem(reward.gameItem)) reward.timeLimit = amount;
         else reward.count = amount;
         if (m_useCollectElementIcon && !m_isFromBox) slot->SetItemCollectElement(reward);
         else slot->SetItem(reward);
@@ -398,7 +398,7 @@ void UINewItem::PlayRewardsAnimation() {
     }
     SetShown(tapToContinue.get(), false);
     if (CanFlyHome()) {
-        HudManager::Show();
+        HomeHud::Show();
         PlayFlyEffect();
         itemTypeArr.clear();
         m_useCollectElementIcon = false;
@@ -417,7 +417,7 @@ bool UINewItem::CanFlyHome() const {
     const UIWindowManager* windows = UIWindowManager::Instance;
     const UIWindow* pop = windows ? windows->CurrentPop() : nullptr;
     if (pop != nullptr && pop != this) return false;
-    const PageView* pages = HudManager::pageView.get();
+    const PageView* pages = HomeHud::GetPageView();
     return pages != nullptr && pages->curIndex == kMainPage;
 }
 
@@ -452,14 +452,14 @@ void UINewItem::PlayFlyEffect() {
         const ResType kind = kinds[static_cast<size_t>(i)];
         const bool lastSlot = i == last;
         if (kind != ResType::Money) {
-            platform::Vector3 to = HudManager::coinPos;
+            platform::Vector3 to = HomeHud::CoinPos();
             const char* sound = nullptr;
             if (kind == ResType::Item) {
-                to = HudManager::itemPos;
+                to = HomeHud::ItemPos();
                 sound = "sound_getreward";
                 flights->itemFlew = true;
             } else if (kind == ResType::MaxHeart) {
-                to = HudManager::heartPos;
+                to = HomeHud::HeartPos();
                 sound = "sound_getheart";
             }
             platform::SceneObject& copy = platform::Scene::instantiate(slotTrans->gameObject(), slotTrans->parent());
@@ -516,7 +516,7 @@ void UINewItem::PlayFlyEffect() {
             const platform::Vector3 from = icon->gameObject().transform().position();
             const bool lastIcon = lastSlot && k == count - 1;
             starts.push_back([=] {
-                RewardFlight::Fly("ItemFly_Diamond1", flying.get(), from, HudManager::moneyPos, 0.05f * static_cast<float>(k),
+                RewardFlight::Fly("ItemFly_Diamond1", flying.get(), from, HomeHud::MoneyPos(), 0.05f * static_cast<float>(k),
                                   [flying, leave] {
                                       if (platform::SceneObject* o = flying.get()) o->setActive(false);
                                       leave();

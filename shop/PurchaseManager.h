@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "play/LevelEvents.h"
+#include "player/PurchaseTotal.h"
 
 namespace tovanest {
 
@@ -21,8 +21,8 @@ public:
     static void Load(std::function<void()> onInitialized);
 
     // What the player has paid in all, in US dollars (stored "TotalPurchase"); above 0 for a
-    // player who has ever paid. The level's windows read the same value (LevelEvents).
-    static inline double& TotalPurchase = LevelEvents::totalPurchase;
+    // player who has ever paid. The value itself lives in player/, where the player's record reads it.
+    static inline double& TotalPurchase = PurchaseTotal::value;
 };
 
 }  // namespace tovanest

@@ -66,6 +66,7 @@ public:
     static std::string GetTBlockColorStr(TBlockColor color);
 
     // ---- items ----
+    // The item pictures and IsInfiniteItem answer as GameItemImages (player/) does.
     static std::string GetPurchasedItemImg(GameItem item);
     // The large icon of an in-level booster.
     static std::string GetPurchasedItemImgBig(GameItem item);

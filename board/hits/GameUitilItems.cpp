@@ -2,29 +2,11 @@
 
 #include "board/GameRandom.h"
 #include "board/hits/GameUitil.h"
+#include "player/GameItemImages.h"
 
 namespace tovanest {
 
-std::string GameUitil::GetPurchasedItemImg(GameItem item) {
-    using I = GameItem;
-    switch (item) {
-        case I::ItemPreGame_Rainbow: return "c_item_rainbow";
-        case I::ItemPreGame_Bomb: return "c_item_bomb";
-        case I::ItemPreGame_Line: return "c_item_line";
-        case I::ItemInGame_Hammer: return "c_item_hammer";
-        case I::ItemInGame_EatLineVer: return "c_item_saw";
-        case I::ItemInGame_EatLineHor: return "c_item_dril";
-        case I::ItemInGame_Resort: return "c_item_resort";
-        case I::Item_AddStep_FlyBomb: return "c_item_flybomb";
-        case I::Item_AddStep: return "c_item_5moves";
-        case I::Item_AddOneHeart: return "c_item_heart_1";
-        case I::Item_MaxHeart3: return "c_item_maxheart3";
-        case I::Item_GoldProfile: return "c_item_goldprofile";
-        case I::Item_GiftForTeam: return "c_item_giftforteam";
-        case I::Item_CollectDouble: return "c_item_double";
-        default: return "";
-    }
-}
+std::string GameUitil::GetPurchasedItemImg(GameItem item) { return GameItemImages::GetPurchasedItemImg(item); }
 
 std::string GameUitil::GetPurchasedItemImgBig(GameItem item) {
     using I = GameItem;
@@ -37,28 +19,9 @@ std::string GameUitil::GetPurchasedItemImgBig(GameItem item) {
     }
 }
 
-std::string GameUitil::GetInfiniteItemImgStr(GameItem item) {
-    using I = GameItem;
-    switch (item) {
-        case I::Item_InfiniteRainbow: return "c_flag_rainbow_1";
-        case I::Item_InfiniteHeart: return "c_flag_heart_1";
-        case I::Item_InfiniteBomb: return "c_flag_bomb_big_1";
-        case I::Item_InfiniteLine: return "c_flag_bomb_1";
-        case I::Item_CollectDouble: return "c_flag_double";
-        default: return "";
-    }
-}
+std::string GameUitil::GetInfiniteItemImgStr(GameItem item) { return GameItemImages::GetInfiniteItemImgStr(item); }
 
-std::string GameUitil::GetInfiniteItemImgStrShop(GameItem item) {
-    using I = GameItem;
-    switch (item) {
-        case I::Item_InfiniteRainbow: return "c_item_rainbow_1";
-        case I::Item_InfiniteHeart: return "c_inf_heart";
-        case I::Item_InfiniteBomb: return "c_item_bomb_1";
-        case I::Item_InfiniteLine: return "c_item_line_1";
-        default: return "";
-    }
-}
+std::string GameUitil::GetInfiniteItemImgStrShop(GameItem item) { return GameItemImages::GetInfiniteItemImgStrShop(item); }
 
 std::string GameUitil::GetItemImgStr(GameItem item, bool isHor) {
     using I = GameItem;
@@ -71,11 +34,7 @@ std::string GameUitil::GetItemImgStr(GameItem item, bool isHor) {
     }
 }
 
-bool GameUitil::IsInfiniteItem(GameItem item) {
-    using I = GameItem;
-    return item == I::Item_InfiniteRainbow || item == I::Item_InfiniteHeart || item == I::Item_InfiniteBomb ||
-           item == I::Item_InfiniteLine || item == I::Item_CollectDouble;
-}
+bool GameUitil::IsInfiniteItem(GameItem item) { return GameItemImages::IsInfiniteItem(item); }
 
 GameElements GameUitil::GetItemToGameElements(GameItem item, GameRandom& random) {
     using I = GameItem;

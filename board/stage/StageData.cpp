@@ -6,6 +6,10 @@
 
 namespace tovanest {
 
+// The run's current level record (GlobalVars::CurStageData) is defined beside its class: owning
+// it takes the whole type, which the run-time globals only declare.
+std::unique_ptr<StageData> GlobalVars::CurStageData;
+
 StageData::StageData() : StageData(GlobalVars::CurStageNum) {}
 
 StageData::StageData(int level) : StageNum(level) {}

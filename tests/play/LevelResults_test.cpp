@@ -86,6 +86,7 @@ protected:
         AttributionService::Reset();
         RevenueAttributionService::Reset();
         SocialNetworkKit::Reset();
+        HudManager::Reset();
     }
     static LocalUser& user() { return LocalUser::Current(); }
 

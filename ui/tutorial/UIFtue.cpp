@@ -4,14 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "furnishing/RoomManager.h"
-#include "home/HudManager.h"
+#include "ui/widgets/HomeHud.h"
 #include "platform/anim/Animation.h"
 #include "platform/device/Screen.h"
 #include "platform/physics2d/BoxCollider.h"
@@ -26,9 +24,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
-#include "player/GlobalVars.h"
 #include "ui/animation/AgileManager.h"
 #include "ui/tutorial/FtuePressReceiver.h"
+#include "ui/tutorial/FtueScene.h"
 #include "ui/adaptation/ScreenAdaption.h"
 
 namespace tovanest {
@@ -96,7 +94,7 @@ void UIFtue::OnCreate() {
     m_tapNext = Find<platform::Transform>("TapNext");
 
     BindBoardMask();
-    if (platform::SceneObject* home = GlobalVars::sceneRoot.get()) map_Mask = home->transform().find("Room/Mask");
+    if (platform::SceneObject* home = FtueScene::HomeRoot()) map_Mask = home->transform().find("Room/Mask");
 
     SetActive(ui_maskArea.get(), false);
     SetActive(ui_maskAll.get(), false);
@@ -264,7 +262,7 @@ void UIFtue::ShowFtue() {
 void UIFtue::BindBoardMask() {
     if (game_Mask) return;
     maskCanvas.reset();
-    platform::SceneObject* board = GlobalVars::matchRoot.get();
+    platform::SceneObject* board = FtueScene::BoardRoot();
     if (!board) return;
     game_Mask = UIWindow::Find("Mask", &board->transform());
     if (platform::Transform* mask = game_Mask.get(); mask && mask->parent()) {
@@ -347,8 +345,9 @@ void UIFtue::SizeArea(platform::Vector2 area) {
 void UIFtue::SizeBoard() {
     const ScreenAdaption& screen = ScreenAdaption::Instance();
     const int extra = screen.Aspect < screen.DefaultAspect ? 1 : 0;
-    const float w = GameLogic::BLOCKWIDTH * static_cast<float>(GameLogic::BlockAreaWidth + extra);
-    const float h = GameLogic::BLOCKHEIGHT * static_cast<float>(GameLogic::BlockAreaHeight + extra);
+    const platform::Vector2 cell = FtueScene::CellSize();
+    const float w = cell.x * static_cast<float>(FtueScene::AreaWidth() + extra);
+    const float h = cell.y * static_cast<float>(FtueScene::AreaHeight() + extra);
     SizeArea({w, h});
     if (platform::Transform* board = game_Mask.get()) {
         board->setSizeDelta({w, h});
@@ -573,11 +572,11 @@ void UIFtue::LiftTargets(const Item& step) {
             }
             break;
         case LightType::Game:
-            if (GameLogic* board = GameLogic::Instance) {
+            if (FtueScene::HasBoard()) {
                 for (const LightObj& target : targets) {
                     if (!target.HasGameXY()) continue;
-                    const Position at{static_cast<int>(target.gameX), static_cast<int>(target.gameY)};
-                    platform::SceneObject* cell = board->ShowFtueLight(at.x, at.y);
+                    const Cell at{static_cast<int>(target.gameX), static_cast<int>(target.gameY)};
+                    platform::SceneObject* cell = FtueScene::LiftCell(at.x, at.y);
                     m_liftedCells.push_back(at);
                     if (cell) {
                         m_lightObjs.emplace_back(cell);
@@ -589,7 +588,7 @@ void UIFtue::LiftTargets(const Item& step) {
         case LightType::Room:
             for (const LightObj& target : targets) {
                 if (target.roomLayer == RoomLayer::None) continue;
-                platform::SceneObject* layer = RoomManager::ShowFTUELight(static_cast<int>(target.roomLayer));
+                platform::SceneObject* layer = FtueScene::LiftRoomLayer(static_cast<int>(target.roomLayer));
                 m_roomLifted = true;
                 m_lightObjs.emplace_back(layer);
                 m_clickObjs.emplace_back(layer);
@@ -610,10 +609,9 @@ platform::SceneObject* UIFtue::ResolveTarget(int index) const {
         return platform::Scene::find(target->uiObjPath);
     }
     if (target->HasGameXY()) {
-        GameLogic* board = GameLogic::Instance;
-        return board ? board->GetFtueObj(static_cast<int>(target->gameX), static_cast<int>(target->gameY)) : nullptr;
+        return FtueScene::CellObject(static_cast<int>(target->gameX), static_cast<int>(target->gameY));
     }
-    return ObjectOf(RoomManager::GetDepthLayer(static_cast<int>(target->roomLayer), false));
+    return ObjectOf(FtueScene::RoomLayer(static_cast<int>(target->roomLayer)));
 }
 
 // The target's world point seen through its working camera, brought into the window's UI space,
@@ -757,7 +755,7 @@ void UIFtue::Reset() {
     m_pointCamera.reset();
     SetActive(finger.get(), false);
     m_fingerPlay = -1;
-    if (m_roomLifted) RoomManager::HideFTUELight();
+    if (m_roomLifted) FtueScene::DropRoomLayer();
     m_roomLifted = false;
     if (!m_lightParents.empty()) {
         for (size_t i = 0; i < m_lightObjs.size(); ++i) {
@@ -780,8 +778,8 @@ void UIFtue::Reset() {
         m_lightParents.clear();
         m_lightSiblings.clear();
     }
-    if (GameLogic* board = GameLogic::Instance) {
-        for (const Position& cell : m_liftedCells) board->HideHightLight(cell.x, cell.y);
+    if (FtueScene::HasBoard()) {
+        for (const Cell& cell : m_liftedCells) FtueScene::DropCell(cell.x, cell.y);
     }
     m_liftedCells.clear();
     for (const auto& receiver : m_receivers) FtuePressReceiver::Release(receiver.get());
@@ -823,11 +821,11 @@ bool UIFtue::EngineIs(FtueManager::FtueState state) const {
 }
 
 void UIFtue::LockOthers(bool locked) {
-    if (HudManager::IsAcitve()) {
+    if (HomeHud::IsActive()) {
         if (locked) {
-            HudManager::LockEvent();
+            HomeHud::LockEvent();
         } else {
-            HudManager::UnLockEvent();
+            HomeHud::UnLockEvent();
         }
     }
     UIWindowManager* manager = UIWindowManager::Instance;

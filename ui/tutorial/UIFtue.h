@@ -7,7 +7,6 @@
 #include "platform/scene/Color.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Vector3.h"
-#include "board/Position.h"
 #include "platform/tween/Tween.h"
 #include "ui/tutorial/FtueData.h"
 #include "ui/tutorial/FtueManager.h"
@@ -93,6 +92,11 @@ protected:
 private:
     using Item = FtueData::FTUE::Item;
     using LightObj = FtueData::FTUE::Action::LightObj;
+    // A board cell by column and row.
+    struct Cell {
+        int x = 0;
+        int y = 0;
+    };
 
     const Item* CurrentStep() const;
     const LightObj* Target(int index) const;
@@ -170,7 +174,7 @@ private:
     std::vector<platform::Ref<platform::SceneObject>> m_lightObjs;
     std::vector<platform::Ref<platform::Transform>> m_lightParents;
     std::vector<int> m_lightSiblings;
-    std::vector<Position> m_liftedCells;  // board cells lifted by the step
+    std::vector<Cell> m_liftedCells;      // board cells lifted by the step
     bool m_roomLifted = false;            // the step lifted a room layer
     std::vector<platform::Ref<platform::SceneObject>> m_clickObjs;
     std::vector<platform::Ref<FtuePressReceiver>> m_receivers;
