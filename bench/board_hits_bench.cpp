@@ -17,12 +17,12 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
-#include "level/DropConfig.h"
+#include "board/stage/DropConfig.h"
 #include "ui/animation/AgileManager.h"
 
 namespace {

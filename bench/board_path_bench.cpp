@@ -12,11 +12,11 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "framework/util/Timer.h"
-#include "level/DropConfig.h"
+#include "board/stage/DropConfig.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include "board/BoardGeometry.h"
 #include "board/FlyBombManager.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
@@ -52,15 +53,19 @@ std::deque<GameBlock*> GameArea::m_blockPool;
 GameLayer GameArea::MinLayer = GameLayer::Max;
 GameLayer GameArea::MaxLayer = GameLayer::None;
 
-GameArea::GameArea() = default;
+GameArea::GameArea() {
+    // Start-up installs the obstacle kinds before the first board: a board made without them
+    // plays every obstacle as a plain piece, and takes no level (RefreshStageData refuses).
+    if (!ObstacleKinds::Installed()) GameDebug::LogError("GameArea", "board made before the obstacle kinds were installed");
+}
 
 void GameArea::LeftSteps(int value) {
     leftSteps = value;
     if (StageType == StageData::StageType::Normal) {
         MessageCenter::Instance().SendMessage(MessageName::ON_STEPS_CHANGE, {value});
         // Out of moves: the level flow decides whether the level is won or lost.
-        GameLogic* logic = GameLogic::Instance;
-        if (value < 1 && logic != nullptr && logic->gameArea.get() == this) logic->needCheckStage = true;
+        BoardHost* logic = BoardHost::Current();
+        if (value < 1 && logic != nullptr && logic->HostedArea() == this) logic->MarkStageCheck();
     }
 }
 
@@ -119,7 +124,7 @@ void GameArea::RefreshFlyBombSnapshot(int x, int y) {
         return;
     }
     // Without a hook of its own, the running level's board keeps its fly bombs' targets.
-    if (RunByLevel() && GameLogic::Instance->FlyBombManager) GameLogic::Instance->FlyBombManager->SnapShot.RefreshGridSnapshot(x, y);
+    if (RunByLevel() && BoardHost::Current()->HostedFlyBombs()) BoardHost::Current()->HostedFlyBombs()->SnapShot.RefreshGridSnapshot(x, y);
 }
 
 int GameArea::GetElementFlyBombScore(GameElements element) const {
@@ -204,8 +209,8 @@ bool GameArea::PieceLayerOpen(int x, int y) const {
 }
 
 TBlockColor GameArea::GetRandomColor(const std::vector<int>* customWeight) {
-    const GameLogic* logic = GameLogic::Instance;
-    const bool assisted = logic != nullptr && logic->gameArea.get() == this && logic->useSubWeight;
+    const BoardHost* logic = BoardHost::Current();
+    const bool assisted = logic != nullptr && logic->HostedArea() == this && logic->UsesSubWeight();
     const std::vector<int>& list = customWeight != nullptr ? *customWeight : assisted ? SubColorWeight : ColorWeight;
     if (!list.empty()) {
         const int index = m_gameRandom.Range(0, static_cast<int>(list.size()));

@@ -8,7 +8,7 @@
 
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameMode.h"
 #include "board/hits/GameUitil.h"
 #include "framework/app/AppExtensions.h"
@@ -17,7 +17,7 @@
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
 #include "ui/animation/PresetPlayer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameElements.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/UiImage.h"
 #include "play/LevelEvents.h"
 #include "player/CommonRewards.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "player/GlobalVars.h"
 #include "ui/windows/UIWindowManager.h"
 

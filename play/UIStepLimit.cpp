@@ -1,6 +1,6 @@
 #include "play/UIStepLimit.h"
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
@@ -9,7 +9,7 @@
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
 #include "ui/animation/PresetPlayer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "play/LevelWindow.h"

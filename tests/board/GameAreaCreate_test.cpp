@@ -9,10 +9,10 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRandom.h"
 #include "board/TBlockColor.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "tests/board/BoardTestSupport.h"
 
 namespace tovanest {

@@ -10,11 +10,11 @@
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board_view/LayerItemCupsGroup.h"
 #include "board_view/LayerItemGlassBox.h"
 #include "board_view/LayerItemLink.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/Log.h"
 #include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"

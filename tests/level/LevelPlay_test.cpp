@@ -9,11 +9,11 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/ui/Gestures.h"
 #include "player/GlobalVars.h"
 #include "tests/board/BoardPicture.h"

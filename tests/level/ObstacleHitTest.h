@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
-#include "level/ObstacleContainers.h"
-#include "level/StageData.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/ObstacleContainers.h"
+#include "board/stage/StageData.h"
+#include "board/stage/ObstacleHitServices.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"
 #include "tests/support/BoardPicture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/TGameFlow.h"
 #include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
@@ -32,7 +32,7 @@
 #include "platform/ui/UiImage.h"
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "player/GlobalVars.h"
 #include "platform/ui/RichLabel.h"
 #include "player/LocalUser.h"
