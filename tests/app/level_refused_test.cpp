@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "home/GameState.h"
 #include "home/MapState.h"
 #include "home/UILogin.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/bundles/BundleManifest.h"
