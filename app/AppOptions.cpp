@@ -171,6 +171,9 @@ std::string AppOptions::checkFiles(const std::string& contentDir) const {
     if (!fs::is_directory(status)) return where + " is not a folder";
     fs::directory_iterator listing(contentDir, ec);
     if (ec) return where + " cannot be read: " + ec.message();
+    // The run opens the start scene first: a folder without it holds no packed game.
+    const fs::path scene = fs::path(contentDir) / "scenes" / "start.scene.json";
+    if (!fs::is_regular_file(scene, ec)) return where + " has no start scene (" + scene.string() + ")";
     return {};
 }
 

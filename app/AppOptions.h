@@ -42,7 +42,7 @@ struct AppOptions {
     bool realtimeRun() const { return realtime || (!headless && !fixedStep); }
     // What the run cannot start with, in one line, or "": a --device profile that cannot be read
     // or is not a valid profile, or a content folder (`contentDir`, the one the run uses) that is
-    // missing, not a folder, or cannot be listed.
+    // missing, not a folder, cannot be listed or holds no start scene.
     std::string checkFiles(const std::string& contentDir) const;
     // $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest (else ./tovanest-data).
     static std::string defaultDataDir();

@@ -593,6 +593,18 @@ bool AnswerStoreRestored() {
     return true;
 }
 
+// The box of a level that cannot be played: the player reads it and presses its OK, which goes
+// home. Whether the box was up.
+bool AnswerLevelRefused() {
+    UIMessageBox* box = OpenWindow<UIMessageBox>();
+    if (box == nullptr || box->textTitle == nullptr ||
+        box->textTitle->text() != LocalizationManager::GetLocalizationStr("UIMessageBox_LevelRefusedTitle")) {
+        return false;
+    }
+    if (Press(box->buttonCenter.get())) platform::Log::info("Headless: reads that the level cannot be played and presses OK");
+    return true;
+}
+
 // The developer's automatic-test and auto-lose runs go down the level roads only: their player
 // leaves the house alone.
 bool Furnishes() {
@@ -899,6 +911,7 @@ void Watch() {
     if (HeadlessFinger::Busy()) return;
     LogConfirmedAnswer();
     if (const auto* level = dynamic_cast<const GameState*>(state)) {
+        if (AnswerLevelRefused()) return;
         const platform::SceneObject* tapped = nullptr;
         if (FollowTutorial(level->Logic(), &tapped)) {
             // The tutorial over the retry screen points at its start: that tap starts the retry.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "app/GameTypes.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
+#include "framework/app/State.h"
+#include "home/StartState.h"
+#include "home/StoreWriteNotice.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Phase.h"
@@ -69,6 +73,65 @@ void captureFromWindow(platform::Runtime& runtime, platform::DesktopWindow& wind
     });
 }
 #endif
+
+// The log lines written while a headless run is made and its store opens, held back until it is
+// known that the run goes on: a run that cannot start says so in one line of its own.
+class HeldLines {
+public:
+    HeldLines() {
+        platform::Log::setEcho(false);
+        m_sink = platform::Log::addSink([this](const platform::LogEntry& e) { m_entries.push_back(e); });
+    }
+    ~HeldLines() { release(true); }
+    // Echoes again; with `replay`, writes the held lines first.
+    void release(bool replay) {
+        if (m_sink < 0) return;
+        platform::Log::removeSink(m_sink);
+        m_sink = -1;
+        platform::Log::setEcho(true);
+        if (replay) {
+            for (const auto& e : m_entries) platform::Log::write(e.level, e.text);
+        }
+        m_entries.clear();
+    }
+
+private:
+    std::vector<platform::LogEntry> m_entries;
+    int m_sink = -1;
+};
+
+// Opens the stored preferences; false, with one line on stderr, when their file cannot be opened.
+bool openStoreOrSayWhy(platform::Runtime& runtime, const std::string& program, HeldLines& held) {
+    runtime.prefs();
+    if (const std::string trouble = tovanest::StoreWriteNotice::Trouble(); !trouble.empty()) {
+        held.release(false);
+        std::fprintf(stderr, "%s: cannot start: %s\n", program.c_str(), trouble.c_str());
+        return false;
+    }
+    held.release(true);
+    return true;
+}
+
+// A headless run whose first writes are refused (a full disk) stops at once, exit 3, with one line
+// on stderr: nothing it played would be kept. Once the start screen is left, a refused write is
+// only logged (by the store, once) and the run plays on.
+void StopWhenTheStartCannotStore(platform::Runtime& runtime, const std::string& program) {
+    auto started = std::make_shared<bool>(false);
+    runtime.registerPhaseHook(platform::Phase::LateUpdate, [&runtime, program, started] {
+        if (*started || runtime.hasQuit()) return;
+        const tovanest::App* app = tovanest::App::Instance;
+        const tovanest::State* state = app ? app->CurentState() : nullptr;
+        if (state != nullptr && dynamic_cast<const tovanest::StartState*>(state) == nullptr) {
+            *started = true;
+            return;
+        }
+        const std::string trouble = tovanest::StoreWriteNotice::Trouble();
+        if (trouble.empty()) return;
+        *started = true;
+        std::fprintf(stderr, "%s: cannot start: %s\n", program.c_str(), trouble.c_str());
+        runtime.requestQuit(3);
+    });
+}
 
 }  // namespace
 
@@ -133,7 +196,12 @@ int main(int argc, char** argv) {
     run.captures = options->captures;
 
     try {
+        std::optional<HeldLines> held;
+        if (options->headless) held.emplace();
         platform::Runtime runtime(std::move(ro));
+        // A headless run whose progress cannot be stored stops before it starts, with one line;
+        // a window run says so in a box on the start screen and plays on in memory.
+        if (held && !openStoreOrSayWhy(runtime, program, *held)) return 3;
         startPlatformServices(runtime);
 #if TOVANEST_WITH_WINDOW
         if (window) {
@@ -147,6 +215,7 @@ int main(int argc, char** argv) {
         // A developer's window run also logs where its screen can be tapped, for drivers outside.
         if (window && platform::Application::isDevelopmentBuild()) WindowGuide::Install(runtime, window->events().fit());
 #endif
+        if (options->headless) StopWhenTheStartCannotStore(runtime, program);
         StageEntry::Install(runtime, options->stage);
         App::ForcedABUser = options->abGroup;
         return runtime.run(run);

@@ -115,7 +115,13 @@ void BundleAsset::LoadSpriteAtlas(std::string_view atlasName) {
         if (TryLoadAtlas(name + "_low")) return;
     }
     if (!entry || !entry->HasAtlas(name)) {
-        GameDebug::LogError(kTag, missingAtlas(name));
+        // A bundle that packs no atlas at all draws nothing from one (its sprites come from
+        // another bundle): asking it for one fails nothing, and is only a develop-mode line.
+        if (entry && entry->atlas.empty()) {
+            GameDebug::Log(kTag, missingAtlas(name));
+        } else {
+            GameDebug::LogError(kTag, missingAtlas(name));
+        }
         return;
     }
     if (!HasAtlas(name)) TryLoadAtlas(name);

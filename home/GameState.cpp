@@ -18,6 +18,7 @@
 #include "home/app/TovanestSettingData.h"
 #include "home/app/TovanesteApp.h"
 #include "home/HudManager.h"
+#include "home/LevelRefusedNotice.h"
 #include "home/UILoading.h"
 #include "board/stage/StageData.h"
 #include "platform/scene/Resources.h"
@@ -26,6 +27,7 @@
 #include "play/UIGameTop.h"
 #include "player/GlobalVars.h"
 #include "player/ScreenStates.h"
+#include "ui/windows/UIMessageBox.h"
 #include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
@@ -132,9 +134,11 @@ void GameState::LoadGame() {
         AdoptTopBar();
         return;
     }
-    // A level that cannot be set up (logged by the board) leaves the state without a board.
+    // A level that cannot be set up (logged by the board) leaves the state without a board; a box
+    // says so, and its OK goes home.
     m_logic->UnloadGame();
     m_logic.reset();
+    LevelRefusedNotice::Show(UI.Get<UIMessageBox>(), GlobalVars::CurStageNum);
 }
 
 void GameState::AdoptTopBar() {

@@ -31,6 +31,7 @@
 #include "home/RemindDotManager.h"
 #include "home/TovanestAudioController.h"
 #include "home/StoreRestoreNotice.h"
+#include "home/StoreWriteNotice.h"
 #include "home/UILogin.h"
 #include "home/UIMainLoading.h"
 #include "platform/scene/Resources.h"
@@ -201,7 +202,7 @@ const StartState::Step StartState::kLoadCompleteSteps[] = {
      [](StartState& s) {
          if (s.UI.Create<UILogin>()) {
              s.UI.Show<UILogin>();
-             StoreRestoreNotice::Show();
+             if (!StoreRestoreNotice::Show()) StoreWriteNotice::Show();
          } else {
              GameDebug::LogError("StartState", "The login window could not be made");
          }

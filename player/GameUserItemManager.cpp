@@ -15,6 +15,7 @@
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "player/ScreenStates.h"
+#include "player/StoredBooking.h"
 #include "platform/json/Converter.h"
 #include "platform/json/Json.h"
 #include "platform/time/Time.h"
@@ -157,24 +158,41 @@ bool GameUserItemManager::UseItem(GameItem item, int count, std::string_view sou
                      GetItemCount(item, userItemDatas.m_normalItems);
     if (held < count) return false;
 
-    if (source == "PreGame") {
-        const int used = DB::GetInt(kPreGameUseKey, 0);
-        if (used == 1) App::AddHighValueUserScore("UseBooster");
-        DB::SetInt(kPreGameUseKey, used + 1);
+    // A use is one booking: the spent entries, the stored record of the items and the use
+    // counters are stored together, at once, or not at all (and then nothing is spent).
+    const UserItemData dataBefore = userItemDatas;
+    const std::vector<GameUserItem> temporaryBefore = m_temporaryItem;
+    struct Spent {
+        int count;
+        UserItemType type;
+    };
+    std::vector<Spent> spent;
+    const bool booked = StoredBooking::Run("The use of " + std::to_string(count) + " " + ToString(item), [&] {
+        if (source == "PreGame") {
+            const int used = DB::GetInt(kPreGameUseKey, 0);
+            if (used == 1) App::AddHighValueUserScore("UseBooster");
+            DB::SetInt(kPreGameUseKey, used + 1);
+        }
+        int left = count;
+        while (left > 0) {
+            Entry* entry = GetItem(item);
+            if (entry == nullptr) break;  // cannot happen: the entries were counted above
+            const int take = std::min(entry->Count, left);
+            entry->Count -= take;
+            left -= take;
+            if (entry->Type == UserItemType::FreeBox) continue;  // temporary entries are spent silently
+            spent.push_back(Spent{take, entry->Type});
+        }
+        if (!spent.empty()) DB::SetString(kStoreKey, platform::json::toJson(userItemDatas));
+    });
+    if (!booked) {
+        userItemDatas = dataBefore;
+        m_temporaryItem = temporaryBefore;
+        return false;
     }
-    int left = count;
-    bool stored = false;
-    while (left > 0) {
-        Entry* entry = GetItem(item);
-        if (entry == nullptr) break;  // cannot happen: the entries were counted above
-        const int take = std::min(entry->Count, left);
-        entry->Count -= take;
-        left -= take;
-        if (entry->Type == UserItemType::FreeBox) continue;  // temporary entries are spent silently
-        stored = true;
-        LogUseItemEvent(item, take, source, entry->Type);
-    }
-    if (stored) {
+    if (!spent.empty()) {
+        for (const Spent& s : spent) LogUseItemEvent(item, s.count, source, s.type);
+        // The stored record is up to date; the cloud hears of it with the next save.
         ++m_saveRequestCount;
         MessageCenter::Instance().SendMessage(MessageName::ON_USER_ITEM_CHANGE);
     }

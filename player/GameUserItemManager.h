@@ -27,8 +27,9 @@ namespace tovanest {
 
 // The player's counted items. Normal entries are kept and saved; timed entries are counted until
 // a UTC end time and swept once a minute after it; temporary (FreeBox) entries are spent first
-// and never saved. The record is stored as JSON under "UserItemData": a change only counts a save
-// request, and the per-frame update saves (and asks for one cloud upload) at most once a second;
+// and never saved. The record is stored as JSON under "UserItemData": a use is stored at once (one
+// booking); any other change only counts a save request, and the per-frame update saves (and asks
+// for one cloud upload) at most once a second;
 // SavePending stores what is waiting at once, for the app's pause and quit. Time-limited items
 // (unlimited boosters, hearts, double collect) are countdowns kept by InfiniteItemManager.
 //
@@ -114,8 +115,9 @@ public:
     // refused with a logged error.
     void AddItem(GameItem item, int count, int timeLimit, std::string_view source);
     // Spends count of the item from its entries in the order GetItem picks them, across entries
-    // when one holds too few. False, and nothing changes, for None, a count of 0 or less, or when
-    // all the entries together hold fewer.
+    // when one holds too few; the use is stored at once, as one booking with its counters. False,
+    // and nothing changes, for None, a count of 0 or less, when all the entries together hold
+    // fewer, or when the store refuses the booking.
     bool UseItem(GameItem item, int count, std::string_view source);
     // The entry to spend from: the first temporary one holding some; else the timed one with the
     // least time left (the earlier on a tie); else the first normal one; else none.

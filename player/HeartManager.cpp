@@ -89,7 +89,8 @@ void HeartManager::LoadHeart() {
 void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
     // A heart spent or refilled is one booking with its refill clocks: a restart never finds the
     // count without the clock that refills it.
-    StoredBooking::Run("A change of " + std::to_string(count) + " hearts", [&] {
+    const int before = heartCount;
+    const bool stored = StoredBooking::Run("A change of " + std::to_string(count) + " hearts", [&] {
         CountDownManager* countDown = CountDownManager::Instance;
         if (count < 0 && heartCount == MaxHeartCount) {
             // Leaving a full count: the refill starts.
@@ -120,6 +121,7 @@ void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
         if (source != "Load" && count > 0) OutOfHeartManager::SolveOutOfHeart(source);
         DB::SetInt(HEART_COUNT_KEY, heartCount);
     });
+    if (!stored) heartCount = before;  // the count in play is the stored one
 }
 
 bool HeartManager::CanUseHeart() { return UnlimitedHearts() || heartCount > 0; }

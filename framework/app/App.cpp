@@ -89,12 +89,23 @@ std::vector<std::string> splitLines(const std::string& text) {
     return parts;
 }
 
+// The app's states are being destroyed with it.
+bool s_closing = false;
+
 }  // namespace
 
 App::App() = default;
 
 App::~App() {
     if (Instance == this) Instance = nullptr;
+    // The states go first, while the app is still whole: their unloading may ask for the edition,
+    // whose entry component is already gone when the app ends with it.
+    s_closing = true;
+    m_state = nullptr;
+    m_targetState = nullptr;
+    m_freshTarget.reset();
+    m_stateMap.clear();
+    s_closing = false;
 }
 
 // ---- properties ----
@@ -102,7 +113,8 @@ App::~App() {
 const AppSkin* App::Skin() {
     AppLoader* loader = m_loader.get();
     if (!loader) {
-        GameDebug::LogError("App", "m_loader is null! Please check code init order!");
+        // While the app ends with its entry component there is no edition left to ask for.
+        if (!s_closing) GameDebug::LogError("App", "m_loader is null! Please check code init order!");
         return nullptr;
     }
     return &loader->Skin;

@@ -5,6 +5,7 @@
 
 #include "framework/services/GameDebug.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/PrefsWriteError.h"
 #include "platform/text/Culture.h"
 #include "platform/text/Format.h"
@@ -35,7 +36,8 @@ bool TryWrite(std::string_view operation, std::string_view key, Write&& write) {
         write();
         return true;
     } catch (const platform::PrefsWriteError& error) {
-        GameDebug::LogError(kTag, std::string(operation) + "(" + Quoted(key) + ") was not stored: " + error.what());
+        GameDebug::LogNotStored(kTag, std::string(operation) + "(" + Quoted(key) + ") was not stored: " + error.what(),
+                                error.told());
         return false;
     }
 }
@@ -47,8 +49,11 @@ template <class SaveChanges, class Write>
 bool WriteTracked(std::string_view operation, std::string_view key, SaveChanges&& saveChanges, Write&& write) {
     if (!DB::CheckSyncKey(key)) return TryWrite(operation, key, std::forward<Write>(write));
     return TryWrite(operation, key, [&] {
-        Prefs::transact([&] {
-            if (!saveChanges()) throw platform::PrefsWriteError("its change counter could not be written");
+        Prefs::store().transact([&] {
+            if (!saveChanges()) {
+                throw platform::PrefsWriteError("its change counter could not be written",
+                                                !Prefs::store().writeFailure().empty());
+            }
             write();
         });
     });
@@ -151,7 +156,7 @@ int32_t DB::GetInt(std::string_view key, int32_t defaultValue) { return Prefs::g
 
 void DB::SetInt(std::string_view key, int32_t value) {
     WriteTracked("SetInt", key, [&] { return SaveIntChanges(key, value); },
-                 [&] { Prefs::setInt(key, value); });
+                 [&] { Prefs::store().setInt(key, value); });
 }
 
 int64_t DB::GetLong(std::string_view key) {
@@ -169,7 +174,7 @@ int64_t DB::GetLong(std::string_view key, int64_t defaultValue) {
 
 void DB::SetLong(std::string_view key, int64_t value) {
     WriteTracked("SetLong", key, [&] { return SaveLongChanges(key, value); },
-                 [&] { Prefs::setString(key, std::to_string(value)); });
+                 [&] { Prefs::store().setString(key, std::to_string(value)); });
 }
 
 float DB::GetFloat(std::string_view key) { return Prefs::getFloat(key, 0.0f); }
@@ -178,7 +183,7 @@ float DB::GetFloat(std::string_view key, float defaultValue) { return Prefs::get
 
 void DB::SetFloat(std::string_view key, float value) {
     WriteTracked("SetFloat", key, [&] { return SaveFloatChanges(key, value); },
-                 [&] { Prefs::setFloat(key, value); });
+                 [&] { Prefs::store().setFloat(key, value); });
 }
 
 std::string DB::GetString(std::string_view key) { return Prefs::getString(key); }
@@ -188,15 +193,15 @@ std::string DB::GetString(std::string_view key, std::string_view defaultValue) {
 }
 
 void DB::SetString(std::string_view key, std::string_view value) {
-    TryWrite("SetString", key, [&] { Prefs::setString(key, value); });
+    TryWrite("SetString", key, [&] { Prefs::store().setString(key, value); });
 }
 
 void DB::DeleteKey(std::string_view key) {
-    TryWrite("DeleteKey", key, [&] { Prefs::deleteKey(key); });
+    TryWrite("DeleteKey", key, [&] { Prefs::store().deleteKey(key); });
 }
 
 void DB::DeleteAll() {
-    TryWrite("DeleteAll", "", [] { Prefs::deleteAll(); });
+    TryWrite("DeleteAll", "", [] { Prefs::store().deleteAll(); });
 }
 
 void DB::Save() {}
@@ -207,7 +212,7 @@ bool DB::SetIntArray(std::string_view key, const std::vector<int>& intArray) {
     if (intArray.empty()) return false;
     const std::string text = Join(intArray, kArraySeparator, [](int v) { return std::to_string(v); });
     return WriteTracked("SetIntArray", key, [&] { return SaveIntArrayChanges(key, intArray); },
-                        [&] { Prefs::setString(key, text); });
+                        [&] { Prefs::store().setString(key, text); });
 }
 
 std::vector<int> DB::GetIntArray(std::string_view key) { return ParseArray<int>("GetIntArray", key, ParseInt); }
@@ -223,7 +228,7 @@ std::vector<int> DB::GetIntArray(std::string_view key, int defaultValue, int def
 bool DB::SetFloatArray(std::string_view key, const std::vector<float>& floatArray) {
     if (floatArray.empty()) return false;
     const std::string text = Join(floatArray, kArraySeparator, FloatText);
-    return TryWrite("SetFloatArray", key, [&] { Prefs::setString(key, text); });
+    return TryWrite("SetFloatArray", key, [&] { Prefs::store().setString(key, text); });
 }
 
 std::vector<float> DB::GetFloatArray(std::string_view key) {
@@ -238,7 +243,7 @@ std::vector<float> DB::GetFloatArray(std::string_view key, float defaultValue, i
 bool DB::SetBoolArray(std::string_view key, const std::vector<bool>& boolArray) {
     if (boolArray.empty()) return false;
     const std::string text = Join(boolArray, kArraySeparator, [](bool v) { return v ? "True" : "False"; });
-    return TryWrite("SetBoolArray", key, [&] { Prefs::setString(key, text); });
+    return TryWrite("SetBoolArray", key, [&] { Prefs::store().setString(key, text); });
 }
 
 std::vector<bool> DB::GetBoolArray(std::string_view key) {
@@ -270,7 +275,7 @@ platform::Vector3 DB::GetVector3(std::string_view key) {
 bool DB::SetStringArray(std::string_view key, char separator, const std::vector<std::string>& stringArray) {
     if (stringArray.empty()) return false;
     const std::string text = Join(stringArray, separator, [](const std::string& v) -> const std::string& { return v; });
-    return TryWrite("SetStringArray", key, [&] { Prefs::setString(key, text); });
+    return TryWrite("SetStringArray", key, [&] { Prefs::store().setString(key, text); });
 }
 
 bool DB::SetStringArray(std::string_view key, const std::vector<std::string>& stringArray) {
@@ -312,26 +317,26 @@ bool DB::CheckSyncKey(std::string_view key) {
 void DB::ClearCoreResourceChange(std::string_view key) {
     if (!CheckSyncKey(key)) return;
     const std::string counter = ChangeKey(key);
-    TryWrite("ClearCoreResourceChange", counter, [&] { Prefs::deleteKey(counter); });
+    TryWrite("ClearCoreResourceChange", counter, [&] { Prefs::store().deleteKey(counter); });
 }
 
 bool DB::SaveIntChanges(std::string_view key, int32_t value) {
     const std::string counterKey = ChangeKey(key);
     const int32_t change = platform::wrapping::sub(value, GetInt(key, 0));
     const int32_t counter = platform::wrapping::add(GetInt(counterKey, 0), change);
-    return TryWrite("SaveIntChanges", counterKey, [&] { Prefs::setInt(counterKey, counter); });
+    return TryWrite("SaveIntChanges", counterKey, [&] { Prefs::store().setInt(counterKey, counter); });
 }
 
 bool DB::SaveLongChanges(std::string_view key, int64_t value) {
     const std::string counterKey = ChangeKey(key);
     const int64_t counter = WrappingAdd(GetLong(counterKey, 0), WrappingSub(value, GetLong(key, 0)));
-    return TryWrite("SaveLongChanges", counterKey, [&] { Prefs::setString(counterKey, std::to_string(counter)); });
+    return TryWrite("SaveLongChanges", counterKey, [&] { Prefs::store().setString(counterKey, std::to_string(counter)); });
 }
 
 bool DB::SaveFloatChanges(std::string_view key, float value) {
     const std::string counterKey = ChangeKey(key);
     const float counter = GetFloat(counterKey, 0.0f) + value - GetFloat(key, 0.0f);
-    return TryWrite("SaveFloatChanges", counterKey, [&] { Prefs::setFloat(counterKey, counter); });
+    return TryWrite("SaveFloatChanges", counterKey, [&] { Prefs::store().setFloat(counterKey, counter); });
 }
 
 bool DB::SaveIntArrayChanges(std::string_view key, const std::vector<int>& value) {
@@ -352,7 +357,7 @@ bool DB::SaveIntArrayChanges(std::string_view key, const std::vector<int>& value
         }
     }
     const std::string text = Join(counter, kArraySeparator, [](int v) { return std::to_string(v); });
-    return TryWrite("SaveIntArrayChanges", counterKey, [&] { Prefs::setString(counterKey, text); });
+    return TryWrite("SaveIntArrayChanges", counterKey, [&] { Prefs::store().setString(counterKey, text); });
 }
 
 }  // namespace tovanest

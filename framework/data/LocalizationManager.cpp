@@ -213,7 +213,8 @@ void LocalizationManager::FixCurLanguage() {
             DB::SetInt(kUserLanguageKey, static_cast<int>(system));
         });
     } catch (const platform::PrefsWriteError& error) {
-        GameDebug::LogError(kTag, std::string("The first start's language was not stored: ") + error.what());
+        GameDebug::LogNotStored(kTag, std::string("The first start's language was not stored: ") + error.what(),
+                                error.told());
     }
 }
 

@@ -122,7 +122,7 @@ void FireBaseFlag::WriteFetchedValues(const RemoteConfigKit& kit) {
             }
         });
     } catch (const platform::PrefsWriteError& error) {
-        GameDebug::LogError(Tag, std::string("The fetched flags were not stored: ") + error.what());
+        GameDebug::LogNotStored(Tag, std::string("The fetched flags were not stored: ") + error.what(), error.told());
     }
 }
 

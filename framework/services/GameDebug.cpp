@@ -30,11 +30,19 @@ void GameDebug::Log(std::string_view tag, std::string_view message) {
 }
 
 void GameDebug::LogError(std::string_view tag, std::string_view message) {
-    if (platform::Application::isEditor() || App::DevelopMode()) {
-        platform::Log::error(Prefix(tag) + "---[" + Seconds() + "]---" + std::string(message));
-        return;
-    }
+    // An error reaches the platform log (and so stderr) in every build; a device build outside
+    // develop mode also hands it to the crash-report service.
+    platform::Log::error(Prefix(tag) + "---[" + Seconds() + "]---" + std::string(message));
+    if (platform::Application::isEditor() || App::DevelopMode()) return;
     CrashReport::Send(CrashReportKit::Level::Error, Prefix(tag) + "---" + std::string(message));
+}
+
+void GameDebug::LogNotStored(std::string_view tag, std::string_view message, bool told) {
+    if (told) {
+        Log(tag, message);
+    } else {
+        LogError(tag, message);
+    }
 }
 
 void GameDebug::DebugTrace(std::string_view tag, std::string_view message) {

@@ -12,7 +12,10 @@ class PrefsStore;
 
 // Static access to the stored preferences of the running app. The runtime installs its store;
 // without one (plain unit tests) a memory-only store stands in, so game code works unchanged.
-// See PrefsStore for the rules (typed values, durable writes, groups, PrefsWriteError).
+// See PrefsStore for the rules (typed values, durable writes, groups, PrefsWriteError). A write or
+// an outermost group that the file refused and the store has logged already (a full disk:
+// PrefsWriteError::told) is not thrown here: the old values stay and the caller goes on. Callers
+// that must know use store() directly.
 class Prefs {
 public:
     // Non-owning; nullptr returns to the memory-only stand-in.

@@ -9,6 +9,7 @@
 #include <bit>
 #include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/device/Log.h"
@@ -85,11 +86,24 @@ void noteCommit() {
     if (commits == killAfter) std::raise(SIGKILL);
 }
 
+// Test-only full-disk hook, off by default: with TOVANEST_FULL_DISK_AFTER_COMMIT set to N, a store
+// file takes N commits and then refuses every write as a full disk does (0: from the first).
+long fullDiskAfter() {
+    static const long after = [] {
+        const char* text = std::getenv("TOVANEST_FULL_DISK_AFTER_COMMIT");
+        return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : -1L;
+    }();
+    return after;
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore() = default;
 
-PrefsStore::PrefsStore(std::string path) : m_path(std::move(path)) { open(); }
+PrefsStore::PrefsStore(std::string path) : m_path(std::move(path)) {
+    open();
+    if (m_db != nullptr && fullDiskAfter() == 0) m_fullDisk = true;
+}
 
 PrefsStore::~PrefsStore() {
     m_copy.reset();  // a copy under way finishes first
@@ -151,6 +165,7 @@ void PrefsStore::restoreFromCopy(const std::string& damage, bool opensAnyway) {
     const std::string what = "Stored preferences at '" + m_path + "' are damaged (" + damage +
                              ") and were not restored (" + why + ")";
     if (!opensAnyway) {
+        m_openFailure = "the file is damaged (" + damage + ") and could not be put back from its last good copy";
         Log::error(what + ". Preferences are kept in memory for this run only; the file is left as it is.");
         return;
     }
@@ -161,6 +176,7 @@ void PrefsStore::restoreFromCopy(const std::string& damage, bool opensAnyway) {
 }
 
 void PrefsStore::logUnopened(const std::string& error) {
+    m_openFailure = error;
     Log::error("Stored preferences could not be opened at '" + m_path + "': " + error +
                ". Preferences are kept in memory for this run only; the file is left as it is.");
 }
@@ -229,6 +245,14 @@ void PrefsStore::committed() {
 
 void PrefsStore::waitForCopy() {
     if (m_copy) m_copy->wait();
+}
+
+void PrefsStore::keepInMemory() {
+    if (m_groupDepth > 0) throw std::logic_error("PrefsStore::keepInMemory inside a group of writes");
+    if (m_db == nullptr) return;
+    waitForCopy();
+    closeDatabase();
+    Log::warning("Stored preferences at '" + m_path + "' are kept in memory for the rest of this run.");
 }
 
 bool PrefsStore::takeRestoreNotice() {
@@ -321,7 +345,7 @@ void PrefsStore::checkWritable(std::string_view operation, std::string_view key)
     const bool groupFailed = m_groupDepth > 0 && m_groupFailed;
     if (!groupFailed && m_failingWrites <= 0) return;
     const std::string what = "Stored preference " + std::string(operation) + " of '" + std::string(key) + "'";
-    if (groupFailed) throw PrefsWriteError(what + " refused: an earlier write of its group failed");
+    if (groupFailed) throw PrefsWriteError(what + " refused: an earlier write of its group failed", m_groupFailureTold);
     --m_failingWrites;
     refuse(what + " failed (injected failure)");
 }
@@ -331,10 +355,37 @@ void PrefsStore::throwSqlError(sqlite3_stmt* statement, std::string_view operati
                           "' failed: " + sqlite3_errmsg(m_db);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    refuse(std::move(message));
+    refuseFromFile(std::move(message));
+}
+
+void PrefsStore::refuseFromFile(std::string message) {
+    if (m_writeFailure.empty()) {
+        Log::error("Stored preferences at '" + m_path + "' cannot be written: " + message +
+                   ". The game goes on with what is stored; the next change tries again.");
+    }
+    m_writeFailure = message;
+    if (m_groupDepth > 0) {
+        m_groupFailed = true;
+        m_groupFailureTold = true;
+    }
+    throw PrefsWriteError(message, true);
+}
+
+void PrefsStore::noteStored() {
+    if (!m_writeFailure.empty()) {
+        Log::info("Stored preferences at '" + m_path + "' are written again.");
+        m_writeFailure.clear();
+    }
+    ++m_commits;
+    if (fullDiskAfter() > 0 && m_commits >= fullDiskAfter()) m_fullDisk = true;
 }
 
 void PrefsStore::runWrite(sqlite3_stmt* statement, std::string_view operation, std::string_view key) {
+    if (m_fullDisk) {
+        sqlite3_clear_bindings(statement);
+        refuseFromFile("Stored preference " + std::string(operation) + " of '" + std::string(key) +
+                       "' failed: database or disk is full");
+    }
     if (m_groupDepth > 0 && !m_groupBegun) {
         if (sqlite3_step(m_begin) != SQLITE_DONE) {
             sqlite3_clear_bindings(statement);
@@ -348,6 +399,7 @@ void PrefsStore::runWrite(sqlite3_stmt* statement, std::string_view operation, s
     sqlite3_clear_bindings(statement);
     if (m_groupDepth == 0) {
         committed();
+        noteStored();
         noteCommit();
     }
 }
@@ -363,6 +415,13 @@ void PrefsStore::remember(std::string_view key) {
 
 void PrefsStore::store(std::string_view key, Value value) {
     checkWritable("write", key);
+    // The value the key holds already: nothing to write (floats compare by their bits, as stored).
+    if (auto held = m_values.find(key); held != m_values.end() && held->second.index() == value.index()) {
+        const float* f = std::get_if<float>(&value);
+        const bool same = f != nullptr ? std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(held->second))
+                                       : held->second == value;
+        if (same) return;
+    }
     if (m_db != nullptr) {
         bindKey(m_upsert, 1, key);
         if (const auto* i = std::get_if<int32_t>(&value)) {
@@ -432,18 +491,20 @@ void PrefsStore::leaveGroup() {
     if (--m_groupDepth > 0) return;
     constexpr std::string_view refused = "A group of stored-preference writes was not stored: ";
     if (m_groupFailed) {
+        const bool told = m_groupFailureTold;
         rollBackGroup();
-        throw PrefsWriteError(std::string(refused) + "one of its writes was refused");
+        throw PrefsWriteError(std::string(refused) + "one of its writes was refused", told);
     }
     if (m_groupBegun) {
         if (sqlite3_step(m_commit) != SQLITE_DONE) {
             std::string message = std::string(refused) + "its commit failed: " + sqlite3_errmsg(m_db);
             sqlite3_reset(m_commit);
             rollBackGroup();
-            throw PrefsWriteError(message);
+            refuseFromFile(std::move(message));
         }
         sqlite3_reset(m_commit);
         committed();
+        noteStored();
         noteCommit();
     }
     m_groupBegun = false;
@@ -468,6 +529,7 @@ void PrefsStore::rollBackGroup() {
     m_undo.clear();
     m_groupBegun = false;
     m_groupFailed = false;
+    m_groupFailureTold = false;
 }
 
 }  // namespace platform

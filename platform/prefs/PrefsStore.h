@@ -35,7 +35,14 @@ enum class PrefKind : int { Int = 1, Float = 2, String = 3 };
 // Reads come from an in-memory copy loaded when the store opens; opening the store again counts as
 // a fresh start of the app. A file that cannot be opened (unwritable folder, damaged or read-only
 // file) is logged as an error and left untouched: the store then keeps its values in memory for
-// this run only. A failed write throws PrefsWriteError and keeps the previous value.
+// this run only (openFailure says why). A failed write throws PrefsWriteError and keeps the
+// previous value.
+//
+// A file that stops taking writes (a full disk) is logged once, when the first write fails; the
+// writes refused after it are not logged again (their PrefsWriteError says told()). Nothing is
+// retried by the store: the next change is the next try, and once a write is stored again that is
+// logged too. A write of the value a key already holds is not written again (it would change
+// nothing), so unchanged values never reach the disk.
 //
 // A damaged file is restored, not lost: after the first committed write of each start, a copy of
 // the file is made beside it (PrefsLastGoodCopy, on a worker thread). When the store opens a file
@@ -60,6 +67,11 @@ public:
     const std::string& path() const { return m_path; }
     // True when writes reach the file; false for a memory-only store or a file that failed to open.
     bool persistent() const { return m_db != nullptr; }
+    // Why the file given could not be opened, so that the store keeps its values in memory only;
+    // "" when it opened (or no file was asked for).
+    const std::string& openFailure() const { return m_openFailure; }
+    // Why the last write to the file failed, while writes fail; "" once a write is stored again.
+    const std::string& writeFailure() const { return m_writeFailure; }
 
     // Keys are case-sensitive; "" is a key like any other.
     bool hasKey(std::string_view key) const;
@@ -86,6 +98,11 @@ public:
     void transact(PrefsGroupBody body);
     bool inGroup() const { return m_groupDepth > 0; }
 
+    // Stops writing the file: from now on the values live in memory only, for this run, and the
+    // file keeps what it held. For a store whose file refuses the writes of the start (a full
+    // disk), so that the game can play on. Not inside a group.
+    void keepInMemory();
+
     // True once after the store was restored from its last good copy when it opened.
     bool takeRestoreNotice();
     // Waits for the last good copy under way, if any (the store's end waits too).
@@ -95,6 +112,10 @@ public:
     // nothing; inside a group such a refusal fails the whole group. A count of 0 or less cancels
     // pending failures.
     void failNextWrites(int count);
+    // Test hook: while on, every write that reaches the file fails as on a full disk (logged once,
+    // as a real one is). The environment variable TOVANEST_FULL_DISK_AFTER_COMMIT=N turns it on
+    // after the N-th commit of a file store (0: before the first write).
+    void simulateFullDisk(bool on) { m_fullDisk = on; }
 
 private:
     using Value = std::variant<int32_t, float, std::string>;
@@ -130,6 +151,10 @@ private:
     void leaveFailedGroup();
     void rollBackGroup();
     [[noreturn]] void refuse(std::string message);
+    // A write that reached the file and failed: logged when it is the first of a run of failures.
+    [[noreturn]] void refuseFromFile(std::string message);
+    // After a commit: a run of failures has ended; counts commits for the full-disk hook.
+    void noteStored();
     [[noreturn]] void throwSqlError(sqlite3_stmt* statement, std::string_view operation,
                                     std::string_view key);
 
@@ -146,9 +171,14 @@ private:
     std::unique_ptr<PrefsLastGoodCopy> m_copy;  // file stores only
     bool m_copyMade = false;
     bool m_restored = false;
+    std::string m_openFailure;
+    std::string m_writeFailure;
+    bool m_fullDisk = false;
+    long m_commits = 0;
 
     int m_groupDepth = 0;
     bool m_groupFailed = false;
+    bool m_groupFailureTold = false;  // the failure came from the file, and the store logged it
     bool m_groupBegun = false;  // the group's SQL transaction is open
     std::vector<Undo> m_undo;
 };

@@ -734,6 +734,85 @@ TEST_F(AppRun, ABadDeviceProfileOrContentFolderExitsTwoWithOneLine) {
     }
 }
 
+// Every start that cannot go on stops at once with a non-zero exit and says on one line what is
+// wrong and where: a bad command line (its usage follows), a device profile or content folder it
+// cannot use, a content folder without the packed game, and, headless, a store that cannot keep
+// the progress (its file cannot be opened, or the disk refuses the start's writes).
+TEST_F(AppRun, AFatalStartExitsNonZeroWithOneLineThatSaysWhatAndWhere) {
+    const fs::path empty = m_dir / "empty-content";
+    fs::create_directories(empty);
+    const fs::path aFile = m_dir / "a-file";
+    std::ofstream(aFile) << "x";
+    const fs::path folderForFile = m_dir / "folder-for-file";
+    fs::create_directories(folderForFile / "prefs.sqlite");
+    const fs::path fullDisk = m_dir / "full-disk";
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string env;
+        int exitCode;
+        std::string said;   // a part of the line that says it
+        bool onlyLine;      // nothing else is written (no usage, no run)
+    };
+    const Case cases[] = {
+        {"an unknown option", "--bogus --data-dir '" + dataDir() + "'", "", 2, "unknown option: --bogus", false},
+        {"a missing device profile", "--headless --device '" + (m_dir / "none.json").string() + "' --data-dir '" + dataDir() + "'",
+         "", 2, "--device: Device profile '" + (m_dir / "none.json").string() + "'", true},
+        {"a missing content folder", "--headless --content-dir '" + (m_dir / "none").string() + "' --data-dir '" + dataDir() + "'",
+         "", 2, "content folder '" + (m_dir / "none").string() + "' does not exist", true},
+        {"a content folder without the game", "--headless --content-dir '" + empty.string() + "' --data-dir '" + dataDir() + "'",
+         "", 2, "content folder '" + empty.string() + "' has no start scene", true},
+        {"a data folder that cannot be made", "--headless --frames 30 --data-dir '" + (aFile / "data").string() + "'", "", 3,
+         "cannot start: the stored preferences at '" + (aFile / "data" / "prefs.sqlite").string() + "' could not be opened", true},
+        {"a folder where the store's file should be", "--headless --frames 30 --data-dir '" + folderForFile.string() + "'", "", 3,
+         "cannot start: the stored preferences at '" + (folderForFile / "prefs.sqlite").string() + "' could not be opened", true},
+        {"a full disk", "--headless --frames 300 --data-dir '" + fullDisk.string() + "'", "TOVANEST_FULL_DISK_AFTER_COMMIT=0", 3,
+         "cannot start: the stored preferences at '" + (fullDisk / "prefs.sqlite").string() + "' cannot be written", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run(c.args, c.env);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.text;
+        ASSERT_FALSE(r.lines.empty());
+        const std::string first = c.onlyLine || c.exitCode == 2 ? r.lines.front() : "";
+        EXPECT_EQ(countContaining(r.lines, c.said), 1) << r.text;
+        if (c.exitCode == 2) {
+            EXPECT_NE(first.find(c.said), std::string::npos) << r.text;
+        }
+        if (c.onlyLine) {
+            EXPECT_EQ(r.lines.size(), 1u) << r.text;
+        }
+    }
+    // The full disk's start: one error from the store, not one for each write it refused, and no
+    // screen past the start.
+    RunResult full = run("--headless --frames 300 --data-dir '" + fullDisk.string() + "'", "TOVANEST_FULL_DISK_AFTER_COMMIT=0");
+    EXPECT_EQ(countContaining(full.lines, "] Error"), 1) << full.text;
+    EXPECT_EQ(countContaining(full.lines, "Screen state: MapState"), 0) << full.text;
+}
+
+// A disk that fills up once the first level has begun: the store says so once, and the run plays
+// on through the level and home without a loop of errors.
+TEST_F(AppRun, AFullDiskInPlayIsToldOnceAndTheRunGoesOn) {
+    const fs::path counted = m_dir / "counted";
+    RunResult count = run("--headless --frames 1700 --data-dir '" + counted.string() + "'", "TOVANEST_KILL_AFTER_COMMIT=0");
+    ASSERT_EQ(count.exitCode, 0) << count.text;
+    int commits = 0;
+    int atLevel = -1;
+    for (const auto& line : count.lines) {
+        if (line.starts_with("Stored preferences: commit ")) ++commits;
+        if (atLevel < 0 && line.find("Screen state: GameState") != std::string::npos) atLevel = commits;
+    }
+    ASSERT_GT(atLevel, 0) << count.text;
+    ASSERT_GT(commits, atLevel) << "the level books something";
+
+    RunResult r = run("--headless --frames 1700 --data-dir '" + dataDir() + "'",
+                      "TOVANEST_FULL_DISK_AFTER_COMMIT=" + std::to_string(atLevel));
+    EXPECT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "cannot be written"), 1) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Error"), 1) << r.text;
+    EXPECT_EQ(screenStates(r), (std::vector<std::string>{"StartState", "MapState", "GameState", "MapState"})) << r.text;
+}
+
 // --ab-group G makes G the player's stored A/B group in a developer build, also over a group drawn
 // before; a release build says so and keeps the group it drew.
 TEST_F(AppRun, TheABGroupOptionFixesThePlayersGroupInADeveloperBuildOnly) {

@@ -20,6 +20,7 @@
 #include "framework/util/MessageName.h"
 #include "home/GameState.h"
 #include "platform/device/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/testing/TestHost.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
@@ -170,6 +171,37 @@ TEST_F(GameUserItemManagerTest, TheSecondPreLevelUseAddsTheHighValueScoreOnce) {
     EXPECT_EQ(scores, (std::vector<int>{0, 4, 4}));
     EXPECT_EQ(DB::GetInt("TotalUsedPreGameItemCount", 0), 3);
     EXPECT_EQ(DB::GetInt("AddedHighValueScoreUseBooster", 0), 1);
+}
+
+// A booster's use is one booking, stored at once: the spent entry in the stored record and the
+// pre-level use counter together. A refused booking spends nothing, in the store or in play.
+TEST_F(GameUserItemManagerTest, AUseIsStoredAtOnceWithItsCounterOrNotAtAll) {
+    GameUserItemManager& m = Items();
+    m.AddItem(Item::ItemPreGame_Bomb, 3, 0, "Shop");
+    Frames(90, 1.0f / 60.0f);  // the add is saved
+    ASSERT_EQ(m.PendingSaveRequests(), 0);
+    const std::string before = DB::GetString("UserItemData");
+    changes = 0;
+
+    for (int refused = 1; refused <= 2; ++refused) {
+        SCOPED_TRACE(refused);
+        platform::Log::clear();
+        platform::Prefs::failNextWrites(refused);
+        EXPECT_FALSE(m.UseItem(Item::ItemPreGame_Bomb, 1, "PreGame"));
+        platform::Prefs::failNextWrites(0);
+        EXPECT_TRUE(LoggedError("The use of 1 ItemPreGame_Bomb was not stored"));
+        EXPECT_EQ(m.GetItemCount(Item::ItemPreGame_Bomb), 3) << "nothing is spent";
+        EXPECT_EQ(DB::GetString("UserItemData"), before);
+        EXPECT_EQ(DB::GetInt("TotalUsedPreGameItemCount", 0), 0);
+        EXPECT_EQ(changes, 0);
+    }
+
+    ASSERT_TRUE(m.UseItem(Item::ItemPreGame_Bomb, 1, "PreGame"));
+    EXPECT_EQ(m.GetItemCount(Item::ItemPreGame_Bomb), 2);
+    EXPECT_NE(DB::GetString("UserItemData"), before) << "stored before the next frame";
+    EXPECT_NE(DB::GetString("UserItemData").find("\"Count\":2"), std::string::npos) << DB::GetString("UserItemData");
+    EXPECT_EQ(DB::GetInt("TotalUsedPreGameItemCount", 0), 1);
+    EXPECT_EQ(changes, 1);
 }
 
 // The reports name the kind of the gain and its source; a blank source reads "Empty".

@@ -81,7 +81,7 @@ TEST_F(GameDebugTest, LinesGoWhereTheModeSays) {
     };
     const Case cases[] = {
         {"device build, app running", true, false, false, false,
-         {},
+         {"error: " + stamped + "failed"},
          {"error: " + plain + "failed", "info: " + stamped + "step"}},
         {"develop mode", true, true, false, false,
          {"info: " + stamped + "hello", "error: " + stamped + "failed"},
@@ -90,7 +90,7 @@ TEST_F(GameDebugTest, LinesGoWhereTheModeSays) {
          {"error: " + stamped + "failed"},
          {"info: " + stamped + "step"}},
         {"no app yet", false, false, false, false,
-         {"info: " + stamped + "hello"},
+         {"info: " + stamped + "hello", "error: " + stamped + "failed"},
          {"error: " + plain + "failed", "info: " + stamped + "step"}},
         {"log closed", false, true, false, true,
          {"error: " + stamped + "failed"},
@@ -119,6 +119,22 @@ TEST_F(GameDebugTest, LinesGoWhereTheModeSays) {
         EXPECT_EQ(KitRecords(), c.kit);
         App::Instance = nullptr;
     }
+}
+
+// A refused write of the store is an error, unless the store has told already that its file
+// cannot be written: then a develop-mode line, so that a full disk is one error, not one a change.
+TEST_F(GameDebugTest, ARefusedWriteTheStoreToldAlreadyIsNoSecondError) {
+    App app;
+    App::Instance = &app;
+    App::developMode = true;
+    GameDebug::CloseLog = false;
+    GameDebug::LogNotStored("Probe", "not told", false);
+    GameDebug::LogNotStored("Probe", "told", true);
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("error: ") && lines[0].ends_with("not told")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("info: ") && lines[1].ends_with("told")) << lines[1];
+    App::Instance = nullptr;
 }
 
 TEST_F(GameDebugTest, EmptyMessageEndsAfterTheDashes) {
