@@ -24,7 +24,8 @@ public:
     static constexpr Rgb StoneDark{100, 110, 128};
     static constexpr Rgb Ice{190, 230, 250};
     static constexpr Rgb Snow{240, 248, 255};
-    static constexpr Rgb Night{38, 44, 80};      // the board's floor, bars
+    static constexpr Rgb Night{38, 44, 80};      // bars, input fields, counters
+    static constexpr Rgb Panel{84, 96, 160};     // windows' panels (white text reads on them)
     static constexpr Rgb Dusk{62, 72, 118};
 
     // The six piece colours (red, green, blue, yellow, purple, orange), which every coloured

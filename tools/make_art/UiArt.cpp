@@ -199,8 +199,8 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
     const double w = p.W(), h = p.H();
     // Nine-slice faces: the corner fits the border given in the catalogue (a third of the side).
     static const std::map<std::string, std::pair<Rgb, bool>> kPlates = {
-        {"ui_panel", {Palette::Cream, false}},         {"ui_panel_inner", {Palette::Paper, false}},
-        {"ui_board_dark", {Palette::Dusk, false}},     {"ui_input", {Palette::Snow, false}},
+        {"ui_panel", {Palette::Panel, false}},         {"ui_panel_inner", {Palette::Dusk, false}},
+        {"ui_board_dark", {Palette::Night, false}},    {"ui_input", {Palette::Night, false}},
         {"ui_button_green", {Palette::Green, true}},   {"ui_button_blue", {Palette::Blue, true}},
         {"ui_button_orange", {Palette::Orange, true}}, {"ui_button_grey", {Palette::Grey, true}},
         {"ui_button_red", {Palette::Red, true}},       {"ui_bar", {Palette::Night, false}},
