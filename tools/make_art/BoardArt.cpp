@@ -242,8 +242,10 @@ bool BoardArt::Goal(const std::string& n, Pen& p) {
         if (e == goal) return Draw(board, p);
     if (int c = N::After(e, "item"); c >= 1 && c <= 6) return Piece(p, c, false), true;
     const double s = p.S();
-    if (e == "bowtiebox" || e == "package_color" || e == "reward" || e == "luckybag") {
-        const Rgb c = e == "luckybag" ? Palette::Red : e == "reward" ? Palette::Gold : Palette::Piece(5);
+    if (e == "colormachine") return Draw("colormachine_body", p);
+    if (e == "fourflower") return Plant(p, Palette::Snow, 4), true;
+    if (e == "bowtiebox" || e == "package_color" || e == "package" || e == "reward" || e == "luckybag") {
+        const Rgb c = e == "luckybag" ? Palette::Red : e == "reward" ? Palette::Gold : e == "package" ? Palette::Wood : Palette::Piece(5);
         if (e == "luckybag") {
             p.Ellipse(s / 2, s * 0.6, s * 0.36, s * 0.32); p.Paint(c);
             p.Polygon({{s * 0.36, s * 0.14}, {s * 0.64, s * 0.14}, {s * 0.56, s * 0.3}, {s * 0.44, s * 0.3}}); p.Paint(c);

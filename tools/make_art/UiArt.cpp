@@ -1,9 +1,12 @@
 #include "tools/make_art/UiArt.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
 #include "tools/make_art/BoardArt.h"
+#include "tools/make_art/RoomArt.h"
 #include "tools/make_art/SpriteName.h"
 
 namespace tovanest::art {
@@ -177,7 +180,114 @@ void Letter(Pen& p, const std::string& t) {
     p.Text(t, p.W() / 2, p.H() / 2, p.H() * 0.8, Palette::Gold);
 }
 
+
+// The tint of a window set: plain (blue), hard (red), super hard (purple). Some families count
+// their sets 1, 2, 3 ("c_board1_2"), others "", "_1", "_2" ("g_pass_bg_1"); a colour word in the
+// name wins.
+Rgb SetTint(const std::string& n) {
+    static constexpr std::array<Rgb, 3> kTints{Palette::Blue, Palette::Red, Palette::Pieces[4]};
+    if (N::Ends(n, "purple")) return kTints[2];
+    if (N::Ends(n, "red")) return kTints[1];
+    if (N::Ends(n, "blue")) return kTints[0];
+    int set = n.size() > 2 && n[n.size() - 2] == '_' ? N::Last(n, 0) : 0;
+    for (const char* oneBased : {"c_board1_", "c_board2_", "c_board3_", "c_boardbanner", "g_bar3_", "g_bar5_", "c_close_btn"})
+        if (N::Starts(n, oneBased)) set = N::Last(n, 1) - 1;
+    return kTints[static_cast<std::size_t>(std::clamp(set, 0, 2))];
+}
+
+void Badge(Pen& p, const std::string& text, Rgb fill) {
+    const double s = p.S();
+    Round(p, fill);
+    p.Text(text, s / 2, s / 2, s * (text.size() > 2 ? 0.3 : 0.42), Palette::Snow);
+}
+
 }  // namespace
+
+// The windows' skins the code picks by name: plates, bars and buttons in a set's tint, the
+// booster and reward pictures, the level-complete letters.
+bool UiArt::Skin(const std::string& n, Pen& p) {
+    const double s = p.S();
+    const double w = p.W(), h = p.H();
+    auto plate = [&](Rgb c, bool raised) { Plate(p, c, std::min(w, h) * 0.3, raised); };
+    // Plates and banners.
+    if (N::Starts(n, "c_board1_") || N::Starts(n, "c_board6") || N::Starts(n, "g_board5") || N::Starts(n, "g_pass_bg"))
+        return plate(Palette::Shade(SetTint(n), -0.25), false), true;
+    if (N::Starts(n, "c_board2_") || N::Starts(n, "g_pass_textbg")) return plate(Palette::Dusk, false), true;
+    if (N::Starts(n, "c_board3_")) return plate(Palette::Night, false), true;
+    if (N::Starts(n, "c_boardbanner") || N::Starts(n, "g_pass_underflag") || N::Starts(n, "g_pass_complete") ||
+        n == "c_congratulations")
+        return plate(SetTint(n), true), true;
+    if (N::Starts(n, "c_board_decorate")) return plate(Palette::Gold, false), true;
+    if (N::Starts(n, "g_pass_ribbon")) {
+        p.Polygon({{0, h * 0.2}, {w, h * 0.2}, {w * 0.85, h * 0.5}, {w, h * 0.8}, {0, h * 0.8}, {w * 0.15, h * 0.5}});
+        p.Paint(SetTint(n));
+        return true;
+    }
+    if (N::Starts(n, "g_pass_")) {
+        const std::string letter = n.substr(7, 1);
+        if (letter != "l" && letter != "e" && letter != "v") return false;
+        p.Text(letter == "l" ? "L" : letter == "e" ? "E" : "V", w / 2, h / 2, h * 0.8,
+               SetTint(n).r == Palette::Blue.r ? Palette::Gold : Palette::Shade(SetTint(n), 0.3));
+        return true;
+    }
+    if (N::Starts(n, "c_bar4") || N::Starts(n, "g_bar3_") || N::Starts(n, "g_bar5_") || N::Starts(n, "progress_bg_"))
+        return plate(Palette::Night, false), true;
+    if (N::Starts(n, "c_btn_")) {
+        const std::string face = n.substr(6, n.find('_', 6) - 6);
+        const Rgb c = face == "green" ? Palette::Green : face == "yellow" ? Palette::Gold : face == "red" ? Palette::Red : Palette::Blue;
+        return plate(c, true), true;
+    }
+    if (N::Starts(n, "c_close_btn")) { Round(p, Palette::Red); Cross(p, Palette::Snow); return true; }
+    if (N::Starts(n, "c_itemingame")) {
+        plate(Palette::Dusk, false);
+        if (n == "c_itemingame_light") { p.RoundRect(p.Outline() * 2, p.Outline() * 2, w - p.Outline() * 4, h - p.Outline() * 4, s * 0.24); p.StrokeOnly(Palette::Gold, p.Outline() * 1.5); }
+        return true;
+    }
+    // Pictures of the boosters, rewards and currencies.
+    if (int v = N::After(n, "a_sail"); v >= 0) {
+        Draw("icon_sail", p);
+        for (int i = 0; i < 3; ++i) { p.Circle(s * (0.3 + 0.2 * i), s * 0.94, s * 0.05); p.Paint(i < v ? Palette::Gold : Palette::Grey); }
+        return true;
+    }
+    if (N::Starts(n, "c_coin_")) {
+        const int k = N::Last(n, 1);
+        for (int i = k; i >= 0; --i) { p.Ellipse(s * (0.5 - 0.1 * i), s * (0.6 - 0.08 * i), s * 0.3, s * 0.22); p.Paint(Palette::Gold); }
+        return true;
+    }
+    if (n == "c_diamond_1" || n == "c_item_gems") return Diamond(p), true;
+    if (n == "c_heart_1" || n == "c_item_heart_1") { Heart(p, Palette::Red); p.Text("+1", s * 0.5, s * 0.55, s * 0.28, Palette::Snow); return true; }
+    if (n == "c_inf_heart") { Heart(p, Palette::Red); p.Text("\xe2\x88\x9e", s * 0.5, s * 0.52, s * 0.36, Palette::Snow); return true; }
+    if (n == "c_item_maxheart3") { Heart(p, Palette::Piece(5)); p.Text("3", s * 0.5, s * 0.52, s * 0.36, Palette::Snow); return true; }
+    if (N::Starts(n, "c_flag_")) {
+        p.Polygon({{s * 0.2, s * 0.1}, {s * 0.8, s * 0.1}, {s * 0.8, s * 0.9}, {s * 0.5, s * 0.72}, {s * 0.2, s * 0.9}});
+        p.Paint(Palette::Red);
+        const std::string what = n.substr(7);
+        const std::string mark = N::Starts(what, "double") ? "x2" : N::Starts(what, "heart") ? "\xe2\x99\xa5" : N::Starts(what, "rainbow") ? "R" : "B";
+        p.Text(mark, s / 2, s * 0.42, s * 0.3, Palette::Snow);
+        return true;
+    }
+    if (N::Starts(n, "c_gift_") || n == "c_reward" || n == "c_item_giftforteam") {
+        Draw("icon_gift", p);
+        if (N::Starts(n, "c_gift_")) p.Text(std::to_string(N::Last(n, 1)), s * 0.5, s * 0.65, s * 0.28, Palette::Snow);
+        return true;
+    }
+    if (n == "c_item_5moves") return Badge(p, "+5", Palette::Green), true;
+    if (int k = N::After(n, "c_moves_add"); k >= 0) return Badge(p, "+" + std::to_string(k), Palette::Green), true;
+    if (int k = N::After(n, "g_addstepdraw_bg00"); k >= 0) return Badge(p, std::to_string(k), Palette::Red), true;
+    if (n == "c_item_double") return Draw("icon_double", p);
+    if (n == "c_item_goldprofile") { Draw("icon_user", p); p.Star(s * 0.74, s * 0.26, s * 0.16, s * 0.07, 5); p.Paint(Palette::Gold); return true; }
+    if (n == "c_vipprivilege") return Draw("icon_vip", p);
+    if (n == "c_item_bomb" || n == "c_item_bomb_1") return BoardArt::Draw("bomb_big", p);
+    if (n == "c_item_flybomb") return BoardArt::Draw("bomb_fly", p);
+    if (n == "c_item_rainbow" || n == "c_item_rainbow_1") return BoardArt::Draw("rainbow", p);
+    if (n == "c_item_line" || n == "c_item_line_1") return Draw("icon_booster_line", p);
+    if (N::Starts(n, "c_item_hammer")) return Draw("icon_booster_hammer", p);
+    if (N::Starts(n, "c_item_saw")) return Draw("icon_booster_line_v", p);
+    if (N::Starts(n, "c_item_dril")) return Draw("icon_booster_line_h", p);
+    if (N::Starts(n, "c_item_resort")) return Draw("icon_booster_resort", p);
+    if (int room = N::After(n, "m_room"); room >= 1) return RoomArt::Draw("r" + std::to_string(room) + "_preview", p);
+    return false;
+}
 
 void UiArt::Plate(Pen& p, Rgb fill, double corner, bool raised) {
     const double o = p.Outline();
@@ -235,6 +345,7 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         cairo_pattern_destroy(g);
         return true;
     }
+    if (Skin(n, p)) return true;
     if (N::Starts(n, "ui_letter_")) return Letter(p, n.substr(10)), true;
     if (N::Starts(n, "co_") || n == "tiles") return BoardArt::Goal(n, p);
     if (n == "icon_coin") return Coin(p), true;

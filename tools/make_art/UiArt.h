@@ -14,6 +14,9 @@ public:
     // A panel or button face in `fill`: rounded, outlined, a lighter band along its top. With
     // `corner` (pixels) as its rounding, so the nine-slice border holds the whole corner.
     static void Plate(Pen& pen, Rgb fill, double corner, bool raised);
+
+private:
+    static bool Skin(const std::string& name, Pen& pen);
 };
 
 }  // namespace tovanest::art

@@ -19,6 +19,7 @@
 #include "board/hits/GameUitil.h"
 #include "board/kinds/ObstacleKind.h"
 #include "board/kinds/ObstacleKinds.h"
+#include "player/GameItem.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/BundleEntry.h"
 #include "platform/bundles/BundleFile.h"
@@ -131,7 +132,7 @@ TEST(MakeArt, EverySpriteTheContentNamesIsDrawn) {
     for (const auto& m : missing) ADD_FAILURE() << "not drawn: " << m;
 }
 
-TEST(MakeArt, EverySpriteTheBoardCodeMakesUpIsDrawn) {
+TEST(MakeArt, EverySpriteTheCodeMakesUpFromAnElementOrItemIsDrawn) {
     const PackedContent& c = Content();
     std::set<std::string> names;
     // The pieces of each colour, the specials, and each obstacle's goal icon.
@@ -143,10 +144,15 @@ TEST(MakeArt, EverySpriteTheBoardCodeMakesUpIsDrawn) {
         names.insert(tovanest::GameUitil::GetElementImgStr(e, tovanest::TBlockColor::None, 1));
     for (const tovanest::ObstacleKind* kind : tovanest::ObstacleKinds::All()) {
         if (kind == nullptr || kind->abandoned || kind->view == tovanest::kNoViewYet) continue;
-        if (kind->goalIcon == nullptr) names.insert(tovanest::GameUitil::GetCollectIcon(kind->element, tovanest::TBlockColor::None));
-        else
+        names.insert(tovanest::GameUitil::GetCollectIcon(kind->element, tovanest::TBlockColor::None));
+        if (kind->goalIcon != nullptr)
             for (int colour = 1; colour <= 6; ++colour)
                 names.insert(tovanest::GameUitil::GetCollectIcon(kind->element, static_cast<tovanest::TBlockColor>(colour)));
+    }
+    // The pictures of every item of the inventory (rewards, purchases, the level's extras).
+    for (int item = 0; item <= static_cast<int>(tovanest::GameItem::None); ++item) {
+        names.insert(tovanest::GameUitil::GetPurchasedItemImg(static_cast<tovanest::GameItem>(item)));
+        names.insert(tovanest::GameUitil::GetPurchasedItemImgBig(static_cast<tovanest::GameItem>(item)));
     }
     // The code finds a sprite by its name only on an atlas page.
     for (const std::string& n : names) {
