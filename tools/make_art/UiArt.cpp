@@ -210,13 +210,26 @@ bool UiArt::Skin(const std::string& n, Pen& p) {
     const double w = p.W(), h = p.H();
     auto plate = [&](Rgb c, bool raised) { Plate(p, c, std::min(w, h) * 0.3, raised); };
     // Plates and banners.
-    if (N::Starts(n, "c_board1_") || N::Starts(n, "c_board6") || N::Starts(n, "g_board5") || N::Starts(n, "g_pass_bg"))
+    // The level windows' middle boards are paper, rimmed in the set's tint.
+    if (N::Starts(n, "c_board1_")) {
+        plate(Palette::Paper, false);
+        p.RoundRect(p.Outline() * 2, p.Outline() * 2, w - p.Outline() * 4, h - p.Outline() * 4, std::min(w, h) * 0.24);
+        p.StrokeOnly(SetTint(n), p.Outline());
+        return true;
+    }
+    if (N::Starts(n, "c_board6") || N::Starts(n, "g_board5") || N::Starts(n, "g_pass_bg"))
         return plate(Palette::Shade(SetTint(n), -0.25), false), true;
     if (N::Starts(n, "c_board2_") || N::Starts(n, "g_pass_textbg")) return plate(Palette::Dusk, false), true;
     if (N::Starts(n, "c_board3_")) return plate(Palette::Night, false), true;
     if (N::Starts(n, "c_boardbanner") || N::Starts(n, "g_pass_underflag") || N::Starts(n, "g_pass_complete") ||
         n == "c_congratulations")
-        return plate(SetTint(n), true), true;
+    {
+        // Banners are gold, rimmed in the set's tint, so the titles' coloured text reads on them.
+        plate(Palette::Gold, true);
+        p.RoundRect(p.Outline() * 2, p.Outline() * 2, w - p.Outline() * 4, h * 0.86 - p.Outline() * 4, std::min(w, h) * 0.24);
+        p.StrokeOnly(SetTint(n), p.Outline());
+        return true;
+    }
     if (N::Starts(n, "c_board_decorate")) return plate(Palette::Gold, false), true;
     if (N::Starts(n, "g_pass_ribbon")) {
         p.Polygon({{0, h * 0.2}, {w, h * 0.2}, {w * 0.85, h * 0.5}, {w, h * 0.8}, {0, h * 0.8}, {w * 0.15, h * 0.5}});
