@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/Position.h"
 #include "platform/device/Log.h"
 #include "platform/input/Input.h"

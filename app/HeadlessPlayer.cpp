@@ -8,7 +8,7 @@
 
 #include "app/HeadlessFinger.h"
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/TGameFlow.h"
 #include "framework/app/App.h"

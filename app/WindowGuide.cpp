@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/Position.h"
 #include "board/TGameFlow.h"
 #include "framework/app/App.h"

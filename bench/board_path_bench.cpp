@@ -12,7 +12,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "framework/util/Timer.h"

@@ -13,7 +13,7 @@
 #include "board/BoardGeometry.h"
 #include "board/ExchangeReslut.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"

@@ -1,11 +1,28 @@
 #include "board/BoardGeometry.h"
 
+#include <cstddef>
+
+#include "board/MatchConfig.h"
+
 namespace tovanest {
 
 int BoardGeometry::BlockXStart = 0;
 int BoardGeometry::BlockXEnd = BoardGeometry::BlockCountX - 1;
 int BoardGeometry::BlockYStart = 0;
 int BoardGeometry::BlockYEnd = BoardGeometry::BlockCountY - 1;
+
+float BoardGeometry::GetXPos(float x) {
+    return gameAreaX + (BLOCKWIDTH + MatchConfig::Instance().BLOCKOFFSET) * x + BLOCKWIDTHHALF;
+}
+
+float BoardGeometry::GetYPos(float y) {
+    return gameAreaY + (BLOCKHEIGHT + MatchConfig::Instance().BLOCKOFFSET) * y + BLOCKHEIGHTHALF;
+}
+
+int BoardGeometry::GetLayerDepth(int layer) {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= LayerDepths.size()) return 0;
+    return LayerDepths[static_cast<std::size_t>(layer)];
+}
 
 void BoardGeometry::ResetUsedRect() {
     BlockXStart = 0;

@@ -1,17 +1,36 @@
 #pragma once
 
+#include <array>
+
 #include "board/Position.h"
 #include "board/TDirection.h"
 
 namespace tovanest {
 
 // The board's class-wide geometry and the pure direction helpers over it. The running board
-// (GameLogic) publishes these as its own class-wide members; the used rectangle is written when a
-// level starts.
+// (GameLogic) publishes these as its own class-wide members; the used rectangle and the board
+// offset are written when a level starts.
 class BoardGeometry {
 public:
     static constexpr int BlockCountX = 9;
     static constexpr int BlockCountY = 11;
+
+    // Size of one cell in board units, and its halves.
+    static constexpr float BLOCKWIDTH = 110.0f;
+    static constexpr float BLOCKHEIGHT = 110.0f;
+    static constexpr float BLOCKWIDTHHALF = BLOCKWIDTH / 2.0f;
+    static constexpr float BLOCKHEIGHTHALF = BLOCKHEIGHT / 2.0f;
+    // Offset of the board's top-left corner in board units (cells are placed from it so that the
+    // used rectangle is centred on the board object, with or without a gap).
+    static inline float gameAreaX = 0.0f;
+    static inline float gameAreaY = 0.0f;
+    // Centre of column x (row y) in board units, rows growing downwards; fractions lie between.
+    static float GetXPos(float x);
+    static float GetYPos(float y);
+
+    // The sorting order of each cell layer's views; a layer out of range sorts at 0.
+    static constexpr std::array<int, 11> LayerDepths{1, 11, 21, 31, 41, 51, 61, 71, 81, 91, 101};
+    static int GetLayerDepth(int layer);
 
     // The smallest rectangle (inclusive) holding every cell the running level defines. Until a
     // level sets it, the whole board.

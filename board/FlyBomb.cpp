@@ -8,7 +8,8 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameLayer.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
@@ -39,8 +40,8 @@ const char* ViewName(GameElements special) {
 }
 
 // Board-local centre of a column / row (rows count downwards; views stand at (x, -y)).
-float ColumnCentre(float column) { return GameLogic::GetXPos(column); }
-float RowCentre(float row) { return GameLogic::GetYPos(row); }
+float ColumnCentre(float column) { return BoardGeometry::GetXPos(column); }
+float RowCentre(float row) { return BoardGeometry::GetYPos(row); }
 
 GameLayer LayerAt(int index) { return static_cast<GameLayer>(std::clamp(index, 0, GameLayerCount)); }
 
@@ -66,7 +67,7 @@ void FlyBomb::Start() {
         return;
     }
 
-    GameLogic* logic = GameLogic::Instance;
+    BoardHost* logic = BoardHost::Current();
     GameArea* area = FlyBombSnapshot::Board();
     if (area != nullptr && GameArea::CheckPosAvailable(m_startPos)) {
         if (GameBlock* piece = area->m_blocks[m_startPos.x][m_startPos.y]) piece->SetVisible(false);
@@ -132,12 +133,12 @@ Vector3 FlyBomb::Origin() const {
         if (const platform::SceneObject* view = m_flyObject.get()) return view->transform().position();
         if (const platform::SceneObject* carrier = m_agile->GetTrans()) return carrier->transform().position();
     }
-    const GameLogic* logic = GameLogic::Instance;
+    const BoardHost* logic = BoardHost::Current();
     return logic != nullptr ? logic->GetTransPos(m_startPos.x, m_startPos.y) : Vector3{};
 }
 
 void FlyBomb::Fly() {
-    GameLogic* logic = GameLogic::Instance;
+    BoardHost* logic = BoardHost::Current();
     if (!GameArea::CheckPosAvailable(m_targetPos)) {
         m_targetPos = GetTargetPos();
         m_snapshot.AddAimingPos(m_targetPos.ToInt());
@@ -207,7 +208,7 @@ void FlyBomb::Arrive() {
 }
 
 bool FlyBomb::IsTargetAvaliable(int x, int y) {
-    const GameLogic* logic = GameLogic::Instance;
+    const BoardHost* logic = BoardHost::Current();
     if ((logic != nullptr && logic->IsStageFinish()) || changeCount > kMaxChanges) return true;
     GameArea* area = FlyBombSnapshot::Board();
     if (area == nullptr) return false;
@@ -234,7 +235,7 @@ void FlyBomb::Strike() {
     }
     m_flyObject.reset();
     GameArea* area = FlyBombSnapshot::Board();
-    GameLogic* logic = GameLogic::Instance;
+    BoardHost* logic = BoardHost::Current();
     const Position target = m_targetPos;
     if (area != nullptr) {
         // An action of its own, so that this strike is not taken for part of another.
@@ -247,7 +248,7 @@ void FlyBomb::Strike() {
             default: break;
         }
     }
-    platform::Transform* node = logic != nullptr ? logic->m_particleNode.get() : nullptr;
+    platform::Transform* node = logic != nullptr ? logic->ParticleNode() : nullptr;
     if (node != nullptr && EffectManager::Instance != nullptr) {
         auto effect = EffectManager::Instance->CreateEffect<ParticleEffect>(kStrikeEffect);
         effect->SetTarget(*node);

@@ -6,7 +6,8 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameLayer.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"
@@ -37,8 +38,8 @@ bool Hittable(const GameBlock* piece) { return piece != nullptr && piece->curSta
 }  // namespace
 
 GameArea* FlyBombSnapshot::Board() {
-    GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr ? logic->gameArea.get() : nullptr;
+    BoardHost* logic = BoardHost::Current();
+    return logic != nullptr ? logic->HostedArea() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

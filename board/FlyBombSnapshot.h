@@ -14,7 +14,7 @@ class GameArea;
 
 // The fly bombs' view of the running board: per cell the obstacle target it offers and how many
 // planes aim at it now, and the target choice of a plane from them. Targets are read from the
-// running level's board (GameLogic::Instance); without one every choice finds nothing.
+// running level's board (BoardHost::Current()); without one every choice finds nothing.
 //
 // A live cell is defined by the level, on the board and not under a curtain. Every scan walks the
 // used rectangle column by column, each column from the top, and every random choice is one draw

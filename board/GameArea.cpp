@@ -8,7 +8,7 @@
 #include "board/BoardGeometry.h"
 #include "board/FlyBombManager.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "framework/services/GameDebug.h"
@@ -59,8 +59,8 @@ void GameArea::LeftSteps(int value) {
     if (StageType == StageData::StageType::Normal) {
         MessageCenter::Instance().SendMessage(MessageName::ON_STEPS_CHANGE, {value});
         // Out of moves: the level flow decides whether the level is won or lost.
-        GameLogic* logic = GameLogic::Instance;
-        if (value < 1 && logic != nullptr && logic->gameArea.get() == this) logic->needCheckStage = true;
+        BoardHost* logic = BoardHost::Current();
+        if (value < 1 && logic != nullptr && logic->HostedArea() == this) logic->MarkStageCheck();
     }
 }
 
@@ -119,7 +119,7 @@ void GameArea::RefreshFlyBombSnapshot(int x, int y) {
         return;
     }
     // Without a hook of its own, the running level's board keeps its fly bombs' targets.
-    if (RunByLevel() && GameLogic::Instance->FlyBombManager) GameLogic::Instance->FlyBombManager->SnapShot.RefreshGridSnapshot(x, y);
+    if (RunByLevel() && BoardHost::Current()->HostedFlyBombs()) BoardHost::Current()->HostedFlyBombs()->SnapShot.RefreshGridSnapshot(x, y);
 }
 
 int GameArea::GetElementFlyBombScore(GameElements element) const {
@@ -204,8 +204,8 @@ bool GameArea::PieceLayerOpen(int x, int y) const {
 }
 
 TBlockColor GameArea::GetRandomColor(const std::vector<int>* customWeight) {
-    const GameLogic* logic = GameLogic::Instance;
-    const bool assisted = logic != nullptr && logic->gameArea.get() == this && logic->useSubWeight;
+    const BoardHost* logic = BoardHost::Current();
+    const bool assisted = logic != nullptr && logic->HostedArea() == this && logic->UsesSubWeight();
     const std::vector<int>& list = customWeight != nullptr ? *customWeight : assisted ? SubColorWeight : ColorWeight;
     if (!list.empty()) {
         const int index = m_gameRandom.Range(0, static_cast<int>(list.size()));

@@ -176,7 +176,7 @@ public:
 
     // Called with a cell whose layers changed after set-up, so that the fly bombs' target snapshot
     // of the cell can be refreshed. Without one, the running level's board refreshes its level's
-    // fly bombs (GameLogic::FlyBombManager); a hook installed here takes their place.
+    // fly bombs (BoardHost::HostedFlyBombs); a hook installed here takes their place.
     std::function<void(int x, int y)> m_refreshFlyBombSnapshot;
 
     // Moves left. Setting them on a normal level announces "ON_STEPS_CHANGE" with the new count and,
@@ -222,7 +222,7 @@ public:
     bool PieceLayerOpen(int x, int y) const;
 
     // One colour draw: an entry of the given bag; without one, of the colour assist's bag while the
-    // running level uses it (GameLogic::useSubWeight), else of the level's bag; a bag without
+    // running level uses it (BoardHost::UsesSubWeight), else of the level's bag; a bag without
     // entries gives one of the colours in play. Exactly one draw of the board's source.
     TBlockColor GetRandomColor(const std::vector<int>* customWeight = nullptr);
 

@@ -11,7 +11,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/ModuleSwitch.h"
@@ -23,7 +23,7 @@ namespace {
 // The colour assist's rookie protection: the switch is on and the player keeps failing the stage.
 bool RookieProtected() {
     const ModuleSwitch* switches = ModuleSwitch::Instance();
-    return switches != nullptr && switches->ProtectRookies.IsActive() && GameLogic::SameStageFailCount > 6;
+    return switches != nullptr && switches->ProtectRookies.IsActive() && BoardHost::SameStageFailCount > 6;
 }
 
 constexpr int kAssistMaxFree = 30;
@@ -36,8 +36,8 @@ bool GameArea::CreateBlock(int x, int y, int birthX, int birthY, bool avoidLine,
         GameDebug::LogError("GameArea", "CreateBlock off the board: " + Position(x, y).ToString());
         return false;
     }
-    const GameLogic* logic = GameLogic::Instance;
-    const bool finished = logic != nullptr && logic->gameArea.get() == this && logic->IsStageFinish();
+    const BoardHost* logic = BoardHost::Current();
+    const bool finished = logic != nullptr && logic->HostedArea() == this && logic->IsStageFinish();
 
     bool plain = false;
     if (avoidLine) {

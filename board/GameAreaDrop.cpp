@@ -9,7 +9,7 @@
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridCommandContainer.h"
@@ -48,12 +48,12 @@ int BottomRow() { return std::min(BoardGeometry::BlockYEnd, GameArea::Height - 1
 }  // namespace
 
 bool GameArea::RunByLevel() const {
-    const GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr && logic->gameArea.get() == this;
+    const BoardHost* logic = BoardHost::Current();
+    return logic != nullptr && logic->HostedArea() == this;
 }
 
 bool GameArea::InPlay() const {
-    return RunByLevel() && GameLogic::Instance->m_gameFlow == TGameFlow::EGameState_Playing;
+    return RunByLevel() && BoardHost::Current()->GetGameFlow() == TGameFlow::EGameState_Playing;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,10 +121,10 @@ void GameArea::Update() {
         }
     }
     // The running level's fly bombs take their step.
-    if (RunByLevel() && GameLogic::Instance->FlyBombManager) GameLogic::Instance->FlyBombManager->ProcessState();
+    if (RunByLevel() && BoardHost::Current()->HostedFlyBombs()) BoardHost::Current()->HostedFlyBombs()->ProcessState();
     if (refillStarted) Droping = true;
     // The neon boxes' colour change lands on the real-time clock, not slowed with the game.
-    if (waitChangeNeonBoxColor) NeonBoxes.Update(*this, GameLogic::ObstacleServices(), Timer::GetSysTimeSinceStartUp());
+    if (waitChangeNeonBoxColor) NeonBoxes.Update(*this, BoardHost::ObstacleServices(), Timer::GetSysTimeSinceStartUp());
     ProcessPostMoveChecks();
 }
 
@@ -369,10 +369,10 @@ namespace {
 // The exit marker of the portal whose exit is that cell stirs as a piece comes through: its
 // "PortalMove" clip plays, with a swirl that follows the marker, unless the clip is playing still.
 void PlayPortalExit(const Position& exit) {
-    GameLogic* logic = GameLogic::Instance;
+    BoardHost* logic = BoardHost::Current();
     if (logic == nullptr) return;
-    const auto marker = logic->portalToList.find(exit);
-    if (marker == logic->portalToList.end() || !marker->second) return;
+    const auto marker = logic->PortalExits().find(exit);
+    if (marker == logic->PortalExits().end() || !marker->second) return;
     platform::Transform& node = marker->second->transform();
     platform::Transform* ani = node.find("Ani");
     platform::Animation* player = ani != nullptr ? ani->gameObject().getComponent<platform::Animation>() : nullptr;
@@ -445,8 +445,8 @@ void GameArea::ProcessBlockOffsetMove(int x, int y) {
     const float t = CurTime - piece->dropingStartTime;
     if (t < 0.0f) return;
     const MatchConfig& config = MatchConfig::Instance();
-    constexpr float W = GameLogic::BLOCKWIDTH;
-    constexpr float H = GameLogic::BLOCKHEIGHT;
+    constexpr float W = BoardGeometry::BLOCKWIDTH;
+    constexpr float H = BoardGeometry::BLOCKHEIGHT;
     const Position from = piece->droppingFrom;
     if (from.x == x) {
         piece->y_move = static_cast<int>(H * (config.DropAcc * t * t + config.DropSpeed * t) -
@@ -497,10 +497,10 @@ void GameArea::ProcessBlockMoveEnd(int x, int y) {
 
 void GameArea::OnDropEnd() {
     RefreshMaxMinLayer();
-    GameLogic* logic = GameLogic::Instance != nullptr && GameLogic::Instance->gameArea.get() == this ? GameLogic::Instance : nullptr;
+    BoardHost* logic = BoardHost::Of(this);
     if (m_stepChange) {
         RefreshPublicCanUsePosList();
-        GrowGrasses.Grow(*this, GameLogic::ObstacleServices());
+        GrowGrasses.Grow(*this, BoardHost::ObstacleServices());
         for (int x = 0; x < Width; ++x) {
             for (int y = 0; y < Height; ++y) {
                 if (!HasGridDatas(x, y, false)) continue;
@@ -512,15 +512,15 @@ void GameArea::OnDropEnd() {
         }
         if (hasChess && logic != nullptr) logic->ChessJump(true);
     }
-    if (logic != nullptr && logic->m_gameFlow == TGameFlow::EGameState_Playing && m_stepChange) {
-        SafeCall::Call(logic->OnWaitUserAction);
+    if (logic != nullptr && logic->GetGameFlow() == TGameFlow::EGameState_Playing && m_stepChange) {
+        logic->RaiseWaitUserAction();
         m_stepChange = false;
     }
     for (int x = FirstColumn(); x <= LastColumn(); ++x)
         for (int y = TopRow(); y <= BottomRow(); ++y) OnDropEndResetLogicFlag(x, y);
     if (logic != nullptr) {
         logic->OnGameDropFinish();
-        if (logic->useSubWeight) logic->useSubWeight = SetSubWeight();
+        if (logic->UsesSubWeight()) logic->SetUseSubWeight(SetSubWeight());
     }
     ShuffleColumns();
 }

@@ -10,7 +10,7 @@
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
@@ -32,19 +32,19 @@ bool IsLine(GameElements element) {
 }
 
 // The running level's logic when this board is its board.
-GameLogic* LogicOf(const GameArea& area) {
-    GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr && logic->gameArea.get() == &area ? logic : nullptr;
+BoardHost* LogicOf(const GameArea& area) {
+    BoardHost* logic = BoardHost::Current();
+    return logic != nullptr && logic->HostedArea() == &area ? logic : nullptr;
 }
 
 void Hide(GameBlock* piece) {
     if (piece != nullptr) piece->SetVisible(false);
 }
 
-void PlayEffect(GameLogic* logic, std::string name, const platform::Vector3& position, std::string sound,
+void PlayEffect(BoardHost* logic, std::string name, const platform::Vector3& position, std::string sound,
                 bool animation, float rotationZ = 0.0f) {
     if (logic == nullptr) return;
-    GameLogic::BoardEffect effect;
+    BoardEffect effect;
     effect.name = std::move(name);
     effect.position = position;
     effect.local = false;
@@ -72,8 +72,8 @@ void GameArea::ProcessExchange(const ExchangeReslut& er) {
     }
 
     // The move is spent; the level's first move starts a fresh statistics record.
-    GameLogic* logic = LogicOf(*this);
-    if (logic != nullptr && LeftSteps() == TotalStep) logic->Standard = StageStandard{};
+    BoardHost* logic = LogicOf(*this);
+    if (logic != nullptr && LeftSteps() == TotalStep) logic->HostedStandard() = StageStandard{};
     LeftSteps(LeftSteps() - 1);
     if (combination && logic != nullptr) {
         if (GameTopBar* top = logic->TopBar()) top->PlayStepEffect();
@@ -96,7 +96,7 @@ void GameArea::ProcessCombination(const ExchangeReslut& er) {
     const GameElements e2 = er.p2Element;
     GameBlock* onP1 = m_blocks[p1.x][p1.y];
     GameBlock* onP2 = m_blocks[p2.x][p2.y];
-    GameLogic* logic = LogicOf(*this);
+    BoardHost* logic = LogicOf(*this);
     const MatchConfig& config = MatchConfig::Instance();
 
     StopDropping = true;
@@ -105,7 +105,7 @@ void GameArea::ProcessCombination(const ExchangeReslut& er) {
     if (onP2 != nullptr) onP2->SetElement(GameElements::Block, false);
 
     if (e1 == GameElements::Rainbow || e2 == GameElements::Rainbow) {
-        if (logic != nullptr) ++logic->Standard.RainbowToSpecialCount;
+        if (logic != nullptr) ++logic->HostedStandard().RainbowToSpecialCount;
         Position rainbowCell = p2;
         TBlockColor color = TBlockColor::None;
         if (e1 == GameElements::Rainbow && e2 == GameElements::Rainbow) {
@@ -150,7 +150,7 @@ void GameArea::ProcessCombination(const ExchangeReslut& er) {
     if (e1 == GameElements::FlyBomb || e2 == GameElements::FlyBomb) {
         const bool both = e1 == GameElements::FlyBomb && e2 == GameElements::FlyBomb;
         const GameElements carried = both ? GameElements::FlyBomb : (e1 == GameElements::FlyBomb ? e2 : e1);
-        if (logic != nullptr && logic->FlyBombManager) logic->FlyBombManager->StartFlyBombs(p2, 0.0f, true, carried);
+        if (logic != nullptr && logic->HostedFlyBombs()) logic->HostedFlyBombs()->StartFlyBombs(p2, 0.0f, true, carried);
         BoardHooks::CollectImmediate(p2.x, p2.y, both ? 3 : 1, GameElements::FlyBomb, TBlockColor::None, 0.0f);
         return;
     }

@@ -12,7 +12,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
@@ -153,8 +153,8 @@ MatchResult GameArea::ValidateMatch3(const Position& toPos, const Position& from
     }
     if (color == TBlockColor::None || color == TBlockColor::MaxCount) return result;
     // Past the effect time (the end of the level, a reshuffle) nothing matches.
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic != nullptr && logic->gameArea.get() == this && logic->m_gameFlow > TGameFlow::EGameState_EffectTime) {
+    const BoardHost* logic = BoardHost::Current();
+    if (logic != nullptr && logic->HostedArea() == this && logic->GetGameFlow() > TGameFlow::EGameState_EffectTime) {
         return result;
     }
 

@@ -14,7 +14,9 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
+#include "board/GridSprites.h"
 #include "board/MatchConfig.h"
 #include "framework/services/GameDebug.h"
 #include "platform/scene/SceneObject.h"
@@ -25,7 +27,7 @@ namespace tovanest {
 namespace {
 
 constexpr const char* kTag = "GameArea";
-constexpr float W = GameLogic::BLOCKWIDTH;
+constexpr float W = BoardGeometry::BLOCKWIDTH;
 
 bool IsBoardIndex(int index) { return index >= 0 && index < GameArea::Width * GameArea::Height; }
 
@@ -43,12 +45,12 @@ void AdvanceFromIndex(StageData::PathData& path) {
 // Where the board's views show the cell: its anchor; without one (no views drawn), the cell centre
 // its anchor stands at (board-local, rows drawn downwards).
 platform::Vector3 CellViewPosition(const GameArea& area, int x, int y) {
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic != nullptr && logic->gameArea.get() == &area) {
-        if (platform::SceneObject* node = logic->m_gridImgs[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].trans.get())
+    BoardHost* logic = BoardHost::Current();
+    if (logic != nullptr && logic->HostedArea() == &area) {
+        if (platform::SceneObject* node = logic->CellSprites(x, y).trans.get())
             return node->transform().position();
     }
-    return {GameLogic::GetXPos(static_cast<float>(x)), -GameLogic::GetYPos(static_cast<float>(y)), 0.0f};
+    return {BoardGeometry::GetXPos(static_cast<float>(x)), -BoardGeometry::GetYPos(static_cast<float>(y)), 0.0f};
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "board/BoardHooks.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "board/MatchConfig.h"
@@ -69,13 +69,13 @@ void GameArea::EatDirLine(const Position& eatPos, const Position& actionPos, flo
 namespace {
 
 // The running level's logic when this board is its board (it shows the board's effects).
-GameLogic* ShowingLogic(const GameArea& area) {
-    GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr && logic->gameArea.get() == &area ? logic : nullptr;
+BoardHost* ShowingLogic(const GameArea& area) {
+    BoardHost* logic = BoardHost::Current();
+    return logic != nullptr && logic->HostedArea() == &area ? logic : nullptr;
 }
 
 void ShowLine(const GameArea& area, GameElements line, const Position& cell, float delay) {
-    if (GameLogic* logic = ShowingLogic(area)) logic->LineBombEffect(line, GameUitil::GetEatAudioStr(line, 1), cell, delay);
+    if (BoardHost* logic = ShowingLogic(area)) logic->LineBombEffect(line, GameUitil::GetEatAudioStr(line, 1), cell, delay);
 }
 
 }  // namespace
@@ -111,14 +111,14 @@ void GameArea::EatALLDirLine(const Position& eatPos, float delay) {
     for (int i = -1; i <= 1; ++i) {
         const Position row{eatPos.x, eatPos.y + i};
         if (OnBoard(row)) {
-            if (GameLogic* logic = ShowingLogic(*this)) logic->AddGridFlash(row, d);
+            if (BoardHost* logic = ShowingLogic(*this)) logic->AddGridFlash(row, d);
             EatDirLine(row, eatPos, d, interval, TDirection::EDir_Right);
             EatDirLine(row, eatPos, d, interval, TDirection::EDir_Left);
             CreateEatCommand(row, eatPos, GameElements::None)->SetHitBy(HitType::None)->StartDelay(d)->Start();
         }
         const Position column{eatPos.x + i, eatPos.y};
         if (OnBoard(column)) {
-            if (GameLogic* logic = ShowingLogic(*this)) logic->AddGridFlash(column, d);
+            if (BoardHost* logic = ShowingLogic(*this)) logic->AddGridFlash(column, d);
             EatDirLine(column, eatPos, d, interval, TDirection::EDir_Up);
             EatDirLine(column, eatPos, d, interval, TDirection::EDir_Down);
             // The centre took its hit with the row.
@@ -159,7 +159,7 @@ float GameArea::BombSquare(const std::string& effect, const Position& eatPos, co
             if (latest < start) latest = start;
         }
     }
-    if (GameLogic* logic = ShowingLogic(*this)) {
+    if (BoardHost* logic = ShowingLogic(*this)) {
         // The fly bombs' launch cross is silent here: their launcher plays "sound_bomb_fly" once
         // for the whole launch.
         const char* sound = effect == "Effect_DoubleBomb" ? "sound_bigbomb" : effect == "EatEffect_Bomb" ? "sound_bomb" : "";
@@ -180,7 +180,7 @@ void GameArea::RainbowEat(TBlockColor color, const Position& startPos, GameEleme
     const float n = static_cast<float>(targets.size());
     // The line to each target, and how long the target's turn into the special lasts after it
     // (a board that is not drawn turns at once).
-    GameLogic* shown = ShowingLogic(*this);
+    BoardHost* shown = ShowingLogic(*this);
     const bool genSpecial = GameRule::IsBomb(special);
     std::vector<float> turned(targets.size(), config.RainbowEatDelayTime);
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -203,8 +203,8 @@ void GameArea::RainbowEat(TBlockColor color, const Position& startPos, GameEleme
             RainbowEatBlock(targets[i], startPos, special, last, collect);
         }
     }
-    if (GameLogic::Instance != nullptr) {
-        GameLogic::Instance->SetSpecialEffectState(TSpecialEffect::EEatAColor, last + startDelay + config.EatTime, 0.0f);
+    if (BoardHost::Current() != nullptr) {
+        BoardHost::Current()->SetSpecialEffectState(TSpecialEffect::EEatAColor, last + startDelay + config.EatTime, 0.0f);
     }
 }
 
@@ -216,8 +216,8 @@ void GameArea::RainbowEatBlock(const Position& pos, const Position& startPos, Ga
         if (piece != nullptr) {
             if (piece->Element() == GameElements::Block) {
                 BoardHooks::CollectImmediate(pos.x, pos.y, 1, GameElements::Block, piece->color, delay);
-                if (GameLogic::Instance != nullptr) {
-                    GameLogic::Instance->AddCollect(pos.x, pos.y, GameElements::Block, piece->color, collectDelay, {});
+                if (BoardHost::Current() != nullptr) {
+                    BoardHost::Current()->AddCollect(pos.x, pos.y, GameElements::Block, piece->color, collectDelay, {});
                 }
             }
             piece->SetElement(special, false);
@@ -252,8 +252,8 @@ void GameArea::DoubleRainbowEat(const Position& startPos, const Position& exchan
             if (latest < start) latest = start;
         }
     }
-    if (GameLogic::Instance != nullptr) {
-        GameLogic::Instance->SetSpecialEffectState(TSpecialEffect::EEatAColor, latest + config.EatTime, 0.0f);
+    if (BoardHost::Current() != nullptr) {
+        BoardHost::Current()->SetSpecialEffectState(TSpecialEffect::EEatAColor, latest + config.EatTime, 0.0f);
     }
 }
 

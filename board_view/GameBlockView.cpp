@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/BoardViewPool.h"
@@ -36,9 +37,9 @@ unsigned GameBlock::s_drawWakes = 0;
 namespace {
 
 // The board the piece is drawn on: the running level's, when it has its board template.
-GameLogic* DrawingBoard() {
-    GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr && logic->m_capsNode ? logic : nullptr;
+BoardHost* DrawingBoard() {
+    BoardHost* logic = BoardHost::Current();
+    return logic != nullptr && logic->CapsNode() ? logic : nullptr;
 }
 
 void ShowChild(platform::Transform* root, std::string_view name, bool shown) {
@@ -172,8 +173,8 @@ bool GameBlock::TryChangeElement() {
 platform::SceneObject* GameBlock::View() const { return m_blockTransform.get(); }
 
 platform::SceneObject* GameBlock::CreateView(const std::string& name) {
-    GameLogic* logic = DrawingBoard();
-    platform::SceneObject* view = logic != nullptr ? BoardViewPool::Create(name, logic->m_capsNode.get()) : nullptr;
+    BoardHost* logic = DrawingBoard();
+    platform::SceneObject* view = logic != nullptr ? BoardViewPool::Create(name, logic->CapsNode()) : nullptr;
     if (view == nullptr) return nullptr;
     view->transform().setLocalPosition(NewViewPosition);
     view->transform().setLocalScale(BLOCK_SCALE);
@@ -194,9 +195,9 @@ void GameBlock::RefreshPrefab() {
         SetVisible(true);
         return;
     }
-    GameLogic* logic = DrawingBoard();
+    BoardHost* logic = DrawingBoard();
     if (logic == nullptr) return;  // no board drawn: the piece keeps no view
-    const std::string name = GameUitil::GetElementPrefabName(element, logic->gameArea->ElementLayerIndex);
+    const std::string name = GameUitil::GetElementPrefabName(element, logic->HostedArea()->ElementLayerIndex);
     if (name != "Block") {
         FreeView(m_specialTrans, true);
         FreeView(m_normalTrans, true);
@@ -371,10 +372,10 @@ void GameBlock::SetIcon(const std::string& icon) {
         }
         case E::Cake: {
             if (main != nullptr) AppExtensions::SetAlpha(main, 0.0f);
-            const GameLogic* logic = GameLogic::Instance;
-            if (hp == 1 && logic != nullptr && logic->m_particleNode && EffectManager::Instance != nullptr) {
+            const BoardHost* logic = BoardHost::Current();
+            if (hp == 1 && logic != nullptr && logic->ParticleNode() && EffectManager::Instance != nullptr) {
                 auto door = EffectManager::Instance->CreateEffect<ParticleEffect>("Effect_CakeDoor");
-                door->SetTarget(*logic->m_particleNode).SetPosition(view->transform().position()).SetScale(BLOCK_SCALE);
+                door->SetTarget(*logic->ParticleNode()).SetPosition(view->transform().position()).SetScale(BLOCK_SCALE);
                 door->Play();
             } else if (hp == 3) {
                 if (platform::Animation* player = m_animation.get(); player != nullptr && HeldClip(*player, "Ani_Cake3") != nullptr) {
@@ -395,13 +396,13 @@ void GameBlock::SetIcon(const std::string& icon) {
 }
 
 void GameBlock::RefreshOrder(int, int plus) {
-    const GameLogic* logic = GameLogic::Instance;
-    const GameArea* board = area != nullptr ? area : logic != nullptr ? logic->gameArea.get() : nullptr;
+    const BoardHost* logic = BoardHost::Current();
+    const GameArea* board = area != nullptr ? area : logic != nullptr ? logic->HostedArea() : nullptr;
     const int layer = board != nullptr ? board->GetElementLayerIndex(element) : 0;
     if (GameRule::IsBomb(element)) {
-        SetSortOrder(GameLogic::GetLayerDepth(layer + 1) - 1);
+        SetSortOrder(BoardGeometry::GetLayerDepth(layer + 1) - 1);
     } else {
-        SetSortOrder(GameLogic::GetLayerDepth(layer) + plus);
+        SetSortOrder(BoardGeometry::GetLayerDepth(layer) + plus);
     }
 }
 
@@ -432,11 +433,11 @@ void GameBlock::PlayEatAnimation(int x, int y) {
         SetVisible(false);
     }
     const bool blank = std::all_of(effect.begin(), effect.end(), [](char c) { return c == ' '; });
-    const GameLogic* logic = GameLogic::Instance;
-    if (!blank && !GameRule::IsBomb(element) && logic != nullptr && logic->m_particleNode && EffectManager::Instance != nullptr) {
+    const BoardHost* logic = BoardHost::Current();
+    if (!blank && !GameRule::IsBomb(element) && logic != nullptr && logic->ParticleNode() && EffectManager::Instance != nullptr) {
         auto played = EffectManager::Instance->CreateEffect<ParticleEffect>(effect);
-        played->SetTarget(*logic->m_particleNode)
-            .SetLocalPosition({std::trunc(GameLogic::GetXPos(static_cast<float>(x))), -std::trunc(GameLogic::GetYPos(static_cast<float>(y))), 0.0f})
+        played->SetTarget(*logic->ParticleNode())
+            .SetLocalPosition({std::trunc(BoardGeometry::GetXPos(static_cast<float>(x))), -std::trunc(BoardGeometry::GetYPos(static_cast<float>(y))), 0.0f})
             .SetScale(BLOCK_SCALE)
             .SetAudio(sound)
             .SetDelay(delay);
@@ -510,17 +511,17 @@ void GameBlock::SetTransRotation(const platform::Vector3& rotation) {
 
 void GameBlock::RefreshPosition(int x, int y) {
     m_viewCell = Position(x, y);
-    SetTransPosition({GameLogic::GetXPos(static_cast<float>(x)) + static_cast<float>(x_move),
-                      -(GameLogic::GetYPos(static_cast<float>(y)) + static_cast<float>(y_move)), 0.0f});
+    SetTransPosition({BoardGeometry::GetXPos(static_cast<float>(x)) + static_cast<float>(x_move),
+                      -(BoardGeometry::GetYPos(static_cast<float>(y)) + static_cast<float>(y_move)), 0.0f});
 }
 
 void GameBlock::CreateMirror() {
     ++m_mirrors;
     WakeDrawing();
     platform::SceneObject* view = m_blockTransform.get();
-    GameLogic* logic = DrawingBoard();
+    BoardHost* logic = DrawingBoard();
     if (m_mirrorTrans || view == nullptr || logic == nullptr) return;
-    platform::SceneObject& mirror = platform::Scene::instantiate(*view, logic->m_capsNode.get());
+    platform::SceneObject& mirror = platform::Scene::instantiate(*view, logic->CapsNode());
     mirror.transform().setLocalPosition(view->transform().localPosition());
     mirror.transform().setLocalRotation(view->transform().localRotation());
     mirror.transform().setLocalScale(view->transform().localScale());

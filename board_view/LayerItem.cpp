@@ -5,7 +5,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/hits/GameUitil.h"
 #include "board/kinds/ObstacleKinds.h"
 #include "board_view/BoardViewPool.h"
@@ -115,10 +116,10 @@ constexpr std::array<MakeLayer, kLayerTypes> kMakers = [] {
 }  // namespace
 
 LayerItem::LayerItem(GameElements element, Position position) : m_element(element), m_position(position) {
-    GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea == nullptr || !logic->m_gridNode) return;
-    const std::string name = GameUitil::GetElementPrefabName(element, logic->gameArea->ElementLayerIndex);
-    platform::SceneObject* copy = BoardViewPool::Create(name, logic->m_gridNode.get());
+    BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() == nullptr || !logic->GridNode()) return;
+    const std::string name = GameUitil::GetElementPrefabName(element, logic->HostedArea()->ElementLayerIndex);
+    platform::SceneObject* copy = BoardViewPool::Create(name, logic->GridNode());
     if (copy == nullptr) return;
     item = copy;
     copy->transform().setLocalScale(GameBlock::BLOCK_SCALE);
@@ -135,15 +136,15 @@ void LayerItem::SetSortOrder(int sort) {
 }
 
 void LayerItem::RefreshOrder(int) {
-    const GameLogic* logic = GameLogic::Instance;
-    const int layer = logic != nullptr && logic->gameArea != nullptr ? logic->gameArea->GetElementLayerIndex(m_element) : 0;
-    SetSortOrder(GameLogic::GetLayerDepth(layer));
+    const BoardHost* logic = BoardHost::Current();
+    const int layer = logic != nullptr && logic->HostedArea() != nullptr ? logic->HostedArea()->GetElementLayerIndex(m_element) : 0;
+    SetSortOrder(BoardGeometry::GetLayerDepth(layer));
 }
 
 void LayerItem::SetPosition(int x, int y) {
     m_position = Position(x, y);
     if (platform::SceneObject* view = item.get()) {
-        view->transform().setLocalPosition({GameLogic::GetXPos(static_cast<float>(x)), -GameLogic::GetYPos(static_cast<float>(y)), 0.0f});
+        view->transform().setLocalPosition({BoardGeometry::GetXPos(static_cast<float>(x)), -BoardGeometry::GetYPos(static_cast<float>(y)), 0.0f});
     }
 }
 
@@ -221,8 +222,8 @@ void LayerItem::PlaceAt(float x, float y) {
 }
 
 GameArea* LayerItem::Area() {
-    GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr ? logic->gameArea.get() : nullptr;
+    BoardHost* logic = BoardHost::Current();
+    return logic != nullptr ? logic->HostedArea() : nullptr;
 }
 
 void LayerItem::MissingRecord(std::string_view kind) {

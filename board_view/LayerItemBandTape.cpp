@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/TDirection.h"
 #include "board_view/LayerParts.h"
 #include "board_view/StripLeaves.h"
@@ -98,9 +98,9 @@ float LayerItemBandTape::PlayAnimation(const std::string& animaName, std::functi
     const int n = StripLeaves::LengthOf(animaName);
     const bool vertical = tape->growDir == TDirection::EDir_Down || tape->growDir == TDirection::EDir_Up;
     LayerParts::Play(animation.get(), vertical ? "AniBandTape_Down" : "AniBandTape_Left");
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic != nullptr && logic->m_particleNode) {
-        platform::Transform* particles = logic->m_particleNode.get();
+    const BoardHost* logic = BoardHost::Current();
+    if (logic != nullptr && logic->ParticleNode()) {
+        platform::Transform* particles = logic->ParticleNode();
         LayerParts::PlayEffect("Effect_BandTape", particles, particles->inverseTransformPoint(view->transform().position()), {100.0f, 100.0f, 1.0f});
     }
     platform::SceneObject* group = leafGroup.get();

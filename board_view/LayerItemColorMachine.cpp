@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board_view/LayerParts.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SpriteRenderer.h"
@@ -25,9 +25,9 @@ void LayerItemColorMachine::SetPosition(int x, int y) {
 }
 
 void LayerItemColorMachine::RefreshGraphics(GameElements, TBlockColor, int) {
-    const GameLogic* logic = GameLogic::Instance;
+    const BoardHost* logic = BoardHost::Current();
     const stage::ColorMachine* machine =
-        logic != nullptr && logic->gameArea != nullptr ? logic->gameArea->ColorMachines.GetBlock(m_position.x, m_position.y) : nullptr;
+        logic != nullptr && logic->HostedArea() != nullptr ? logic->HostedArea()->ColorMachines.GetBlock(m_position.x, m_position.y) : nullptr;
     if (machine == nullptr) {
         LayerParts::MissingRecord("colour machine", m_position.x, m_position.y);
         SetActive(false);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board_view/LayerParts.h"
 #include "framework/util/AnimationExtensions.h"
 #include "platform/anim/Animation.h"
@@ -15,9 +15,9 @@ namespace tovanest {
 namespace {
 
 const stage::CupsGroup* GroupAt(const Position& cell) {
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea == nullptr) return nullptr;
-    return logic->gameArea->CupsGroups.GetBlock(cell.x, cell.y);
+    const BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() == nullptr) return nullptr;
+    return logic->HostedArea()->CupsGroups.GetBlock(cell.x, cell.y);
 }
 
 }  // namespace

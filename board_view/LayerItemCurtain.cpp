@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/LayerParts.h"
 #include "platform/anim/Animation.h"
@@ -20,9 +20,9 @@ namespace {
 constexpr float kCell = 1.1f;  // one cell in template units
 
 stage::Curtain* CurtainAt(const Position& cell) {
-    GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea == nullptr) return nullptr;
-    return logic->gameArea->Curtains.GetBlock(cell.x, cell.y);
+    BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() == nullptr) return nullptr;
+    return logic->HostedArea()->Curtains.GetBlock(cell.x, cell.y);
 }
 
 void Place(platform::Component* part, platform::Vector3 at) {

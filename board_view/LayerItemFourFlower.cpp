@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board_view/LayerParts.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SpriteRenderer.h"
@@ -21,9 +21,9 @@ LayerItemFourFlower::LayerItemFourFlower(Position position) : LayerItem(GameElem
 }
 
 void LayerItemFourFlower::RefreshGraphics(GameElements, TBlockColor, int) {
-    const GameLogic* logic = GameLogic::Instance;
+    const BoardHost* logic = BoardHost::Current();
     const stage::FourFlower* flower =
-        logic != nullptr && logic->gameArea != nullptr ? logic->gameArea->FourFlowers.GetBlock(m_position.x, m_position.y) : nullptr;
+        logic != nullptr && logic->HostedArea() != nullptr ? logic->HostedArea()->FourFlowers.GetBlock(m_position.x, m_position.y) : nullptr;
     if (flower == nullptr) {
         LayerParts::MissingRecord("four flower", m_position.x, m_position.y);
         SetActive(false);

@@ -3,15 +3,17 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
+#include "board/GridSprites.h"
 #include "board_view/LayerParts.h"
 #include "platform/scene/SceneObject.h"
 
 namespace tovanest {
 
 LayerItemGlassBox::LayerItemGlassBox(Position position) : LayerItem(GameElements::GlassBox, position) {
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic != nullptr && logic->gameArea != nullptr) hasItem = logic->gameArea->GlassBoxes.count(position.x + 9 * position.y) > 0;
+    const BoardHost* logic = BoardHost::Current();
+    if (logic != nullptr && logic->HostedArea() != nullptr) hasItem = logic->HostedArea()->GlassBoxes.count(position.x + 9 * position.y) > 0;
     const platform::SceneObject* root = item.get();
     if (root == nullptr) return;
     collectItem = LayerParts::Node(root, "CollectItem");
@@ -23,9 +25,9 @@ LayerItemGlassBox::LayerItemGlassBox(Position position) : LayerItem(GameElements
 }
 
 void LayerItemGlassBox::RefreshOrder(int y) {
-    const GameLogic* logic = GameLogic::Instance;
-    const int layer = logic != nullptr && logic->gameArea != nullptr ? logic->gameArea->GetElementLayerIndex(GameElements::GlassBox) : 0;
-    SetSortOrder(y + GameLogic::GetLayerDepth(layer) + 2 * m_position.x);
+    const BoardHost* logic = BoardHost::Current();
+    const int layer = logic != nullptr && logic->HostedArea() != nullptr ? logic->HostedArea()->GetElementLayerIndex(GameElements::GlassBox) : 0;
+    SetSortOrder(y + BoardGeometry::GetLayerDepth(layer) + 2 * m_position.x);
 }
 
 void LayerItemGlassBox::RefreshGraphics(GameElements, TBlockColor, int hp) {
@@ -35,13 +37,13 @@ void LayerItemGlassBox::RefreshGraphics(GameElements, TBlockColor, int hp) {
 }
 
 void LayerItemGlassBox::SetActive(bool active) {
-    GameLogic* logic = GameLogic::Instance;
-    if (logic != nullptr && logic->gameArea != nullptr) {
-        const int layer = logic->gameArea->GetElementLayerIndex(GameElements::GlassBox);
+    BoardHost* logic = BoardHost::Current();
+    if (logic != nullptr && logic->HostedArea() != nullptr) {
+        const int layer = logic->HostedArea()->GetElementLayerIndex(GameElements::GlassBox);
         for (int x = m_position.x - 1; x <= m_position.x + 1; ++x) {
             for (int y = m_position.y - 1; y <= m_position.y + 1; ++y) {
                 if (!HasElement(x, y)) continue;
-                auto* glass = dynamic_cast<LayerItemGlassBox*>(logic->m_gridImgs[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].View(layer));
+                auto* glass = dynamic_cast<LayerItemGlassBox*>(logic->CellSprites(x, y).View(layer));
                 if (glass != nullptr) glass->ProcessAngles();
             }
         }
@@ -50,9 +52,9 @@ void LayerItemGlassBox::SetActive(bool active) {
 }
 
 bool LayerItemGlassBox::HasElement(int x, int y) const {
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea == nullptr) return false;
-    const GameArea& area = *logic->gameArea;
+    const BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() == nullptr) return false;
+    const GameArea& area = *logic->HostedArea();
     return area.HasGridDatas(x, y, false) && area.HasGridElement(x, y, GameElements::GlassBox);
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board_view/LayerParts.h"
 #include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"
@@ -26,9 +26,9 @@ void LayerItemHardMachine::SetPosition(int x, int y) {
 }
 
 void LayerItemHardMachine::RefreshGraphics(GameElements, TBlockColor, int) {
-    const GameLogic* logic = GameLogic::Instance;
+    const BoardHost* logic = BoardHost::Current();
     const stage::HardMachine* machine =
-        logic != nullptr && logic->gameArea != nullptr ? logic->gameArea->HardMachines.GetBlock(m_position.x, m_position.y) : nullptr;
+        logic != nullptr && logic->HostedArea() != nullptr ? logic->HostedArea()->HardMachines.GetBlock(m_position.x, m_position.y) : nullptr;
     if (machine == nullptr) {
         LayerParts::MissingRecord("hard machine", m_position.x, m_position.y);
         SetActive(false);

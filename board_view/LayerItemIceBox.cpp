@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "framework/util/AnimationExtensions.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
@@ -16,9 +16,9 @@ namespace tovanest {
 namespace {
 
 const stage::IceBox* BoxAt(const Position& cell) {
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea == nullptr) return nullptr;
-    return logic->gameArea->IceBoxes.GetBlock(cell.x, cell.y);
+    const BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() == nullptr) return nullptr;
+    return logic->HostedArea()->IceBoxes.GetBlock(cell.x, cell.y);
 }
 
 }  // namespace
@@ -66,10 +66,10 @@ void LayerItemIceBox::SetIcon(int hp) {
 
 void LayerItemIceBox::PlayEffect(int hp) {
     if (hp == 1) return;
-    const GameLogic* logic = GameLogic::Instance;
+    const BoardHost* logic = BoardHost::Current();
     const platform::SceneObject* view = item.get();
     if (logic == nullptr || view == nullptr) return;
-    LayerParts::PlayEffect("Effect_IceBox" + std::to_string(hp + 1), logic->m_particleNode.get(), view->transform().localPosition(),
+    LayerParts::PlayEffect("Effect_IceBox" + std::to_string(hp + 1), logic->ParticleNode(), view->transform().localPosition(),
                            {100.0f, 100.0f, 1.0f});
 }
 

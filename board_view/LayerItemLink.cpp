@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board_view/LayerParts.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/SpriteRenderer.h"
@@ -15,9 +15,9 @@ namespace tovanest {
 namespace {
 
 stage::LinkGroup* GroupAt(const Position& cell) {
-    GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea == nullptr) return nullptr;
-    return logic->gameArea->LinkGroups.GetBlock(cell.x, cell.y);
+    BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() == nullptr) return nullptr;
+    return logic->HostedArea()->LinkGroups.GetBlock(cell.x, cell.y);
 }
 
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
 #include "platform/anim/Animation.h"
@@ -16,9 +16,9 @@ namespace tovanest {
 namespace {
 
 const stage::Machine* MachineAt(const Position& cell) {
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea == nullptr) return nullptr;
-    return logic->gameArea->Machines.GetBlock(cell.x, cell.y);
+    const BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() == nullptr) return nullptr;
+    return logic->HostedArea()->Machines.GetBlock(cell.x, cell.y);
 }
 
 }  // namespace

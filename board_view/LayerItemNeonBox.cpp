@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board_view/LayerParts.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -15,9 +15,9 @@ namespace tovanest {
 namespace {
 
 const stage::NeonBox* BoxAt(const Position& cell) {
-    const GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea == nullptr) return nullptr;
-    return logic->gameArea->NeonBoxes.GetBlock(cell.x, cell.y);
+    const BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() == nullptr) return nullptr;
+    return logic->HostedArea()->NeonBoxes.GetBlock(cell.x, cell.y);
 }
 
 std::string TubeSprite(TBlockColor color, int number) {

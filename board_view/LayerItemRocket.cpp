@@ -2,7 +2,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "framework/app/AppExtensions.h"
 #include "platform/anim/Animation.h"
 #include "platform/particles/ParticleSystem.h"
@@ -41,8 +42,8 @@ void LayerItemRocket::SetPosition(int x, int y) {
     const stage::Rocket* rocket = area != nullptr ? area->Rockets.GetBlock(x, y) : nullptr;
     if (rocket == nullptr) return;
     const float half = GameBlock::blockSize * 0.5f;
-    const float cx = GameLogic::GetXPos(static_cast<float>(x));
-    const float cy = -GameLogic::GetYPos(static_cast<float>(y));
+    const float cx = BoardGeometry::GetXPos(static_cast<float>(x));
+    const float cy = -BoardGeometry::GetYPos(static_cast<float>(y));
     if (rocket->IsVertical()) {
         PlaceAt(cx, cy - half);
     } else {

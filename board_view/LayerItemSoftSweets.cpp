@@ -4,7 +4,8 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "framework/util/SafeCall.h"
 #include "level/obstacles/SoftSweetsData.h"
 #include "platform/anim/Animation.h"
@@ -35,8 +36,8 @@ void LayerItemSoftSweets::SetPosition(int x, int y) {
     const stage::SoftSweetsData* piece = Record();
     const int size = piece != nullptr ? piece->MaxHp : 0;
     const float half = GameBlock::blockSize * 0.5f;
-    const float cx = GameLogic::GetXPos(static_cast<float>(x));
-    const float cy = -GameLogic::GetYPos(static_cast<float>(y));
+    const float cx = BoardGeometry::GetXPos(static_cast<float>(x));
+    const float cy = -BoardGeometry::GetYPos(static_cast<float>(y));
     switch (size) {
         case 4: PlaceAt(cx + half, cy - half); break;
         case 2: piece->showState ? PlaceAt(cx, cy - half) : PlaceAt(cx + half, cy); break;

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"
 #include "platform/anim/AnimationClip.h"
@@ -62,7 +63,7 @@ platform::Vector3 LayerParts::SquareCentre(int x, int y) {
 }
 
 platform::Vector3 LayerParts::CellCentre(int x, int y) {
-    return {GameLogic::GetXPos(static_cast<float>(x)), -GameLogic::GetYPos(static_cast<float>(y)), 0.0f};
+    return {BoardGeometry::GetXPos(static_cast<float>(x)), -BoardGeometry::GetYPos(static_cast<float>(y)), 0.0f};
 }
 
 void LayerParts::PlayEffect(std::string_view name, platform::Transform* parent, platform::Vector3 localPosition,

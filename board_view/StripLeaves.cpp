@@ -4,7 +4,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board_view/LayerParts.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
@@ -14,8 +14,8 @@ namespace tovanest {
 namespace {
 
 const GameArea* Board() {
-    const GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr ? logic->gameArea.get() : nullptr;
+    const BoardHost* logic = BoardHost::Current();
+    return logic != nullptr ? logic->HostedArea() : nullptr;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ platform::SceneObject* StripLeaves::TakeOrMake(const platform::SceneObject* root
 }
 
 platform::Vector3 StripLeaves::CellAlong(const Position& anchor, TDirection direction, int step) {
-    const GameLogic* logic = GameLogic::Instance;
+    const BoardHost* logic = BoardHost::Current();
     if (logic == nullptr) return {};
     const Position cell = BoardGeometry::GoTo(anchor.x, anchor.y, direction, step);
     return logic->GetTransPos(cell.x, cell.y);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/hits/GameUitil.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameMode.h"
 #include "events/BattlePassManager.h"
 #include "events/CollectElementManager.h"

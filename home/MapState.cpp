@@ -7,7 +7,7 @@
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "cloud/CloudLoginManager.h"
 #include "cloud/SocialLoginManager.h"
 #include "content/GameBundleManager.h"

@@ -9,7 +9,7 @@
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/QuilloraPlugin.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/TGameFlow.h"
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"

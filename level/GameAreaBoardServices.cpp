@@ -9,7 +9,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/GameTopBar.h"
 #include "board/hits/GameUitil.h"
@@ -20,9 +20,9 @@ namespace tovanest {
 
 namespace {
 
-GameLogic* LogicOf(const GameArea& area) {
-    GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr && logic->gameArea.get() == &area ? logic : nullptr;
+BoardHost* LogicOf(const GameArea& area) {
+    BoardHost* logic = BoardHost::Current();
+    return logic != nullptr && logic->HostedArea() == &area ? logic : nullptr;
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ bool GameArea::CreamSlotTaken(int x, int y) const {
 }
 
 void GameArea::ProcessUnderCreamCan(int x, int y) {
-    GameLogic* logic = LogicOf(*this);
+    BoardHost* logic = LogicOf(*this);
     for (int cx = x - 1; cx <= x + 1; ++cx) {
         for (int cy = y - 1; cy <= y + 1; ++cy) {
             if (!CheckPosAvailable(cx, cy) || !HasGridDatas(cx, cy, false)) continue;
@@ -65,7 +65,7 @@ void GameArea::PlayBasketJetAnimation(GridEatingCommand* command) {
     auto arrive = [piece, pieceId] {
         if (piece != nullptr && piece->id == pieceId) piece->RefreshBlockSprite();
     };
-    GameLogic* logic = LogicOf(*this);
+    BoardHost* logic = LogicOf(*this);
     if (logic == nullptr) {
         arrive();
         return;
@@ -78,30 +78,6 @@ void GameArea::PlayBasketJetAnimation(GridEatingCommand* command) {
     logic->FlyCollect(kPreset, "Effect_CollectFly", GameUitil::GetElementImgStr(GameElements::Block, TBlockColor::Color6, 1), "",
                       logic->GetTransPos(from.x, from.y), logic->GetTransPos(to.x, to.y), 0.0f, 1.0f, nullptr,
                       [arrive] { arrive(); });
-}
-
-void GameLogic::EatBlockFlyCreationElement(platform::Vector3 from, platform::Vector3 to, int x, int y, GameElements element,
-                                           TBlockColor color, const std::string& sprite, const std::string& preset,
-                                           std::function<void()> action) {
-    if (!GameArea::CheckPosAvailable(x, y)) return;
-    GameBlock* piece = gameArea->m_blocks[x][y];
-    if (piece == nullptr) return;
-    const TBlockColor eatenColor = piece->color;
-    const int pieceId = piece->id;
-    // The cell looks empty while the new piece flies in.
-    piece->SetElement(GameElements::None, true);
-    FlyCollect(preset, "Effect_CollectFly", sprite, "", from, to, 0.0f, 1.0f, nullptr,
-               [this, piece, pieceId, x, y, element, color, eatenColor, action = std::move(action)] {
-                   // The eaten piece counts as a plain piece of its own colour.
-                   AddCollect(x, y, GameElements::Block, eatenColor, -1.0f, nullptr);
-                   if (piece->id == pieceId) {
-                       piece->color = color;
-                       piece->SetElement(element, true);
-                       piece->hp = GameRule::GetElementMaxHp(element);
-                       piece->RefreshBlockSprite();
-                   }
-                   if (action) action();
-               });
 }
 
 }  // namespace tovanest

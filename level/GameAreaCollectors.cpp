@@ -6,7 +6,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
@@ -20,20 +20,20 @@ namespace {
 
 // The running level's logic when it runs this board, else none (a bare board has no views,
 // flights or goals beyond its own slots).
-GameLogic* LogicOf(const GameArea& area) {
-    GameLogic* logic = GameLogic::Instance;
-    return logic != nullptr && logic->gameArea.get() == &area ? logic : nullptr;
+BoardHost* LogicOf(const GameArea& area) {
+    BoardHost* logic = BoardHost::Current();
+    return logic != nullptr && logic->HostedArea() == &area ? logic : nullptr;
 }
 
 // The goal icon's position in the top bar, or the origin without one.
-platform::Vector3 GoalIcon(GameLogic& logic, int slot) {
+platform::Vector3 GoalIcon(BoardHost& logic, int slot) {
     GameTopBar* top = logic.TopBar();
     return top != nullptr ? top->GetCollectPosition(slot) : platform::Vector3{};
 }
 
 // Finishes a self-made credit of the goal slot once its flight has landed.
 void LandCredit(int slot) {
-    GameLogic& logic = *GameLogic::Instance;
+    BoardHost& logic = *BoardHost::Current();
     logic.OnAddCollectEnd(slot);
     if (GameTopBar* top = logic.TopBar()) top->RefreshCollectTarget(slot, true);
 }
@@ -46,14 +46,14 @@ bool GameArea::IsGoalFinished(GameElements element) const {
 }
 
 void GameArea::ClearCollectors(GameElements element, const std::string& effect, const std::string& sound) {
-    GameLogic* logic = LogicOf(*this);
+    BoardHost* logic = LogicOf(*this);
     for (int x = std::max(BoardGeometry::BlockXStart, 0); x <= std::min(BoardGeometry::BlockXEnd, Width - 1); ++x) {
         for (int y = std::max(BoardGeometry::BlockYStart, 0); y <= std::min(BoardGeometry::BlockYEnd, Height - 1); ++y) {
             if (!HasGridElement(x, y, element)) continue;
             ClearLayer(x, y, element);
             if (logic == nullptr) continue;
             logic->ProcessGridSprites(x, y);
-            GameLogic::BoardEffect played;
+            BoardEffect played;
             played.name = effect;
             played.position = logic->GetTransPos(x, y);
             played.local = false;
@@ -64,7 +64,7 @@ void GameArea::ClearCollectors(GameElements element, const std::string& effect, 
 }
 
 void GameArea::EatDogFoodStart(int x, int y) {
-    GameLogic* logic = LogicOf(*this);
+    BoardHost* logic = LogicOf(*this);
     if (logic == nullptr) return;
     logic->PlayLayerAnimation(x, y, GameElements::DogFood, "Ani_DogFoodHit");
     if (logic->AddCollect(x, y, GameElements::DogFood, TBlockColor::None, -1.0f, nullptr)) PlayDogFoodCollectEffect(x, y);
@@ -76,7 +76,7 @@ void GameArea::EatDogFoodEnd() {
 }
 
 bool GameArea::PlayDogFoodCollectEffect(int x, int y) {
-    GameLogic* logic = LogicOf(*this);
+    BoardHost* logic = LogicOf(*this);
     const int slot = GetCollectTargetIndex(GameElements::DogFood, TBlockColor::None);
     if (logic == nullptr || slot < 0) return true;
     platform::Vector3 from = logic->GetTransPos(x, y);
@@ -90,14 +90,14 @@ bool GameArea::PlayDogFoodCollectEffect(int x, int y) {
 }
 
 void GameArea::EatEmitterStart(int x, int y) {
-    GameLogic* logic = LogicOf(*this);
+    BoardHost* logic = LogicOf(*this);
     if (logic == nullptr || GetCollectTargetIndex(GameElements::Emitter, TBlockColor::None) < 0) return;
     hasEmitterDelet = IsGoalFinished(GameElements::Emitter);
     if (hasEmitterDelet) return;
     if (!logic->AddCollect(x, y, GameElements::Emitter, TBlockColor::None, -1.0f, nullptr)) return;
     const float clip = logic->PlayLayerAnimation(x, y, GameElements::Emitter, "Ani_Magichat");
     // The rabbit leaves the hat when its clip ends (at once without a view to play it).
-    Timer::AddDelayFunc(clip, logic->WhileOpen([x, y] { GameLogic::Instance->gameArea->PlayEmitterCollectEffect(x, y); }));
+    Timer::AddDelayFunc(clip, logic->WhileOpen([x, y] { BoardHost::Current()->HostedArea()->PlayEmitterCollectEffect(x, y); }));
 }
 
 void GameArea::EatEmitterEnd() {
@@ -108,7 +108,7 @@ void GameArea::EatEmitterEnd() {
 }
 
 void GameArea::PlayEmitterCollectEffect(int x, int y) {
-    GameLogic* logic = LogicOf(*this);
+    BoardHost* logic = LogicOf(*this);
     const int slot = GetCollectTargetIndex(GameElements::Emitter, TBlockColor::None);
     if (logic == nullptr || slot < 0) return;
     platform::Vector3 from = logic->GetTransPos(x, y);

@@ -5,7 +5,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
@@ -23,7 +23,7 @@ bool GameArea::TryEatFruit(int x, int y) {
     if (piece == nullptr || (top != GameElements::Chess && top != GameElements::Fruit)) return false;
     if (std::find(FruitExitMap.begin(), FruitExitMap.end(), x + Width * y) == FruitExitMap.end()) return false;
 
-    if (GameLogic* logic = GameLogic::Instance; logic != nullptr && logic->gameArea.get() == this) {
+    if (BoardHost* logic = BoardHost::Current(); logic != nullptr && logic->HostedArea() == this) {
         // The piece may be freed and reused before its flight starts: only hide it while it is
         // still the piece that left.
         const int pieceId = piece->id;
@@ -49,8 +49,8 @@ void GameArea::PlayGenFruit(GridEatingCommand* command) {
         GameAudioManager::PlaySound("sound_fruitbox_gen");
         TryEatFruit(cell.x, cell.y);
     };
-    GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea.get() != this) {
+    BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() != this) {
         arrive();
         return;
     }

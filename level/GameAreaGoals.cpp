@@ -5,7 +5,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
@@ -220,7 +220,7 @@ void GameArea::CheckHatClose() {
         if (goal && goal->target == GameElements::Hat && !goal->IsFinished()) return;
     }
     hasHatClosed = true;
-    stage::ObstacleHitServices& services = GameLogic::ObstacleServices();
+    stage::ObstacleHitServices& services = BoardHost::ObstacleServices();
     for (int x = 0; x < Width; ++x) {
         for (int y = 0; y < Height; ++y) {
             if (!HasGridElement(x, y, GameElements::Hat)) continue;

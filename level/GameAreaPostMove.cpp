@@ -10,7 +10,7 @@
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "framework/util/Timer.h"
 
 namespace tovanest {
@@ -20,7 +20,7 @@ void GameArea::SetBowTieDelayDestroyTime(float times) {
 }
 
 void GameArea::ProcessPostMoveChecks() {
-    GameLogic* logic = GameLogic::Instance != nullptr && GameLogic::Instance->gameArea.get() == this ? GameLogic::Instance : nullptr;
+    BoardHost* logic = BoardHost::Of(this);
     if (hasChess && logic != nullptr) {
         logic->ChessJump(false);
         if (checkChessStep == 1) {
@@ -33,8 +33,8 @@ void GameArea::ProcessPostMoveChecks() {
     if (checkChessStep > -1) --checkChessStep;
 
     if (hasLantern || hasBowTie || hasMoleBox) m_bowTieDelayTime -= Timer::s_deltaGameTime;
-    const bool atRest = logic != nullptr && logic->m_gameFlow == TGameFlow::EGameState_Playing &&
-                        (!logic->FlyBombManager || logic->FlyBombManager->GetFlyBombCount() == 0) && m_bowTieDelayTime <= 0.0f;
+    const bool atRest = logic != nullptr && logic->GetGameFlow() == TGameFlow::EGameState_Playing &&
+                        (!logic->HostedFlyBombs() || logic->HostedFlyBombs()->GetFlyBombCount() == 0) && m_bowTieDelayTime <= 0.0f;
     if (!atRest) return;
     if (hasLantern) {
         if (checkLantern == 1) {
@@ -59,42 +59,10 @@ void GameArea::ProcessPostMoveChecks() {
             checkMoleBox = 0;
             hasMoleBox = false;
             m_bowTieDelayTime = 0.0f;
-            moleBox.CheckMoleBox(*this, GameLogic::ObstacleServices());
+            moleBox.CheckMoleBox(*this, BoardHost::ObstacleServices());
         }
         --checkMoleBox;
     }
-}
-
-namespace {
-
-template <class Visit>
-void ForEachPiece(GameArea& area, GameElements element, Visit visit) {
-    for (int x = std::max(BoardGeometry::BlockXStart, 0); x <= std::min(BoardGeometry::BlockXEnd, GameArea::Width - 1); ++x) {
-        for (int y = std::max(BoardGeometry::BlockYStart, 0); y <= std::min(BoardGeometry::BlockYEnd, GameArea::Height - 1); ++y) {
-            GameBlock* piece = area.m_blocks[x][y];
-            if (piece != nullptr && piece->Element() == element && piece->curState() != BlockState::Eating) visit(*piece);
-        }
-    }
-}
-
-}  // namespace
-
-void GameLogic::CheckLantern() {
-    ForEachPiece(*gameArea, GameElements::Lantern, [](GameBlock& lantern) {
-        if (lantern.hp != 1 || lantern.hasinStep) return;
-        lantern.hp = 2;
-        lantern.PlayAnimation("Ani_CatLight");
-        lantern.RefreshBlockSprite();
-    });
-}
-
-void GameLogic::ChangeBowTieHPState() {
-    // With one move left every box opens.
-    const bool alternate = gameArea->LeftSteps() > 1;
-    ForEachPiece(*gameArea, GameElements::BowTieBox, [alternate](GameBlock& box) {
-        box.hp = alternate && box.hp == 1 ? 2 : 1;
-        box.RefreshBlockSprite();
-    });
 }
 
 }  // namespace tovanest

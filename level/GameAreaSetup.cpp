@@ -7,7 +7,7 @@
 
 #include "board/GameArea.h"
 #include "board/BoardHooks.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/GridFlag.h"
 #include "framework/app/App.h"
@@ -49,7 +49,7 @@ int TunedSteps(const StageData& data, int totalStep) {
     const bool editMode = BoardHooks::EditStageMode();
     const int dynamic = BoardHooks::DynamicFixedSteps(data.StageNum, GlobalVars::CurStageDimension);
     if (dynamic >= 1 && !editMode) totalStep = dynamic;
-    if (GameLogic::m_gameMode == GameMode::League) {
+    if (BoardHost::m_gameMode == GameMode::League) {
         totalStep = BoardHooks::LeagueSteps(data, totalStep);
     } else if (BoardHooks::VanguardUser()) {
         totalStep = BoardHooks::VanguardUserSteps(data, totalStep);

@@ -4,7 +4,7 @@
 
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/kinds/ObstacleKinds.h"
 #include "level/obstacles/ObstacleHitServices.h"
@@ -146,7 +146,7 @@ bool ObstacleContainers::BlueBasketCheckMatch() { return StageData::BlueBasket::
 bool ObstacleContainers::CrucibleCheckMatch() { return StageData::Crucible::CheckMatch(); }
 
 stage::ObstacleHitServices& ObstacleContainers::Services() const {
-    return m_services != nullptr ? *m_services : GameLogic::ObstacleServices();
+    return m_services != nullptr ? *m_services : BoardHost::ObstacleServices();
 }
 
 void ObstacleContainers::EatBlockStart(const GridEatingCommand& command, int x, int y) {
@@ -237,19 +237,17 @@ void ObstacleContainers::ProcessUnderCreamCan(const Position& cell) {
 }
 
 void ObstacleContainers::OnHittingSome(GameElements element) {
-    GameLogic* logic = GameLogic::Instance;
-    if (logic != nullptr && logic->gameArea.get() == GridEatingCommand::Area && logic->OnHittingSome) {
-        logic->OnHittingSome(element);
-    }
+    BoardHost* logic = BoardHost::Current();
+    if (logic != nullptr && logic->HostedArea() == GridEatingCommand::Area) logic->RaiseHittingSome(element);
 }
 
 namespace {
 
 // The fly bombs of the level that runs the board the hit commands act on.
 FlyBombManager* RunningFlyBombs() {
-    GameLogic* logic = GameLogic::Instance;
-    if (logic == nullptr || logic->gameArea.get() != GridEatingCommand::Area) return nullptr;
-    return logic->FlyBombManager.get();
+    BoardHost* logic = BoardHost::Current();
+    if (logic == nullptr || logic->HostedArea() != GridEatingCommand::Area) return nullptr;
+    return logic->HostedFlyBombs();
 }
 
 }  // namespace

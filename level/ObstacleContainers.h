@@ -20,7 +20,7 @@ class ObstacleHitServices;
 // records' hits left, the anchor of a multi-cell obstacle, whether a record covers a cell, and the
 // start and end of a hit handed to the container of the element hit. Kinds without a container
 // here answer as the plain board does. It reads the board the hit commands run on
-// (GridEatingCommand::Area); the records talk to the game through GameLogic::ObstacleServices(),
+// (GridEatingCommand::Area); the records talk to the game through BoardHost::ObstacleServices(),
 // or through the services given to the constructor.
 class ObstacleContainers : public HitCommandBoard {
 public:
@@ -77,7 +77,7 @@ public:
     void PlayGenFruit(GridEatingCommand* command) override;
     void PlayBasketJetAnimation(GridEatingCommand* command) override;
     void ProcessUnderCreamCan(const Position& cell) override;
-    // Raises the running level's GameLogic::OnHittingSome when its board is the one hit.
+    // Tells the running level (BoardHost::RaiseHittingSome) when its board is the one hit.
     void OnHittingSome(GameElements element) override;
 
 private:

@@ -10,7 +10,7 @@
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/services/GameAudioManager.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/services/GameDebug.h"
 #include "platform/scene/SceneObject.h"
 #include "play/UIGameTop.h"

@@ -5,7 +5,7 @@
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/services/GameDebug.h"

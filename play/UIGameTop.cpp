@@ -6,7 +6,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/hits/GameUitil.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"

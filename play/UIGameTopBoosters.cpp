@@ -8,7 +8,7 @@
 
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameMode.h"
 #include "board/hits/GameUitil.h"
 #include "framework/app/AppExtensions.h"

@@ -9,7 +9,7 @@
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameMode.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameElements.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"

@@ -1,6 +1,6 @@
 #include "play/UIQuickEnd.h"
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "platform/ui/Button.h"
 #include "play/AutoTestRun.h"
 

@@ -11,7 +11,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameMode.h"
 #include "board/hits/GameUitil.h"
 #include "content/GameBundleManager.h"

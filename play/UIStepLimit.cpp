@@ -1,6 +1,6 @@
 #include "play/UIStepLimit.h"
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"

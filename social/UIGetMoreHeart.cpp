@@ -11,7 +11,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/OutOfHeartManager.h"
 #include "ads_analytics/QuilloraPlugin.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "framework/util/Timer.h"
 #include "framework/app/AppSkin.h"

@@ -15,7 +15,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridCommandContainer.h"
@@ -47,7 +47,7 @@ void StartSlotEat(GameArea& area, int x, int y, GridEatingCommand* c) {
     const GameElements element = c->GetElement();
     StageData::GridData* slot = area.Slot(x, y, element);
     if (slot == nullptr) return;
-    GameLogic* logic = GameLogic::Instance;
+    BoardHost* logic = BoardHost::Current();
     bool taken = false;
     if (slot->hp == 1 && logic != nullptr) taken = logic->AddCollect(x, y, element, slot->color, -1.0f, nullptr);
     if (!taken && logic != nullptr) logic->PlayEatEffect(element, x, y, slot->hp, slot->color);
@@ -175,7 +175,7 @@ inline bool GameArea::StepBlockEat(int x, int y, GridEatingCommand* c) {
 void GameArea::StartBlockEat(int x, int y, GridEatingCommand* c) {
     GameBlock* p = c->Block();
     HitCommandBoard& services = GridEatingCommand::Services();
-    GameLogic* logic = GameLogic::Instance;
+    BoardHost* logic = BoardHost::Current();
     const HitType hitType = c->GetHitBy();
     bool playEat = true;
     bool changed = false;

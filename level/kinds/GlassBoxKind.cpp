@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/hits/GridEatingCommand.h"
 
 namespace tovanest {
@@ -29,7 +29,7 @@ const ObstacleKind& GlassBoxKind() {
         .onHitStart = [](GameArea& area, GridEatingCommand& command, int x, int y) {
             auto* slot = area.Slot(x, y, GameElements::GlassBox);
             if (slot == nullptr) return;
-            GameLogic* logic = GameLogic::Instance;
+            BoardHost* logic = BoardHost::Current();
             const int index = x + GameArea::Width * y;
             if (slot->hp == 1 && area.GlassBoxes.count(index) != 0) {
                 if (logic != nullptr) logic->AddCollect(x, y, GameElements::GlassBox, TBlockColor::None, -1.0f, nullptr);

@@ -4,7 +4,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/HitCommandBoard.h"
 
@@ -30,13 +30,13 @@ const ObstacleKind& HatKind() {
         .hitEnd = HitRoute::Own,
         .onHitStart = [](GameArea&, GridEatingCommand&, int x, int y) {
             // A hat is never used up: it only credits its goal.
-            GameLogic* logic = GameLogic::Instance;
+            BoardHost* logic = BoardHost::Current();
             if (logic != nullptr && logic->AddCollect(x, y, GameElements::Hat, TBlockColor::None, -1.0f, nullptr)) {
                 logic->AddHatCollect(x, y);
             }
         },
         .onHitEnd = [](GameArea& area, GridEatingCommand&, int, int) {
-            GameLogic* logic = GameLogic::Instance;
+            BoardHost* logic = BoardHost::Current();
             const int goal = area.GetCollectTargetIndex(GameElements::Hat, TBlockColor::None);
             const bool goalOpen = goal >= 0 && (logic == nullptr || !logic->CollectItemIsFinished(goal));
             if (goalOpen) return;

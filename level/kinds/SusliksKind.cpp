@@ -1,7 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/hits/GameUitil.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/app/App.h"
@@ -16,11 +16,11 @@ namespace {
 
 // A susliks' last hit: a pooled copy of its board view, without its "Item" and "Close" parts,
 // flies away from the cell ("Susliks_Hide"); the flight gives the copy back to the pool when done.
-void PlaySusliksHide(GameLogic& logic, int x, int y) {
+void PlaySusliksHide(BoardHost& logic, int x, int y) {
     State* state = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
     platform::SceneObject* copy = nullptr;
     if (state != nullptr) {
-        copy = state->Pool.CreatePrefab(GameUitil::GetElementStr(GameElements::Susliks), logic.m_particleNode.get());
+        copy = state->Pool.CreatePrefab(GameUitil::GetElementStr(GameElements::Susliks), logic.ParticleNode());
     }
     if (copy != nullptr) {
         for (const char* part : {"Item", "Close"}) {
@@ -56,7 +56,7 @@ const ObstacleKind& SusliksKind() {
         .onHitStart = [](GameArea& area, GridEatingCommand&, int x, int y) {
             auto* slot = area.Slot(x, y, GameElements::Susliks);
             if (slot == nullptr) return;
-            GameLogic* logic = GameLogic::Instance;
+            BoardHost* logic = BoardHost::Current();
             if (slot->hp == 1 && logic != nullptr) {
                 logic->PlayEatEffect(GameElements::Susliks, x, y, 1, TBlockColor::None);
                 PlaySusliksHide(*logic, x, y);

@@ -2,7 +2,7 @@
 
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "level/obstacles/ObstacleHitServices.h"
 
@@ -58,10 +58,10 @@ void Curtain::Open(GameArea& area, ObstacleHitServices& services) const {
     ObstacleHitServices* hitServices = &services;
     // The record is looked up again when the preset has played: it may have left meanwhile.
     // A preset played for the running level acts only while that level's board still runs.
-    const bool ofRunningLevel = GameLogic::Instance != nullptr && GameLogic::Instance->gameArea.get() == &area;
+    const bool ofRunningLevel = BoardHost::Current() != nullptr && BoardHost::Current()->HostedArea() == &area;
     services.PlayViewAgile(pointStart.x, pointStart.y, GameElements::Curtain, "Close", "Curtain_Destory",
                            [board, hitServices, anchor, ofRunningLevel] {
-                               if (ofRunningLevel && (GameLogic::Instance == nullptr || GameLogic::Instance->gameArea.get() != board)) return;
+                               if (ofRunningLevel && (BoardHost::Current() == nullptr || BoardHost::Current()->HostedArea() != board)) return;
                                const Curtain* curtain = board->Curtains.GetBlock(anchor.x, anchor.y);
                                if (curtain != nullptr && curtain->pointStart == anchor) curtain->DestroyBlock(*board, *hitServices);
                            });

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "board/BoardHost.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/hits/GameUitil.h"
@@ -27,14 +27,14 @@ bool Rocket::InRange(int x, int y) const {
 bool Rocket::AddCollect(TBlockColor pieceColor, int x, int y, float delay) {
     if (collectedCount >= count || pieceColor != color) return false;
     ++collectedCount;
-    GameLogic* logic = GameLogic::Instance;
+    BoardHost* logic = BoardHost::Current();
     const Position anchor = point;
     // The landing looks the rocket up again: records may have moved or left the list meanwhile.
     auto land = [anchor] {
-        GameLogic* current = GameLogic::Instance;
-        if (current == nullptr || !current->gameArea) return;
-        if (Rocket* rocket = current->gameArea->Rockets.GetBlock(anchor.x, anchor.y)) {
-            rocket->OnLanding(*current->gameArea, GameLogic::ObstacleServices());
+        BoardHost* current = BoardHost::Current();
+        if (current == nullptr || !current->HostedArea()) return;
+        if (Rocket* rocket = current->HostedArea()->Rockets.GetBlock(anchor.x, anchor.y)) {
+            rocket->OnLanding(*current->HostedArea(), BoardHost::ObstacleServices());
         }
     };
     if (logic == nullptr) {

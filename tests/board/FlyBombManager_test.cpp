@@ -21,7 +21,7 @@
 #include "board/FlyBombSnapshot.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRandom.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GridEatingCommand.h"

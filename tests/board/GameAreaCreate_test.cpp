@@ -9,7 +9,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRandom.h"
 #include "board/TBlockColor.h"
 #include "level/StageData.h"

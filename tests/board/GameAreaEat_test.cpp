@@ -8,7 +8,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRandom.h"
 #include "board/GameRule.h"
 #include "board/MatchConfig.h"

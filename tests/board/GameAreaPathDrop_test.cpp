@@ -21,7 +21,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GridFlag.h"
 #include "board/MatchConfig.h"
 #include "board/Position.h"

@@ -1,6 +1,6 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 #include <gtest/gtest.h>
 

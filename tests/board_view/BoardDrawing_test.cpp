@@ -15,7 +15,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GridFlag.h"
 #include "board/HitType.h"
 #include "level/DataItem.h"

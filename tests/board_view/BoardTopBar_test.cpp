@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "platform/anim/Animation.h"
 #include "play/UIGameTop.h"
 #include "tests/ui/WindowTestSupport.h"

@@ -12,7 +12,7 @@
 #include "board/BoardGeometry.h"
 #include "board_view/RenderTex.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"

@@ -9,7 +9,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board_view/LayerItemColorMachine.h"
 #include "board_view/LayerItemCurtain.h"
 #include "board_view/LayerItemFourFlower.h"

@@ -9,7 +9,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/LogicBlock.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -8,7 +8,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/HitType.h"
 #include "board/TBlockColor.h"
 #include "framework/app/AppExtensions.h"

@@ -10,7 +10,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board_view/LayerItemCupsGroup.h"
 #include "board_view/LayerItemGlassBox.h"
 #include "board_view/LayerItemLink.h"

@@ -14,7 +14,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "framework/app/AppLoader.h"
 #include "framework/services/GameAudioManager.h"

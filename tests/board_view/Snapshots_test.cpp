@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board_view/RenderTex.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Files.h"

@@ -10,7 +10,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/TDirection.h"
 #include "board_view/LayerItemBandTape.h"
 #include "board_view/LayerItemGrowGrass.h"

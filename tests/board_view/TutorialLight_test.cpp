@@ -8,7 +8,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/GridSprites.h"
 #include "board_view/LayerItem.h"

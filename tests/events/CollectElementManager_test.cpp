@@ -7,7 +7,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
 #include "tests/board/BoardTestSupport.h"

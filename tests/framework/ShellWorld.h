@@ -23,7 +23,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "cloud/SocialNetworkKit.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/hits/GridEatingCommand.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "framework/app/State.h"
 #include "home/GameState.h"

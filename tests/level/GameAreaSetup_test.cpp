@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "board/BoardGeometry.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"

@@ -7,7 +7,7 @@
 #include "board/FlyBomb.h"
 #include "board/FlyBombManager.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/TDirection.h"
 #include "board/hits/GridEatingCommand.h"

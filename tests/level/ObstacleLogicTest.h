@@ -13,7 +13,7 @@
 
 #include "board/ExchangeReslut.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/Position.h"
 #include "board/hits/GridCommandContainer.h"
 #include "framework/util/Timer.h"

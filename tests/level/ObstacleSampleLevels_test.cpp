@@ -7,7 +7,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/util/Timer.h"
 #include "tests/level/LevelFileTest.h"
 #include "tests/level/StageFiles.h"

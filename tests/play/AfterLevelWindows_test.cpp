@@ -12,7 +12,7 @@
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "events/BattlePassManager.h"
 #include "events/CollectElementManager.h"
 #include "events/SettingSailManager.h"

@@ -9,7 +9,7 @@
 #include "app/PlatformTypes.h"
 #include "board/ExchangeReslut.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "framework/app/State.h"
 #include "home/GameState.h"

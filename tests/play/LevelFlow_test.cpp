@@ -17,7 +17,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/app/App.h"
 #include "framework/services/GameAudioManager.h"

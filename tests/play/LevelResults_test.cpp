@@ -19,7 +19,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/RevenueAttributionService.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "cloud/SocialNetworkKit.h"
 #include "events/BattlePassManager.h"
 #include "events/BattlePassManagerCalls.h"

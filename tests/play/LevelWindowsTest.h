@@ -17,7 +17,7 @@
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/util/CountDownManager.h"
 #include "framework/services/GameAudioManager.h"

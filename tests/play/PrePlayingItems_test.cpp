@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/PrePlayingItems.h"
 #include "events/SettingSailManager.h"
 #include "content/GameBundleManager.h"

@@ -13,7 +13,7 @@
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "framework/services/GameAudioManager.h"
 #include "platform/device/Log.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/TGameFlow.h"
 #include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"

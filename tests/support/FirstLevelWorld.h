@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/Position.h"
 #include "framework/app/App.h"
 #include "home/GameState.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/Position.h"
 #include "framework/app/App.h"
 #include "home/GameState.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "framework/services/GameDebug.h"
 #include "framework/data/LocalizationManager.h"

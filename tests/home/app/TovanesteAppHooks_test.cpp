@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "content/BundleRequest.h"
 #include "content/BundleUpgradeConfig.h"
 #include "framework/data/DB.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/Timer.h"
 #include "home/HudManager.h"

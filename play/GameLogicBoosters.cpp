@@ -1,7 +1,7 @@
 // The in-level boosters that act on the cell the player tapped: the hammer and the two line
 // boosters.
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/HitType.h"
 #include "board/MatchConfig.h"
 #include "board/Position.h"

@@ -1,4 +1,4 @@
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 #include <stdexcept>
 #include <string>

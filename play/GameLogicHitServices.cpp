@@ -1,4 +1,4 @@
-#include "level/GameLogicHitServices.h"
+#include "play/GameLogicHitServices.h"
 
 #include <charconv>
 #include <utility>
@@ -6,7 +6,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameTopBar.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/App.h"

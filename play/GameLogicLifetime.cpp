@@ -1,6 +1,6 @@
 // The board logic's life: it makes its board, its fly bombs and the obstacles' hit services, and
 // gives the board template back to the state's pool when it goes.
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 #include <memory>
 
@@ -8,7 +8,8 @@
 #include "board/GameArea.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board_view/BoardViewPool.h"
-#include "level/GameLogicHitServices.h"
+#include "framework/util/SafeCall.h"
+#include "play/GameLogicHitServices.h"
 #include "level/ObstacleContainers.h"
 #include "level/obstacles/ObstacleHitServices.h"
 #include "platform/render/Sprite.h"
@@ -18,6 +19,8 @@
 namespace tovanest {
 
 GameLogic::GameLogic() {
+    // The board finds its host through the running level's instance.
+    BoardHost::s_current = [] { return static_cast<BoardHost*>(GameLogic::Instance); };
     m_generation = ++s_generation;
     gameArea = std::make_unique<GameArea>();
     gameArea->Init();
@@ -38,10 +41,7 @@ GameLogic::~GameLogic() {
     if (Instance == this) Instance = nullptr;
 }
 
-stage::ObstacleHitServices& GameLogic::ObstacleServices() {
-    static stage::ObstacleHitServices neutral;
-    return Instance != nullptr ? *Instance->m_obstacleServices : neutral;
-}
+void GameLogic::RaiseWaitUserAction() { SafeCall::Call(OnWaitUserAction); }
 
 void GameLogic::UnloadGame() {
     ClearGame();

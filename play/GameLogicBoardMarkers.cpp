@@ -4,7 +4,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board_view/BoardOpening.h"
 #include "board_view/BoardViewPool.h"
 #include "platform/render/SortingGroup.h"

@@ -3,7 +3,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/TSpecialEffect.h"
 #include "board/hits/GridCommandContainer.h"

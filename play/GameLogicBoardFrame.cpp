@@ -6,7 +6,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board_view/BoardViewPool.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"

@@ -8,7 +8,7 @@
 
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/Position.h"
 #include "tests/board/BoardPicture.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardEffect.h"
+#include "board/BoardGeometry.h"
+#include "board/BoardHost.h"
 #include "board/ExchangeReslut.h"
 #include "board/GameElements.h"
 #include "board/GameMode.h"
@@ -54,12 +58,12 @@ class ObstacleHitServices;
 // The running level's board object: it owns the logic board and the obstacle services that the
 // hits use, credits what leaves the board to the level's goals (with the flights to the top bar)
 // and drives the board tick once per frame. One exists while a level is open (a second
-// construction throws).
-class GameLogic : public Singleton<GameLogic> {
+// construction throws). It is the board's host (BoardHost) while it lives.
+class GameLogic : public Singleton<GameLogic>, public BoardHost {
 public:
     static inline GameLogic*& Instance = s_instance;
-    // The mode of the current or last level.
-    static inline GameMode m_gameMode = GameMode::Normal;
+    // The mode of the current or last level (m_gameMode) and the same stage's losses in a row
+    // (SameStageFailCount) are the host's, BoardHost's.
 
     // Size of the board in cells.
     static constexpr int BlockCountX = 9;
@@ -76,7 +80,7 @@ public:
     // The fly bombs of the level, made with the board.
     std::unique_ptr<tovanest::FlyBombManager> FlyBombManager;
 
-    // --- Level lifecycle (board/GameLogicSetup.cpp) ---
+    // --- Level lifecycle (play/GameLogicSetup.cpp) ---
     // A level is set up: the per-frame drive may run.
     bool m_bAvailable = false;
     // 0 after the set-up; the start effect of the level flow raises it.
@@ -105,8 +109,8 @@ public:
     static constexpr int MaxInitFillAttempts = 501;
     // Game-area offset of the board's top-left corner in board units (cells are placed from it so
     // that the used rectangle is centred on the board object, with or without a gap).
-    static inline float gameAreaX = 0.0f;
-    static inline float gameAreaY = 0.0f;
+    static inline float& gameAreaX = BoardGeometry::gameAreaX;
+    static inline float& gameAreaY = BoardGeometry::gameAreaY;
 
     // Starts a level from GlobalVars::CurStageData: the set-up, then the first fill. The seed -1
     // stands for the level's own. A level that cannot be set up is logged under "GameLogic" as
@@ -141,7 +145,7 @@ public:
     // EnterFlow; the first entry of a level into EGameState_EndStepRewarding also takes the moves
     // left as the moves to turn into specials.
     void SetGameFlow(TGameFlow flow);
-    TGameFlow GetGameFlow() const { return m_gameFlow; }
+    TGameFlow GetGameFlow() const override { return m_gameFlow; }
     // Arms the start of a level whose board is built: the next frame books the start. The
     // level's tutorial starts now.
     void PlayStartEffect();
@@ -256,7 +260,7 @@ public:
     static inline bool HasWatchedRetryAds = false;
     static inline bool HasWatchedAddStepAds = false;
 
-    // --- Special-effect state (board/GameLogicSpecialEffect.cpp) ---
+    // --- Special-effect state (play/GameLogicSpecialEffect.cpp) ---
     // The whole-board effect that holds the flow, its step and its start delay (its duration is
     // m_effectStateDuration, shared with the reshuffle).
     TSpecialEffect m_curSpecialEffect = TSpecialEffect::ENone;
@@ -264,7 +268,7 @@ public:
     float m_effectStartDelay = 0.0f;
     // Unless the flow is ending on its specials, the flow holds in EGameState_EffectTime from now;
     // a second call restarts the state with the new duration.
-    void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay);
+    void SetSpecialEffectState(TSpecialEffect special, float duration, float startDelay) override;
     TSpecialEffect GetCurSpecialEffect() const { return m_curSpecialEffect; }
     // The per-frame step of the EEatAColor state, timePast after the state started: once the
     // duration has passed the pieces lose their hitBy and the step becomes WaittingToEnd.
@@ -284,9 +288,9 @@ public:
     int m_stageRewardCoin = 0;
 
     // --- Level state read by the piece creation ---
-    // How many times in a row the player has failed the current stage; the level results keep it
-    // and its stored copy "SameStageFailCount" together (StoreSameStageFailCount).
-    static inline int SameStageFailCount = 0;
+    // How many times in a row the player has failed the current stage (BoardHost::SameStageFailCount);
+    // the level results keep it and its stored copy "SameStageFailCount" together
+    // (StoreSameStageFailCount).
     // The colour draws without a bag of their own use the colour assist's bag
     // (GameArea::SubColorWeight): set at level start from GameArea::InitSubWeight and after every
     // settle from GameArea::SetSubWeight.
@@ -297,9 +301,9 @@ public:
     // The level's end condition: a time-reward level is over when no time is left (never while a
     // booster is aimed); a moves level when every goal slot that names a target element is
     // finished. With AutoPassMode every goal counts as reached (and the clock as run out).
-    bool IsStageFinish() const;
+    bool IsStageFinish() const override;
 
-    // --- Board views (board_view/GameLogicBoardViews.cpp) ---
+    // --- Board views (play/GameLogicBoardViews.cpp) ---
     // What is drawn for each cell, indexed [x][y]: an empty holder for every cell the level
     // defines from the set-up on, filled by the cell refresh; cells without data keep an empty one.
     std::array<std::array<GridSprites, 11>, 9> m_gridImgs;
@@ -316,10 +320,10 @@ public:
     platform::Ref<platform::SceneObject> m_emptyFloor;
     // Base sort order of each cell layer (1, 11, ... 101), and what lifts a view above the
     // tutorial overlay.
-    static constexpr std::array<int, 11> LayerDepths{1, 11, 21, 31, 41, 51, 61, 71, 81, 91, 101};
+    static constexpr std::array<int, 11> LayerDepths = BoardGeometry::LayerDepths;
     static constexpr int FTUE_DEPTH = 1000;
     // The layer's base sort order (0 outside the table).
-    static int GetLayerDepth(int layer);
+    static int GetLayerDepth(int layer) { return BoardGeometry::GetLayerDepth(layer); }
     // Takes the board template from the current state's pool under the match root (once per
     // board object) and finds its parts. Without a state nothing is drawn; a missing template is
     // logged by the pool.
@@ -328,22 +332,22 @@ public:
     // missing, and one view per obstacle layer (made once, rebuilt only when the layer's kind of
     // view changes, hidden when the obstacle has no hits left). Cells off the board and cells
     // without data are left alone.
-    void ProcessGridSprites(int x, int y);
+    void ProcessGridSprites(int x, int y) override;
     // The set-up drawing of the board: every cell's views.
     void DrawGridImg();
     // Destroys every cell's views, anchor and floor tile.
     void ReleaseAll();
     // Plays the clip on the element's layer view at the cell (a multi-cell obstacle's view stands
     // at its anchor); the seconds it lasts, 0 when no view plays it.
-    float PlayLayerAnimation(int x, int y, GameElements element, const std::string& name);
+    float PlayLayerAnimation(int x, int y, GameElements element, const std::string& name) override;
     // Plays the clip on the first of the cell's layer views, from the top layer down, that plays
     // it; the seconds it lasts, 0 when none does.
-    float PlayCellAnimation(int x, int y, const std::string& name);
+    float PlayCellAnimation(int x, int y, const std::string& name) override;
     // The anchor of the cell, or none.
     platform::SceneObject* GetBackTrans(int x, int y) const;
     platform::SceneObject* GetBackTrans(const Position& pos) const { return GetBackTrans(pos.x, pos.y); }
 
-    // --- Board drawing: frame, per-frame pass, effects, snapshots (board_view/) ---
+    // --- Board drawing: frame, per-frame pass, effects, snapshots (play/GameLogicDrawGraphics.cpp and the files beside it) ---
     // The frame piece templates "Angle1".."Angle16" under "GameZonePanel" (index k: "Angle" k+1)
     // and the pieces placed for the running level, in placement order.
     std::array<platform::Ref<platform::SceneObject>, 16> m_angle4DirInstances;
@@ -388,27 +392,27 @@ public:
     float m_lastIceEffectTime = 0.0f;
     bool IsNeedShowIceEffect() const;
     void ShowIceEffect();
-    void ShowIceEffect(int x, int y);
+    void ShowIceEffect(int x, int y) override;
     // Explosion at a cell: its effect and sound, the push of the pieces around the eaten square
     // and, for the two bomb effects, the board's shake.
     void BombExplodeEffect(const std::string& effect, const std::string& audio, const Position& position,
-                           int eatRange, int impactRange, float delay);
+                           int eatRange, int impactRange, float delay) override;
     // Plays the named preset on the board template after the delay.
-    void PlayGameAreaShakeAgile(const std::string& aigle, float delay);
+    void PlayGameAreaShakeAgile(const std::string& aigle, float delay) override;
     // The two beams of a line piece (vertical: turned 90 degrees, else 180).
-    void LineBombEffect(GameElements element, const std::string& audio, const Position& position, float delay);
+    void LineBombEffect(GameElements element, const std::string& audio, const Position& position, float delay) override;
     // The rainbow's beam from one cell to another and the glow on the target; with genSpecial the
     // target piece turns into its special with the preset "RainbowGenSpecial". Answers how long
     // that turn lasts after its own start (0 without it).
     float PlayRainbowLineEffect(const Position& startPos, const Position& endPos, bool genSpecial, float startDelay,
-                                float rainbowDelay);
+                                float rainbowDelay) override;
     // Per frame while the level is in play on a level with designer drop paths: a wave of wind
     // puffs runs along every path, the next m_pathEffectInterval + 0.08 s per cell of the longest
     // path after the last (m_lastPathEffectTime, game time).
     void PlayPathEffect();
     float m_pathEffectInterval = 5.0f;
     // A cell a line clear runs through; it shows nothing.
-    void AddGridFlash(const Position& pos, float delay);
+    void AddGridFlash(const Position& pos, float delay) override;
     // The in-level top bar: shown when it is not (action is not used); hidden at once with
     // noAnim, else with its animation when it is shown. HideGameArea hides the board template.
     void ShowUI(const std::function<void()>& action);
@@ -444,39 +448,39 @@ public:
     // delay (callers pass -1). True when a flight, rocket or curtain took it, or when the element
     // completes its credit itself.
     bool AddCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
-                    std::function<void()> onStart);
+                    std::function<void()> onStart) override;
     bool AddCurtainCollect(int x, int y, GameElements element, TBlockColor color, float startDelay,
                            std::function<void()> onStart);
-    bool AddHatCollect(int x, int y);
-    bool AddBowTieBoxCollect(int x, int y);
+    bool AddHatCollect(int x, int y) override;
+    bool AddBowTieBoxCollect(int x, int y) override;
     // Completes a credit of the goal slot once its animation has arrived.
-    void OnAddCollectEnd(int collectIndex);
+    void OnAddCollectEnd(int collectIndex) override;
     // Whether the goal slot counts as finished (ice waits for ice boxes, under-cream for cans).
-    bool CollectItemIsFinished(int collectIndex) const;
+    bool CollectItemIsFinished(int collectIndex) const override;
     // Recolours the piece on the cell (nothing when the cell holds none).
     void ChangeColor(int x, int y, TBlockColor color);
 
     // --- Board presentation used by the hits ---
     // The element's hit effect and sound at the cell.
-    void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color);
+    void PlayEatEffect(GameElements element, int x, int y, int hp, TBlockColor color) override;
     // Flies a reward coin to the top bar while the level fires its moves left at the end.
-    void PlayRewardCoins(GameElements element, int x, int y);
+    void PlayRewardCoins(GameElements element, int x, int y) override;
     // World position of the cell's anchor; zero off the board or without an anchor, and zero
     // (logged under "GameArea") when the anchor it had is gone.
-    platform::Vector3 GetTransPos(int x, int y) const;
+    platform::Vector3 GetTransPos(int x, int y) const override;
     // World centre of a width x height footprint whose top-left cell is (x, y): the mean of the
     // anchors along its first row and its first column.
-    platform::Vector3 GetBigTransPos(int x, int y, int width, int height) const;
+    platform::Vector3 GetBigTransPos(int x, int y, int width, int height) const override;
     // The in-level top bar of the current state, or none (both defined with the level flow).
     UIGameTop* GameTop() const;
     // The same bar as the board sees it.
-    GameTopBar* TopBar() const;
+    GameTopBar* TopBar() const override;
 
     // --- Tutorial services ---
     // World size of one board cell: the piece scale 100 times BLOCKSIZE.
     static constexpr float BLOCKSIZE = 1.1f;
-    static constexpr float BLOCKWIDTH = 110.0f;
-    static constexpr float BLOCKHEIGHT = 110.0f;
+    static constexpr float BLOCKWIDTH = BoardGeometry::BLOCKWIDTH;
+    static constexpr float BLOCKHEIGHT = BoardGeometry::BLOCKHEIGHT;
     // Columns and rows of the level's play area; the whole board until a level sets them.
     static int BlockAreaWidth;
     static int BlockAreaHeight;
@@ -495,7 +499,7 @@ public:
     // The cells lifted now, in lifting order.
     std::vector<Position> m_ftueLights;
 
-    // --- Chess pieces (level/GameLogicChess.cpp) ---
+    // --- Chess pieces (play/GameLogicChess.cpp) ---
     // A chess piece waiting to climb, known again by its identity.
     struct ChessEntry {
         GameBlock* block = nullptr;
@@ -503,22 +507,22 @@ public:
     };
     std::vector<ChessEntry> m_needJumpChess;
     // Queues the top chess piece of every column that nothing below it is about to leave.
-    void CheckChess();
+    void CheckChess() override;
     // The chess piece at (x, y) has room to climb: a swappable piece that is not a chess piece
     // and is not being shoved stands above it.
     bool ChessPosCanJump(int x, int y) const;
     // Climbs the queued chess pieces that have room now; forceClear forgets the rest afterwards.
-    void ChessJump(bool forceClear);
+    void ChessJump(bool forceClear) override;
 
-    // --- Post-move checks (level/GameAreaPostMove.cpp) ---
+    // --- Post-move checks (play/GameLogicPostMove.cpp) ---
     // Lanterns with one hit left that were not hit in this move light up again.
-    void CheckLantern();
+    void CheckLantern() override;
     // Bow-tie boxes open or close (all open for the last move).
-    void ChangeBowTieHPState();
+    void ChangeBowTieHPState() override;
 
     // Turns the piece on the cell into another element with a flight from `from` to `to`; the
     // eaten piece is credited as a plain piece of its own colour on arrival
-    // (level/GameAreaBoardServices.cpp).
+    // (play/GameLogicPostMove.cpp).
     void EatBlockFlyCreationElement(platform::Vector3 from, platform::Vector3 to, int x, int y, GameElements element,
                                     TBlockColor color, const std::string& sprite, const std::string& preset,
                                     std::function<void()> action);
@@ -526,11 +530,10 @@ public:
     // Raised when a hit on an element has completed.
     std::function<void(GameElements)> OnHittingSome;
     // The action, to run later only while this logic is still the open one.
-    std::function<void()> WhileOpen(std::function<void()> action) { return Guarded(std::move(action)); }
+    std::function<void()> WhileOpen(std::function<void()> action) override { return Guarded(std::move(action)); }
 
     // What the obstacle records ask of the running game (goal credit, views, effects, sounds):
-    // the open logic's when one exists, else a neutral set.
-    static stage::ObstacleHitServices& ObstacleServices();
+    // the open logic's when one exists, else a neutral set (BoardHost::ObstacleServices).
 
     // The board is at rest: the level is in play, no swap is animated and nothing is locked, eaten
     // or dropping (the automatic moves join this with the level flow); with checkFlyCount nothing
@@ -542,7 +545,7 @@ public:
     std::function<void()> OnWaitUserAction;
     // The level flow's step once the board has settled while the level is in play: the hint is
     // forgotten and the finish check runs when the board is at rest. Settles are counted.
-    void OnGameDropFinish();
+    void OnGameDropFinish() override;
     int DropFinishes() const { return m_dropFinishes; }
 
     // Per frame: plays the idle hint, copies the game clock into the board, runs the swap animation
@@ -567,13 +570,13 @@ public:
     void FlyCollect(const std::string& preset, const std::string& objectName, const std::string& icon,
                     const std::string& sound, platform::Vector3 from, platform::Vector3 to, float delay,
                     float timeScale, std::function<void()> onStart, std::function<void()> onComplete,
-                    const std::string& clip = {});
+                    const std::string& clip = {}) override;
     // The view object of the element's layer on the cell (a multi-cell obstacle's sits at its
     // anchor), or none; and its world position (the cell's centre when there is no view).
-    platform::SceneObject* GetLayerView(int x, int y, GameElements element) const;
-    platform::Vector3 GetLayerViewPos(int x, int y, GameElements element) const;
+    platform::SceneObject* GetLayerView(int x, int y, GameElements element) const override;
+    platform::Vector3 GetLayerViewPos(int x, int y, GameElements element) const override;
 
-    // --- Hints and reshuffle (board/GameLogicHelp.cpp) ---
+    // --- Hints and reshuffle (play/GameLogicHelp.cpp) ---
     // Deals a reshuffle tries before it gives up.
     static constexpr int MaxResortDeals = 50;
     // The stored hint; UnAvailableResult when there is none.
@@ -615,12 +618,12 @@ public:
     // no swap is being animated, moves or time are left and no tutorial step is playing.
     bool IsMoveAble() const;
 
-    // --- Touch input and swap selection (board/GameLogicTouch.cpp) ---
+    // --- Touch input and swap selection (play/GameLogicTouch.cpp) ---
     // Board-local centre of a cell, the y as a distance downwards (views stand at (x, -y, 0)).
-    static constexpr float BLOCKWIDTHHALF = BLOCKWIDTH / 2.0f;
-    static constexpr float BLOCKHEIGHTHALF = BLOCKHEIGHT / 2.0f;
-    static float GetXPos(float x);
-    static float GetYPos(float y);
+    static constexpr float BLOCKWIDTHHALF = BoardGeometry::BLOCKWIDTHHALF;
+    static constexpr float BLOCKHEIGHTHALF = BoardGeometry::BLOCKHEIGHTHALF;
+    static float GetXPos(float x) { return BoardGeometry::GetXPos(x); }
+    static float GetYPos(float y) { return BoardGeometry::GetYPos(y); }
     static float GetXPos(const Position& pos) { return GetXPos(static_cast<float>(pos.x)); }
     static float GetYPos(const Position& pos) { return GetYPos(static_cast<float>(pos.y)); }
     // World offset of the board, subtracted from a touch's world point.
@@ -631,7 +634,7 @@ public:
     // The in-level booster in use (None when none).
     GameItem UsingItem = GameItem::None;
 
-    // --- In-level boosters on a tapped cell (board/GameLogicBoosters.cpp) ---
+    // --- In-level boosters on a tapped cell (play/GameLogicBoosters.cpp) ---
     // (HasPopUI, the booster bar's selection mode, and IsStartTimeReward / IsTimeRewardPlaying,
     // a timed level's run, are the level flow's fields above.)
     // Each answers whether the booster took effect: the hammer hits whatever the cell holds on
@@ -687,22 +690,34 @@ public:
     // --- Board effects ---
     // One effect started on the board's particle node: its template name, position (board-local,
     // or a world position), rotation in degrees and sound.
-    struct BoardEffect {
-        std::string name;
-        platform::Vector3 position;
-        bool local = true;
-        platform::Vector3 rotation;
-        std::string sound;
-        bool animation = false;  // an animation effect, else a particle effect
-        float delay = 0.0f;      // seconds before it plays (its sound with it)
-        platform::Vector3 scale{100.0f, 100.0f, 1.0f};
-        float duration = -1.0f;  // seconds it lasts; below 0 its template's own
-    };
+    using BoardEffect = tovanest::BoardEffect;
     // Plays the effect (when the board has a particle node and effects run) and its sound; the
     // effect played, or none.
-    std::shared_ptr<EffectBase> PlayBoardEffect(const BoardEffect& effect);
+    std::shared_ptr<EffectBase> PlayBoardEffect(const BoardEffect& effect) override;
     // Told of every effect started through PlayBoardEffect.
     std::function<void(const BoardEffect&)> OnBoardEffect;
+
+    // --- The board's host (BoardHost): what the board reads of the level ---
+    GameArea* HostedArea() const override { return gameArea.get(); }
+    tovanest::FlyBombManager* HostedFlyBombs() const override { return FlyBombManager.get(); }
+    stage::ObstacleHitServices& HostedServices() override { return *m_obstacleServices; }
+    StageStandard& HostedStandard() override { return Standard; }
+    bool UsesSubWeight() const override { return useSubWeight; }
+    void SetUseSubWeight(bool value) override { useSubWeight = value; }
+    void MarkStageCheck() override { needCheckStage = true; }
+    platform::Transform* ParticleNode() const override { return m_particleNode.get(); }
+    platform::Transform* GridNode() const override { return m_gridNode.get(); }
+    platform::Transform* CapsNode() const override { return m_capsNode.get(); }
+    GridSprites& CellSprites(int x, int y) override {
+        return m_gridImgs[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    }
+    const std::map<Position, platform::Ref<platform::SceneObject>>& PortalExits() const override {
+        return portalToList;
+    }
+    void RaiseHittingSome(GameElements element) override {
+        if (OnHittingSome) OnHittingSome(element);
+    }
+    void RaiseWaitUserAction() override;
 
 private:
     // The steps of the level's end (play/GameLogicFlow.cpp, play/GameLogicResults.cpp).

@@ -7,7 +7,7 @@
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "ui/animation/AgileManager.h"
 #include "ui/animation/Mode1Agile.h"

@@ -1,7 +1,7 @@
 // The obstacle records' services of a running level, with a current state whose pool holds the
 // effect templates of tests/fixtures/effects: the effects they play sit where the rules place
 // them, and the flights they start land only once they have flown.
-#include "level/GameLogicHitServices.h"
+#include "play/GameLogicHitServices.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "framework/util/Timer.h"
 #include "level/StageData.h"
 #include "platform/scene/SceneObject.h"

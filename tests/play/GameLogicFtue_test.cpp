@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Runtime.h"

@@ -2,7 +2,7 @@
 // same on every start), the retry that starts the same board again, the level that never offers
 // a swap, and the levels the board refuses.
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 #include <gtest/gtest.h>
 

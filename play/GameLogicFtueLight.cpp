@@ -4,7 +4,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GridSprites.h"
 #include "board_view/LayerItem.h"
 #include "framework/services/GameDebug.h"

@@ -1,7 +1,7 @@
 // Goal credit on the running board: who takes a unit first (curtain, rocket, the level's goals),
 // the stagger of a burst of credits, the flights and their arrival in the top bar, the waiting
 // rules of goals held open by others, timed levels, and the finish check of the frame.
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 #include <gtest/gtest.h>
 

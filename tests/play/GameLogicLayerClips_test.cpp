@@ -10,7 +10,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameElements.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "board_view/LayerItem.h"
 #include "level/StageData.h"

@@ -1,7 +1,7 @@
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 // The board's play area as the guided tutorials see it (the cell lift is in
-// board_view/GameLogicFtueLight.cpp).
+// play/GameLogicFtueLight.cpp).
 
 namespace tovanest {
 

@@ -11,7 +11,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/hits/GameUitil.h"
 #include "framework/util/Timer.h"

@@ -2,7 +2,7 @@
 // their defaults), the used rectangle and board offsets, and its release, after which a new board
 // object can be made.
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 #include <gtest/gtest.h>
 

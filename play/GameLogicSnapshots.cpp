@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board_view/RenderTex.h"
 #include "framework/services/GameDebug.h"
 #include "platform/render/Camera.h"

@@ -2,7 +2,7 @@
 // the first found), its score, the idle clock that shows it, forgetting it, the matches the level
 // flow allows, and the reshuffle that deals the free pieces with the board's seeded source.
 
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The in-level boosters on a tapped cell: the hammer strikes what the cell holds, the line
 // boosters sweep the cell's row or column both ways; a cell they cannot act on takes nothing.
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
-#include "board/GameLogic.h"
+#include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "board/GridSprites.h"
 #include "board/MatchConfig.h"
@@ -25,19 +25,6 @@ namespace tovanest {
 
 // ---------------------------------------------------------------------------------------------
 // Board coordinates
-
-float GameLogic::GetXPos(float x) {
-    return gameAreaX + (BLOCKWIDTH + MatchConfig::Instance().BLOCKOFFSET) * x + BLOCKWIDTHHALF;
-}
-
-float GameLogic::GetYPos(float y) {
-    return gameAreaY + (BLOCKHEIGHT + MatchConfig::Instance().BLOCKOFFSET) * y + BLOCKHEIGHTHALF;
-}
-
-int GameLogic::GetLayerDepth(int layer) {
-    if (layer < 0 || static_cast<std::size_t>(layer) >= LayerDepths.size()) return 0;
-    return LayerDepths[static_cast<std::size_t>(layer)];
-}
 
 platform::Vector3 GameLogic::GetTransPos(int x, int y) const {
     if (!GameArea::CheckPosAvailable(x, y)) return {};
