@@ -22,7 +22,7 @@
 #include "board/LogicBlock.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
-#include "level/DropConfig.h"
+#include "board/stage/DropConfig.h"
 #include "ui/animation/AgileManager.h"
 
 namespace {

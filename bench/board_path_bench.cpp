@@ -16,7 +16,7 @@
 #include "board/GameRule.h"
 #include "board/LogicBlock.h"
 #include "framework/util/Timer.h"
-#include "level/DropConfig.h"
+#include "board/stage/DropConfig.h"
 
 namespace {
 

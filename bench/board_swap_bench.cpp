@@ -17,7 +17,7 @@
 #include "board/MatchConfig.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "player/GlobalVars.h"
 #include "tests/level/LevelBuilder.h"
 #include "ui/animation/AgileManager.h"

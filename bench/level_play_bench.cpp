@@ -19,7 +19,7 @@
 #include "board/MatchConfig.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/ui/Gestures.h"
 #include "player/GlobalVars.h"
 #include "ui/animation/AgileManager.h"

@@ -11,6 +11,7 @@
 #include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
+#include "board/kinds/ObstacleKinds.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
@@ -52,7 +53,11 @@ std::deque<GameBlock*> GameArea::m_blockPool;
 GameLayer GameArea::MinLayer = GameLayer::Max;
 GameLayer GameArea::MaxLayer = GameLayer::None;
 
-GameArea::GameArea() = default;
+GameArea::GameArea() {
+    // Start-up installs the obstacle kinds before the first board: a board made without them
+    // plays every obstacle as a plain piece, and takes no level (RefreshStageData refuses).
+    if (!ObstacleKinds::Installed()) GameDebug::LogError("GameArea", "board made before the obstacle kinds were installed");
+}
 
 void GameArea::LeftSteps(int value) {
     leftSteps = value;

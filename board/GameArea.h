@@ -22,7 +22,7 @@
 #include "board/TBlockColor.h"
 #include "board/TDirection.h"
 #include "board/hits/GridCommandContainer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/scene/Vector3.h"
 
 namespace tovanest {
@@ -391,7 +391,7 @@ public:
     // end) and maxPathLength (the most cells of one path).
     void InitPathDropEffectData();
 
-    // --- Level goals on the board (level/GameAreaGoals.cpp) ---
+    // --- Level goals on the board (board/GameAreaGoals.cpp) ---
     // The first goal slot taking the element and colour, or -1 (finished or not).
     int GetCollectTargetIndex(GameElements element, TBlockColor color) const;
     void RefreshCollectBlockColors();
@@ -407,7 +407,7 @@ public:
     void CheckHatClose();
     void OnExchangeSuccess();
 
-    // --- Collector obstacles: dog food, emitters and hats (level/GameAreaCollectors.cpp) ---
+    // --- Collector obstacles: dog food, emitters and hats (board/GameAreaCollectors.cpp) ---
     // A hit on dog food starts: its clip, and one unit of its goal with the unit's flight.
     void EatDogFoodStart(int x, int y);
     // A hit on dog food ended: once the dog-food goal is complete every dog food leaves the board.
@@ -422,7 +422,7 @@ public:
     // The level has no hat goal, or its hat goal is complete.
     bool IsHatClose() const;
 
-    // --- Fruit exits (level/GameAreaFruitExits.cpp) ---
+    // --- Fruit exits (board/GameAreaFruitExits.cpp) ---
     // A fruit or chess piece on a fruit exit, not under a cover, is credited and removed; true
     // when it left (whether or not a goal took it).
     bool TryEatFruit(int x, int y);
@@ -430,14 +430,14 @@ public:
     // the fruit may leave at once.
     void PlayGenFruit(GridEatingCommand* command);
 
-    // --- Board services for obstacles (level/GameAreaBoardServices.cpp) ---
+    // --- Board services for obstacles (board/GameAreaBoardServices.cpp) ---
     // A broken under-cream can spreads under-cream over its 3 x 3 block, raising the under-cream
     // goal per cell that takes it.
     void ProcessUnderCreamCan(int x, int y);
     // The flight of a colour-6 piece from its basket; the hit is lengthened to end after it.
     void PlayBasketJetAnimation(GridEatingCommand* command);
 
-    // --- Post-move obstacle checks (level/GameAreaPostMove.cpp) ---
+    // --- Post-move obstacle checks (board/GameAreaPostMove.cpp) ---
     // Raises the shared obstacle delay to `times` seconds when that is longer; never lowers it.
     void SetBowTieDelayDestroyTime(float times);
     // The last step of the board tick: chess pieces, then lanterns, bow-tie boxes and mole boxes.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameBlockParts.h"
 #include "board/GameElements.h"
 #include "board/LogicBlock.h"
 #include "board/Position.h"
@@ -33,8 +34,8 @@ class IceCageData;
 // of any other template, so a change between plain pieces reuses the view and a repeated element
 // never rebuilds it. Without a running board (no board template) a piece has no view; it still
 // remembers what the view was last told (shown, scale, cell, clip), which is what the board logic
-// reads back. The board's model holds and moves the pieces. Not there yet: the view half of the
-// class is defined with the other board views (board_view/GameBlockView.cpp), found at link time.
+// reads back. The board's model holds and moves the pieces. What the view itself does is the
+// installed GameBlockView's (filled in by the board's views); without one the piece has no view.
 class GameBlock final : public LogicBlock {
 public:
     // The size of one board cell in world units.
@@ -125,7 +126,7 @@ public:
     void CreateMirror();
     void DestroyMirror();
     int MirrorCount() const { return m_mirrors; }
-    platform::SceneObject* Mirror() const { return m_mirrorTrans.get(); }
+    platform::SceneObject* Mirror() const { return m_parts.mirrorTrans.get(); }
     // The per-frame drawing visits a piece only while it moves, or once after something outside
     // the drawing changed it: a new view, a placement, a scale, a mask, a mirror or a shove wakes
     // it (every change of a piece's life state wakes the drawing as well, through the state
@@ -136,7 +137,7 @@ public:
     // Nothing left to draw: resting, on its cell, unsqueezed, unmasked, without a mirror or a shove.
     bool AtRest() const {
         return m_state == BlockState::Normal && x_move == 0 && y_move == 0 && m_impactStartTime <= 0.0f && !m_masked &&
-               !m_mirrorTrans && m_restScale;
+               !m_parts.mirrorTrans && m_restScale;
     }
     // The scale is the resting one (kept as the scale is set).
     bool HasRestScale() const { return m_restScale; }
@@ -151,7 +152,7 @@ public:
     void SetMaskAble(bool enable);
     bool IsMasked() const { return m_masked; }
     // The view has its main sprite.
-    bool HasMainIcon() const { return mainIcon.get() != nullptr; }
+    bool HasMainIcon() const { return m_parts.mainIcon.get() != nullptr; }
 
     // The creation effect of a special on the piece (Bomb and FlyBomb have one): the picture hides
     // while it plays, shows again after the wait, then callBack runs once. Answers the wait.
@@ -177,6 +178,9 @@ public:
 
     // The view in use, none without one.
     platform::SceneObject* View() const;
+    // The parts of the view, which the installed GameBlockView builds and hands back.
+    GameBlockParts& Parts() { return m_parts; }
+    const GameBlockParts& Parts() const { return m_parts; }
     // The element the current view was built for.
     GameElements LastPrefabElement() const { return lastPrefabElement; }
 
@@ -185,10 +189,6 @@ public:
 
 private:
     void UpdateImpact();
-    platform::SceneObject* CreateView(const std::string& name);
-    void FreeView(platform::Ref<platform::SceneObject>& view, bool reset);
-    void LookUpParts();
-    void ForgetParts();
 
     static int s_nextId;
     static unsigned s_drawWakes;
@@ -202,20 +202,7 @@ private:
     int m_mirrors = 0;
     bool m_masked = false;
 
-    platform::Ref<platform::SceneObject> m_blockTransform;
-    platform::Ref<platform::SceneObject> m_normalTrans;
-    platform::Ref<platform::SceneObject> m_specialTrans;
-    platform::Ref<platform::SceneObject> m_mirrorTrans;
-    platform::Ref<platform::SpriteRenderer> mainIcon;
-    platform::Ref<platform::SpriteRenderer> outLine;
-    platform::Ref<platform::Animation> m_outLineAnimation;
-    platform::Ref<platform::SpriteRenderer> subIcon;
-    platform::Ref<platform::SortingGroup> sort;
-    platform::Ref<platform::Animation> m_animation;
-    platform::Ref<UIAgileObject> m_animAgile;
-    platform::Ref<UIAgileObject> m_agileBlock;
-    platform::Ref<platform::Transform> picNode;
-    platform::Ref<platform::Transform> effectNode;
+    GameBlockParts m_parts;
     GameElements lastPrefabElement = GameElements::None;
     bool m_stopAnim = false;
 

@@ -1,18 +1,17 @@
-#include "board/GameBlock.h"
+#include "board_view/PooledBlockView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "board/GameArea.h"
+#include "board/GameBlock.h"
 #include "board/BoardGeometry.h"
 #include "board/BoardHost.h"
 #include "board/GameRule.h"
 #include "board/hits/GameUitil.h"
 #include "board_view/BoardViewPool.h"
-#include "level/StageData.h"
 #include "framework/util/AnimationExtensions.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"
@@ -31,9 +30,6 @@
 
 namespace tovanest {
 
-int GameBlock::s_nextId = 1;
-unsigned GameBlock::s_drawWakes = 0;
-
 namespace {
 
 // The board the piece is drawn on: the running level's, when it has its board template.
@@ -46,233 +42,138 @@ void ShowChild(platform::Transform* root, std::string_view name, bool shown) {
     if (platform::Transform* child = AppExtensions::FindTransform(root, name)) child->gameObject().setActive(shown);
 }
 
-}  // namespace
-
-platform::AnimationClip* GameBlock::HeldClip(platform::Animation& player, const std::string& name) {
-    if (platform::Ref<platform::AnimationClip> clip = player.getClip(name)) return clip.get();
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    platform::Ref<platform::AnimationClip> clip = lower != name ? player.getClip(lower) : platform::Ref<platform::AnimationClip>();
-    if (!clip) return nullptr;
-    player.addClip(clip, name);
-    return clip.get();
-}
-
-namespace {
-
 platform::SpriteRenderer* ChildSprite(platform::Transform* root, std::string_view name) {
     return AppExtensions::FindComponent<platform::SpriteRenderer>(root, name);
 }
 
-}  // namespace
+platform::AnimationClip* HeldClip(platform::Animation& player, const std::string& name) { return GameBlock::HeldClip(player, name); }
 
-// ---------------------------------------------------------------------------------------------
-// Life cycle
-
-bool GameBlock::MakeFree() {
-    if (!m_inUse) {
-        GameDebug::LogError("GameBlock", "MakeFree error! id = " + std::to_string(id));
-        return false;
-    }
-    m_inUse = false;
-    if (m_animation) {
-        if (UIAgileObject* agile = m_animAgile.get()) agile->Stop(false);
-        StopAnim();
-    }
-    if (UIAgileObject* agile = m_agileBlock.get()) agile->Stop(false);
-    if (platform::SpriteRenderer* icon = mainIcon.get()) {
-        icon->setColor(platform::Color::white());
-        icon->setSize({1.1f, 1.1f});
-        icon->setDrawMode(platform::SpriteDrawMode::Simple);
-    }
-    if (platform::SpriteRenderer* line = outLine.get()) line->gameObject().setActive(false);
-    // A view goes back to the pool drawn everywhere, whoever takes it next.
-    if (m_masked) SetMaskAble(false);
-    platform::SceneObject* current = m_blockTransform.get();
-    if (current != nullptr) {
-        current->setActive(false);
-        current->transform().setLocalPosition(FreeViewPosition);
-    }
-    FreeView(m_specialTrans, true);
-    FreeView(m_normalTrans, true);
-    DestroyMirror();
-    m_blockTransform.reset();
-    ForgetParts();
-    LogicBlock::MakeFree();
-    lastPrefabElement = GameElements::None;
-    subElement = GameElements::None;
-    subElementHp = 0;
-    subElementColor = TBlockColor::None;
-    hasCollectItem = false;
-    changedElement = GameElements::None;
-    m_stopAnim = false;
-    hasinStep = false;
-    usedColorList.clear();
-    m_lastAnimation.clear();
-    m_mirrors = 0;
-    m_masked = false;
-    m_visible = true;
-    m_scale = BLOCK_SCALE;
-    m_restScale = true;
-    m_viewCell = Position::UnAvailablePos;
-    m_impactStartTime = 0.0f;
-    m_impactMove = {};
-    id = s_nextId++;
-    return true;
-}
-
-void GameBlock::MakeActive() {
-    if (m_inUse) {
-        GameDebug::LogError("GameBlock", "MakeActive error! id = " + std::to_string(id));
-        return;
-    }
-    m_inUse = true;
-    WakeDrawing();
-    SetVisible(true);
-    ResetScale();
-    m_state = BlockState::Normal;
-    SetElement(GameElements::None, true);
-}
-
-void GameBlock::Copy(const GameBlock& other) {
-    WakeDrawing();
-    SetElement(other.element, false);
-    color = other.color;
-    hp = other.hp;
-    m_state = other.m_state;
-}
-
-void GameBlock::SetIceCageElement(const StageData::IceCageData& data) {
-    subElement = data.elements == GameElements::None ? GameElements::Block : data.elements;
-    subElementHp = std::min(data.hp, GameRule::GetElementMaxHp(subElement));
-    if (subElementHp < 1) subElementHp = 1;
-    if (data.color != TBlockColor::None) {
-        subElementColor = data.color;
-    } else if (GameRule::PreSettingColorBlocks(subElement)) {
-        subElementColor = color;
-        if (subElementColor == TBlockColor::None && area != nullptr) subElementColor = area->GetRandomColor();
-    } else {
-        subElementColor = TBlockColor::None;
-    }
-}
-
-bool GameBlock::TryChangeElement() {
-    if (hp >= 1 || subElement == GameElements::None) return false;
-    changedElement = element;
-    SetElement(subElement, true);
-    color = subElementColor;
-    hp = subElementHp;
-    subElement = GameElements::None;
-    subElementHp = 0;
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Building the view
-
-platform::SceneObject* GameBlock::View() const { return m_blockTransform.get(); }
-
-platform::SceneObject* GameBlock::CreateView(const std::string& name) {
+platform::SceneObject* CreateView(const std::string& name) {
     BoardHost* logic = DrawingBoard();
     platform::SceneObject* view = logic != nullptr ? BoardViewPool::Create(name, logic->CapsNode()) : nullptr;
     if (view == nullptr) return nullptr;
-    view->transform().setLocalPosition(NewViewPosition);
-    view->transform().setLocalScale(BLOCK_SCALE);
+    view->transform().setLocalPosition(GameBlock::NewViewPosition);
+    view->transform().setLocalScale(GameBlock::BLOCK_SCALE);
     view->setActive(true);
     return view;
 }
 
-void GameBlock::FreeView(platform::Ref<platform::SceneObject>& view, bool reset) {
+void FreeView(GameBlockParts& parts, platform::Ref<platform::SceneObject>& view, bool reset) {
     // The field is cleared with the hand-back: a view in the pool may go to another piece.
     if (platform::SceneObject* object = view.get()) BoardViewPool::Free(*object, reset);
-    if (m_blockTransform.get() == view.get()) m_blockTransform.reset();
+    if (parts.blockTransform.get() == view.get()) parts.blockTransform.reset();
     view.reset();
 }
 
-void GameBlock::RefreshPrefab() {
-    WakeDrawing();
-    if (element == lastPrefabElement) {
-        SetVisible(true);
-        return;
-    }
-    BoardHost* logic = DrawingBoard();
-    if (logic == nullptr) return;  // no board drawn: the piece keeps no view
-    const std::string name = GameUitil::GetElementPrefabName(element, logic->HostedArea()->ElementLayerIndex);
-    if (name != "Block") {
-        FreeView(m_specialTrans, true);
-        FreeView(m_normalTrans, true);
-        m_specialTrans = CreateView(name);
-        m_blockTransform = m_specialTrans;
-    } else {
-        FreeView(m_specialTrans, false);
-        if (!m_normalTrans) m_normalTrans = CreateView(name);
-        m_blockTransform = m_normalTrans;
-    }
-    LookUpParts();
-    lastPrefabElement = element;
-    SetVisible(true);
-    PlayAnimation(GameUitil::GetIdleAnima(element, hp));
+void ForgetParts(GameBlockParts& parts) {
+    parts.sort.reset();
+    parts.animation.reset();
+    parts.animAgile.reset();
+    parts.agileBlock.reset();
+    parts.mainIcon.reset();
+    parts.outLine.reset();
+    parts.outLineAnimation.reset();
+    parts.subIcon.reset();
+    parts.picNode.reset();
+    parts.effectNode.reset();
 }
 
-void GameBlock::LookUpParts() {
-    ForgetParts();
-    platform::SceneObject* view = m_blockTransform.get();
+void LookUpParts(GameBlockParts& parts, const platform::Vector3& scale) {
+    ForgetParts(parts);
+    platform::SceneObject* view = parts.blockTransform.get();
     if (view == nullptr) return;
     platform::Transform* root = &view->transform();
-    sort = view->getComponent<platform::SortingGroup>();
-    m_animation = AppExtensions::FindComponent<platform::Animation>(root, "Ani");
-    mainIcon = ChildSprite(root, "Icon");
-    outLine = ChildSprite(root, "OutLine");
-    if (outLine) m_outLineAnimation = outLine->gameObject().getComponent<platform::Animation>();
-    if (m_animation) m_animAgile = m_animation->gameObject().getComponent<UIAgileObject>();
-    m_agileBlock = view->getComponent<UIAgileObject>();
-    picNode = AppExtensions::FindTransform(root, "Ani/G-PIC");
-    effectNode = AppExtensions::FindTransform(root, "Ani/G-VFX");
-    root->setLocalScale(m_scale);
-    if (platform::Transform* pic = picNode.get()) pic->gameObject().setActive(true);
+    parts.sort = view->getComponent<platform::SortingGroup>();
+    parts.animation = AppExtensions::FindComponent<platform::Animation>(root, "Ani");
+    parts.mainIcon = ChildSprite(root, "Icon");
+    parts.outLine = ChildSprite(root, "OutLine");
+    if (parts.outLine) parts.outLineAnimation = parts.outLine->gameObject().getComponent<platform::Animation>();
+    if (parts.animation) parts.animAgile = parts.animation->gameObject().getComponent<UIAgileObject>();
+    parts.agileBlock = view->getComponent<UIAgileObject>();
+    parts.picNode = AppExtensions::FindTransform(root, "Ani/G-PIC");
+    parts.effectNode = AppExtensions::FindTransform(root, "Ani/G-VFX");
+    root->setLocalScale(scale);
+    if (platform::Transform* pic = parts.picNode.get()) pic->gameObject().setActive(true);
 }
 
-void GameBlock::ForgetParts() {
-    sort.reset();
-    m_animation.reset();
-    m_animAgile.reset();
-    m_agileBlock.reset();
-    mainIcon.reset();
-    outLine.reset();
-    m_outLineAnimation.reset();
-    subIcon.reset();
-    picNode.reset();
-    effectNode.reset();
+}  // namespace
+
+PooledBlockView& PooledBlockView::Instance() {
+    static PooledBlockView view;
+    return view;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+bool PooledBlockView::Build(GameBlock& block) {
+    BoardHost* logic = DrawingBoard();
+    if (logic == nullptr) return false;
+    GameBlockParts& p = block.Parts();
+    const std::string name = GameUitil::GetElementPrefabName(block.Element(), logic->HostedArea()->ElementLayerIndex);
+    if (name != "Block") {
+        FreeView(p, p.specialTrans, true);
+        FreeView(p, p.normalTrans, true);
+        p.specialTrans = CreateView(name);
+        p.blockTransform = p.specialTrans;
+    } else {
+        FreeView(p, p.specialTrans, false);
+        if (!p.normalTrans) p.normalTrans = CreateView(name);
+        p.blockTransform = p.normalTrans;
+    }
+    LookUpParts(p, block.Scale());
+    return true;
+}
+
+void PooledBlockView::Free(GameBlock& block) {
+    GameBlockParts& p = block.Parts();
+    if (p.animation) {
+        if (UIAgileObject* agile = p.animAgile.get()) agile->Stop(false);
+        StopAnim(block);
+    }
+    if (UIAgileObject* agile = p.agileBlock.get()) agile->Stop(false);
+    if (platform::SpriteRenderer* icon = p.mainIcon.get()) {
+        icon->setColor(platform::Color::white());
+        icon->setSize({1.1f, 1.1f});
+        icon->setDrawMode(platform::SpriteDrawMode::Simple);
+    }
+    if (platform::SpriteRenderer* line = p.outLine.get()) line->gameObject().setActive(false);
+    platform::SceneObject* current = p.blockTransform.get();
+    if (current != nullptr) {
+        current->setActive(false);
+        current->transform().setLocalPosition(GameBlock::FreeViewPosition);
+    }
+    FreeView(p, p.specialTrans, true);
+    FreeView(p, p.normalTrans, true);
+    DestroyMirror(block);
+    p.blockTransform.reset();
+    ForgetParts(p);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Clips
 
-void GameBlock::PlayAnimation(const std::string& animName) {
-    if (!animName.empty()) m_lastAnimation = animName;
-    platform::Animation* player = m_animation.get();
-    if (m_stopAnim || player == nullptr || animName.empty() || HeldClip(*player, animName) == nullptr) return;
+void PooledBlockView::PlayAnimation(GameBlock& block, const std::string& animName) {
+    platform::Animation* player = block.Parts().animation.get();
+    if (player == nullptr || HeldClip(*player, animName) == nullptr) return;
     if (player->isPlaying(animName)) return;
     if (animName == "DropDown" && player->isPlaying()) return;  // a landing never cuts another clip
-    ResetAnimation();
+    ResetAnimation(block);
     player->setEnabled(true);
     player->stop(animName);
     player->play(animName);
 }
 
-void GameBlock::PlayIdleAnimation() { PlayAnimation(GameUitil::GetIdleAnima(element, hp)); }
-
-void GameBlock::StopAnim() {
-    m_stopAnim = true;
-    if (platform::Animation* player = m_animation.get()) {
+void PooledBlockView::StopAnim(GameBlock& block) {
+    if (platform::Animation* player = block.Parts().animation.get()) {
         player->stop();
         player->setEnabled(false);
     }
-    ResetAnimation();
+    ResetAnimation(block);
 }
 
-void GameBlock::ResetAnimation() {
-    platform::Animation* player = m_animation.get();
+void PooledBlockView::ResetAnimation(GameBlock& block) {
+    platform::Animation* player = block.Parts().animation.get();
     if (player == nullptr) return;
     platform::Transform& node = player->gameObject().transform();
     node.setLocalPosition({});
@@ -280,43 +181,54 @@ void GameBlock::ResetAnimation() {
     node.setLocalScale({1.0f, 1.0f, 1.0f});
 }
 
-void GameBlock::ResetScale() {
-    SetTransScale(BLOCK_SCALE);
-    if (platform::Animation* player = m_animation.get()) {
+void PooledBlockView::ResetClipScale(GameBlock& block) {
+    if (platform::Animation* player = block.Parts().animation.get()) {
         player->setEnabled(false);
         player->gameObject().transform().setLocalScale({1.0f, 1.0f, 1.0f});
     }
 }
 
-void GameBlock::PlayOutLineAnimation() {
-    platform::SpriteRenderer* line = outLine.get();
+void PooledBlockView::PlayOutLine(GameBlock& block) {
+    platform::SpriteRenderer* line = block.Parts().outLine.get();
     if (line == nullptr) return;
     line->gameObject().setActive(true);
-    platform::Animation* player = m_outLineAnimation.get();
+    platform::Animation* player = block.Parts().outLineAnimation.get();
     if (player != nullptr && HeldClip(*player, "Help_OutLine") != nullptr) player->play("Help_OutLine");
 }
 
-void GameBlock::StopOutLineAnimation() {
-    platform::SpriteRenderer* line = outLine.get();
+void PooledBlockView::StopOutLine(GameBlock& block) {
+    platform::SpriteRenderer* line = block.Parts().outLine.get();
     if (line == nullptr) return;
-    if (platform::Animation* player = m_outLineAnimation.get()) player->stop();
+    if (platform::Animation* player = block.Parts().outLineAnimation.get()) player->stop();
     line->gameObject().setActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Sprites and order
 
-void GameBlock::RefreshBlockSprite() {
-    LogicBlock::RefreshBlockSprite();
-    if (sort) SetIcon(GameUitil::GetElementImgStr(element, color, hp));
+void PooledBlockView::RefreshSprite(GameBlock& block) {
+    if (block.Parts().sort) block.SetIcon(GameUitil::GetElementImgStr(block.Element(), block.color, block.hp));
 }
 
-void GameBlock::SetIcon(const std::string& icon) {
-    platform::SceneObject* view = m_blockTransform.get();
+void PooledBlockView::SetIcon(GameBlock& block, const std::string& icon) {
+    GameBlockParts& p = block.Parts();
+    platform::SceneObject* view = p.blockTransform.get();
     if (view == nullptr) return;
     platform::Transform* root = &view->transform();
-    if (platform::SpriteRenderer* line = outLine.get()) line->gameObject().setActive(false);
-    platform::SpriteRenderer* main = mainIcon.get();
+    if (platform::SpriteRenderer* line = p.outLine.get()) line->gameObject().setActive(false);
+    platform::SpriteRenderer* main = p.mainIcon.get();
+    // The piece's own names, as the element's rules below read them.
+    const GameElements element = block.Element();
+    const int hp = block.hp;
+    TBlockColor& color = block.color;
+    const GameElements subElement = block.subElement;
+    const TBlockColor subElementColor = block.subElementColor;
+    const int subElementHp = block.subElementHp;
+    platform::Ref<platform::SpriteRenderer>& mainIcon = p.mainIcon;
+    platform::Ref<platform::SpriteRenderer>& subIcon = p.subIcon;
+    platform::Ref<platform::SpriteRenderer>& outLine = p.outLine;
+    platform::Ref<platform::Animation>& m_animation = p.animation;
+    constexpr platform::Vector3 BLOCK_SCALE = GameBlock::BLOCK_SCALE;
     using E = GameElements;
     switch (element) {
         case E::Vase:
@@ -395,42 +307,39 @@ void GameBlock::SetIcon(const std::string& icon) {
     }
 }
 
-void GameBlock::RefreshOrder(int, int plus) {
+void PooledBlockView::RefreshOrder(GameBlock& block, int, int plus) {
     const BoardHost* logic = BoardHost::Current();
-    const GameArea* board = area != nullptr ? area : logic != nullptr ? logic->HostedArea() : nullptr;
-    const int layer = board != nullptr ? board->GetElementLayerIndex(element) : 0;
-    if (GameRule::IsBomb(element)) {
-        SetSortOrder(BoardGeometry::GetLayerDepth(layer + 1) - 1);
+    const GameArea* board = block.area != nullptr ? block.area : logic != nullptr ? logic->HostedArea() : nullptr;
+    const int layer = board != nullptr ? board->GetElementLayerIndex(block.Element()) : 0;
+    if (GameRule::IsBomb(block.Element())) {
+        SetSortOrder(block, BoardGeometry::GetLayerDepth(layer + 1) - 1);
     } else {
-        SetSortOrder(BoardGeometry::GetLayerDepth(layer) + plus);
+        SetSortOrder(block, BoardGeometry::GetLayerDepth(layer) + plus);
     }
 }
 
-void GameBlock::SetSortOrder(int order) {
-    if (platform::SortingGroup* group = sort.get(); group != nullptr && group->sortingOrder() != order) group->setSortingOrder(order);
-}
-
-int GameBlock::SortOrder() const {
-    const platform::SortingGroup* group = sort.get();
-    return group != nullptr ? group->sortingOrder() : 0;
+void PooledBlockView::SetSortOrder(GameBlock& block, int order) {
+    if (platform::SortingGroup* group = block.Parts().sort.get(); group != nullptr && group->sortingOrder() != order) {
+        group->setSortingOrder(order);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Hits
 
-void GameBlock::PlayEatAnimation(int x, int y) {
-    eatDuration = GameUitil::GetEatDuration(element, 1);
-    if (m_blockTransform.get() == nullptr) return;  // no view: nothing to show
-    if (element == GameElements::Block && hitBy == HitType::MergeBomb) return;
-    if (element == GameElements::UnderCreamCan && hp == 1) RefreshOrder(y, 100);
+void PooledBlockView::PlayEat(GameBlock& block, int x, int y) {
+    const GameElements element = block.Element();
+    const int hp = block.hp;
+    if (element == GameElements::Block && block.hitBy == HitType::MergeBomb) return;
+    if (element == GameElements::UnderCreamCan && hp == 1) block.RefreshOrder(y, 100);
     const std::string sound = GameUitil::GetEatAudioStr(element, hp);
-    const std::string effect = GameUitil::GetEatEffectStr(element, color, hp);
+    const std::string effect = GameUitil::GetEatEffectStr(element, block.color, hp);
     const std::string clip = GameUitil::GetEatAnimStr(element, hp);
     const float delay = GameUitil::GetEatEffectDelay(element, hp);
     if (!clip.empty()) {
-        PlayAnimation(clip);
+        block.PlayAnimation(clip);
     } else if (hp == 1) {
-        SetVisible(false);
+        block.SetVisible(false);
     }
     const bool blank = std::all_of(effect.begin(), effect.end(), [](char c) { return c == ' '; });
     const BoardHost* logic = BoardHost::Current();
@@ -438,7 +347,7 @@ void GameBlock::PlayEatAnimation(int x, int y) {
         auto played = EffectManager::Instance->CreateEffect<ParticleEffect>(effect);
         played->SetTarget(*logic->ParticleNode())
             .SetLocalPosition({std::trunc(BoardGeometry::GetXPos(static_cast<float>(x))), -std::trunc(BoardGeometry::GetYPos(static_cast<float>(y))), 0.0f})
-            .SetScale(BLOCK_SCALE)
+            .SetScale(GameBlock::BLOCK_SCALE)
             .SetAudio(sound)
             .SetDelay(delay);
         played->Play();
@@ -448,35 +357,26 @@ void GameBlock::PlayEatAnimation(int x, int y) {
     if (element == GameElements::Cake) GameAudioManager::PlaySound("sound_fourflowerhpdown");
 }
 
-float GameBlock::PlayGenerateEffect(GameElements special, std::function<void()> callBack) {
-    std::string effect;
-    float wait = 0.0f;
-    if (special == GameElements::Bomb) {
-        effect = "Effect_SpecialBomb";
-        wait = 1.3f;
-    } else if (special == GameElements::FlyBomb) {
-        effect = "Effect_SpecialBombFly";
-        wait = 2.0f;
-    }
-    if (platform::Transform* pic = picNode.get()) pic->gameObject().setActive(false);
+void PooledBlockView::PlayGenerateEffect(GameBlock& block, const std::string& effect, float wait, std::function<void()> callBack) {
+    GameBlockParts& p = block.Parts();
+    if (platform::Transform* pic = p.picNode.get()) pic->gameObject().setActive(false);
     // The picture is held weakly: the piece may have another view by then.
-    auto done = [pic = picNode, callBack = std::move(callBack)] {
+    auto done = [pic = p.picNode, callBack = std::move(callBack)] {
         if (platform::Transform* node = pic.get()) node->gameObject().setActive(true);
         if (callBack) callBack();
     };
-    if (!effect.empty() && effectNode && EffectManager::Instance != nullptr) {
+    if (!effect.empty() && p.effectNode && EffectManager::Instance != nullptr) {
         auto played = EffectManager::Instance->CreateEffect<ParticleEffect>(effect);
-        played->SetTarget(*effectNode).SetScale(BLOCK_SCALE).SetCallBack(std::move(done), wait);
+        played->SetTarget(*p.effectNode).SetScale(GameBlock::BLOCK_SCALE).SetCallBack(std::move(done), wait);
         played->Play();
     } else {
         // A special without a creation effect (or no effect layer) still calls back after its wait.
         Timer::AddDelayFunc(wait, std::move(done));
     }
-    return wait;
 }
 
-void GameBlock::Print(const std::string& tag) const {
-    if (const platform::SceneObject* view = m_blockTransform.get()) {
+void PooledBlockView::Print(const GameBlock& block, const std::string& tag) {
+    if (const platform::SceneObject* view = block.Parts().blockTransform.get()) {
         GameDebug::Log("Block", "Tag = " + tag + " InstanceId = " + std::to_string(view->instanceId()));
     }
 }
@@ -484,43 +384,37 @@ void GameBlock::Print(const std::string& tag) const {
 // ---------------------------------------------------------------------------------------------
 // Placement
 
-void GameBlock::SetVisible(bool val) {
-    m_visible = val;
-    if (platform::SceneObject* view = m_blockTransform.get()) view->setActive(val);
+void PooledBlockView::SetVisible(GameBlock& block, bool shown) {
+    if (platform::SceneObject* view = block.Parts().blockTransform.get()) view->setActive(shown);
 }
 
-void GameBlock::SetTransPosition(const platform::Vector3& pos) {
-    platform::SceneObject* view = m_blockTransform.get();
-    if (view == nullptr) return;
+bool PooledBlockView::SetPosition(GameBlock& block, const platform::Vector3& pos) {
+    platform::SceneObject* view = block.Parts().blockTransform.get();
+    if (view == nullptr) return false;
     platform::Transform& t = view->transform();
-    if ((t.localPosition() - pos).sqrMagnitude() < 1e-10f) return;
+    if ((t.localPosition() - pos).sqrMagnitude() < 1e-10f) return false;
     t.setLocalPosition(pos);
-    if (!Drawing) WakeDrawing();
+    return true;
 }
 
-void GameBlock::SetTransScale(const platform::Vector3& scale) {
-    if (!Drawing) WakeDrawing();
-    m_scale = scale;
-    m_restScale = (scale - BLOCK_SCALE).sqrMagnitude() < 1e-10f;
-    if (platform::SceneObject* view = m_blockTransform.get()) view->transform().setLocalScale(scale);
+void PooledBlockView::SetScale(GameBlock& block, const platform::Vector3& scale) {
+    if (platform::SceneObject* view = block.Parts().blockTransform.get()) view->transform().setLocalScale(scale);
 }
 
-void GameBlock::SetTransRotation(const platform::Vector3& rotation) {
-    if (platform::SceneObject* view = m_blockTransform.get()) view->transform().setLocalEulerAngles(rotation);
+void PooledBlockView::SetRotation(GameBlock& block, const platform::Vector3& rotation) {
+    if (platform::SceneObject* view = block.Parts().blockTransform.get()) view->transform().setLocalEulerAngles(rotation);
 }
 
-void GameBlock::RefreshPosition(int x, int y) {
-    m_viewCell = Position(x, y);
-    SetTransPosition({BoardGeometry::GetXPos(static_cast<float>(x)) + static_cast<float>(x_move),
-                      -(BoardGeometry::GetYPos(static_cast<float>(y)) + static_cast<float>(y_move)), 0.0f});
+void PooledBlockView::PlaceOnCell(GameBlock& block, int x, int y) {
+    block.SetTransPosition({BoardGeometry::GetXPos(static_cast<float>(x)) + static_cast<float>(block.x_move),
+                            -(BoardGeometry::GetYPos(static_cast<float>(y)) + static_cast<float>(block.y_move)), 0.0f});
 }
 
-void GameBlock::CreateMirror() {
-    ++m_mirrors;
-    WakeDrawing();
-    platform::SceneObject* view = m_blockTransform.get();
+void PooledBlockView::CreateMirror(GameBlock& block) {
+    GameBlockParts& p = block.Parts();
+    platform::SceneObject* view = p.blockTransform.get();
     BoardHost* logic = DrawingBoard();
-    if (m_mirrorTrans || view == nullptr || logic == nullptr) return;
+    if (p.mirrorTrans || view == nullptr || logic == nullptr) return;
     platform::SceneObject& mirror = platform::Scene::instantiate(*view, logic->CapsNode());
     mirror.transform().setLocalPosition(view->transform().localPosition());
     mirror.transform().setLocalRotation(view->transform().localRotation());
@@ -528,72 +422,32 @@ void GameBlock::CreateMirror() {
     for (platform::SpriteRenderer* sprite : mirror.getComponentsInChildren<platform::SpriteRenderer>(true)) {
         sprite->setMaskInteraction(platform::SpriteMaskInteraction::VisibleInside);
     }
-    m_mirrorTrans = &mirror;
+    p.mirrorTrans = &mirror;
 }
 
-void GameBlock::DestroyMirror() {
-    platform::SceneObject* mirror = m_mirrorTrans.get();
+void PooledBlockView::DestroyMirror(GameBlock& block) {
+    GameBlockParts& p = block.Parts();
+    platform::SceneObject* mirror = p.mirrorTrans.get();
     if (mirror != nullptr) {
         mirror->setActive(false);
         platform::Scene::destroy(*mirror);
     }
-    m_mirrorTrans.reset();
+    p.mirrorTrans.reset();
 }
 
-void GameBlock::SetMaskAble(bool enable) {
-    if (!Drawing) WakeDrawing();
+void PooledBlockView::SetMask(GameBlock& block, bool enable) {
+    GameBlockParts& p = block.Parts();
     std::vector<platform::SpriteRenderer*> sprites;
-    if (picNode) AppExtensions::FindComponents<platform::SpriteRenderer>(picNode.get(), sprites);
-    if (effectNode) AppExtensions::FindComponents<platform::SpriteRenderer>(effectNode.get(), sprites);
-    RefreshOrder(0, enable ? -1 : 0);
-    m_masked = enable;
+    if (p.picNode) AppExtensions::FindComponents<platform::SpriteRenderer>(p.picNode.get(), sprites);
+    if (p.effectNode) AppExtensions::FindComponents<platform::SpriteRenderer>(p.effectNode.get(), sprites);
     const auto mode = enable ? platform::SpriteMaskInteraction::VisibleInside : platform::SpriteMaskInteraction::None;
     for (platform::SpriteRenderer* sprite : sprites) {
         if (sprite->maskInteraction() != mode) sprite->setMaskInteraction(mode);
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// The impact shove
-
-void GameBlock::AddImpact(platform::Vector2 bombSpeed, float delay, float power) {
-    if (m_impactStartTime > 0.0f) return;
-    WakeDrawing();
-    const float now = area != nullptr ? area->CurTime : 0.0f;
-    m_impactMoveSpeed = bombSpeed;
-    const float k = -2.5f * power;
-    m_impactMoveAcc = {k * bombSpeed.x, k * bombSpeed.y};
-    m_impactStartTime = now + delay + 0.05f;
-    const float speed = std::sqrt(bombSpeed.x * bombSpeed.x + bombSpeed.y * bombSpeed.y);
-    const float acc = std::sqrt(m_impactMoveAcc.x * m_impactMoveAcc.x + m_impactMoveAcc.y * m_impactMoveAcc.y);
-    m_impactEndTime = m_impactStartTime + 2.0f * speed / acc;
-    m_impactStartPos = {};
-    m_impactMove = {};
-}
-
-void GameBlock::UpdateImpact() {
-    const float now = area != nullptr ? area->CurTime : 0.0f;
-    const float t = now - m_impactStartTime;
-    passTime = t;
-    if (t > 0.0f) {
-        m_impactMove = {m_impactStartPos.x + m_impactMoveSpeed.x * t + m_impactMoveAcc.x * t * t / 2.0f,
-                        m_impactStartPos.y + m_impactMoveSpeed.y * t + m_impactMoveAcc.y * t * t / 2.0f};
-    }
-    if (now > m_impactEndTime || std::isnan(m_impactEndTime)) {
-        bImpactEnd = true;
-        m_impactStartTime = 0.0f;
-        m_impactMove = {};
-        m_impactMoveSpeed = {};
-        m_impactStartPos = {};
-    }
-    if (platform::Transform* pic = picNode.get()) pic->setLocalPosition({m_impactMove.x / 100.0f, -m_impactMove.y / 100.0f, 0.0f});
-}
-
-platform::SceneObject* GameBlock::Picture() const { return picNode ? &picNode->gameObject() : nullptr; }
-
-void GameBlock::WakeDrawing() {
-    m_needsDraw = true;
-    ++s_drawWakes;
+void PooledBlockView::SetPictureOffset(GameBlock& block, const platform::Vector3& offset) {
+    if (platform::Transform* pic = block.Parts().picNode.get()) pic->setLocalPosition(offset);
 }
 
 }  // namespace tovanest

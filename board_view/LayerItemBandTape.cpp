@@ -6,7 +6,7 @@
 #include "board/TDirection.h"
 #include "board_view/LayerParts.h"
 #include "board_view/StripLeaves.h"
-#include "level/obstacles/BandTape.h"
+#include "board/stage/BandTape.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"

@@ -4,7 +4,7 @@
 
 #include "board/TDirection.h"
 #include "board_view/StripLeaves.h"
-#include "level/obstacles/GrowGrass.h"
+#include "board/stage/GrowGrass.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

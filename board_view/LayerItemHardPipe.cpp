@@ -5,7 +5,7 @@
 #include "board/TDirection.h"
 #include "board_view/LayerParts.h"
 #include "board_view/StripLeaves.h"
-#include "level/obstacles/HardPipe.h"
+#include "board/stage/HardPipe.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"

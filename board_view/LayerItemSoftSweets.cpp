@@ -7,7 +7,7 @@
 #include "board/BoardGeometry.h"
 #include "board/BoardHost.h"
 #include "framework/util/SafeCall.h"
-#include "level/obstacles/SoftSweetsData.h"
+#include "board/stage/SoftSweetsData.h"
 #include "platform/anim/Animation.h"
 
 namespace tovanest {

@@ -19,7 +19,7 @@
 #include "home/app/TovanesteApp.h"
 #include "home/HudManager.h"
 #include "home/UILoading.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"

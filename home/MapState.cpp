@@ -38,7 +38,7 @@
 #include "home/UIDevelop.h"
 #include "home/UILoading.h"
 #include "home/UIPreGameTips.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Resources.h"

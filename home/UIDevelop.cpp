@@ -29,7 +29,7 @@
 #include "home/GameState.h"
 #include "home/HomeWindows.h"
 #include "home/MapState.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/Files.h"
 #include "platform/json/Json.h"
 #include "platform/render/ScreenCapture.h"

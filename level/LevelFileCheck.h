@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 namespace tovanest {
 

@@ -17,7 +17,7 @@
 #include "framework/data/SettingValues.h"
 #include "board/GameRule.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/text/Numbers.h"
 #include "player/GlobalVars.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
 #include "play/UIAddStep.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/json/Record.h"
 
 namespace tovanest {

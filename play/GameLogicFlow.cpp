@@ -16,7 +16,7 @@
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "play/LevelWindow.h"

@@ -14,7 +14,7 @@
 #include "framework/util/GameObjectPool.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "level/obstacles/SeedBoxData.h"
+#include "board/stage/SeedBoxData.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Transform.h"
 #include "platform/device/Log.h"

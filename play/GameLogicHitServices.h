@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest {
 

@@ -34,7 +34,7 @@
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
 #include "home/HudManager.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
 #include "play/LevelWindow.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/json/Record.h"
 
 namespace tovanest {

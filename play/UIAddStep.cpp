@@ -21,7 +21,7 @@
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/Timer.h"
 #include "ui/adaptation/ScreenAdaption.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/scene/Color.h"
 #include "platform/text/Format.h"
 #include "platform/tween/Tweens.h"

@@ -18,7 +18,7 @@
 #include "framework/util/MessageName.h"
 #include "framework/util/Timer.h"
 #include "ui/animation/PresetPlayer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"

@@ -17,7 +17,7 @@
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
 #include "ui/animation/PresetPlayer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tweens.h"

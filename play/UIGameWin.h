@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 #include "ui/windows/UIWindow.h"

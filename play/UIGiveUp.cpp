@@ -18,7 +18,7 @@
 #include "platform/ui/UiImage.h"
 #include "play/LevelEvents.h"
 #include "player/CommonRewards.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "player/GlobalVars.h"
 #include "ui/windows/UIWindowManager.h"
 

@@ -9,7 +9,7 @@
 #include "framework/services/GameAudioManager.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiImage.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "player/GlobalVars.h"
 
 namespace tovanest {

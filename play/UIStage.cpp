@@ -28,7 +28,7 @@
 #include "framework/util/Timer.h"
 #include "board/MatchConfig.h"
 #include "ui/animation/PresetPlayer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/render/Material.h"

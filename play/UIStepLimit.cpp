@@ -9,7 +9,7 @@
 #include "framework/services/GameDebug.h"
 #include "framework/util/Timer.h"
 #include "ui/animation/PresetPlayer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiImage.h"
 #include "play/LevelWindow.h"

@@ -12,7 +12,7 @@
 #include "framework/services/NotificationTool.h"
 #include "framework/data/SettingParts.h"
 #include "framework/data/SettingValues.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"

@@ -49,20 +49,26 @@ constexpr bool IsPieceOrSpecial(int n) { return n >= 0 && n <= static_cast<int>(
 }  // namespace
 
 ObstacleKinds::Rows& ObstacleKinds::Table() {
-    static Rows rows = [] {
-        Rows filled{};
-        for (const ObstacleKind* kind : BuiltIn()) {
-            const int n = static_cast<int>(kind->element);
-            if (n < 0 || n >= Capacity || IsPieceOrSpecial(n) || filled[static_cast<std::size_t>(n)] != nullptr) {
-                GameDebug::LogError("ObstacleKinds", "kind table row refused: " + std::string(kind->name));
-                continue;
-            }
-            filled[static_cast<std::size_t>(n)] = kind;
-        }
-        return filled;
-    }();
+    static Rows rows{};
     return rows;
 }
+
+void ObstacleKinds::Install(std::span<const ObstacleKind* const> rows) {
+    Rows filled{};
+    for (const ObstacleKind* kind : rows) {
+        if (kind == nullptr) continue;
+        const int n = static_cast<int>(kind->element);
+        if (n < 0 || n >= Capacity || IsPieceOrSpecial(n) || filled[static_cast<std::size_t>(n)] != nullptr) {
+            GameDebug::LogError("ObstacleKinds", "kind table row refused: " + std::string(kind->name));
+            continue;
+        }
+        filled[static_cast<std::size_t>(n)] = kind;
+    }
+    Table() = filled;
+    s_installed = !rows.empty();
+}
+
+bool ObstacleKinds::Installed() { return s_installed; }
 
 bool ObstacleKinds::Has(GameElements element) {
     const auto n = static_cast<unsigned>(static_cast<int>(element));

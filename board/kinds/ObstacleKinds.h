@@ -9,10 +9,10 @@
 namespace tovanest {
 
 // The table of obstacle kinds, looked up by element. The game's own rows (every kind from Box to
-// TreasureMap) are filled in on first use from the kind table (level/kinds/ObstacleKindTable.cpp),
-// so they are there before any board is built, in the game and in tests alike. Elements without
+// TreasureMap) are installed at start-up, before any board is built, by the folder that defines
+// them (ObstacleKindTable::Install, level/kinds); the test support does the same. Elements without
 // a row (no element, the pieces and the specials) read the plain row: a one-slot kind on the
-// pieces' layer with no rules of its own.
+// pieces' layer with no rules of its own; so does every element while nothing is installed.
 class ObstacleKinds {
 public:
     ObstacleKinds() = delete;
@@ -34,6 +34,13 @@ public:
     // Every registered row, in element order.
     static std::span<const ObstacleKind* const> All();
 
+    // Puts in the game's rows (not owned; they must outlive the table), in place of every row
+    // there: a row for an element outside 0..Capacity-1, for a piece or a special, or a second row
+    // for an element is logged and left out. No rows: the table is empty again.
+    static void Install(std::span<const ObstacleKind* const> rows);
+    // True once rows are installed (and until they are taken out again).
+    static bool Installed();
+
     // Registers a row (not owned; it must outlive its registration) and returns the row it
     // replaces, or null. An element outside 0..Capacity-1, or one of the pieces and specials, is
     // logged and refused (null).
@@ -48,10 +55,7 @@ public:
 private:
     using Rows = std::array<const ObstacleKind*, Capacity>;
     static Rows& Table();
-    // The game's rows, listed in one table (level/kinds/ObstacleKindTable.cpp). Not there yet: the
-    // table is defined beside the rows in level/, so the board links it from the folder above; once
-    // the folders build libraries of their own, the game's start-up installs it instead.
-    static std::span<const ObstacleKind* const> BuiltIn();
+    static inline bool s_installed = false;
 };
 
 }  // namespace tovanest

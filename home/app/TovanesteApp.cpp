@@ -12,9 +12,11 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
+#include "board/GameBlockView.h"
 #include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/TGameFlow.h"
+#include "board_view/PooledBlockView.h"
 #include "cloud/CloudLoginManager.h"
 #include "cloud/CloudStore.h"
 #include "cloud/SocialLoginManager.h"
@@ -50,6 +52,7 @@
 #include "home/UILogin.h"
 #include "home/UIMainLoading.h"
 #include "home/UIPreGameTips.h"
+#include "level/kinds/ObstacleKindTable.h"
 #include "platform/bundles/TextAsset.h"
 #include "platform/device/Application.h"
 #include "platform/device/Files.h"
@@ -156,6 +159,9 @@ void TovanesteApp::OnInit() {
     Timer::Reset();
     HeartManager::Reset();
     WebImage::InitFilePath();  // the web-image cache folder in the data folder
+    // Before any board: the obstacle kinds' rows and the pieces' view.
+    ObstacleKindTable::Install();
+    GameBlockView::Install(&PooledBlockView::Instance());
     for (const Step& step : kInitSteps) RunStep(step);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/GameArea.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest {
 

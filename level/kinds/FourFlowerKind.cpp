@@ -4,7 +4,7 @@
 
 #include "board/GameArea.h"
 #include "board/hits/GridEatingCommand.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest {
 

@@ -1,7 +1,7 @@
 #include "board/kinds/ObstacleKind.h"
 
 #include "board/GameArea.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest {
 

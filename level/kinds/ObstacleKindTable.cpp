@@ -3,6 +3,7 @@
 
 #include "board/kinds/ObstacleKind.h"
 #include "board/kinds/ObstacleKinds.h"
+#include "level/kinds/ObstacleKindTable.h"
 
 namespace tovanest {
 
@@ -64,7 +65,7 @@ const ObstacleKind& TreasureBottleKind();
 const ObstacleKind& TreasureMapKind();
 
 // The game's kinds, in element order.
-std::span<const ObstacleKind* const> ObstacleKinds::BuiltIn() {
+std::span<const ObstacleKind* const> ObstacleKindTable::Rows() {
     static const std::array<const ObstacleKind*, 55> kRows{
         &BoxKind(),
         &IceKind(),
@@ -124,5 +125,7 @@ std::span<const ObstacleKind* const> ObstacleKinds::BuiltIn() {
     };
     return kRows;
 }
+
+void ObstacleKindTable::Install() { ObstacleKinds::Install(Rows()); }
 
 }  // namespace tovanest

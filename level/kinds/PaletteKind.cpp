@@ -3,7 +3,7 @@
 #include "board/GameArea.h"
 #include "board/hits/GridEatingCommand.h"
 #include "board/kinds/ObstacleKinds.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 
 namespace tovanest {
 

@@ -23,8 +23,8 @@
 #include "board/TBlockColor.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/StageData.h"
+#include "board/stage/ObstacleHitServices.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "board/GameRule.h"
 #include "board/Position.h"
 #include "board/TBlockColor.h"
-#include "level/CollectItem.h"
+#include "board/stage/CollectItem.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 

@@ -29,7 +29,7 @@
 #include "framework/services/GameAudioManager.h"
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "tests/board/BoardPicture.h"

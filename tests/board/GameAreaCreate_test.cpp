@@ -12,7 +12,7 @@
 #include "play/GameLogic.h"
 #include "board/GameRandom.h"
 #include "board/TBlockColor.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "tests/board/BoardTestSupport.h"
 
 namespace tovanest {

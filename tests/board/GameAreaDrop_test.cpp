@@ -21,7 +21,7 @@
 #include "board/TBlockColor.h"
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/Log.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/BoardTestSupport.h"

@@ -28,7 +28,7 @@
 #include "board/TBlockColor.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/Log.h"
 #include "player/GlobalVars.h"
 #include "tests/board/BoardPicture.h"

@@ -12,7 +12,7 @@
 #include "board/MatchConfig.h"
 #include "board/hits/GridCommandContainer.h"
 #include "board/hits/GridEatingCommand.h"
-#include "level/ObstacleContainers.h"
+#include "board/ObstacleContainers.h"
 #include "tests/board/BoardPicture.h"
 #include "tests/board/HitBoardTest.h"
 #include "tests/board/HitPicture.h"

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <any>
+#include <string>
 #include <deque>
 #include <utility>
 #include <vector>
 
 #include "board/BoardGeometry.h"
 #include "board/GameRule.h"
+#include "board/kinds/ObstacleKind.h"
+#include "board/kinds/ObstacleKinds.h"
+#include "board/stage/StageData.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "platform/device/DeviceProfile.h"
@@ -451,6 +455,48 @@ TEST_F(GameAreaTest, NewBoardStartsEmpty) {
             EXPECT_EQ(fresh.GridDatas[x][y], nullptr);
             EXPECT_EQ(fresh.m_blocks[x][y], nullptr);
         }
+}
+
+// The obstacle kinds are installed by the game's start-up. A board made before that says so, reads
+// the plain row for every obstacle and refuses to take a level, without failing otherwise.
+class GameAreaWithoutKindsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto installed = ObstacleKinds::All();
+        m_installed.assign(installed.begin(), installed.end());
+        ObstacleKinds::Install({});
+    }
+    void TearDown() override { ObstacleKinds::Install(m_installed); }
+
+    testing::EditorLogCapture capture;
+
+private:
+    std::vector<const ObstacleKind*> m_installed;
+};
+
+TEST_F(GameAreaWithoutKindsTest, IsLoggedPlaysEveryObstacleAsPlainAndRefusesALevel) {
+    ASSERT_FALSE(ObstacleKinds::Installed());
+    GameArea area;
+    EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "board made before the obstacle kinds were installed"));
+
+    EXPECT_EQ(&ObstacleKinds::Of(GameElements::Box), &ObstacleKinds::Plain());
+    EXPECT_EQ(GameRule::GetElementMaxHp(GameElements::Box), ObstacleKinds::Plain().maxHp);
+    EXPECT_EQ(GameRule::GetElementLayer(GameElements::Box), ObstacleKinds::Plain().layer);
+
+    StageData level;
+    std::string error;
+    EXPECT_FALSE(area.RefreshStageData(level, 1, &error));
+    EXPECT_EQ(error, "the obstacle kinds are not installed");
+    EXPECT_FALSE(area.IsInitData) << "the board took nothing of the level";
+    area.Update();  // a tick of the empty board is harmless
+}
+
+TEST_F(GameAreaWithoutKindsTest, InstallingTheRowsAgainBringsEveryKindBack) {
+    TearDown();
+    ASSERT_TRUE(ObstacleKinds::Installed());
+    EXPECT_NE(&ObstacleKinds::Of(GameElements::Box), &ObstacleKinds::Plain());
+    GameArea area;
+    EXPECT_FALSE(platform::Log::contains(platform::LogLevel::Error, "obstacle kinds"));
 }
 
 }  // namespace

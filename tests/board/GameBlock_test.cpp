@@ -2,8 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
+#include "board/BlockState.h"
+#include "board/ExchangeReslut.h"
 #include "board/GameArea.h"
+#include "board/GameBlockView.h"
 #include "board/GameRule.h"
+#include "play/GameLogic.h"
+#include "board/TGameFlow.h"
+#include "board/stage/DropConfig.h"
+#include "framework/util/Timer.h"
+#include "tests/board/BoardPicture.h"
+#include "tests/board/BoardTestSupport.h"
 
 namespace tovanest {
 namespace {
@@ -128,6 +140,94 @@ TEST_F(GameBlockTest, RestFollowsTheScaleThroughSqueezeResetAndReuse) {
     piece = area.GetFreeCapBlock();
     piece->area = &area;
     EXPECT_TRUE(piece->AtRest());
+}
+
+// A board played without its views: a level runs it (no board template loaded) and no pieces' view
+// is installed. The pieces keep what their view would have been told, and the board matches,
+// clears and refills as in the game.
+class BoardWithoutViewTest : public ::testing::Test {
+protected:
+    using E = GameElements;
+
+    void SetUp() override {
+        m_installedView = GameBlockView::Current();
+        GameBlockView::Install(nullptr);
+        logic.m_gameFlow = TGameFlow::EGameState_Playing;
+        area.ColorCount = 6;
+        area.TotalStep = 20;
+        area.LeftSteps(20);
+        area.CollectTargets[0] = testing::Goal(E::Block, TBlockColor::Color1, 99);  // goals still open
+        SetClock(1.0f);
+    }
+    void TearDown() override {
+        area.Init();  // empties every queue into the pool
+        for (int x = 0; x < GameArea::Width; ++x)
+            for (int y = 0; y < GameArea::Height; ++y) area.MakeBlockFree(x, y);
+        Timer::s_currentGameTime = 0.0f;
+        GameBlockView::Install(m_installedView);
+    }
+    void SetClock(float t) {
+        Timer::s_currentGameTime = t;
+        area.CurTime = t;
+    }
+    // A generator on (x, y) that makes plain pieces of one colour only.
+    void Generator(int x, int y, TBlockColor colour) {
+        auto& drop = area.DropData[x + GameArea::Width * y];
+        drop.specialDropConfigs = {stage::DropConfig(0, E::Block, 1)};
+        drop.colorWeight = {static_cast<int>(colour)};
+    }
+    // Five seconds of 50 frames each: the swap, the hits, the falls and the refill are over by then.
+    void Settle() {
+        for (int i = 0; i < 250; ++i) {
+            SetClock(area.CurTime + 0.02f);
+            area.Update();
+        }
+    }
+
+    testing::EditorLogCapture capture;
+    GameLogic logic;
+    GameArea& area = *logic.gameArea;
+
+private:
+    GameBlockView* m_installedView = nullptr;
+};
+
+TEST_F(BoardWithoutViewTest, ASwapMatchesClearsAndTheGeneratorsRefill) {
+    testing::Paint(area, {/*    0 1 2 3 4 5 6 7 8 */
+                          /*0*/ "# # # # # # # # #",
+                          /*1*/ "# # G B G # # # #",
+                          /*2*/ "# # B G R # # # #",
+                          /*3*/ "# # R R G # # # #"});
+    Generator(2, 1, TBlockColor::Color4);  // Y
+    Generator(3, 1, TBlockColor::Color5);  // P
+    Generator(4, 1, TBlockColor::Color4);  // Y
+    const GameBlock* fallen = area.m_blocks[2][1];  // G, one row down once row 3 is gone
+
+    const ExchangeReslut swap = area.CanExchange({4, 2}, {4, 3}, false);  // R down: R R R in row 3
+    ASSERT_TRUE(swap.result) << "the board refused the swap";
+    area.ProcessExchange(swap);
+    Settle();
+
+    // Row 3 cleared, everything above fell one row and each generator made one piece of its own.
+    EXPECT_EQ(testing::Picture(area, 4), testing::Rows({"# # # # # # # # #",
+                                                       "# # Y P Y # # # #",
+                                                       "# # G B G # # # #",
+                                                       "# # B G G # # # #"}));
+    EXPECT_FALSE(area.Droping || area.Eating || area.hasEattingCommand);
+    EXPECT_EQ(area.LeftSteps(), 19) << "the swap spent a move";
+    for (int x = 2; x <= 4; ++x) {
+        for (int y = 1; y <= 3; ++y) {
+            const GameBlock* piece = area.m_blocks[x][y];
+            ASSERT_NE(piece, nullptr) << Position(x, y).ToString();
+            EXPECT_EQ(piece->View(), nullptr) << "no view without one installed";
+            EXPECT_TRUE(piece->Visible()) << Position(x, y).ToString();
+            EXPECT_TRUE(piece->HasRestScale()) << Position(x, y).ToString();
+            EXPECT_EQ(piece->curState(), BlockState::Normal) << Position(x, y).ToString();
+        }
+    }
+    EXPECT_EQ(area.m_blocks[2][2], fallen);
+    EXPECT_EQ(fallen->LastAnimation(), "DropDown") << "the piece remembers the landing it was told to play";
+    EXPECT_FALSE(platform::Log::contains(platform::LogLevel::Error, ""));
 }
 
 }  // namespace

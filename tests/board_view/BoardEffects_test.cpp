@@ -17,7 +17,7 @@
 #include "board/TGameFlow.h"
 #include "board/hits/GameUitil.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "framework/app/App.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SortingGroup.h"

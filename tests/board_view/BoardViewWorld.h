@@ -19,7 +19,7 @@
 #include "framework/app/State.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/device/Log.h"
 #include "platform/render/RenderComponents.h"

@@ -15,7 +15,7 @@
 #include "board/GameRule.h"
 #include "board/GridSprites.h"
 #include "board_view/LayerItem.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/Log.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/Sprite.h"

@@ -19,7 +19,7 @@
 #include "board_view/LayerItemNeonBox.h"
 #include "board_view/LayerParts.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"

@@ -13,7 +13,7 @@
 #include "board/TBlockColor.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/Sprite.h"

@@ -14,7 +14,7 @@
 #include "board_view/LayerItemCupsGroup.h"
 #include "board_view/LayerItemGlassBox.h"
 #include "board_view/LayerItemLink.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/render/SortingGroup.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"

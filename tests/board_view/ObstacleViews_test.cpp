@@ -19,7 +19,7 @@
 #include "framework/app/AppExtensions.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/device/Log.h"

@@ -16,7 +16,7 @@
 #include "board_view/LayerItemGrowGrass.h"
 #include "board_view/LayerItemHardPipe.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "level/Dimensions.h"
+#include "board/stage/Dimensions.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/bundles/BundleFile.h"
 #include "platform/json/Document.h"
 

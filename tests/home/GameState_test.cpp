@@ -15,7 +15,7 @@
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/Log.h"
 #include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"

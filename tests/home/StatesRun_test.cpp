@@ -29,7 +29,7 @@
 #include "furnishing/RoomManager.h"
 #include "furnishing/UIAcceptRoom.h"
 #include "furnishing/UserRoomManager.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/testing/TestHost.h"
 #include "player/GlobalVars.h"

@@ -11,7 +11,7 @@
 
 #include "board/GameRule.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/json/Document.h"
 #include "tests/level/StageFiles.h"
 

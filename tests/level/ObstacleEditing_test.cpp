@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/GameArea.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "tests/level/ObstacleHitTest.h"
 
 namespace tovanest {

@@ -10,7 +10,7 @@
 #include "board/hits/GameUitil.h"
 #include "board/kinds/ObstacleKind.h"
 #include "board/kinds/ObstacleKinds.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "tests/level/ObstacleHitTest.h"
 
 namespace tovanest {

@@ -2,7 +2,7 @@
 // the A/B flag and the developer's choice; the fallback to variant 1; migration and checks on the
 // way; the content's level version. The bundle is the packed fixture tests/fixtures/stages.
 
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 #include <gtest/gtest.h>
 

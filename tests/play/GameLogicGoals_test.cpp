@@ -18,7 +18,7 @@
 #include "framework/app/App.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
-#include "level/obstacles/ObstacleHitServices.h"
+#include "board/stage/ObstacleHitServices.h"
 #include "platform/device/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"

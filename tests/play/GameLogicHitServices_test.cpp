@@ -14,7 +14,7 @@
 #include "board/GameBlock.h"
 #include "play/GameLogic.h"
 #include "framework/util/Timer.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/scene/SceneObject.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/board/RunningLogicTest.h"

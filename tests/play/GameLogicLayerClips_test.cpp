@@ -13,7 +13,7 @@
 #include "play/GameLogic.h"
 #include "board/GameRule.h"
 #include "board_view/LayerItem.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 
 namespace tovanest {
 namespace {

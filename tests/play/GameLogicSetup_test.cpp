@@ -19,7 +19,7 @@
 #include "framework/util/CountDownManager.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/Log.h"
 #include "platform/json/Value.h"
 #include "platform/testing/TestHost.h"

@@ -24,7 +24,7 @@
 #include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "platform/ui/Gestures.h"
 #include "play/UIGameWin.h"

@@ -25,7 +25,7 @@
 #include "framework/util/Timer.h"
 #include "home/DebugSwitch.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/ui/Gestures.h"
 #include "play/UIGameWin.h"
 #include "play/UIGiveUp.h"

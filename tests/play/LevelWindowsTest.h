@@ -25,7 +25,7 @@
 #include "home/app/TovanestSettingData.h"
 #include "home/app/TovanesteApp.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/anim/Animation.h"
 #include "play/UIStage.h"
 #include "player/GlobalVars.h"

@@ -20,7 +20,7 @@
 #include "framework/services/GameAudioManager.h"
 #include "framework/util/Timer.h"
 #include "level/LevelFileCheck.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/device/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

@@ -21,7 +21,7 @@
 #include "framework/util/Timer.h"
 #include "home/app/TovanestSettingData.h"
 #include "home/app/TovanesteApp.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Gestures.h"
 #include "platform/anim/Animation.h"

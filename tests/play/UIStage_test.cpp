@@ -32,7 +32,7 @@
 #include "platform/ui/UiImage.h"
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "player/GlobalVars.h"
 #include "platform/ui/RichLabel.h"
 #include "player/LocalUser.h"

@@ -52,7 +52,7 @@
 #include "board/GameElements.h"
 #include "board/GameRule.h"
 #include "board/TBlockColor.h"
-#include "level/StageData.h"
+#include "board/stage/StageData.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/support/LayerPicture.h"
 #include "tests/support/ObstacleCodes.h"

@@ -25,8 +25,8 @@
 #include "board/GameRule.h"
 #include "board/Position.h"
 #include "board/TDirection.h"
-#include "level/StageData.h"
-#include "level/obstacles/StripGeometry.h"
+#include "board/stage/StageData.h"
+#include "board/stage/StripGeometry.h"
 
 namespace tovanest::testing {
 
