@@ -31,9 +31,10 @@ const auto& Pixel = tovanest::testsupport::PixelAt;
 
 int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
-// The colour in the middle of one of the board's sprites, read from the game's own art.
+// The colour in the middle of one of the board's sprites, read from the game's own art (drawn by
+// tools/make_art into the build's art folder, beside the packed content).
 Rgb SpriteCentre(std::string_view name) {
-    const std::string bytes = ReadFile(fs::path(TOVANEST_SOURCE_DIR) / "assets/board/sprites" / (std::string(name) + ".png"));
+    const std::string bytes = ReadFile(fs::path(TOVANEST_CONTENT_DIR).parent_path() / "art/board/sprites" / (std::string(name) + ".png"));
     auto image = platform::decodePng(bytes);
     if (!image) {
         ADD_FAILURE() << "cannot read the sprite " << name;

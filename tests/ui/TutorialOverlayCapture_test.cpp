@@ -48,9 +48,10 @@ int Distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g 
 // The overlay's dim: black at 70 %, so what lies under it keeps 30 % of its colour.
 Rgb Dimmed(Rgb c) { return {c.r * 3 / 10, c.g * 3 / 10, c.b * 3 / 10}; }
 
-// The colour in the middle of one of the game's sprites.
+// The colour in the middle of one of the game's sprites (drawn by tools/make_art into the build's
+// art folder, beside the packed content).
 Rgb SpriteCentre(const fs::path& file) {
-    auto image = platform::decodePng(ReadFile(fs::path(TOVANEST_SOURCE_DIR) / file));
+    auto image = platform::decodePng(ReadFile(fs::path(TOVANEST_CONTENT_DIR).parent_path() / "art" / file));
     if (!image) {
         ADD_FAILURE() << "cannot read " << file;
         return {};
@@ -90,9 +91,9 @@ TEST_F(TutorialOverlayCapture, TheFirstStepDimsAllButItsSwapAndShowsTheFinger) {
     const platform::Image step = Capture();
     ASSERT_GT(step.width, 0);
 
-    const std::vector<Rgb> pieces = {SpriteCentre("assets/board/sprites/item1.png"), SpriteCentre("assets/board/sprites/item2.png"),
-                                     SpriteCentre("assets/board/sprites/item3.png"), SpriteCentre("assets/board/sprites/item4.png"),
-                                     SpriteCentre("assets/board/sprites/item5.png"), SpriteCentre("assets/board/sprites/item6.png")};
+    const std::vector<Rgb> pieces = {SpriteCentre("board/sprites/item1.png"), SpriteCentre("board/sprites/item2.png"),
+                                     SpriteCentre("board/sprites/item3.png"), SpriteCentre("board/sprites/item4.png"),
+                                     SpriteCentre("board/sprites/item5.png"), SpriteCentre("board/sprites/item6.png")};
     std::vector<Rgb> dimmedPieces;
     for (const Rgb& c : pieces) dimmedPieces.push_back(Dimmed(c));
     constexpr int kRoom = 12;
@@ -116,7 +117,7 @@ TEST_F(TutorialOverlayCapture, TheFirstStepDimsAllButItsSwapAndShowsTheFinger) {
 
     // The dragging finger: its skin shows on the path from (3,5) to (4,5) (the pointer moves
     // along it and the finger hangs below and right of the pointer).
-    const Rgb skin = SpriteCentre("assets/ui/windows/sprites/ftue_finger.png");
+    const Rgb skin = SpriteCentre("ui/windows/sprites/ftue_finger.png");
     const platform::Vector2 from = ScreenOf({3, 5});
     const platform::Vector2 to = ScreenOf({4, 5});
     const float cell = to.x - from.x;

@@ -193,9 +193,11 @@ TEST_F(PackContentTest, AnExtraFolderAddsGeneratedSoundsButMayNotRepeatAnAsset) 
 // start fixture's sprite.
 TEST_F(PackContentTest, GameAssetsPack) {
     const fs::path out = m_dir / "game";
-    auto result = ContentPacker::run(std::string(TOVANEST_SOURCE_DIR) + "/assets", out.string());
+    // With the art the build draws (tools/make_art), which the templates name.
+    const std::string art = (fs::path(TOVANEST_CONTENT_DIR).parent_path() / "art").string();
+    auto result = ContentPacker::run(std::string(TOVANEST_SOURCE_DIR) + "/assets", out.string(), {art});
     ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
-    EXPECT_TRUE(result.warnings.empty());
+    EXPECT_TRUE(result.warnings.empty()) << (result.warnings.empty() ? "" : result.warnings.front());
     auto scene = json::parse(readFile(out / "scenes/start.scene.json"));
     ASSERT_TRUE(scene);
     auto source = json::parse(readFile(fs::path(TOVANEST_SOURCE_DIR) / "assets/scenes/start.scene.json"));
