@@ -162,6 +162,7 @@ void UIStage::OnCreate() {
     m_settingsailTitle = Part<platform::RichLabel>("SettingSailTip");
     startBtn = Part<platform::Button>("StartBtn");
     adsBtn = Part<platform::Button>("AdsBtn");
+    startBtnSmall = Part<platform::Button>("StartBtnSmall");
     adsGroup = Object("AdsGroup");
     collectBoard = Object("CollectHor");
     loseHeartText = Object("FailedText");
@@ -224,7 +225,7 @@ void UIStage::OnCreate() {
         if (isRetry) LeaveRetry(App::Skin() == AppSkin::Solvane());
     });
     AddClickEvent(startBtn.get(), [this] { StartGame(); });
-    AddClickEvent(Part<platform::Button>("StartBtnSmall"), [this] { StartGame(); });
+    AddClickEvent(startBtnSmall.get(), [this] { StartGame(); });
     AddClickEvent(Part<platform::Button>("BonusPlayBtn"), [this] { StartGame(); });
     AddClickEvent(adsBtn.get(), [this] { OnClickAds(); });
     AddClickEvent(Part<platform::Button>("CloseBtn1"), [this] {
@@ -583,6 +584,7 @@ void UIStage::RefreshBottomBtn() {
     platform::Transform* start = startBtn ? &startBtn->gameObject().transform() : nullptr;
     if (!reward) {
         SetActive(adsBtn ? &adsBtn->gameObject() : nullptr, false);
+        SetActive(startBtnSmall ? &startBtnSmall->gameObject() : nullptr, false);
         SetActive(startBtn ? &startBtn->gameObject() : nullptr, true);
         SetActive(adsGroup.get(), false);
         // The second edition's start sits lower; the first keeps the template's place.
@@ -591,6 +593,8 @@ void UIStage::RefreshBottomBtn() {
     }
     GameLogic::HasRetryAds = true;
     SetActive(adsBtn ? &adsBtn->gameObject() : nullptr, true);
+    // The player who does not want the ad still has a start: the small one beside the ad button.
+    SetActive(startBtnSmall ? &startBtnSmall->gameObject() : nullptr, true);
     SetActive(startBtn ? &startBtn->gameObject() : nullptr, false);
     SetActive(adsGroup.get(), true);
     for (auto& layout : adsContains) SetActive(layout.get(), false);

@@ -95,6 +95,7 @@ public:
     platform::Ref<platform::RichLabel> m_settingsailTitle;
     platform::Ref<platform::Button> startBtn;
     platform::Ref<platform::Button> adsBtn;
+    platform::Ref<platform::Button> startBtnSmall;  // the small start beside the ad button
     platform::Ref<platform::SceneObject> adsGroup;
     std::array<platform::Ref<platform::SceneObject>, kAdsLayouts> adsContains;
     // The same layouts for the last loss's reward as it fades out under a bigger one.

@@ -81,16 +81,20 @@ void LocalUser::LoadUserDatas() {
     }
     GlobalVars::CurStageNum = AvailabeStage;
 
-    if (DB::HasKey(kCoinKey)) {
-        Coins = DB::GetInt(kCoinKey);
-    } else {
-        AddCoin(settings ? settings->DefaultCoin : kDefaultStartingAmount, "Default", true);
-    }
-    if (DB::HasKey(kMoneyKey)) {
-        Money = DB::GetInt(kMoneyKey);
-    } else {
-        AddMoney(settings ? settings->DefaultMoney : kDefaultStartingAmount, "Default");
-    }
+    // A new player's starting coins and money are one booking: a kill between them would leave
+    // the coins granted and the money never.
+    StoredBooking::Run("The starting coins and money", [&] {
+        if (DB::HasKey(kCoinKey)) {
+            Coins = DB::GetInt(kCoinKey);
+        } else {
+            AddCoin(settings ? settings->DefaultCoin : kDefaultStartingAmount, "Default", true);
+        }
+        if (DB::HasKey(kMoneyKey)) {
+            Money = DB::GetInt(kMoneyKey);
+        } else {
+            AddMoney(settings ? settings->DefaultMoney : kDefaultStartingAmount, "Default");
+        }
+    });
     if (DB::HasKey("AchievementPoint")) AchievementPoint = DB::GetInt("AchievementPoint");
 
     AvailableRoomIndex = DB::GetInt("AvailableRoomIndex", 0);

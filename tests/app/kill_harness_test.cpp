@@ -39,10 +39,9 @@ constexpr int kRoadFrames = 9500;
 // A restart plays a level (level 3, against the clock, takes near 3,800 frames) and the way home
 // after it, with whatever the home then asks for.
 constexpr int kRestartFrames = 5000;
-// The road has about 120 commits, each kill point two runs: every third commit is tried (an even
-// sample), so the test takes about a minute. A booking that spans commits spans at least three
-// (a gain is its value and its change counter, then its total), so a half-stored one is met.
-constexpr int kKillPoints = 40;
+// The road has about 70 commits (a value equal to the stored one is not written again), each kill
+// point two runs: every commit is tried, a couple of minutes on a busy machine.
+constexpr int kKillPoints = 80;
 // The reference road reaches past any killed and restarted road: a kill comes within the first
 // kRoadFrames frames and the restart plays kRestartFrames more.
 constexpr int kReferenceFrames = kRoadFrames + kRestartFrames;
@@ -353,7 +352,9 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheRoadLosesNothingAndPaysNothingTwice) {
     std::printf("Kill harness: %d kill points tried (every %d. of the %d commits of the %d-frame road), %d broke the ledger; %d "
                 "restarts won a level\n",
                 points, stride, commits, kRoadFrames, broken, won);
-    EXPECT_GT(won, points / 2) << "most restarts play on to a win";
+    // Now that only changes are stored, more of the road's commits fall on a win screen and the
+    // home after it, so somewhat under half of the restarts reach a new win in their frames.
+    EXPECT_GT(won, points / 3) << "the restarts play on to wins";
     EXPECT_EQ(broken, 0) << report;
 }
 

@@ -509,6 +509,9 @@ void UIFtue::HideDialogThenHighlight() {
 void UIFtue::ShowHighLigtAndFinger() {
     const Item* step = CurrentStep();
     if (!step) return;
+    // Highlighted again while its targets are still up (its text ended a second time): what it
+    // lifted goes back first, so that no target is lifted twice and left behind in the overlay.
+    if (!m_lightObjs.empty() || !m_liftedCells.empty() || m_roomLifted) Reset();
     m_uiflow = FtueUIFlow::WaitingAction;
     SetActive(m_tapNext.get(), false);
     if (FtueManager* manager = FtueManager::Instance) manager->WaitingAction();
