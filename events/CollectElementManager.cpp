@@ -13,6 +13,7 @@
 #include "play/LevelListeners.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
+#include "player/EventRewardIcons.h"
 #include "platform/ui/Text.h"
 #include "ui/animation/AgileManager.h"
 
@@ -26,6 +27,8 @@ CollectElementManager::CollectElementManager() {
     LevelListeners::collectTaskTarget = [] {
         if (instance != nullptr) instance->CollectTaskTarget();
     };
+    EventRewardIcons::moneyIcon = &CollectElementManager::GetMoneyIcon;
+    EventRewardIcons::rewardIcon = &CollectElementManager::GetRewardIcon;
     BoardHooksEvents::Fill();
 }
 

@@ -7,9 +7,9 @@
 namespace tovanest {
 
 // The collection event's icons of a reward, as the reward reveal shows them when it is told to
-// use the event's icons: of a diamond amount and of one reward. Not there yet: the event's own
-// icons; until the collection event fills these in, the reveal's own stand for them (the
-// diamonds' "c_item_gems" and the reward's icon).
+// use the event's icons: of a diamond amount and of one reward. The collection event fills these
+// in as it is made; before that the reveal's own stand for them (the diamonds' "c_item_gems" and
+// the reward's icon).
 class EventRewardIcons {
 public:
     EventRewardIcons() = delete;

@@ -23,6 +23,14 @@ struct Rasterizer::Piece {
 
 namespace {
 
+// The four corners of the rectangle (x0, y0)-(x1, y1) through m, in drawing order.
+void QuadCorners(const RasterAffine& m, double x0, double y0, double x1, double y1, double px[4], double py[4]) {
+    m.apply(x0, y0, px[0], py[0]);
+    m.apply(x1, y0, px[1], py[1]);
+    m.apply(x1, y1, px[2], py[2]);
+    m.apply(x0, y1, px[3], py[3]);
+}
+
 double clamp01(double v) {
     if (!(v > 0.0)) return 0.0;  // NaN reads 0
     return v < 1.0 ? v : 1.0;
@@ -360,10 +368,7 @@ bool Rasterizer::gpuPiece(const Piece& piece, Shade shade, const RasterSource* s
     }
     const RasterAffine& m = piece.toTarget;
     double px[4], py[4];
-    m.apply(piece.x0, piece.y0, px[0], py[0]);
-    m.apply(piece.x1, piece.y0, px[1], py[1]);
-    m.apply(piece.x1, piece.y1, px[2], py[2]);
-    m.apply(piece.x0, piece.y1, px[3], py[3]);
+    QuadCorners(m, piece.x0, piece.y0, piece.x1, piece.y1, px, py);
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(px[i]) || !std::isfinite(py[i])) return true;
     if (!(m.determinant() != 0.0)) return true;  // a quad of no area
@@ -379,10 +384,7 @@ int64_t Rasterizer::compositePiece(const Piece& piece, Shade shade, const Raster
     // Every pixel the piece can have touched: its corners' box, within the target.
     const RasterAffine& m = piece.toTarget;
     double px[4], py[4];
-    m.apply(piece.x0, piece.y0, px[0], py[0]);
-    m.apply(piece.x1, piece.y0, px[1], py[1]);
-    m.apply(piece.x1, piece.y1, px[2], py[2]);
-    m.apply(piece.x0, piece.y1, px[3], py[3]);
+    QuadCorners(m, piece.x0, piece.y0, piece.x1, piece.y1, px, py);
     const int x0 = clampToInt(std::floor(std::min({px[0], px[1], px[2], px[3]}) - 0.5), 0, m_target.width - 1);
     const int x1 = clampToInt(std::ceil(std::max({px[0], px[1], px[2], px[3]}) - 0.5), 0, m_target.width - 1);
     const int y0 = clampToInt(std::floor(std::min({py[0], py[1], py[2], py[3]}) - 0.5), 0, m_target.height - 1);
@@ -398,10 +400,7 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
     if (!(piece.x1 > piece.x0) || !(piece.y1 > piece.y0)) return 0;
     const RasterAffine& m = piece.toTarget;
     double px[4], py[4];
-    m.apply(piece.x0, piece.y0, px[0], py[0]);
-    m.apply(piece.x1, piece.y0, px[1], py[1]);
-    m.apply(piece.x1, piece.y1, px[2], py[2]);
-    m.apply(piece.x0, piece.y1, px[3], py[3]);
+    QuadCorners(m, piece.x0, piece.y0, piece.x1, piece.y1, px, py);
     double cx, cy;
     m.apply((piece.x0 + piece.x1) * 0.5, (piece.y0 + piece.y1) * 0.5, cx, cy);
     // Edges: 0 bottom (t = 0), 1 right (s = 1), 2 top (t = 1), 3 left (s = 0).

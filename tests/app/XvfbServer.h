@@ -61,8 +61,10 @@ private:
             ::dup2(devnull, 2);
             const std::string fd = std::to_string(ready[1]);
             const std::string display = ":" + number;
-            ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-displayfd",
-                     fd.c_str(), static_cast<char*>(nullptr));
+            // -noreset: the server does not reset when its last client goes, so a window closed and
+            // opened again finds the display there.
+            ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+                     "-displayfd", fd.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(ready[1]);
