@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/make_art/SpriteSpec.h"
+#include "tools/make_art/SpriteOrder.h"
 
 namespace tovanest::art {
 
@@ -19,10 +19,10 @@ public:
         std::vector<std::uint8_t> rgba;  // straight (not premultiplied) alpha, rows from the top
     };
     // The sprite drawn; ok is false when no drawing has that folder and name.
-    static Picture Draw(const SpriteSpec& spec);
+    static Picture Draw(const SpriteOrder& order);
     // Draws every sprite into <out>/<folder>/<name>.png with its .png.meta.json beside it, and
     // lists them in <out>/art.txt. The errors name each sprite with no drawing or not written.
-    static std::vector<std::string> DrawAll(const std::vector<SpriteSpec>& sprites, const std::string& out);
+    static std::vector<std::string> DrawAll(const std::vector<SpriteOrder>& sprites, const std::string& out);
 };
 
 }  // namespace tovanest::art

@@ -16,7 +16,7 @@ ArtCatalogue::Result ArtCatalogue::Parse(const std::string& text) {
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream in(line);
-        SpriteSpec s;
+        SpriteOrder s;
         if (!(in >> s.folder)) continue;
         const std::string where = "line " + std::to_string(number) + ": ";
         if (!(in >> s.name >> s.width >> s.height >> s.pixelsPerUnit) || s.width <= 0 || s.height <= 0 || s.width > 4096 ||

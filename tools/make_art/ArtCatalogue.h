@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/make_art/SpriteSpec.h"
+#include "tools/make_art/SpriteOrder.h"
 
 namespace tovanest::art {
 
@@ -13,7 +13,7 @@ namespace tovanest::art {
 class ArtCatalogue {
 public:
     struct Result {
-        std::vector<SpriteSpec> sprites;
+        std::vector<SpriteOrder> sprites;
         std::vector<std::string> errors;  // "line N: what"
     };
     static Result Parse(const std::string& text);

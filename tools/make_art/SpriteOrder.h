@@ -8,7 +8,7 @@ namespace tovanest::art {
 // One sprite the generator draws: where it goes among the assets (folder and name make
 // "<folder>/<name>.png"), its size in pixels, its pixels per unit and, for a nine-slice
 // image, its border in pixels (left, bottom, right, top).
-struct SpriteSpec {
+struct SpriteOrder {
     std::string folder;
     std::string name;
     int width = 0;
