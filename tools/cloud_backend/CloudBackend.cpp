@@ -566,6 +566,10 @@ Answer CloudBackend::Impl::serve(const LoopbackRequest& request, BackendKind kin
     if (!realm->isFileServer && me == nullptr) return Answer::Error(401, "UNAUTHORIZED", "the account is gone");
 
     std::vector<std::string> rest(segs.begin() + 4, segs.end());
+    const bool accountCall = endpoint == BackendEndpoint::TokenLogin || endpoint == BackendEndpoint::RefreshUser ||
+                             endpoint == BackendEndpoint::UpdateUser || endpoint == BackendEndpoint::DeleteUser ||
+                             endpoint == BackendEndpoint::ServerCode || rest[0] == "users";
+    if (realm->isFileServer && accountCall) return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
     switch (endpoint) {
     case BackendEndpoint::TokenLogin: {
         Value j = userJson(*realm, *me);
@@ -574,7 +578,6 @@ Answer CloudBackend::Impl::serve(const LoopbackRequest& request, BackendKind kin
     }
     case BackendEndpoint::RefreshUser:
     case BackendEndpoint::UpdateUser: {
-        if (realm->isFileServer) return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
         const std::string& who = rest[1];
         User* target = nullptr;
         if (who.starts_with("EMAIL:")) {
@@ -606,14 +609,12 @@ Answer CloudBackend::Impl::serve(const LoopbackRequest& request, BackendKind kin
         return Answer::Json(200, Value{{"modifiedAt", now()}});
     }
     case BackendEndpoint::DeleteUser: {
-        if (realm->isFileServer) return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
         eraseOwned(*realm, caller);
         std::erase_if(realm->tokens, [&](const auto& t) { return t.second == caller; });
         std::erase_if(realm->users, [&](const User& u) { return u.id == caller; });
         return Answer::Empty(204);
     }
     case BackendEndpoint::ServerCode:
-        if (realm->isFileServer) return Answer::Error(404, "ENDPOINT_NOT_FOUND", "no server code on the file server");
         return serverCode(*realm, caller, rest[3], request.body);
     default: break;
     }
@@ -621,7 +622,6 @@ Answer CloudBackend::Impl::serve(const LoopbackRequest& request, BackendKind kin
     // Buckets: rest is buckets/<name>/<tail...> or users/me/buckets/<name>/<tail...>.
     const bool userScope = rest[0] == "users";
     if (userScope) {
-        if (realm->isFileServer) return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
         rest.erase(rest.begin(), rest.begin() + 2);
     }
     const std::string bucketName = rest[1];

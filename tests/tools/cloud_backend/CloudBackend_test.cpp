@@ -239,6 +239,7 @@ TEST_P(CloudBackendOwnership, TheFileServerRowGivesNoKeyAndATokenForTheCallersOw
     EXPECT_EQ(files.send("PUT", "/api/apps/" + files.appId() + body, image, picture, true).status, 200);
     EXPECT_EQ(backend.fileBody("HeadBucket", head.json()["objectID"].get<std::string>()), picture);
     EXPECT_EQ(files.call("GET", body, bobFiles).status, 403);
+    EXPECT_EQ(files.call("GET", "/users/me", annFiles).status, 403);  // a file token is no account
 
     const std::int64_t fiftyYears = 1893499200000 + 50LL * 365 * 24 * 3600 * 1000;
     auto published = files.call("POST", body + "/publish", annFiles, dumpCompact(Value{{"expiresAt", fiftyYears}}));
