@@ -650,6 +650,8 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
         if (fileRow) {
             if (settings.fileServer) rows.push_back(fileServerRow(realm.kind, caller));
         } else {
+            // Not there yet: shared tables that every logged-in user reads (teams, leaderboards);
+            // each comes with the feature that needs it, with that table's write rules.
             for (const Record& r : bucket) {
                 if (r.owner() == caller) rows.push_back(r.fields);
             }
