@@ -102,6 +102,13 @@ std::string TimeText(std::int64_t ms) {
     return text;
 }
 
+// obj[key] when obj is an object that has it.
+const Value* Member(const Value& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
 // A number field read as milliseconds, from a number or its decimal text.
 std::optional<std::int64_t> Millis(const Value& v) {
     if (v.is_number_integer()) return v.get<std::int64_t>();
@@ -671,19 +678,22 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
         }
         if (endpoint == BackendEndpoint::Count) {
             const Value& aggregations = bq["aggregations"];
-            if (!aggregations.is_array() || aggregations.size() != 1 || !aggregations[0].is_object() ||
-                aggregations[0].value("type", std::string()) != "COUNT" ||
-                !aggregations[0]["putAggregationInto"].is_string()) {
+            const Value* type = aggregations.is_array() && aggregations.size() == 1 ? Member(aggregations[0], "type") : nullptr;
+            const Value* into = type != nullptr ? Member(aggregations[0], "putAggregationInto") : nullptr;
+            if (type == nullptr || *type != "COUNT" || into == nullptr || !into->is_string()) {
                 return Answer::Error(400, "QUERY_NOT_SUPPORTED", "a count takes one COUNT aggregation");
             }
             Value counts = Value::object();
-            counts[aggregations[0]["putAggregationInto"].get<std::string>()] = found.size();
+            counts[into->get<std::string>()] = found.size();
             return Answer::Json(200, Value{{"aggregations", std::move(counts)}});
         }
         if (auto order = bq.find("orderBy"); order != bq.end()) {
-            if (!order->is_string()) return Answer::Error(400, "QUERY_NOT_SUPPORTED", "\"orderBy\" names a field");
+            auto descendingIt = bq.find("descending");
+            if (!order->is_string() || (descendingIt != bq.end() && !descendingIt->is_boolean())) {
+                return Answer::Error(400, "QUERY_NOT_SUPPORTED", "\"orderBy\" names a field, \"descending\" is a boolean");
+            }
             const std::string key = order->get<std::string>();
-            const bool descending = bq.value("descending", false);
+            const bool descending = descendingIt != bq.end() && descendingIt->get<bool>();
             std::stable_sort(found.begin(), found.end(), [&](const Value& a, const Value& b) {
                 auto ia = a.find(key);
                 auto ib = b.find(key);

@@ -108,6 +108,7 @@ TEST_P(CloudBackendClauses, EveryClauseKindSelectsOnEveryValueType) {
         {R"({"type":"and","clauses":[]})", "error 400"},
         {R"({"type":"in","field":"i","values":[]})", "error 400"},
         {R"({"type":"range","field":"i"})", "error 400"},
+        {R"({"type":"range","field":"i","lowerLimit":1,"lowerIncluded":"yes"})", "error 400"},
         {R"({"type":"or","clauses":[{"type":"all"},{"type":"eq"}]})", "error 400"},
     };
     for (const Case& c : cases) {
@@ -149,6 +150,15 @@ TEST_P(CloudBackendClauses, SortsLimitsAndCounts) {
               R"x({"queryDescription":"WHERE ( true )","results":[]})x");
     EXPECT_EQ(client.call("POST", "/buckets/T/query", token, R"({"bucketQuery":{}})").status, 400);
     EXPECT_EQ(client.call("POST", "/buckets/T/query", token, "not json").status, 400);
+    EXPECT_EQ(Select(Value{{"bucketQuery", {{"clause", {{"type", "all"}}}, {"orderBy", "i"}, {"descending", "yes"}}}}),
+              "error 400");
+    const char* badCounts[] = {
+        R"({"bucketQuery":{"clause":{"type":"all"},"aggregations":[]}})",
+        R"({"bucketQuery":{"clause":{"type":"all"},"aggregations":[{"type":"SUM","putAggregationInto":"n"}]}})",
+        R"({"bucketQuery":{"clause":{"type":"all"},"aggregations":[{"type":"COUNT"}]}})",
+        R"({"bucketQuery":{"clause":{"type":"all"},"aggregations":[7]}})",
+    };
+    for (const char* bad : badCounts) EXPECT_EQ(client.call("POST", "/buckets/T/query", token, bad).status, 400) << bad;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CloudBackendClauses, testing::Values(BackendKind::Kii, BackendKind::Quillora),

@@ -106,6 +106,12 @@ TEST_P(CloudBackendAuth, RegistersEachNameOnceAndLogsInWithTheServerClock) {
 
     // Each answer is one line of compact JSON.
     EXPECT_EQ(me.body, dumpCompact(me.json()));
+
+    // A deleted account's tokens and password no longer let anyone in; its name is free again.
+    EXPECT_EQ(client.call("DELETE", "/users/me", token).status, 204);
+    EXPECT_EQ(client.call("GET", "/users/me", token).status, 401);
+    EXPECT_EQ(client.login("ann", "pw-1"), "");
+    EXPECT_EQ(client.registerUser("ann", "pw-3").status, 201);
 }
 
 TEST_P(CloudBackendAuth, RefusesRequestsWithoutAValidTokenOfThisKindAndApp) {
@@ -251,6 +257,34 @@ TEST_P(CloudBackendOwnership, TheFileServerRowGivesNoKeyAndATokenForTheCallersOw
     EXPECT_EQ(link.status, 200);
     EXPECT_EQ(link.body, picture);
     EXPECT_EQ(link.header("Content-Type"), "image/jpeg");
+}
+
+TEST_P(CloudBackendOwnership, ABodyIsItsOwnersAndAPublishedLinkLastsUntilItExpires) {
+    const std::string a = Account("ann");
+    const std::string b = Account("bob");
+    const std::string id =
+        client.call("POST", "/users/me/buckets/Info/objects", a, "{}").json()["objectID"].get<std::string>();
+    const std::string body = "/users/me/buckets/Info/objects/" + id + "/body";
+    EXPECT_EQ(client.call("GET", body, a).status, 404);  // nothing uploaded yet
+    EXPECT_EQ(client.call("POST", body + "/publish", a, R"({"expiresAt":1893456060000})").status, 404);
+
+    platform::HeaderList text = client.auth(a, "text/plain");
+    if (!kii()) text[1].second = "text/plain;charset=utf-8";
+    EXPECT_EQ(client.send("PUT", "/api/apps/" + client.appId() + body, text, "Grüße, 你好", true).status, 200);
+    auto down = client.call("GET", body, a);
+    EXPECT_EQ(down.status, 200);
+    EXPECT_EQ(down.body, "Grüße, 你好");
+    EXPECT_EQ(down.header("Content-Type"), kii() ? "text/plain" : "text/plain;charset=utf-8");
+    // bob's "me" is bob: his bucket has no such record.
+    EXPECT_EQ(client.call("GET", body, b).status, 404);
+
+    EXPECT_EQ(client.call("POST", body + "/publish", a, R"({"expiresAt":"soon"})").status, 400);
+    auto published = client.call("POST", body + "/publish", a, R"({"expiresAt":1893456060000})");
+    ASSERT_EQ(published.status, 200);
+    BackendClient link(published.json()["url"].get<std::string>(), GetParam(), "", "");
+    EXPECT_EQ(link.send("GET", "", {}).body, "Grüße, 你好");
+    backend.advanceClock(60'000);
+    EXPECT_EQ(link.send("GET", "", {}).status, 404);
 }
 
 TEST_P(CloudBackendOwnership, ASafetySaveOverANewerCopyIsRefused) {
