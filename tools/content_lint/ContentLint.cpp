@@ -402,12 +402,39 @@ void ContentLint::Code(const std::string& file, std::string_view text) {
     };
     // A name given whole as a literal; a name made up at run time is for the tests of its maker.
     static const Pattern kPatterns[] = {
-        {std::regex(R"re(GetSprite\(\s*"([^"]+)"\s*\))re"), "sprite"},
         {std::regex(R"re(\w*Clip\(\s*"([^"]+)"\s*\))re"), "clip"},
         {std::regex(R"re(PlaySound\(\s*"([^"]+)")re"), "sound"},
         {std::regex(R"re("(Font_[A-Za-z0-9_]+)")re"), "font"},
     };
     const std::string body(text);
+    // The sprites a call sets or gets: every whole literal among its arguments (both sides of a
+    // choice, "on" ? "a" : "b"); a literal that is glued to more with + is a part of a name.
+    static const std::regex kSpriteCall(R"re(\b(GetSprite|SetSprite|SetSpriteOf)\()re");
+    static const std::regex kLiteral(R"re("((?:[^"\\]|\\.)*)")re");
+    for (std::sregex_iterator it(body.begin(), body.end(), kSpriteCall), end; it != end; ++it) {
+        const std::size_t open = static_cast<std::size_t>(it->position(0) + it->length(0));
+        std::size_t close = open;
+        for (int depth = 1; close < body.size() && depth > 0; ++close) {
+            if (body[close] == '"') close = body.find('"', close + 1);  // the literal's end
+            if (close == std::string::npos) break;
+            if (body[close] == '(') ++depth;
+            if (body[close] == ')') --depth;
+            if (body[close] == ';') break;
+        }
+        if (close == std::string::npos) break;
+        const std::string args = body.substr(open, close - open);
+        for (std::sregex_iterator lit(args.begin(), args.end(), kLiteral); lit != std::sregex_iterator(); ++lit) {
+            const std::size_t from = static_cast<std::size_t>(lit->position(0));
+            const std::size_t to = from + static_cast<std::size_t>(lit->length(0));
+            const std::size_t before = args.find_last_not_of(" \t\n", from == 0 ? std::string::npos : from - 1);
+            const std::size_t after = args.find_first_not_of(" \t\n", to);
+            const bool glued = (from > 0 && before != std::string::npos && args[before] == '+') ||
+                               (after != std::string::npos && args[after] == '+');
+            const std::string name = (*lit)[1].str();
+            if (glued || name.empty()) continue;
+            Want(file, LineAt(text, open + from), "sprite", name, "the code");
+        }
+    }
     for (const Pattern& p : kPatterns) {
         for (std::sregex_iterator it(body.begin(), body.end(), p.re), end; it != end; ++it) {
             const std::string name = (*it)[1].str();
