@@ -107,6 +107,24 @@ protected:
         return names;
     }
 
+    // Faults the backend plays instead of answering normally.
+    static cloud_backend::BackendFault Answering(int status, std::string body = {}) {
+        cloud_backend::BackendFault fault;
+        fault.status = status;
+        fault.body = std::move(body);
+        return fault;
+    }
+    static cloud_backend::BackendFault NeverAnswering() {
+        cloud_backend::BackendFault fault;
+        fault.neverAnswer = true;
+        return fault;
+    }
+    static cloud_backend::BackendFault SpreadOverLines() {
+        cloud_backend::BackendFault fault;
+        fault.spreadOverLines = true;
+        return fault;
+    }
+
     static bool LogHas(std::string_view text) { return platform::Log::contains(platform::LogLevel::Info, text); }
 
     static constexpr const char* kAlicePassword = "alice-secret-pw";
