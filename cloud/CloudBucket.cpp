@@ -74,6 +74,10 @@ std::optional<CloudBucket::Records> ReadResults(const std::shared_ptr<CloudBucke
 }  // namespace
 
 void CloudBucket::Query(const std::optional<CloudQuery>& query, QueryCallback callback) {
+    StartQuery(query, std::move(callback));
+}
+
+void CloudBucket::StartQuery(const std::optional<CloudQuery>& query, QueryCallback callback) {
     const CloudQuery q = query ? *query : CloudQuery();
     auto request = RequestHelper::POST(CreateUrl(BucketOpt::Query), q.ToString());
     HeadLoader::Instance().SetQueryHead(*request, HeadPars);

@@ -13,6 +13,8 @@
 #include "cloud/CloudQuery.h"
 #include "cloud/CloudRequestState.h"
 #include "cloud/HeadParameters.h"
+#include "platform/json/Converter.h"
+#include "platform/json/Record.h"
 
 namespace tovanest {
 
@@ -56,6 +58,23 @@ public:
     // A none query reads every record. The callback gets the records in answer order (an empty
     // list when none matched), or none and the outcome on failure.
     void Query(const std::optional<CloudQuery>& query, QueryCallback callback);
+    // The same request; on success the rows as plain records of T (read by T's JSON fields) and
+    // as records of the bucket, on failure none and none.
+    template <platform::json::Record T>
+    void Query(const std::optional<CloudQuery>& query,
+               std::function<void(std::optional<std::vector<T>> rows, std::optional<Records> records,
+                                  const CloudRequestState& outcome)>
+                   callback) {
+        StartQuery(query, [callback = std::move(callback)](std::optional<Records> records, const CloudRequestState& outcome) {
+            if (!callback) return;
+            if (!records) return callback(std::nullopt, std::nullopt, outcome);
+            std::vector<T> rows(records->size());
+            for (size_t i = 0; i < records->size(); ++i) {
+                platform::json::readInto((*records)[i]->m_clientdata, rows[i]);
+            }
+            callback(std::move(rows), std::move(records), outcome);
+        });
+    }
     // A none query counts every record; 0 on failure.
     void Count(const std::optional<CloudQuery>& query, CountCallback callback);
     // Reads with the query, asks onGetDatas (also after a failed read) which records to write,
@@ -81,6 +100,9 @@ public:
     }
 
     bool IsQuillora() const { return HeadPars.ServerType == CloudServerType::Quillora; }
+
+private:
+    void StartQuery(const std::optional<CloudQuery>& query, QueryCallback callback);
 };
 
 }  // namespace tovanest

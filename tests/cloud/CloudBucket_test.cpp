@@ -12,6 +12,7 @@
 #include "cloud/CloudBucket.h"
 #include "cloud/CloudFileBucket.h"
 #include "cloud/CloudObjectBody.h"
+#include "platform/json/Record.h"
 #include "platform/json/Value.h"
 #include "tests/cloud/CloudTestSupport.h"
 
@@ -150,6 +151,44 @@ TEST_P(CloudBucketTest, ASafetySaveOverANewerCopyIsRefused) {
     EXPECT_EQ(m_saved[0].outcome.ResultCode(), 3);
     EXPECT_EQ(m_saved[0].outcome.ResponseCode, 409);
     EXPECT_EQ(m_backend.records(GetParam(), "Points").at(0)["points"], 2);
+}
+
+struct PointsRow {
+    std::string country;
+    int points = 0;
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(country), PJ_FIELD(points)};
+};
+
+TEST_P(CloudBucketTest, ATypedQueryHandsOverPlainRowsBesideTheRecords) {
+    Use(GetParam());
+    m_backend.seedRecord(GetParam(), "Points", alice, Value::object({{"country", "DE"}, {"points", 4}}));
+    bool called = false;
+    std::optional<std::vector<PointsRow>> rows;
+    std::optional<Records> records;
+    CloudBucket::Make("Points", BucketScope::Application)
+        ->Query<PointsRow>(std::nullopt, [&](auto r, auto recs, const CloudRequestState&) {
+            called = true;
+            rows = std::move(r);
+            records = std::move(recs);
+        });
+    ASSERT_TRUE(PumpUntil([&] { return called; }));
+    ASSERT_TRUE(rows && records);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().country, "DE");
+    EXPECT_EQ(rows->front().points, 4);
+    EXPECT_EQ(records->front()->Get<int>("points"), 4);
+
+    m_backend.fault(BackendEndpoint::Query, Answering(500));
+    called = false;
+    CloudBucket::Make("Points", BucketScope::Application)
+        ->Query<PointsRow>(std::nullopt, [&](auto r, auto recs, const CloudRequestState&) {
+            called = true;
+            rows = std::move(r);
+            records = std::move(recs);
+        });
+    ASSERT_TRUE(PumpUntil([&] { return called; }));
+    EXPECT_FALSE(rows.has_value());
+    EXPECT_FALSE(records.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, CloudBucketTest, ::testing::Values(BackendKind::Kii, BackendKind::Quillora),
