@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cloud/CloudObjectBody.h"
 #include "cloud/CloudServerCodeEntry.h"
 #include "cloud/CloudServerUrls.h"
+#include "cloud/HeadLoader.h"
 #include "platform/json/Value.h"
 #include "tests/cloud/CloudTestSupport.h"
 
@@ -153,6 +155,61 @@ TEST_P(CloudWireTest, EveryOperationSendsItsMethodPathAndHeaderSetInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, CloudWireTest, ::testing::Values(BackendKind::Kii, BackendKind::Quillora),
                          [](const auto& info) { return std::string(cloud_backend::KindSegment(info.param)); });
+
+// The thirteen header sets as each kind applies them, the user and login sets included.
+TEST(HeadLoader, EachSlotSetsItsHeadersInOrder) {
+    HeadParameters kii{"tok", "app", "key", CloudServerType::Kii, "https://x"};
+    HeadParameters quillora{"tok", "app", "key", CloudServerType::Quillora, "https://x"};
+    const Headers auth{{"Authorization", "Bearer tok"}, {"x-kii-appid", "app"}, {"x-kii-appkey", "key"}};
+    auto join = [](Headers a, const Headers& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Headers q{{"quillora-token", "tok"}, {"Content-Type", "application/json;charset=utf-8"}, {"quillora-appid", "app"}};
+    using Slot = void (HeadLoader::*)(platform::WebRequest&, const HeadParameters&) const;
+    struct Case {
+        const char* name;
+        Slot slot;
+        Headers kii;
+        Headers quillora;
+    };
+    const Case cases[] = {
+        {"register", &HeadLoader::SetRegisterHead,
+         {{"Content-Type", "application/vnd.kii.RegistrationRequest+json"}, {"x-kii-appid", "app"}, {"x-kii-appkey", "key"}},
+         q},
+        {"login", &HeadLoader::SetLoginHead,
+         {{"Content-Type", "application/json"}, {"x-kii-appid", "app"}, {"x-kii-appkey", "key"}}, q},
+        {"token login", &HeadLoader::SetLoginTokenHead, auth, q},
+        {"refresh", &HeadLoader::SetRefreshHead, auth, q},
+        {"query", &HeadLoader::SetQueryHead, join({{"Content-Type", "application/vnd.kii.QueryRequest+json"}}, auth), q},
+        {"update user", &HeadLoader::SetUpdateUserHead,
+         join({{"Content-Type", "application/vnd.kii.UserUpdateRequest+json"}}, auth), q},
+        {"update record", &HeadLoader::SetUpdateObjectHead, join({{"Content-Type", "application/json"}}, auth), q},
+        {"delete", &HeadLoader::SetDeleteHead, auth, q},
+        {"server code", &HeadLoader::SetServerEndPointHead, join({{"Content-Type", "application/json"}}, auth), q},
+        {"download", &HeadLoader::SetDownLoadHead, join(auth, {{"Accept", "*/*"}}), q},
+        {"upload image", &HeadLoader::SetUploadLoadImgHead, join(auth, {{"Content-Type", "image/jpeg"}}), {}},
+        {"upload text", &HeadLoader::SetUploadLoadTextHead, join(auth, {{"Content-Type", "text/plain"}}),
+         {{"quillora-token", "tok"}, {"Content-Type", "text/plain;charset=utf-8"}, {"quillora-appid", "app"}}},
+        {"publish", &HeadLoader::SetPublishHead,
+         join(auth, {{"Content-Type", "application/vnd.kii.ObjectBodyPublicationRequest+json"},
+                     {"Accept", "application/vnd.kii.ObjectBodyPublicationResponse+json"}}),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::WebRequest onKii(platform::WebRequestKind::Text, "POST", "https://x");
+        (HeadLoader::Instance().*c.slot)(onKii, kii);
+        EXPECT_EQ(onKii.headers(), c.kii);
+        platform::WebRequest onQuillora(platform::WebRequestKind::Text, "POST", "https://x");
+        (HeadLoader::Instance().*c.slot)(onQuillora, quillora);
+        EXPECT_EQ(onQuillora.headers(), c.quillora);
+        platform::WebRequest onNone(platform::WebRequestKind::Text, "POST", "https://x");
+        EXPECT_THROW((HeadLoader::Instance().*c.slot)(onNone, HeadParameters{}), std::logic_error);
+        EXPECT_TRUE(onNone.headers().empty());
+    }
+    EXPECT_EQ(HeadLoader::GetHeader(CloudServerType::None), nullptr);
+}
 
 TEST(CloudServerUrls, SiteCodesChooseTheirKindsEntry) {
     CloudServerUrls urls;
