@@ -7,6 +7,7 @@
 #include "cloud/CloudTool.h"
 #include "cloud/HeadLoader.h"
 #include "cloud/RequestHelper.h"
+#include "framework/services/GameDebug.h"
 #include "platform/json/Document.h"
 
 namespace tovanest {
@@ -58,6 +59,7 @@ std::optional<CloudBucket::Records> ReadResults(const std::shared_ptr<CloudBucke
         for (const Value& row : *results) rowsAreObjects = rowsAreObjects && row.is_object();
     }
     if (!rowsAreObjects) {
+        if (parsed) GameDebug::LogError("Cloud", "the answer of " + outcome.Url + " is not a list of records");
         outcome.Result = platform::WebResult::ProtocolError;
         return std::nullopt;
     }
@@ -77,11 +79,11 @@ void CloudBucket::Query(const std::optional<CloudQuery>& query, QueryCallback ca
     StartQuery(query, std::move(callback));
 }
 
-void CloudBucket::StartQuery(const std::optional<CloudQuery>& query, QueryCallback callback) {
+void CloudBucket::StartQuery(const std::optional<CloudQuery>& query, QueryCallback callback, CloudSecrecy secrecy) {
     const CloudQuery q = query ? *query : CloudQuery();
     auto request = RequestHelper::POST(CreateUrl(BucketOpt::Query), q.ToString());
     HeadLoader::Instance().SetQueryHead(*request, HeadPars);
-    CloudInitializing::Run(std::move(request), CloudSecrecy::None,
+    CloudInitializing::Run(std::move(request), secrecy,
                            [self = shared_from_this(), callback = std::move(callback)](
                                CloudRequestState& outcome, const platform::WebRequest& done) {
                                auto records = ReadResults(self, outcome, done);
@@ -114,6 +116,9 @@ void CloudBucket::Count(const std::optional<CloudQuery>& query, CountCallback ca
                                    }
                                }
                                if (count == nullptr) {
+                                   if (parsed) {
+                                       GameDebug::LogError("Cloud", "the answer of " + outcome.Url + " has no count");
+                                   }
                                    outcome.Result = platform::WebResult::ProtocolError;
                                    return answer(0);
                                }

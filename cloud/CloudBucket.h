@@ -12,6 +12,7 @@
 #include "cloud/CloudObjectBody.h"
 #include "cloud/CloudQuery.h"
 #include "cloud/CloudRequestState.h"
+#include "cloud/CloudSecrecy.h"
 #include "cloud/HeadParameters.h"
 #include "platform/json/Converter.h"
 #include "platform/json/Record.h"
@@ -101,8 +102,9 @@ public:
 
     bool IsQuillora() const { return HeadPars.ServerType == CloudServerType::Quillora; }
 
-private:
-    void StartQuery(const std::optional<CloudQuery>& query, QueryCallback callback);
+protected:
+    void StartQuery(const std::optional<CloudQuery>& query, QueryCallback callback,
+                    CloudSecrecy secrecy = CloudSecrecy::None);
 };
 
 }  // namespace tovanest

@@ -16,8 +16,12 @@ CloudFileBucket::CloudFileBucket(std::string name, BucketScope scope) : CloudBuc
 
 void CloudFileBucket::LoadFileServerInfo() {
     if (m_fileServer) return;
-    CloudBucket::Make(FileServerBucketName, BucketScope::Application)
-        ->Query(std::nullopt, [](std::optional<Records> records, const CloudRequestState&) {
+    // The answer holds the file server's key and token: its outcome never keeps it for the log.
+    auto bucket = std::make_shared<CloudFileBucket>(FileServerBucketName, BucketScope::Application);
+    bucket->HeadPars = HeadParameters::FromSettings();
+    bucket->StartQuery(
+        std::nullopt,
+        [](std::optional<Records> records, const CloudRequestState&) {
             if (!records) {
                 GameDebug::LogError("Cloud", "load file server faile!");
                 return;
@@ -27,7 +31,8 @@ void CloudFileBucket::LoadFileServerInfo() {
                 return;
             }
             m_fileServer = records->front();
-        });
+        },
+        CloudSecrecy::Answer);
 }
 
 }  // namespace tovanest

@@ -10,6 +10,7 @@
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
 #include "framework/services/GameDebug.h"
+#include "platform/device/Application.h"
 #include "platform/device/Files.h"
 #include "platform/json/Json.h"
 #include "platform/routine/RoutineScheduler.h"
@@ -67,10 +68,8 @@ void CloudInitializing::awake() {
 void CloudInitializing::start() {
     Url = GetUrlByServerType(ServerType);
     LoadDeveloperFile();
-    if (ServerType == CloudServerType::None || Url.empty()) {
-        GameDebug::Log(kTag, std::string("no backend is configured (server kind ") + KindName(ServerType) +
-                                 ", site \"" + Site + "\")");
-    } else {
+    // A build without a backend is a setting, not a fault: only a chosen backend is told.
+    if (ServerType != CloudServerType::None && !Url.empty()) {
         GameDebug::Log(kTag, std::string("backend ") + KindName(ServerType) + " at " + Url);
     }
 }
@@ -131,9 +130,13 @@ void CloudInitializing::Log(const CloudRequestState& outcome) {
     const std::string line =
         outcome.Method + " code:" + std::to_string(outcome.ResponseCode) + "  " + outcome.Url;
     switch (outcome.Result) {
-        case platform::WebResult::Success:
-            GameDebug::Log(kTag, outcome.RequestData.empty() ? line : line + "\r\n" + outcome.RequestData);
+        case platform::WebResult::Success: {
+            std::string text = outcome.RequestData.empty() ? line : line + "\r\n" + outcome.RequestData;
+            // In the editor the answer too (an outcome never keeps one that holds a secret).
+            if (platform::Application::isEditor()) text += "\r\nResponse\r\n" + outcome.DataText;
+            GameDebug::Log(kTag, text);
             break;
+        }
         case platform::WebResult::ConnectionError:
             GameDebug::Log(kTag, outcome.Message + "  " + line + "\r\n connect to server timeout!");
             break;

@@ -53,7 +53,8 @@ public:
     std::string GetUrlByServerType(CloudServerType kind) const;
     // Token := the stored "kiitoken" (empty when none is stored).
     void DetectToken();
-    // Writes the request's log line (tag "Cloud"). It never holds a token or a password.
+    // Writes the request's log line (tag "Cloud"): for a success the method, status and URL, the
+    // kept request text, and in the editor the kept answer. It never holds a token or a password.
     static void Log(const CloudRequestState& outcome);
 
     // What an operation does with a finished request (or one the time-out ended: outcome.Result

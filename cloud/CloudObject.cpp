@@ -134,57 +134,64 @@ std::optional<std::string> CloudObject::SaveBody(bool safety) const {
 }
 
 void CloudObject::SafeSave(Callback callback, bool safety) {
-    const std::string url = CreateUrl();
     std::optional<std::string> body = SaveBody(safety);
     if (!body) {
         GameDebug::Log("Cloud", " request need't to upload server!");
         if (callback) callback(shared_from_this(), CloudRequestState());
         return;
     }
+    SaveText(std::move(*body), false, [self = shared_from_this(), callback = std::move(callback)](
+                                   bool saved, const CloudRequestState& outcome) {
+        if (callback) callback(saved ? self : nullptr, outcome);
+    });
+}
+
+void CloudObject::SaveText(std::string body, bool plainData,
+                           std::function<void(bool saved, const CloudRequestState& outcome)> done) {
     const bool wasNew = Id().empty();
-    auto request = RequestHelper::POST(url, std::move(body));
+    auto request = RequestHelper::POST(CreateUrl(), std::move(body));
     if (!wasNew) request->setHeader("X-HTTP-Method-Override", "PATCH");
     const HeadParameters head = BelongBucket ? BelongBucket->HeadPars : HeadParameters{};
     HeadLoader::Instance().SetUpdateObjectHead(*request, head);
     CloudInitializing::Run(std::move(request), CloudSecrecy::None,
-                           [self = shared_from_this(), wasNew, callback = std::move(callback)](
-                               CloudRequestState& outcome, const platform::WebRequest& done) {
-                               self->FinishSave(wasNew, outcome, done, callback);
+                           [self = shared_from_this(), wasNew, plainData, done = std::move(done)](
+                               CloudRequestState& outcome, const platform::WebRequest& finished) {
+                               const bool saved = self->MergeSaveAnswer(wasNew, plainData, outcome, finished);
+                               if (done) done(saved, outcome);
                            });
 }
 
-void CloudObject::FinishSave(bool wasNew, CloudRequestState& outcome, const platform::WebRequest& request,
-                             const Callback& callback) {
-    auto answer = [&](std::shared_ptr<CloudObject> record) {
-        if (callback) callback(std::move(record), outcome);
-    };
-    if (!outcome.IsSuccess()) return answer(nullptr);
-    if (!CloudTool::ValidateJson(request.text(), outcome)) return answer(nullptr);
+bool CloudObject::MergeSaveAnswer(bool wasNew, bool plainData, CloudRequestState& outcome,
+                                  const platform::WebRequest& request) {
+    if (!outcome.IsSuccess()) return false;
+    if (!CloudTool::ValidateJson(request.text(), outcome)) return false;
     auto parsed = CloudTool::ParseAnswer(request.text(), outcome.Url);
     if (!parsed || !parsed->is_object()) {
         outcome.Result = platform::WebResult::ProtocolError;
-        return answer(nullptr);
+        return false;
     }
     const Value& json = *parsed;
+    const bool quillora = IsQuillora() && !plainData;
     if (wasNew) {
-        if (!json.contains("objectID") || !json.contains("createdAt") ||
-            (IsQuillora() && !json.contains("modifiedAt"))) {
+        if (!json.contains("objectID") || !json.contains("createdAt") || (quillora && !json.contains("modifiedAt"))) {
             outcome.Result = platform::WebResult::ProtocolError;
-            return answer(nullptr);
+            return false;
         }
         m_clientdata["_id"] = platform::json::textForm(json["objectID"]);
         m_clientdata["_created"] = platform::json::textForm(json["createdAt"]);
-        if (IsQuillora()) {
+        // A plain data object's save takes the modification time on either kind, a record's on
+        // Quillora only.
+        if ((quillora || plainData) && json.contains("modifiedAt")) {
             m_clientdata["_modified"] = platform::json::textForm(json["modifiedAt"]);
-            m_serverdata = m_clientdata;
         }
+        if (quillora) m_serverdata = m_clientdata;
     } else {
         for (auto it = json.begin(); it != json.end(); ++it) {
             m_clientdata[it.key()] = it.value();
             if (IsQuillora()) m_serverdata[it.key()] = it.value();
         }
     }
-    answer(shared_from_this());
+    return true;
 }
 
 // ---- reading and deleting ----

@@ -9,6 +9,8 @@
 
 #include "cloud/CloudRequestState.h"
 #include "platform/json/Document.h"
+#include "platform/json/Json.h"
+#include "platform/json/Record.h"
 #include "platform/json/Value.h"
 #include "platform/text/DateTime.h"
 
@@ -80,6 +82,16 @@ public:
     // as last read.
     void SafeSave(Callback callback, bool safety);
     void Save(Callback callback) { SafeSave(std::move(callback), false); }
+    // Saves a plain data object's JSON (every field of T, no delta) at this record's place; the
+    // record takes what the server answers, and the callback gets (the data object or none, the
+    // outcome).
+    template <platform::json::Record T>
+    void Save(std::shared_ptr<T> data, std::function<void(std::shared_ptr<T>, const CloudRequestState&)> callback) {
+        std::string body = platform::json::toJson(*data);
+        SaveText(std::move(body), true, [data, callback = std::move(callback)](bool saved, const CloudRequestState& outcome) {
+            if (callback) callback(saved ? data : nullptr, outcome);
+        });
+    }
     void Refresh(Callback callback);
     // Calls back on failure too, with none as the record; the copies stay as they are.
     void Delete(Callback callback);
@@ -96,8 +108,10 @@ private:
     bool IsQuillora() const;
     // The body of a save, or none when a Quillora delta is empty.
     std::optional<std::string> SaveBody(bool safety) const;
-    void FinishSave(bool wasNew, CloudRequestState& outcome, const platform::WebRequest& request,
-                    const Callback& callback);
+    // Merges a save's answer into the copies; false (result 3) when it cannot be read.
+    bool MergeSaveAnswer(bool wasNew, bool plainData, CloudRequestState& outcome, const platform::WebRequest& request);
+    void SaveText(std::string body, bool plainData,
+                  std::function<void(bool saved, const CloudRequestState& outcome)> done);
 };
 
 }  // namespace tovanest

@@ -12,12 +12,14 @@ CloudRequestState::CloudRequestState(const platform::WebRequest& request, CloudS
     Method = request.method();
     const CloudInitializing* settings = CloudInitializing::Instance.get();
     const auto& upload = request.uploadBytes();
-    if (settings != nullptr && settings->IsDebug && secrecy == CloudSecrecy::None && upload && !upload->empty()) {
+    const bool secretBody = secrecy == CloudSecrecy::Body || secrecy == CloudSecrecy::BodyAndAnswer;
+    const bool secretAnswer = secrecy == CloudSecrecy::Answer || secrecy == CloudSecrecy::BodyAndAnswer;
+    if (settings != nullptr && settings->IsDebug && !secretBody && upload && !upload->empty()) {
         RequestData = *upload;
     }
     ResponseCode = request.responseCode();
     Message = request.error();
-    if (ResponseCode == 200 && !request.bytes().empty() && secrecy != CloudSecrecy::BodyAndAnswer) {
+    if (ResponseCode == 200 && !request.bytes().empty() && !secretAnswer) {
         DataText = std::string(request.text());
     } else {
         DataText = Message;

@@ -15,8 +15,8 @@ namespace tovanest {
 //  - Message: the web layer's error text, empty on success;
 //  - RequestData: the uploaded body, kept only with the settings' IsDebug and never for the
 //    registration or the password login;
-//  - DataText: for status 200 with some bytes the answer text (never the password login's),
-//    otherwise the error text. It serves the log; operations read the request itself.
+//  - DataText: for status 200 with some bytes the answer text (never one that holds a token or a
+//    key), otherwise the error text. It serves the log; operations read the request itself.
 class CloudRequestState {
 public:
     platform::WebResult Result = platform::WebResult::Success;

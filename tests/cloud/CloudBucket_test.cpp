@@ -194,7 +194,14 @@ TEST_P(CloudBucketTest, ATypedQueryHandsOverPlainRowsBesideTheRecords) {
 INSTANTIATE_TEST_SUITE_P(BothKinds, CloudBucketTest, ::testing::Values(BackendKind::Kii, BackendKind::Quillora),
                          [](const auto& info) { return std::string(cloud_backend::KindSegment(info.param)); });
 
-class CloudFileBucketTest : public testing::CloudTest {};
+// In the editor, where a successful request's log line also carries its answer.
+class CloudFileBucketTest : public testing::CloudTest {
+protected:
+    void SetUp() override {
+        m_deviceProfileJson = R"({"isEditor": true})";
+        CloudTest::SetUp();
+    }
+};
 
 TEST_F(CloudFileBucketTest, TheFileBucketTalksToTheFileServerOnceItsRowHasArrived) {
     Use(BackendKind::Quillora);
@@ -221,6 +228,7 @@ TEST_F(CloudFileBucketTest, TheFileBucketTalksToTheFileServerOnceItsRowHasArrive
     EXPECT_EQ(m_backend.fileRecords("HeadBucket").size(), 1u);
     EXPECT_EQ(m_backend.fileBody("HeadBucket", portrait->Id()), "jpeg");
 
+    EXPECT_TRUE(LogHas("\r\nResponse\r\n{\"modifiedAt\"")) << "the editor logs answers";
     for (const auto& entry : platform::Log::entries()) {
         EXPECT_EQ(entry.text.find(fileToken), std::string::npos) << entry.text;
     }

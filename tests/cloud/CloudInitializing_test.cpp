@@ -54,7 +54,7 @@ TEST_F(CloudInitializingTest, ABuildWithoutBackendSettingsTalksToNone) {
     EXPECT_EQ(settings.ServerType, CloudServerType::None);
     EXPECT_EQ(settings.Url, "");
     EXPECT_GT(settings.RequestTimeout, 0.0);
-    EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Info, "no backend is configured"));
+    EXPECT_FALSE(platform::Log::contains(platform::LogLevel::Info, "<Cloud>")) << "no backend is no fault";
 }
 
 TEST_F(CloudInitializingTest, TheDeveloperFileCountsInADeveloperBuildOnly) {

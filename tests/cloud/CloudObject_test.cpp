@@ -11,6 +11,7 @@
 #include "cloud/CloudObject.h"
 #include "cloud/CloudObjectBody.h"
 #include "platform/json/Document.h"
+#include "platform/json/Record.h"
 #include "platform/json/Value.h"
 #include "platform/text/DateTime.h"
 #include "tests/cloud/CloudTestSupport.h"
@@ -169,6 +170,38 @@ TEST_F(CloudObjectTest, AQuilloraRecordSendsOnlyWhatChanged) {
         EXPECT_FALSE(safety.contains(key)) << key;
     }
     EXPECT_EQ(Running(), 0u);
+}
+
+struct Score {
+    std::string name;
+    int points = 0;
+    static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(name), PJ_FIELD(points)};
+};
+
+TEST_F(CloudObjectTest, APlainDataObjectSavesWholeAtTheRecordsPlace) {
+    Use(BackendKind::Quillora);
+    auto record = CloudBucket::Make("Scores", BucketScope::Application)->CreateNewObj();
+    auto data = std::make_shared<Score>(Score{"alice", 9});
+    bool called = false;
+    std::shared_ptr<Score> got;
+    record->Save<Score>(data, [&](std::shared_ptr<Score> d, const CloudRequestState&) {
+        called = true;
+        got = std::move(d);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return called; }));
+    EXPECT_EQ(got, data);
+    EXPECT_EQ(Body(Requests(BackendEndpoint::CreateRecord).at(0)), Json(R"({"name":"alice","points":9})"));
+    for (const char* key : {"_id", "_created", "_modified"}) EXPECT_TRUE(record->Has(key)) << key;
+    EXPECT_TRUE(record->m_serverdata.empty()) << "no delta, so no server copy";
+
+    m_backend.fault(BackendEndpoint::UpdateRecord, Answering(500));
+    called = false;
+    record->Save<Score>(data, [&](std::shared_ptr<Score> d, const CloudRequestState&) {
+        called = true;
+        got = std::move(d);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return called; }));
+    EXPECT_EQ(got, nullptr);
 }
 
 TEST_F(CloudObjectTest, AFailedDeleteStillCallsBackWithNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,10 @@ protected:
         platform::RuntimeOptions options;
         options.dataDir = m_dir.path().string();
         options.transport = platform::TransportKind::Curl;
+        if (!m_deviceProfileJson.empty()) {
+            options.deviceProfile = m_dir.path().string() + "/device.json";
+            std::ofstream(options.deviceProfile) << m_deviceProfileJson;
+        }
         m_runtime = std::make_unique<platform::Runtime>(options);
         m_runtime->startup();
         auto& object = m_runtime->scene().createObject("App");
@@ -130,6 +135,8 @@ protected:
     static constexpr const char* kAlicePassword = "alice-secret-pw";
     static constexpr const char* kBobPassword = "bob-secret-pw";
 
+    // A device profile for the runtime (set before SetUp runs); empty: the default one.
+    std::string m_deviceProfileJson;
     platform::TempDir m_dir;
     cloud_backend::CloudBackend m_backend;
     std::unique_ptr<platform::Runtime> m_runtime;
