@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace cloud_backend {
 
@@ -19,6 +20,38 @@ struct BackendFault {
     bool spreadOverLines = false;
     // How many requests the fault hits before it clears itself; -1 = until cleared.
     int times = -1;
+
+    // The usual faults: BackendFault::Status(503), BackendFault::Drop().Times(1), ...
+    static BackendFault Status(int status, std::string body = {}) {
+        BackendFault f;
+        f.status = status;
+        f.body = std::move(body);
+        return f;
+    }
+    static BackendFault Delay(int ms) {
+        BackendFault f;
+        f.delayMs = ms;
+        return f;
+    }
+    static BackendFault Drop() {
+        BackendFault f;
+        f.dropConnection = true;
+        return f;
+    }
+    static BackendFault NeverAnswer() {
+        BackendFault f;
+        f.neverAnswer = true;
+        return f;
+    }
+    static BackendFault SpreadOverLines() {
+        BackendFault f;
+        f.spreadOverLines = true;
+        return f;
+    }
+    BackendFault& Times(int n) {
+        times = n;
+        return *this;
+    }
 };
 
 }  // namespace cloud_backend

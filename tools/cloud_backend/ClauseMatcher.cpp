@@ -78,6 +78,12 @@ bool MatchRange(const Value& clause, const Value* field, std::string& error) {
             return false;
         }
     }
+    for (const char* flag : {"lowerIncluded", "upperIncluded"}) {
+        if (auto it = clause.find(flag); it != clause.end() && !it->is_boolean()) {
+            error = std::string("\"") + flag + "\" is not a boolean";
+            return false;
+        }
+    }
     if (field == nullptr) return false;
     bool match = true;
     if (lower != clause.end()) {

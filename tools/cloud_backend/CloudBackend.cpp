@@ -102,6 +102,20 @@ std::string TimeText(std::int64_t ms) {
     return text;
 }
 
+// The request's body when it is a JSON object.
+std::optional<Value> ObjectBody(const LoopbackRequest& request) {
+    auto v = platform::json::parse(request.body);
+    if (!v || !v->is_object()) return std::nullopt;
+    return v;
+}
+
+// obj[key] when obj is an object that has it.
+const Value* Member(const Value& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
 // A number field read as milliseconds, from a number or its decimal text.
 std::optional<std::int64_t> Millis(const Value& v) {
     if (v.is_number_integer()) return v.get<std::int64_t>();
@@ -326,6 +340,11 @@ struct CloudBackend::Impl {
     Answer bucketRequest(const LoopbackRequest& request, Realm& realm, const std::string& caller, Bucket& bucket,
                          const std::string& bucketName, bool userScope, const std::vector<std::string>& tail,
                          BackendEndpoint endpoint);
+    Answer publicBody(const std::string& key);
+    Answer queryRequest(const LoopbackRequest& request, Realm& realm, const std::string& caller, const Bucket& bucket,
+                        bool fileRow, bool count);
+    Answer accountRequest(const LoopbackRequest& request, Realm& realm, User& me, const std::vector<std::string>& rest,
+                          BackendEndpoint endpoint);
     Answer serverCode(Realm& realm, const std::string& caller, const std::string& name, const std::string& body);
 };
 
@@ -420,7 +439,8 @@ LoopbackResponse CloudBackend::Impl::handle(const LoopbackRequest& request) {
         }
         lock.unlock();
         if (settings.log) {
-            settings.log(request.method + " " + request.target.substr(0, request.target.find('?')) + " " + (status == 0 ? "dropped" : std::to_string(status)));
+            const std::string path = request.target.substr(0, request.target.find('?'));
+            settings.log(request.method + " " + path + " " + (status == 0 ? "dropped" : std::to_string(status)));
         }
         return response;
     };
@@ -481,28 +501,7 @@ Answer CloudBackend::Impl::serve(const LoopbackRequest& request, BackendKind kin
                                  const std::vector<std::string>& segs, BackendEndpoint endpoint) {
     if (endpoint == BackendEndpoint::Unknown) return Answer::Error(404, "NOT_FOUND", "no such endpoint");
 
-    if (endpoint == BackendEndpoint::PublicBody) {
-        auto it = published.find(segs[2]);
-        if (it == published.end() || it->second.expiresAt <= now()) return Answer::Error(404, "NOT_FOUND", "no such link");
-        const Published& p = it->second;
-        Bucket* bucket = nullptr;
-        if (p.userScope) {
-            if (User* u = p.realm->findUser(p.userId)) bucket = &u->buckets[p.bucket];
-        } else {
-            bucket = &p.realm->buckets[p.bucket];
-        }
-        if (bucket != nullptr) {
-            for (const Record& r : *bucket) {
-                if (r.id() == p.recordId && r.body) {
-                    Answer a = Answer::Empty(200);
-                    a.raw = *r.body;
-                    a.contentType = r.bodyType.empty() ? "application/octet-stream" : r.bodyType;
-                    return a;
-                }
-            }
-        }
-        return Answer::Error(404, "NOT_FOUND", "no such link");
-    }
+    if (endpoint == BackendEndpoint::PublicBody) return publicBody(segs[2]);
 
     // The app: the path's, or for the password login the header's.
     const std::string appHeader = request.header(kind == BackendKind::Kii ? "x-kii-appid" : "quillora-appid");
@@ -519,15 +518,9 @@ Answer CloudBackend::Impl::serve(const LoopbackRequest& request, BackendKind kin
         return Answer::Error(401, "WRONG_APP", "the app key is not accepted");
     }
 
-    auto body = [&]() -> std::optional<Value> {
-        auto v = platform::json::parse(request.body);
-        if (!v || !v->is_object()) return std::nullopt;
-        return v;
-    };
-
     if (endpoint == BackendEndpoint::Register) {
         if (realm->isFileServer) return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
-        auto user = body();
+        auto user = ObjectBody(request);
         if (!user || !(*user)["loginName"].is_string() || !(*user)["password"].is_string() ||
             (*user)["loginName"].get<std::string>().empty()) {
             return Answer::Error(400, "INVALID_INPUT_DATA", "a registration needs a login name and a password");
@@ -538,7 +531,7 @@ Answer CloudBackend::Impl::serve(const LoopbackRequest& request, BackendKind kin
         return Answer::Json(201, userJson(*realm, *realm->findUser(id)));
     }
     if (endpoint == BackendEndpoint::Login) {
-        auto grant = body();
+        auto grant = ObjectBody(request);
         User* u = nullptr;
         if (grant && (*grant)["username"].is_string() && (*grant)["password"].is_string()) {
             u = realm->findLogin((*grant)["username"].get<std::string>());
@@ -566,138 +559,115 @@ Answer CloudBackend::Impl::serve(const LoopbackRequest& request, BackendKind kin
     if (!realm->isFileServer && me == nullptr) return Answer::Error(401, "UNAUTHORIZED", "the account is gone");
 
     std::vector<std::string> rest(segs.begin() + 4, segs.end());
-    switch (endpoint) {
-    case BackendEndpoint::TokenLogin: {
-        Value j = userJson(*realm, *me);
-        if (kind == BackendKind::Quillora) j["_time"] = TimeText(now());
-        return Answer::Json(200, std::move(j));
+    const bool userScope = rest[0] == "users" && rest.size() > 2;  // users/me/buckets/...
+    const bool accountCall = endpoint == BackendEndpoint::TokenLogin || endpoint == BackendEndpoint::RefreshUser ||
+                             endpoint == BackendEndpoint::UpdateUser || endpoint == BackendEndpoint::DeleteUser ||
+                             endpoint == BackendEndpoint::ServerCode;
+    if (realm->isFileServer && (accountCall || userScope)) {
+        return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
     }
-    case BackendEndpoint::RefreshUser:
-    case BackendEndpoint::UpdateUser: {
-        if (realm->isFileServer) return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
-        const std::string& who = rest[1];
-        User* target = nullptr;
-        if (who.starts_with("EMAIL:")) {
-            std::string number = who.substr(6);
-            if (number.ends_with(settings.emailSuffix)) number.resize(number.size() - settings.emailSuffix.size());
-            for (auto& u : realm->users) {
-                if (std::to_string(u.numId) == number) target = &u;
-            }
-        } else if (who.starts_with("LOGIN_NAME:")) {
-            target = realm->findLogin(who.substr(11));
-        } else {
-            target = realm->findUser(who);
-        }
-        if (target == nullptr) return Answer::Error(404, "USER_NOT_FOUND", "no such user");
-        if (target != me) return Answer::Error(403, "FORBIDDEN", "a user reaches only their own record");
-        if (endpoint == BackendEndpoint::RefreshUser) return Answer::Json(200, userJson(*realm, *me));
-        auto update = body();
-        if (!update) return Answer::Error(400, "INVALID_INPUT_DATA", "an update is a JSON object");
-        if (auto name = update->find("loginName"); name != update->end() && name->is_string() &&
-                                                    name->get<std::string>() != me->loginName) {
-            if (name->get<std::string>().empty() || realm->findLogin(name->get<std::string>()) != nullptr) {
-                return Answer::Error(409, "USER_ALREADY_EXISTS", "the login name is taken");
-            }
-            me->loginName = name->get<std::string>();
-        }
-        for (auto it = update->begin(); it != update->end(); ++it) {
-            if (!AccountField(it.key()) && it.key() != "LoginTime") me->fields[it.key()] = it.value();
-        }
-        return Answer::Json(200, Value{{"modifiedAt", now()}});
-    }
-    case BackendEndpoint::DeleteUser: {
-        if (realm->isFileServer) return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
-        eraseOwned(*realm, caller);
-        std::erase_if(realm->tokens, [&](const auto& t) { return t.second == caller; });
-        std::erase_if(realm->users, [&](const User& u) { return u.id == caller; });
-        return Answer::Empty(204);
-    }
-    case BackendEndpoint::ServerCode:
-        if (realm->isFileServer) return Answer::Error(404, "ENDPOINT_NOT_FOUND", "no server code on the file server");
-        return serverCode(*realm, caller, rest[3], request.body);
-    default: break;
-    }
+    if (accountCall) return accountRequest(request, *realm, *me, rest, endpoint);
 
     // Buckets: rest is buckets/<name>/<tail...> or users/me/buckets/<name>/<tail...>.
-    const bool userScope = rest[0] == "users";
-    if (userScope) {
-        if (realm->isFileServer) return Answer::Error(403, "FORBIDDEN", "the file server has no accounts");
-        rest.erase(rest.begin(), rest.begin() + 2);
-    }
+    if (userScope) rest.erase(rest.begin(), rest.begin() + 2);
     const std::string bucketName = rest[1];
     std::vector<std::string> tail(rest.begin() + 2, rest.end());
     Bucket& bucket = userScope ? me->buckets[bucketName] : realm->buckets[bucketName];
     return bucketRequest(request, *realm, caller, bucket, bucketName, userScope, tail, endpoint);
 }
 
+// A published body, reached by its link alone while the link lasts.
+Answer CloudBackend::Impl::publicBody(const std::string& key) {
+    auto it = published.find(key);
+    if (it == published.end() || it->second.expiresAt <= now()) return Answer::Error(404, "NOT_FOUND", "no such link");
+    const Published& p = it->second;
+    Bucket* bucket = nullptr;
+    if (p.userScope) {
+        if (User* u = p.realm->findUser(p.userId)) bucket = &u->buckets[p.bucket];
+    } else {
+        bucket = &p.realm->buckets[p.bucket];
+    }
+    if (bucket != nullptr) {
+        for (const Record& r : *bucket) {
+            if (r.id() == p.recordId && r.body) {
+                Answer a = Answer::Empty(200);
+                a.raw = *r.body;
+                a.contentType = r.bodyType.empty() ? "application/octet-stream" : r.bodyType;
+                return a;
+            }
+        }
+    }
+    return Answer::Error(404, "NOT_FOUND", "no such link");
+}
+
+// The calls on the caller's own account: token login, refresh, update, delete, server code.
+Answer CloudBackend::Impl::accountRequest(const LoopbackRequest& request, Realm& realm, User& me,
+                                          const std::vector<std::string>& rest, BackendEndpoint endpoint) {
+    const BackendKind kind = realm.kind;
+    const std::string caller = me.id;
+    switch (endpoint) {
+    case BackendEndpoint::TokenLogin: {
+        Value j = userJson(realm, me);
+        if (kind == BackendKind::Quillora) j["_time"] = TimeText(now());
+        return Answer::Json(200, std::move(j));
+    }
+    case BackendEndpoint::RefreshUser:
+    case BackendEndpoint::UpdateUser: {
+        const std::string& who = rest[1];
+        User* target = nullptr;
+        if (who.starts_with("EMAIL:")) {
+            std::string number = who.substr(6);
+            if (number.ends_with(settings.emailSuffix)) number.resize(number.size() - settings.emailSuffix.size());
+            for (auto& u : realm.users) {
+                if (std::to_string(u.numId) == number) target = &u;
+            }
+        } else if (who.starts_with("LOGIN_NAME:")) {
+            target = realm.findLogin(who.substr(11));
+        } else {
+            target = realm.findUser(who);
+        }
+        if (target == nullptr) return Answer::Error(404, "USER_NOT_FOUND", "no such user");
+        if (target != &me) return Answer::Error(403, "FORBIDDEN", "a user reaches only their own record");
+        if (endpoint == BackendEndpoint::RefreshUser) return Answer::Json(200, userJson(realm, me));
+        auto update = ObjectBody(request);
+        if (!update) return Answer::Error(400, "INVALID_INPUT_DATA", "an update is a JSON object");
+        if (auto name = update->find("loginName"); name != update->end() && name->is_string() &&
+                                                    name->get<std::string>() != me.loginName) {
+            if (name->get<std::string>().empty() || realm.findLogin(name->get<std::string>()) != nullptr) {
+                return Answer::Error(409, "USER_ALREADY_EXISTS", "the login name is taken");
+            }
+            me.loginName = name->get<std::string>();
+        }
+        for (auto it = update->begin(); it != update->end(); ++it) {
+            if (!AccountField(it.key()) && it.key() != "LoginTime") me.fields[it.key()] = it.value();
+        }
+        return Answer::Json(200, Value{{"modifiedAt", now()}});
+    }
+    case BackendEndpoint::DeleteUser: {
+        eraseOwned(realm, caller);
+        eraseOwned(files, caller);
+        std::erase_if(realm.tokens, [&](const auto& t) { return t.second == caller; });
+        if (auto file = fileTokens.find({kind, caller}); file != fileTokens.end()) {
+            files.tokens.erase(file->second);
+            fileTokens.erase(file);
+        }
+        std::erase_if(realm.users, [&](const User& u) { return u.id == caller; });
+        return Answer::Empty(204);
+    }
+    case BackendEndpoint::ServerCode:
+        return serverCode(realm, caller, rest[3], request.body);
+    default: break;
+    }
+    return Answer::Error(404, "NOT_FOUND", "no such endpoint");
+
+}
+
 Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& realm, const std::string& caller,
                                          Bucket& bucket, const std::string& bucketName, bool userScope,
                                          const std::vector<std::string>& tail, BackendEndpoint endpoint) {
     const bool fileRow = !userScope && !realm.isFileServer && bucketName == kFileServerBucket;
-    auto body = [&]() -> std::optional<Value> {
-        auto v = platform::json::parse(request.body);
-        if (!v || !v->is_object()) return std::nullopt;
-        return v;
-    };
-
     if (endpoint == BackendEndpoint::Query || endpoint == BackendEndpoint::Count) {
-        auto q = body();
-        if (!q || !(*q)["bucketQuery"].is_object() || !(*q)["bucketQuery"]["clause"].is_object()) {
-            return Answer::Error(400, "QUERY_NOT_SUPPORTED", "a query needs \"bucketQuery\" with its \"clause\"");
-        }
-        const Value& bq = (*q)["bucketQuery"];
-        std::vector<Value> rows;
-        if (fileRow) {
-            if (settings.fileServer) rows.push_back(fileServerRow(realm.kind, caller));
-        } else {
-            for (const Record& r : bucket) {
-                if (r.owner() == caller) rows.push_back(r.fields);
-            }
-        }
-        std::vector<Value> found;
-        for (const Value& row : rows) {
-            std::string error;
-            const bool match = ClauseMatcher::Matches(bq["clause"], row, error);
-            if (!error.empty()) return Answer::Error(400, "QUERY_NOT_SUPPORTED", error);
-            if (match) found.push_back(row);
-        }
-        if (rows.empty()) {
-            // The clause is checked even when there is nothing to select from.
-            std::string error;
-            ClauseMatcher::Matches(bq["clause"], Value::object(), error);
-            if (!error.empty()) return Answer::Error(400, "QUERY_NOT_SUPPORTED", error);
-        }
-        if (endpoint == BackendEndpoint::Count) {
-            const Value& aggregations = bq["aggregations"];
-            if (!aggregations.is_array() || aggregations.size() != 1 || !aggregations[0].is_object() ||
-                aggregations[0].value("type", std::string()) != "COUNT" ||
-                !aggregations[0]["putAggregationInto"].is_string()) {
-                return Answer::Error(400, "QUERY_NOT_SUPPORTED", "a count takes one COUNT aggregation");
-            }
-            Value counts = Value::object();
-            counts[aggregations[0]["putAggregationInto"].get<std::string>()] = found.size();
-            return Answer::Json(200, Value{{"aggregations", std::move(counts)}});
-        }
-        if (auto order = bq.find("orderBy"); order != bq.end()) {
-            if (!order->is_string()) return Answer::Error(400, "QUERY_NOT_SUPPORTED", "\"orderBy\" names a field");
-            const std::string key = order->get<std::string>();
-            const bool descending = bq.value("descending", false);
-            std::stable_sort(found.begin(), found.end(), [&](const Value& a, const Value& b) {
-                auto ia = a.find(key);
-                auto ib = b.find(key);
-                const int c = ClauseMatcher::Compare(ia == a.end() ? nullptr : &*ia, ib == b.end() ? nullptr : &*ib);
-                return descending ? c > 0 : c < 0;
-            });
-        }
-        if (auto limit = q->find("bestEffortLimit"); limit != q->end()) {
-            if (!limit->is_number_integer() || limit->get<std::int64_t>() < 1) {
-                return Answer::Error(400, "QUERY_NOT_SUPPORTED", "\"bestEffortLimit\" is a number above 0");
-            }
-            if (found.size() > limit->get<std::uint64_t>()) found.resize(limit->get<std::size_t>());
-        }
-        Value results = Value::array();
-        for (auto& row : found) results.push_back(std::move(row));
-        return Answer::Json(200, Value{{"queryDescription", "WHERE ( true )"}, {"results", std::move(results)}});
+        return queryRequest(request, realm, caller, bucket, fileRow, endpoint == BackendEndpoint::Count);
     }
 
     if (fileRow) return Answer::Error(403, "FORBIDDEN", "the file-server row is the server's");
@@ -711,7 +681,7 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
     }
 
     if (endpoint == BackendEndpoint::CreateRecord) {
-        auto fields = body();
+        auto fields = ObjectBody(request);
         if (!fields) return Answer::Error(400, "INVALID_INPUT_DATA", "a record is a JSON object");
         std::string id;
         if (realm.kind == BackendKind::Quillora && (*fields).contains("coverid") &&
@@ -744,7 +714,7 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
         if (!EqualsIgnoreCase(request.header("X-HTTP-Method-Override"), "PATCH")) {
             return Answer::Error(405, "METHOD_NOT_ALLOWED", "an update is a POST with \"X-HTTP-Method-Override: PATCH\"");
         }
-        auto fields = body();
+        auto fields = ObjectBody(request);
         if (!fields) return Answer::Error(400, "INVALID_INPUT_DATA", "a record is a JSON object");
         const std::int64_t stored = Millis(record.fields["_modified"]).value_or(0);
         if (fields->contains("safetySave") && platform::json::asInt((*fields)["safetySave"]) == 1) {
@@ -778,7 +748,7 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
     }
     case BackendEndpoint::PublishBody: {
         if (!record.body) return Answer::Error(404, "OBJECT_BODY_NOT_FOUND", "the record has no body");
-        auto publication = body();
+        auto publication = ObjectBody(request);
         if (!publication || !(*publication)["expiresAt"].is_number_integer()) {
             return Answer::Error(400, "INVALID_INPUT_DATA", "a publication needs \"expiresAt\" in milliseconds");
         }
@@ -790,6 +760,73 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
     default: break;
     }
     return Answer::Error(404, "NOT_FOUND", "no such endpoint");
+}
+
+// A query or a count over the caller's rows of one bucket (the file-server row: made for them).
+Answer CloudBackend::Impl::queryRequest(const LoopbackRequest& request, Realm& realm, const std::string& caller,
+                                        const Bucket& bucket, bool fileRow, bool count) {
+    auto q = ObjectBody(request);
+    if (!q || !(*q)["bucketQuery"].is_object() || !(*q)["bucketQuery"]["clause"].is_object()) {
+        return Answer::Error(400, "QUERY_NOT_SUPPORTED", "a query needs \"bucketQuery\" with its \"clause\"");
+    }
+    const Value& bq = (*q)["bucketQuery"];
+    std::vector<Value> rows;
+    if (fileRow) {
+        if (settings.fileServer) rows.push_back(fileServerRow(realm.kind, caller));
+    } else {
+        // Not there yet: shared tables that every logged-in user reads (teams, leaderboards);
+        // each comes with the feature that needs it, with that table's write rules.
+        for (const Record& r : bucket) {
+            if (r.owner() == caller) rows.push_back(r.fields);
+        }
+    }
+    std::vector<Value> found;
+    for (const Value& row : rows) {
+        std::string error;
+        const bool match = ClauseMatcher::Matches(bq["clause"], row, error);
+        if (!error.empty()) return Answer::Error(400, "QUERY_NOT_SUPPORTED", error);
+        if (match) found.push_back(row);
+    }
+    if (rows.empty()) {
+        // The clause is checked even when there is nothing to select from.
+        std::string error;
+        ClauseMatcher::Matches(bq["clause"], Value::object(), error);
+        if (!error.empty()) return Answer::Error(400, "QUERY_NOT_SUPPORTED", error);
+    }
+    if (count) {
+        const Value& aggregations = bq["aggregations"];
+        const Value* type = aggregations.is_array() && aggregations.size() == 1 ? Member(aggregations[0], "type") : nullptr;
+        const Value* into = type != nullptr ? Member(aggregations[0], "putAggregationInto") : nullptr;
+        if (type == nullptr || *type != "COUNT" || into == nullptr || !into->is_string()) {
+            return Answer::Error(400, "QUERY_NOT_SUPPORTED", "a count takes one COUNT aggregation");
+        }
+        Value counts = Value::object();
+        counts[into->get<std::string>()] = found.size();
+        return Answer::Json(200, Value{{"aggregations", std::move(counts)}});
+    }
+    if (auto order = bq.find("orderBy"); order != bq.end()) {
+        auto descendingIt = bq.find("descending");
+        if (!order->is_string() || (descendingIt != bq.end() && !descendingIt->is_boolean())) {
+            return Answer::Error(400, "QUERY_NOT_SUPPORTED", "\"orderBy\" names a field, \"descending\" is a boolean");
+        }
+        const std::string key = order->get<std::string>();
+        const bool descending = descendingIt != bq.end() && descendingIt->get<bool>();
+        std::stable_sort(found.begin(), found.end(), [&](const Value& a, const Value& b) {
+            auto ia = a.find(key);
+            auto ib = b.find(key);
+            const int c = ClauseMatcher::Compare(ia == a.end() ? nullptr : &*ia, ib == b.end() ? nullptr : &*ib);
+            return descending ? c > 0 : c < 0;
+        });
+    }
+    if (auto limit = q->find("bestEffortLimit"); limit != q->end()) {
+        if (!limit->is_number_integer() || limit->get<std::int64_t>() < 1) {
+            return Answer::Error(400, "QUERY_NOT_SUPPORTED", "\"bestEffortLimit\" is a number above 0");
+        }
+        if (found.size() > limit->get<std::uint64_t>()) found.resize(limit->get<std::size_t>());
+    }
+    Value results = Value::array();
+    for (auto& row : found) results.push_back(std::move(row));
+    return Answer::Json(200, Value{{"queryDescription", "WHERE ( true )"}, {"results", std::move(results)}});
 }
 
 Answer CloudBackend::Impl::serverCode(Realm& realm, const std::string& caller, const std::string& name,
