@@ -9,6 +9,9 @@
 #include "cloud/CloudBucket.h"
 #include "cloud/CloudServerCodeEntry.h"
 #include "cloud/CloudTool.h"
+#include "cloud/HeadLoader.h"
+#include "cloud/RequestHelper.h"
+#include "platform/json/Document.h"
 #include "platform/json/Value.h"
 #include "platform/time/Time.h"
 #include "tests/cloud/CloudTestSupport.h"
@@ -188,6 +191,56 @@ TEST_F(CloudRequestTest, TheOutcomeKeepsTheRequestTextOnlyWithIsDebug) {
     ASSERT_TRUE(PumpUntil([&] { return read; }));
     EXPECT_EQ(outcome.Method, "GET");
     EXPECT_EQ(outcome.RequestData, "") << "a GET uploads nothing";
+}
+
+// The registration's and the password login's texts hold the password, the login's answer the
+// token: with IsDebug on, their outcomes keep neither and their log lines show neither.
+TEST_F(CloudRequestTest, SecretBodiesAndAnswersAreNeverKept) {
+    Use(BackendKind::Kii);
+    m_settings->IsDebug = true;
+    const std::string base = m_backend.baseUrl(BackendKind::Kii);
+    const HeadParameters head = HeadParameters::FromSettings();
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string body;
+        void (HeadLoader::*set)(platform::WebRequest&, const HeadParameters&) const;
+        CloudSecrecy secrecy;
+        int status;
+    };
+    const Case cases[] = {
+        {"registration", base + "/api/apps/" + m_backend.settings().appId + "/users",
+         R"({"loginName":"carol","password":"carol-secret-pw"})", &HeadLoader::SetRegisterHead, CloudSecrecy::Body, 201},
+        {"password login", base + "/api/oauth2/token", R"({"username":"carol","password":"carol-secret-pw"})",
+         &HeadLoader::SetLoginHead, CloudSecrecy::BodyAndAnswer, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = RequestHelper::POST(c.url, c.body);
+        (HeadLoader::Instance().*c.set)(*request, head);
+        bool called = false;
+        CloudRequestState outcome;
+        std::string answer;
+        CloudInitializing::Run(request, c.secrecy, [&](CloudRequestState& s, const platform::WebRequest& done) {
+            called = true;
+            outcome = s;
+            answer = std::string(done.text());
+        });
+        ASSERT_TRUE(PumpUntil([&] { return called; }));
+        EXPECT_EQ(outcome.ResponseCode, c.status);
+        EXPECT_EQ(outcome.RequestData, "");
+        if (c.secrecy == CloudSecrecy::BodyAndAnswer) {
+            auto token = platform::json::parse(answer);
+            ASSERT_TRUE(token && token->contains("access_token")) << "the operation still reads the answer";
+            EXPECT_EQ(outcome.DataText.find((*token)["access_token"].get<std::string>()), std::string::npos);
+            for (const auto& entry : platform::Log::entries()) {
+                EXPECT_EQ(entry.text.find((*token)["access_token"].get<std::string>()), std::string::npos);
+            }
+        }
+    }
+    for (const auto& entry : platform::Log::entries()) {
+        EXPECT_EQ(entry.text.find("carol-secret-pw"), std::string::npos) << entry.text;
+    }
 }
 
 TEST_F(CloudRequestTest, NoRequestIsBuiltForTheServerKindNone) {
