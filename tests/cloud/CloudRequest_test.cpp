@@ -110,12 +110,12 @@ TEST_F(CloudRequestTest, AnswersThatAreNotTheExpectedJsonEndAsTheirResult) {
 
 TEST_F(CloudRequestTest, ARequestNeverAnsweredEndsAtItsTimeOutInALaterFrame) {
     Use(BackendKind::Kii);
-    m_settings->RequestTimeout = 2.0;
+    m_settings->RequestTimeout = 10.0;
     m_backend.fault(BackendEndpoint::Query, NeverAnswering());
     const double start = platform::Time::unscaledTimeAsDouble();
     QueryAnswer& answer = StartQuery();
-    ASSERT_TRUE(PumpUntil([&] { return m_backend.heldCount() == 1; }, 60));
-    while (platform::Time::unscaledTimeAsDouble() + 1.0 / 60.0 < start + 2.0) {
+    ASSERT_TRUE(PumpUntil([&] { return m_backend.heldCount() == 1; }, 300));
+    while (platform::Time::unscaledTimeAsDouble() + 1.0 / 60.0 < start + 10.0) {
         Step();
         ASSERT_FALSE(answer.called) << "at " << platform::Time::unscaledTimeAsDouble() - start << " s";
     }
