@@ -40,6 +40,8 @@ FireBaseDimension::~FireBaseDimension() { FireBaseDimensionCalls::Forget(this); 
 void FireBaseDimension::RequestInstanceToken() { ++FireBaseDimensionCalls::Of(this).InstanceTokenRequests; }
 
 void FireBaseDimension::Queue(Event event) {
+    // Room for "LT" and "Lv" now, so that the frame that submits the event allocates nothing.
+    event.parameters.reserve(event.parameters.size() + 2);
     if (m_lastSumbitTime == 0) m_lastSumbitTime = platform::Time::time() + kFirstEventDelay;
     if (m_queue.Push(std::move(event)) && (m_queue.Dropped() == 1 || m_queue.Dropped() % 100 == 0)) {
         GameDebug::LogError(Tag, "the app-analytics family takes nothing yet: " + std::to_string(m_queue.Dropped()) +

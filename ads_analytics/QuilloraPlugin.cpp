@@ -198,6 +198,11 @@ void QuilloraPlugin::RemoveOnLoadAFInstallData(int id) {
     std::erase_if(handlers, [id](const auto& entry) { return entry.first == id; });
 }
 
+void QuilloraPlugin::Update() {
+    if (tovanest::GA* ga = GA()) ga->Update();
+    if (FireBaseDimension* firebase = Firebase()) firebase->Update();
+}
+
 void QuilloraPlugin::Reset() {
     facades() = Facades{};
     QLPlugin::AdsPlaySetting::Reset();

@@ -57,6 +57,10 @@ public:
     static int AddOnLoadAFInstallData(InstallDataHandler handler);
     static void RemoveOnLoadAFInstallData(int id);
 
+    // Both analytics queues' frame step, for whichever facade exists. The application's frame
+    // calls the two updates itself, each at its own place.
+    static void Update();
+
     // Drops the facades and the steps of this run.
     static void Reset();
 };
