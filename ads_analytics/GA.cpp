@@ -65,8 +65,8 @@ void GA::LogStage(StageStatus status, std::string_view name, std::string_view su
 
 void GA::Init() {
     GameDebug::Log(kTag, "GAInit");
-    // Not there yet: the service's kit; the game key, the secret key (App::Skin()->GA_Key,
-    // GA_Screct) and App::Version() would start it here.
+    // The kit (not there yet, see the class) would start here with the edition's game and secret
+    // keys (App::Skin()->GA_Key, GA_Screct) and App::Version(); the keys never reach a log.
     m_started = true;
 }
 

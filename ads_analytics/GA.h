@@ -14,8 +14,8 @@ namespace tovanest {
 // and sent at most one a little over every second of game time once the facade is active; once-
 // only events and first-session funnel steps remembered on the device ("GAOnceKey"); resource and
 // progression events sent at once; three custom dimensions, each set once per run.
-// The service's own kit is not there yet: a sent event is only marked sent in Events(); the start,
-// resource, progression and dimension calls are kept here.
+// Not there yet: the service's own kit; a sent event is only marked sent in Events(), and the
+// start, resource, progression and dimension calls are only kept here.
 class GA {
 public:
     struct Event {
