@@ -84,6 +84,9 @@ const std::vector<Road>& Roads() {
         // A level played on its last move: the out-of-moves offer, before the player spins its
         // step wheel.
         {"OutOfMoves", 900, true, R"({"AutoLose":true})", -1, -1, {{"out_of_moves", "Headless: spins the step wheel", 1, -1}}},
+        // The busy sample level, every obstacle kind of the board side by side, opened directly
+        // and captured once its board is set up, before the first move.
+        {"BusyLevel", 400, true, nullptr, -1, 200, {{"busy_level", "Screen state: GameState", 1, 10}}},
     };
     return roads;
 }
@@ -188,6 +191,9 @@ Captured CaptureRoad(const Road& road, const std::string& contentDir = {}) {
 
 fs::path KeptPath(const std::string& name) { return fs::path(TOVANEST_SOURCE_DIR) / "tests/golden/screens" / (name + ".png"); }
 
+// The screens the README shows, renewed with their kept pictures: docs/pictures/<file>.
+const std::map<std::string, std::string> kReadmePictures = {{"home_room1_built", "home.png"}, {"level", "level.png"}};
+
 struct Verdict {
     GoldenPicture::Comparison comparison;
     fs::path fresh, difference;  // written when the comparison does not agree
@@ -221,6 +227,9 @@ TEST_P(GoldenScreens, EachScreenAgreesWithItsKeptPicture) {
             fs::create_directories(KeptPath(name).parent_path());
             std::ofstream(KeptPath(name), std::ios::binary) << platform::encodePng(fresh);
             std::cout << "renewed " << KeptPath(name).string() << "\n";
+            if (const auto shown = kReadmePictures.find(name); shown != kReadmePictures.end()) {
+                fs::copy_file(KeptPath(name), fs::path(TOVANEST_SOURCE_DIR) / "docs/pictures" / shown->second, fs::copy_options::overwrite_existing);
+            }
             continue;
         }
         const Verdict v = Judge(name, fresh, fs::path(TOVANEST_GOLDEN_OUT_DIR));
