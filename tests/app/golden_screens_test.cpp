@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,6 +214,62 @@ Verdict Judge(const std::string& name, const platform::Image& fresh, const fs::p
     std::ofstream(verdict.fresh, std::ios::binary) << platform::encodePng(fresh);
     std::ofstream(verdict.difference, std::ios::binary) << platform::encodePng(GoldenPicture::DifferencePicture(kept ? *kept : none, fresh));
     return verdict;
+}
+
+// The stated tolerance, on a kept picture of 100 x 100 and new ones changed from it.
+TEST(GoldenPictureTolerance, APictureAgreesWithinTheChannelDistanceAndTheShareOfTheArea) {
+    platform::Image kept;
+    kept.width = kept.height = 100;
+    kept.rgba.assign(100 * 100 * 4, 120);
+    // `count` pixels from the top-left moved by `by` in their green channel.
+    auto changed = [&](int count, int by) {
+        platform::Image fresh = kept;
+        for (int i = 0; i < count; ++i) fresh.rgba[static_cast<std::size_t>(i) * 4 + 1] = static_cast<uint8_t>(120 + by);
+        return fresh;
+    };
+    struct Case {
+        const char* what;
+        platform::Image fresh;
+        bool agrees;
+        std::size_t differing;
+    };
+    platform::Image smaller = kept;
+    smaller.height = 99;
+    smaller.rgba.resize(100 * 99 * 4);
+    const Case cases[] = {
+        {"the same picture", kept, true, 0},
+        {"every pixel moved by the largest distance that is still the same", changed(10000, GoldenPicture::kMaxChannelDistance), true, 0},
+        {"the largest share of pixels that may differ", changed(50, GoldenPicture::kMaxChannelDistance + 1), true, 50},
+        {"one pixel more", changed(51, GoldenPicture::kMaxChannelDistance + 1), false, 51},
+        {"a picture of another size", smaller, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GoldenPicture::Comparison result = GoldenPicture::Compare(kept, c.fresh);
+        EXPECT_EQ(result.Agrees(), c.agrees);
+        EXPECT_EQ(result.differing, c.differing);
+    }
+    // The difference picture marks exactly the differing pixels in red.
+    const platform::Image difference = GoldenPicture::DifferencePicture(kept, changed(51, 100));
+    std::size_t red = 0;
+    for (std::size_t at = 0; at < difference.rgba.size(); at += 4) red += difference.rgba[at] == 255 && difference.rgba[at + 1] == 0 ? 1 : 0;
+    EXPECT_EQ(red, 51u);
+}
+
+// A capture is kept at a quarter of its size, each pixel the rounded average of its 4 x 4 block.
+TEST(GoldenPictureTolerance, ShrinkingAveragesEachBlock) {
+    platform::Image full;
+    full.width = 8;
+    full.height = 4;
+    full.rgba.assign(8 * 4 * 4, 0);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 4; x < 8; ++x) full.rgba[static_cast<std::size_t>(y * 8 + x) * 4] = static_cast<uint8_t>(y < 2 ? 255 : 0);
+    }
+    const platform::Image small = GoldenPicture::Shrink(full);
+    ASSERT_EQ(small.width, 2);
+    ASSERT_EQ(small.height, 1);
+    EXPECT_EQ(tovanest::testsupport::PixelAt(small, 0, 0), (tovanest::testsupport::Rgb{0, 0, 0}));
+    EXPECT_EQ(tovanest::testsupport::PixelAt(small, 1, 0), (tovanest::testsupport::Rgb{128, 0, 0})) << "half of the block full red";
 }
 
 class GoldenScreens : public ::testing::TestWithParam<Road> {};
