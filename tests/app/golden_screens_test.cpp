@@ -70,13 +70,18 @@ const std::vector<Road>& Roads() {
         // window of level 2 with its tutorial.
         {"NewPlayer", 4000, false, nullptr, -1, -1,
          {
+             // The player presses the login's play button in the frame it comes up; the frame
+             // after shows the login as the press lands.
              {"login", "Touch: taps UI/Normal/UILogin(Clone)/BtnLogin", 1, 1},
              {"level", "Screen state: GameState", 1, 10},
              {"win", "Touch: taps UI/PopUp/UIGameWin(Clone)/NoAdsBtn", 1, -1},
              {"home_first_visit", "Headless: presses the build button", 1, -1},
              {"build", "Headless: keeps the first style", 1, -1},
              {"home_room1_built", "Headless: presses the build button", 2, -1},
-             {"settings", "/Panel/SoundBtn", 1, -1},
+             {"settings",
+              "Touch: taps UI/Normal/HUDVertical(Clone)/HUDUIWindow/Contents/SettingBoard/"
+              "HudSettingBoardContent(Clone)/Panel/SoundBtn",
+              1, -1},
              {"pre_level", "Touch: taps UI/PopUp/UIFtue(Clone)/LightPanel/StartBtn", 1, -1},
          }},
         // Level 1 in A/B group 0 teaches the first swap: the tutorial's first step, before the
@@ -285,7 +290,9 @@ TEST_P(GoldenScreens, EachScreenAgreesWithItsKeptPicture) {
             std::ofstream(KeptPath(name), std::ios::binary) << platform::encodePng(fresh);
             std::cout << "renewed " << KeptPath(name).string() << "\n";
             if (const auto shown = kReadmePictures.find(name); shown != kReadmePictures.end()) {
-                fs::copy_file(KeptPath(name), fs::path(TOVANEST_SOURCE_DIR) / "docs/pictures" / shown->second, fs::copy_options::overwrite_existing);
+                const fs::path pictures = fs::path(TOVANEST_SOURCE_DIR) / "docs/pictures";
+                fs::create_directories(pictures);
+                fs::copy_file(KeptPath(name), pictures / shown->second, fs::copy_options::overwrite_existing);
             }
             continue;
         }
