@@ -85,4 +85,12 @@ void VedidEdadedovAnalytics::Reset() {
 }
 void VedidEdadedovAnalytics::OnLogin() { ++VedidEdadedovAnalyticsCalls::Of(this).LoginCount; }
 
+void VedidEdadedovAnalytics::Track_ads_insert(const std::string& ads_type, double revenue) {
+    Events.push_back(Event{"ads_insert", {{"ads_type", ads_type}, {"revenue", std::to_string(revenue)}}});
+}
+
+void VedidEdadedovAnalytics::Track_ads_reward(const std::string& ads_type, double revenue) {
+    Events.push_back(Event{"ads_reward", {{"ads_type", ads_type}, {"revenue", std::to_string(revenue)}}});
+}
+
 }  // namespace tovanest

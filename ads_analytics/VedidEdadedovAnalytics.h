@@ -58,6 +58,9 @@ public:
     void Track_stage_end(int stageNum, int stepNum, int preRewardLevel, const std::string& endType, int tryCount,
                          bool ifUseItem, int timeSec, int leftSteps, int useSteps, int addSteps);
     void Track_out_of_step(int stageNum);
+    // A completed interstitial or rewarded ad at a placement, with its revenue.
+    void Track_ads_insert(const std::string& ads_type, double revenue);
+    void Track_ads_reward(const std::string& ads_type, double revenue);
     // The user property "curr_level".
     static void SetUser_curr_level(int level);
 

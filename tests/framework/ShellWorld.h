@@ -17,7 +17,7 @@
 #include "ads_analytics/ABTestManager.h"
 #include "ads_analytics/ABTestManagerCalls.h"
 #include "ads_analytics/AdsPlaySetting.h"
-#include "ads_analytics/AdsPlaySettingCalls.h"
+#include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
@@ -85,7 +85,7 @@ inline void ResetShellServices() {
     HeartManager::UpdateCount = 0;
     PurchaseManagerCalls::LoadCount = 0;
     ABTestManagerCalls::InitCount = 0;
-    QLPlugin::AdsPlaySettingCalls::RefreshPerDayCount = 0;
+    QLPlugin::AdsPlaySetting::Reset();
     LocalUser::Current() = LocalUser{};
     GameLogic::m_gameMode = GameMode::Normal;
     GlobalVars::CurStageNum = 0;

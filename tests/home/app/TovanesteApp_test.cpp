@@ -410,6 +410,8 @@ TEST_F(Shell, ANewLoginDayResetsTheDailyCounters) {
         DB::SetInt("TotalPlayTime", 100);
         DB::SetInt("LogPlayTimeTag", 1);
         DB::SetInt("LocalUserAdsCount", 3);
+        DB::SetString("LocalAdsPlayDatas",
+                      R"({"values":[{"logicPoint":"AddHeart","perDayPlayCount":2,"perOpenPlayCount":0,"perStagePlayCount":0,"space":0}]})");
         SettingSailManager winStreak;
         VolatileGiftManager gifts;
         Start();
@@ -423,7 +425,8 @@ TEST_F(Shell, ANewLoginDayResetsTheDailyCounters) {
             EXPECT_EQ(DB::GetInt("LocalUserAdsMaxCount", -1), 4) << "the first days of play";
         }
         EXPECT_EQ(gifts.UserLeaveDays, c.leaveDays);
-        EXPECT_EQ(QLPlugin::AdsPlaySettingCalls::RefreshPerDayCount, c.adDayResets);
+        EXPECT_EQ(QLPlugin::AdsPlaySetting::GetAdPlayData("AddHeart").perDayPlayCount, c.adDayResets == 1 ? 0 : 2)
+            << "a new day clears the day's ad counts";
     }
 }
 
