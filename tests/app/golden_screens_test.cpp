@@ -296,6 +296,10 @@ TEST_P(GoldenScreens, EachScreenAgreesWithItsKeptPicture) {
             }
             continue;
         }
+        if (const auto shown = kReadmePictures.find(name); shown != kReadmePictures.end()) {
+            const fs::path picture = fs::path(TOVANEST_SOURCE_DIR) / "docs/pictures" / shown->second;
+            EXPECT_TRUE(ReadFile(picture) == ReadFile(KeptPath(name))) << picture.string() << " is not the kept " << KeptPath(name).string();
+        }
         const Verdict v = Judge(name, fresh, fs::path(TOVANEST_GOLDEN_OUT_DIR));
         EXPECT_TRUE(v.comparison.Agrees())
             << name << ": " << v.comparison.differing << " of " << v.comparison.total << " pixels differ ("
