@@ -40,6 +40,9 @@ public:
     static void SetUser_total_get_diamond(int total);
     static void SetUser_player_name(const std::string& name);
     static void SetUser_AD_Add_Steps(bool value);
+    // The A/B registry's lists (name + "_" + group), as list user properties.
+    static void SetUser_ab_user_text(const std::vector<std::string>& tests);
+    static void SetUser_ab_event_text(const std::vector<std::string>& tests);
 
     // The player entered the start screen. Not there yet: the login report; it is only counted.
     void OnLogin();

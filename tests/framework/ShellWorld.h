@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "ads_analytics/ABTestManager.h"
-#include "ads_analytics/ABTestManagerCalls.h"
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/AttributionService.h"
@@ -84,7 +83,7 @@ inline void ResetShellServices() {
     HeartManager::LoadedHeart = false;
     HeartManager::UpdateCount = 0;
     PurchaseManagerCalls::LoadCount = 0;
-    ABTestManagerCalls::InitCount = 0;
+    ABTestManager::Reset();
     QLPlugin::AdsPlaySetting::Reset();
     LocalUser::Current() = LocalUser{};
     GameLogic::m_gameMode = GameMode::Normal;

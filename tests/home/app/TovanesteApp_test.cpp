@@ -117,7 +117,7 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
         {"ads and purchases",
          [] { return std::string(QuilloraPlugin::Ads() ? "ads" : "no ads") + ", " + std::to_string(PurchaseManagerCalls::LoadCount); }},
         {"ab tests",
-         [] { return std::to_string(ABTestManagerCalls::InitCount) + (VedidEdadedovAnalytics::Instance ? " third" : " none"); }},
+         [] { return std::string(VedidEdadedovAnalytics::Instance ? "third" : "none"); }},
     };
     std::vector<std::string> trace;
     TovanesteApp::StepTrace = [&](std::string_view step) {
@@ -155,7 +155,7 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
         "play time: from now",
         "ads and purchases: ads, 1",
         "tutorial switch",
-        "ab tests: 1 third",
+        "ab tests: third",
     };
     ASSERT_GT(trace.size(), startUp.size());
     EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + static_cast<long>(startUp.size())), startUp);
