@@ -1,5 +1,6 @@
 #include "app/HeadlessFinger.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "play/GameLogic.h"
@@ -22,6 +23,7 @@ namespace tovanest {
 std::vector<HeadlessFinger::Event> HeadlessFinger::s_events;
 size_t HeadlessFinger::s_next = 0;
 int HeadlessFinger::s_rest = 0;
+bool HeadlessFinger::s_logTouches = false;
 
 namespace {
 
@@ -40,6 +42,7 @@ bool TakesClicks(const platform::SceneObject& object) {
 }  // namespace
 
 void HeadlessFinger::Reset() {
+    s_logTouches = std::getenv("TOVANEST_LOG_TOUCHES") != nullptr;
     s_events.clear();
     s_next = 0;
     s_rest = 0;
@@ -134,7 +137,9 @@ bool HeadlessFinger::Tap(const platform::SceneObject& target) {
         platform::Log::error("Headless: the press on " + target.path() + " hits " + hit + " at (" +
                              std::to_string(static_cast<int>(point.x)) + ", " + std::to_string(static_cast<int>(point.y)) + ")");
     }
-    return TapAt(point);
+    if (!TapAt(point)) return false;
+    if (s_logTouches) platform::Log::info("Touch: taps " + target.path());
+    return true;
 }
 
 bool HeadlessFinger::TapAt(platform::Vector2 point) {
@@ -142,7 +147,12 @@ bool HeadlessFinger::TapAt(platform::Vector2 point) {
 }
 
 bool HeadlessFinger::Drag(platform::Vector2 from, platform::Vector2 to) {
-    return Begin({{Kind::TouchBegin, from}, {Kind::TouchMove, to}, {Kind::TouchEnd, to}});
+    if (!Begin({{Kind::TouchBegin, from}, {Kind::TouchMove, to}, {Kind::TouchEnd, to}})) return false;
+    if (s_logTouches) {
+        platform::Log::info("Touch: drags from " + std::to_string(static_cast<int>(from.x)) + "," + std::to_string(static_cast<int>(from.y)) +
+                            " to " + std::to_string(static_cast<int>(to.x)) + "," + std::to_string(static_cast<int>(to.y)));
+    }
+    return true;
 }
 
 bool HeadlessFinger::Key(platform::KeyCode key) {

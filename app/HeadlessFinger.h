@@ -24,7 +24,10 @@ struct Position;
 // and the finger then rests for a couple of frames so that the screen can answer before the
 // player decides again. Before a press on an object it asks the event system what the touch at
 // that point will hit and logs an error when that is not the object aimed at (covered, off
-// screen, not a raycast target); it touches there all the same, as a person would.
+// screen, not a raycast target); it touches there all the same, as a person would. With the
+// environment's TOVANEST_LOG_TOUCHES set (read at Reset) every tap on an object and every drag is
+// logged as it starts ("Touch: taps <path>"), so that a test can find the frame a screen was
+// answered in; without it the finger logs only its errors.
 class HeadlessFinger {
 public:
     HeadlessFinger() = delete;
@@ -77,6 +80,7 @@ private:
     static std::vector<Event> s_events;  // the gesture's events still to give, in order
     static size_t s_next;                // the next event to give
     static int s_rest;                   // frames still to rest
+    static bool s_logTouches;            // TOVANEST_LOG_TOUCHES: taps and drags logged
 };
 
 }  // namespace tovanest
