@@ -7,19 +7,11 @@
 
 #include "platform/device/Log.h"
 #include "platform/render/GpuBatcher.h"
+#include "platform/render/RasterFrame.h"
 #include "platform/render/RasterRowPool.h"
 
 
 namespace platform {
-
-// A quad in the rasteriser's working form: a local rectangle in double, the texture rectangle it
-// shows and the full local-to-target map (flips folded in).
-struct Rasterizer::Piece {
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;  // local rectangle, x0 < x1, y0 < y1
-    double u0 = 0.0, v0 = 0.0, u1 = 1.0, v1 = 1.0;  // uv at (x0, y0) and (x1, y1)
-    RasterAffine toTarget;
-    Color tint = Color::white();
-};
 
 namespace {
 
@@ -270,6 +262,14 @@ void Rasterizer::clear(Color color) {
 
 void Rasterizer::clear(Color color, Rect region) {
     if (m_target.empty()) return;
+    if (m_recorder != nullptr && m_gpu == nullptr) {
+        RasterCommand command;
+        command.kind = RasterCommand::Kind::Clear;
+        command.clip = region;
+        command.color = color;
+        m_recorder->record(command);
+        return;
+    }
     if (m_gpu != nullptr) {
         const std::optional<GpuClip> box = m_gpu->clipOf(region.xMin(), region.yMin(), region.xMax(), region.yMax());
         if (!box) return;
@@ -287,6 +287,12 @@ void Rasterizer::clear(Color color, Rect region) {
     int px1 = clampToInt(std::ceil(xMax - 0.5), 0, m_target.width);
     int py0 = clampToInt(std::ceil(yMin - 0.5), 0, m_target.height);
     int py1 = clampToInt(std::ceil(yMax - 0.5), 0, m_target.height);
+    if (m_region) {
+        px0 = std::max(px0, m_regionX0);
+        px1 = std::min(px1, m_regionX1);
+        py0 = std::max(py0, m_regionY0);
+        py1 = std::min(py1, m_regionY1);
+    }
     if (px1 <= px0) return;
     for (int y = py0; y < py1; ++y) {
         uint8_t* row = m_target.pixel(px0, y);
@@ -328,6 +334,18 @@ Rasterizer::Piece Rasterizer::pieceOf(const RasterQuad& quad) {
 
 int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
                               RasterMask* maskOut, float alphaCutoff) const {
+    if (m_recorder != nullptr && m_gpu == nullptr && shade != Shade::Mask) {
+        RasterCommand command;
+        command.kind = shade == Shade::Solid ? RasterCommand::Kind::Solid : RasterCommand::Kind::Texture;
+        command.piece = piece;
+        if (source != nullptr) command.source = *source;
+        if (fill != nullptr) command.fill = *fill;
+        command.clip = m_clip;
+        command.mask = m_mask;
+        command.maskMode = m_maskMode;
+        m_recorder->record(command);
+        return 0;
+    }
     if (m_gpu == nullptr || shade == Shade::Mask) return rasterPiece(piece, shade, source, fill, maskOut, alphaCutoff);
     if (gpuPiece(piece, shade, source, fill)) return 0;
     return compositePiece(piece, shade, source, fill);
@@ -426,6 +444,14 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
     int x1 = clampToInt(std::ceil(maxX - 0.5), -1, width - 1);
     int y0 = clampToInt(std::floor(minY - 0.5), 0, height);
     int y1 = clampToInt(std::ceil(maxY - 0.5), -1, height - 1);
+    if (m_region && shade != Shade::Mask) {
+        // Every value below is worked out per pixel (or per column and row) from the quad
+        // alone, so a piece cut to the region draws the region's pixels as the whole one does.
+        x0 = std::max(x0, m_regionX0);
+        x1 = std::min(x1, m_regionX1 - 1);
+        y0 = std::max(y0, m_regionY0);
+        y1 = std::min(y1, m_regionY1 - 1);
+    }
 
     double clipX0 = 0, clipX1 = 0, clipY0 = 0, clipY1 = 0;
     bool clipped = shade != Shade::Mask && m_clip.has_value();
@@ -472,7 +498,8 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
     // Rows go to the row pool's threads for a large piece: each pixel depends only on itself, so
     // the picture is the same however the rows are shared out. (The scratch is this thread's.)
     // Marks in a mask are made on the asking thread: the mask's bookkeeping is not shared.
-    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels && shade != Shade::Mask;
+    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels && shade != Shade::Mask &&
+                       !m_region;
     if (upright && shade == Shade::Mask) {
         // A mask's coverage needs only the sampled alpha, the very value the general loop
         // compares.
@@ -644,6 +671,35 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
     return large ? RasterRowPool::forBands(y0, y1 + 1, drawRows) : drawRows(y0, y1 + 1);
 }
 
+void Rasterizer::setRegion(int x0, int y0, int x1, int y1) {
+    m_region = true;
+    m_regionX0 = x0;
+    m_regionY0 = y0;
+    m_regionX1 = x1;
+    m_regionY1 = y1;
+}
+
+void Rasterizer::draw(const RasterCommand& command) {
+    if (command.kind == RasterCommand::Kind::Clear) {
+        if (command.clip) clear(command.color, *command.clip);
+        return;
+    }
+    const std::optional<Rect> clip = m_clip;
+    const RasterMask* mask = m_mask;
+    const RasterMaskMode mode = m_maskMode;
+    m_clip = command.clip;
+    m_mask = command.mask;
+    m_maskMode = command.maskMode;
+    if (command.kind == RasterCommand::Kind::Solid)
+        m_pixels += drawPiece(command.piece, Shade::Solid, nullptr, nullptr, nullptr, 0.0f);
+    else if (!command.source.empty())
+        m_pixels += drawPiece(command.piece, Shade::Texture, &command.source, command.fill ? &*command.fill : nullptr,
+                              nullptr, 0.0f);
+    m_clip = clip;
+    m_mask = mask;
+    m_maskMode = mode;
+}
+
 void Rasterizer::drawQuad(const RasterQuad& quad, const RasterSource& source) {
     if (source.empty()) return;
     m_pixels += drawPiece(pieceOf(quad), Shade::Texture, &source, nullptr, nullptr, 0.0f);
@@ -660,7 +716,9 @@ void Rasterizer::drawFilled(const RasterQuad& quad, const RasterSource& source, 
 
 void Rasterizer::drawIntoMask(RasterMask& mask, const RasterQuad& quad, const RasterSource& source, float alphaCutoff) const {
     if (source.empty() || mask.width() <= 0 || mask.height() <= 0) return;
-    drawPiece(pieceOf(quad), Shade::Mask, &source, nullptr, &mask, alphaCutoff);
+    const Piece piece = pieceOf(quad);
+    mask.noteDraw(RasterFrame::maskDrawHash(piece, source, alphaCutoff));
+    drawPiece(piece, Shade::Mask, &source, nullptr, &mask, alphaCutoff);
 }
 
 void Rasterizer::drawSliced(const RasterQuad& quad, const RasterSource& source, RasterBorder border, float unitsPerTexel) {
