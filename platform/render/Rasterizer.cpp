@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -565,6 +566,8 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
         const bool inside = m_maskMode == RasterMaskMode::VisibleInside;
         auto drawUpright = [&](int from, int to) -> int64_t {
             int64_t count = 0;
+            bool blended = false;  // lastUnder blended with the solid colour gives lastOver
+            uint32_t lastUnder = 0, lastOver = 0;
             from = std::max(from, ys);
             to = std::min(to, ye + 1);
             for (int y = from; y < to; ++y) {
@@ -583,17 +586,30 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
                     }
                     ++count;
                     if (shade == Shade::Solid) {
-                        if (solidCopy)
+                        if (solidCopy) {
                             std::copy(solidBytes, solidBytes + 4, out);
-                        else
-                            blend(out, tint);
+                        } else {
+                            // A see-through colour gives the same bytes over the same bytes: runs
+                            // of one background blend once.
+                            uint32_t under;
+                            std::memcpy(&under, out, 4);
+                            if (!blended || under != lastUnder) {
+                                lastUnder = under;
+                                blend(out, tint);
+                                std::memcpy(&lastOver, out, 4);
+                                blended = true;
+                            } else {
+                                std::memcpy(out, &lastOver, 4);
+                            }
+                        }
                         continue;
                     }
                     const double fx = col.texture.frac;
                     Rgba texel;
                     if (point || (fx == 0.0 && fy == 0.0)) {
                         const uint8_t* p = r0 + static_cast<size_t>(col.texture.i0) * 4;
-                        if (white && p[3] == 0) continue;  // blends to what was there
+                        // No alpha blends to what was there, whatever the tint.
+                        if (p[3] == 0) continue;
                         if (copyOpaque && p[3] == 255) {
                             std::copy(p, p + 4, out);
                             continue;
@@ -604,7 +620,20 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
                         const uint8_t* p10 = r0 + static_cast<size_t>(col.texture.i1) * 4;
                         const uint8_t* p01 = r1 + static_cast<size_t>(col.texture.i0) * 4;
                         const uint8_t* p11 = r1 + static_cast<size_t>(col.texture.i1) * 4;
-                        if (white && (p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+                        if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+                        // Four equal opaque texels mix to that texel within a few units in the
+                        // last place, which a white tint's blend rounds back to its very bytes.
+                        if (copyOpaque && p00[3] == 255) {
+                            uint32_t t00, t10, t01, t11;
+                            std::memcpy(&t00, p00, 4);
+                            std::memcpy(&t10, p10, 4);
+                            std::memcpy(&t01, p01, 4);
+                            std::memcpy(&t11, p11, 4);
+                            if (t00 == t10 && t00 == t01 && t00 == t11) {
+                                std::memcpy(out, p00, 4);
+                                continue;
+                            }
+                        }
                         auto mix = [&](int c) {
                             double bottom = kByte.of[p00[c]] * (1.0 - fx) + kByte.of[p10[c]] * fx;
                             double top = kByte.of[p01[c]] * (1.0 - fx) + kByte.of[p11[c]] * fx;

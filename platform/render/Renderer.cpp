@@ -347,8 +347,6 @@ void Renderer::postRender(Camera& camera) {
         auto* behaviour = dynamic_cast<Behaviour*>(component);
         auto* receiver = dynamic_cast<PostRenderReceiver*>(component);
         if (behaviour == nullptr || receiver == nullptr || !behaviour->isActiveAndEnabled()) continue;
-        // The receiver may read the screen, or change or free what its draws read.
-        if (m_frame.recording()) m_frame.flush();
         receiver->onPostRender(camera);
     }
 }

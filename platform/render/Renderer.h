@@ -43,7 +43,9 @@ class Transform;
 //
 // The screen is rasterised in tiles on the row pool's threads (RasterFrame): the frame's draws are
 // recorded, and only the tiles whose draws changed since the last rasterised screen are drawn
-// again; the picture is the very one a full redraw gives. ScreenDrawing chooses another way.
+// again; the picture is the very one a full redraw gives. ScreenDrawing chooses another way. The
+// screen's pixels are drawn after the overlays: onPostRender does not see them yet (a camera with
+// a target texture is drawn into it at once, as before).
 //
 // Sprite renderers are a built-in item source. Libraries above (the UI) add their own through
 // addItemSource / addOverlayPass.
