@@ -265,7 +265,7 @@ void UIDevelop::OnPreShow() {
     if (m_toggleEndlessAds) m_toggleEndlessAds->setIsOnWithoutNotify(endless == 1);
     if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleAds")) {
         const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
-        toggle->setIsOn(ads && ads->PurchaseTagged);
+        toggle->setIsOn(ads && ads->RemovedPopAds());
     }
     if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleHighANR")) toggle->setIsOn(DB::GetInt("TestHighANR", 0) == 1);
     if (IpDetector::UserIpData) {
@@ -336,9 +336,9 @@ void UIDevelop::ChangeCountryCode(const std::string& code) {
 }
 
 void UIDevelop::LogAdsSetting() {
-    for (const QLPlugin::AdLogicUnit& unit : QLPlugin::AdsPlaySetting::logicUnits) {
-        GameDebug::Log(kTag, platform::json::toJson(unit));
-    }
+    const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
+    if (ads == nullptr) return;
+    for (const QLPlugin::AdLogicUnit& unit : ads->Setting.logicUnits) GameDebug::Log(kTag, platform::json::toJson(unit));
 }
 
 void UIDevelop::DumpAddStepConfig() { GameDebug::Log(kTag, platform::json::toJson(AddStepDrawSetting::Instance())); }

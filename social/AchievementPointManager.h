@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ads_analytics/AdsAdapter.h"
 #include "framework/util/Singleton.h"
 #include "play/LevelListeners.h"
 #include "player/LocalUser.h"
@@ -16,6 +17,9 @@ public:
     AchievementPointManager() {
         LevelListeners::achievementStageFinish = [] {
             if (instance != nullptr) instance->OnStageFinish();
+        };
+        QLPlugin::AdsAdapter::onWatchAdsV = [] {
+            if (instance != nullptr) instance->OnWatchAdsV();
         };
     }
     AchievementPointManager(const AchievementPointManager&) = delete;
@@ -32,6 +36,10 @@ public:
     // counted.
     void OnStageFinish();
     int PassStagePoints = 0;
+    // A rewarded ad earned its reward: one point of the kind WatchAdsV at every 30th ("ADS_V_COUNT",
+    // which the ad gate has just raised). Not there yet: the points' record; they are only counted.
+    void OnWatchAdsV();
+    int WatchAdsVPoints = 0;
     void SaveCloudObjectPerDay();
 };
 

@@ -15,6 +15,7 @@
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/FireBaseDimensionCalls.h"
+#include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
@@ -362,7 +363,7 @@ TEST_F(DeveloperPanelTest, TheCountryCodeTakesOnlyACountryOfTheBoardAndIsShownOn
 TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
     using QLPlugin::AdLogicUnit;
     AdLogicUnit heart;
-    heart.type = 2;
+    heart.type = QuilloraADS::AdType::Video;
     heart.logicPoint = "AddHeart";
     heart.stageStart = 5;
     heart.perDayCount = 3;
@@ -370,7 +371,9 @@ TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
     insert.logicPoint = "GameWinInsert";
     insert.watchCD = 90;
     insert.showSpace = 2;
-    QLPlugin::AdsPlaySetting::logicUnits = {heart, insert};
+    QuilloraPlugin::InitAdsAdapter();
+    ASSERT_NE(QuilloraPlugin::Ads(), nullptr);
+    QuilloraPlugin::Ads()->Setting.logicUnits = {heart, insert};
     TovanestSettingData settings;
     RandomCommonReward prize;
     prize.weight = 7;
@@ -393,7 +396,7 @@ TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
     platform::Log::clear();
     Click(*panel, "ButtonAdsLog");
     Step(3);
-    for (const AdLogicUnit& unit : QLPlugin::AdsPlaySetting::logicUnits) {
+    for (const AdLogicUnit& unit : QuilloraPlugin::Ads()->Setting.logicUnits) {
         EXPECT_EQ(lines(platform::json::toJson(unit)), 1u) << unit.logicPoint;
     }
     EXPECT_EQ(panel->State, WindowState::Show);
@@ -404,7 +407,7 @@ TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
     EXPECT_EQ(lines(platform::json::toJson(settings.addStepDrawConfig)), 1u) << "the settings' tables, no remote ones";
     EXPECT_EQ(panel->State, WindowState::Show);
 
-    QLPlugin::AdsPlaySetting::logicUnits.clear();
+    QuilloraPlugin::Ads()->Setting.logicUnits.clear();
     AddStepDrawSetting::Reset();
     TovanesteApp::SettingData = before;
 }
