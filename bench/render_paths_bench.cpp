@@ -13,9 +13,10 @@
 //   still_screen/software, still_screen/gpu
 //       a frame with nothing new to draw: the start screen standing still (nobody presses its
 //       play button), one frame an iteration.
-//   software_frame/drawing:D/threads:T, software_still/drawing:D/threads:T
-//       the software path's frame of the busy level (600 frames, as above) and of the still
-//       start screen, the screen drawn D = 0: every draw straight onto it, large quads over the
+//   software_frame/drawing:D/threads:T/level:L, software_still/drawing:D/threads:T
+//       the software path's frame of level L (1, or the busy sample level 200 with every obstacle
+//       kind, opened as a developer build does; 600 frames, as above) and of the still start
+//       screen, the screen drawn D = 0: every draw straight onto it, large quads over the
 //       row pool (the way it was drawn before tiles); 1: recorded and drawn tile by tile, every
 //       tile (a full redraw); 2: only the tiles whose draws changed (the default), on T threads
 //       (the row pool's). Counters: the frame's milliseconds at the median and P99, the CPU
@@ -33,6 +34,8 @@
 #include <vector>
 
 #include "app/HeadlessPlayer.h"
+#include "app/StageEntry.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/render/RasterRowPool.h"
@@ -163,12 +166,23 @@ void still_screen(benchmark::State& state) {
 }
 BENCHMARK(still_screen)->ArgName("gpu")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The software path's ways side by side: before tiles, every tile, the changed tiles; 1 and 8
-// threads.
+// The software path's ways side by side: before tiles (on 8 threads, as it was drawn), every
+// tile and the changed tiles on 1 and 8 threads.
 void softwareArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"drawing", "threads"});
-    for (int threads : {1, 8})
-        for (int drawing : {0, 1, 2}) b->Args({drawing, threads});
+    b->Args({0, 8});
+    for (int drawing : {1, 2})
+        for (int threads : {1, 8}) b->Args({drawing, threads});
+}
+
+// The same on level 1 and on the busy sample level (200: every obstacle kind side by side).
+void levelArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"drawing", "threads", "level"});
+    for (int level : {1, 200}) {
+        b->Args({0, 8, level});
+        for (int drawing : {1, 2})
+            for (int threads : {1, 8}) b->Args({drawing, threads, level});
+    }
 }
 
 platform::Renderer::ScreenDrawing drawingOf(int64_t arg) {
@@ -187,6 +201,12 @@ void frameCounters(benchmark::State& state, std::vector<double>& seconds, double
 void software_frame(benchmark::State& state) {
     platform::RasterRowPool::setThreadCount(static_cast<int>(state.range(1)));
     platform::TestHost host(testsupport::StartSceneOptions());
+    const int level = static_cast<int>(state.range(2));
+    if (level != 1) {
+        // A developer's way into the level once the home has loaded.
+        host.runtime().device().isDevelopmentBuild = true;
+        tovanest::StageEntry::Install(host.runtime(), level);
+    }
     tovanest::startPlatformServices(host.runtime());
     testsupport::AnswerEveryRequest();
     tovanest::HeadlessPlayer::Install(host.runtime(), true);
@@ -196,7 +216,7 @@ void software_frame(benchmark::State& state) {
     const bool inLevel = host.pumpUntil(
         [] { return platform::Log::contains(platform::LogLevel::Info, "Screen state: GameState"); }, 3000, 600.0);
     if (!inLevel) {
-        state.SkipWithError("the player did not reach level 1");
+        state.SkipWithError("the player did not reach the level");
         return;
     }
     renderer.setBackend(&software);
@@ -220,7 +240,7 @@ void software_frame(benchmark::State& state) {
     renderer.setBackend(nullptr);
     platform::RasterRowPool::setThreadCount(0);
 }
-BENCHMARK(software_frame)->Apply(softwareArgs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(software_frame)->Apply(levelArgs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void software_still(benchmark::State& state) {
     platform::RasterRowPool::setThreadCount(static_cast<int>(state.range(1)));

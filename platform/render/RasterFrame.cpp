@@ -243,7 +243,8 @@ int64_t RasterFrame::drawTiles(bool all) {
 
 void RasterFrame::flush() {
     if (!m_recording) return;
-    m_pixels += drawTiles(true);
+    // A picture written pixel by pixel takes a version a pixel: after the first, nothing waits.
+    if (!m_commands.empty()) m_pixels += drawTiles(true);
     m_all = true;
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -163,6 +166,50 @@ struct AxisSpan {
 thread_local std::vector<AxisSpan> t_columns;
 thread_local std::vector<AxisSpan> t_rows;
 
+#if defined(__SSE2__)
+// Two channels at a time: each lane does the very IEEE operations of one channel of the plain
+// code, in the same order (no fused multiply-add), so the bytes are the same.
+struct Pair2 {
+    __m128d rg, ba;
+};
+
+[[gnu::always_inline]] inline __m128d clamp01(__m128d v) {
+    // maxpd gives its second operand for NaN, as clamp01 reads NaN as 0; -0 becomes +0 as well.
+    return _mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(1.0));
+}
+
+[[gnu::always_inline]] inline Pair2 fractions(const uint8_t* p) {
+    return {_mm_set_pd(kByte.of[p[1]], kByte.of[p[0]]), _mm_set_pd(kByte.of[p[3]], kByte.of[p[2]])};
+}
+
+// toByte of the four channels, stored.
+[[gnu::always_inline]] inline void storeBytes(uint8_t* dst, __m128d rg, __m128d ba) {
+    const __m128d k255 = _mm_set1_pd(255.0), half = _mm_set1_pd(0.5);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(clamp01(rg), k255), half));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(clamp01(ba), k255), half));
+    const __m128i four = _mm_unpacklo_epi64(lo, hi);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(four, four), _mm_setzero_si128());
+    const int packed = _mm_cvtsi128_si32(bytes);
+    std::memcpy(dst, &packed, 4);
+}
+
+[[gnu::always_inline]] inline void blendPair(uint8_t* dst, __m128d rg, __m128d ba) {
+    const double a = clamp01(_mm_cvtsd_f64(_mm_unpackhi_pd(ba, ba)));
+    // Nothing of the source: every channel would come back as it was (b / 255 * 255 rounds to b).
+    if (a == 0.0) return;
+    const __m128d va = _mm_set1_pd(a), keep = _mm_set1_pd(1.0 - a);
+    const Pair2 under = fractions(dst);
+    // rgb = src·a + dst·(1 − a); alpha = a + dst·(1 − a), a being 1·a exactly.
+    const __m128d srcBa = _mm_move_sd(_mm_set1_pd(1.0), clamp01(ba));
+    const __m128d outRg = _mm_add_pd(_mm_mul_pd(clamp01(rg), va), _mm_mul_pd(under.rg, keep));
+    const __m128d outBa = _mm_add_pd(_mm_mul_pd(srcBa, va), _mm_mul_pd(under.ba, keep));
+    storeBytes(dst, outRg, outBa);
+}
+
+[[gnu::always_inline]] inline void blend(uint8_t* dst, Rgba src) {
+    blendPair(dst, _mm_set_pd(src.g, src.r), _mm_set_pd(src.a, src.b));
+}
+#else
 [[gnu::always_inline]] inline void blend(uint8_t* dst, Rgba src) {
     double a = clamp01(src.a);
     // Nothing of the source: every channel would come back as it was (b / 255 * 255 rounds to b).
@@ -177,6 +224,7 @@ thread_local std::vector<AxisSpan> t_rows;
     dst[2] = toByte(b);
     dst[3] = toByte(outA);
 }
+#endif
 
 // Whether an opaque texel blended at full alpha gives back its own bytes (b / 255 * 255 rounding
 // to b, for every b), so that it can be copied.
@@ -568,6 +616,9 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
             int64_t count = 0;
             bool blended = false;  // lastUnder blended with the solid colour gives lastOver
             uint32_t lastUnder = 0, lastOver = 0;
+#if defined(__SSE2__)
+            const __m128d tintRg = _mm_set_pd(tint.g, tint.r), tintBa = _mm_set_pd(tint.a, tint.b);
+#endif
             from = std::max(from, ys);
             to = std::min(to, ye + 1);
             for (int y = from; y < to; ++y) {
@@ -634,12 +685,31 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
                                 continue;
                             }
                         }
+#if defined(__SSE2__)
+                        const __m128d wx0 = _mm_set1_pd(1.0 - fx), wx1 = _mm_set1_pd(fx);
+                        const __m128d wy0 = _mm_set1_pd(1.0 - fy), wy1 = _mm_set1_pd(fy);
+                        const Pair2 c00 = fractions(p00), c10 = fractions(p10), c01 = fractions(p01), c11 = fractions(p11);
+                        auto mix = [&](__m128d v00, __m128d v10, __m128d v01, __m128d v11) {
+                            const __m128d bottom = _mm_add_pd(_mm_mul_pd(v00, wx0), _mm_mul_pd(v10, wx1));
+                            const __m128d top = _mm_add_pd(_mm_mul_pd(v01, wx0), _mm_mul_pd(v11, wx1));
+                            return _mm_add_pd(_mm_mul_pd(bottom, wy0), _mm_mul_pd(top, wy1));
+                        };
+                        __m128d rg = mix(c00.rg, c10.rg, c01.rg, c11.rg);
+                        __m128d ba = mix(c00.ba, c10.ba, c01.ba, c11.ba);
+                        if (!white) {
+                            rg = _mm_mul_pd(rg, tintRg);
+                            ba = _mm_mul_pd(ba, tintBa);
+                        }
+                        blendPair(out, rg, ba);
+                        continue;
+#else
                         auto mix = [&](int c) {
                             double bottom = kByte.of[p00[c]] * (1.0 - fx) + kByte.of[p10[c]] * fx;
                             double top = kByte.of[p01[c]] * (1.0 - fx) + kByte.of[p11[c]] * fx;
                             return bottom * (1.0 - fy) + top * fy;
                         };
                         texel = {mix(0), mix(1), mix(2), mix(3)};
+#endif
                     }
                     if (!white) texel = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
                     blend(out, texel);
