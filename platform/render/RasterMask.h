@@ -69,8 +69,13 @@ public:
 
     // A number for the draws that made the marks since the last clear (Rasterizer::drawIntoMask
     // notes each), so that two masks made by the same draws have the same number.
+    // Marks made by cover() alone count only through noteDraw.
     uint64_t signature() const { return m_signature; }
-    void noteDraw(uint64_t draw) { m_signature = (m_signature ^ draw) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull; }
+    void noteDraw(uint64_t draw) { m_signature = fold(m_signature, draw); }
+    // The signature after one more draw.
+    static uint64_t fold(uint64_t signature, uint64_t draw) {
+        return (signature ^ draw) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+    }
     Shape shape() const;
     const Box& box() const { return m_box; }  // the rectangle, when shape() says so
 

@@ -820,6 +820,10 @@ void Rasterizer::drawIntoMask(RasterMask& mask, const RasterQuad& quad, const Ra
     drawPiece(piece, Shade::Mask, &source, nullptr, &mask, alphaCutoff);
 }
 
+uint64_t Rasterizer::maskDrawHash(const RasterQuad& quad, const RasterSource& source, float alphaCutoff) {
+    return RasterFrame::maskDrawHash(pieceOf(quad), source, alphaCutoff);
+}
+
 void Rasterizer::drawSliced(const RasterQuad& quad, const RasterSource& source, RasterBorder border, float unitsPerTexel) {
     if (source.empty()) return;
     Piece whole = pieceOf(quad);

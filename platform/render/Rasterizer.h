@@ -83,6 +83,8 @@ public:
     // Marks in `mask` the pixels of the quad where the source's sampled alpha exceeds alphaCutoff
     // (tint, clip and the rasteriser's mask are ignored; nothing is counted).
     void drawIntoMask(RasterMask& mask, const RasterQuad& quad, const RasterSource& source, float alphaCutoff = 0.2f) const;
+    // The number drawIntoMask notes into the mask for that draw (RasterMask::noteDraw).
+    static uint64_t maskDrawHash(const RasterQuad& quad, const RasterSource& source, float alphaCutoff = 0.2f);
 
     // Sends the pieces of later draws to the GPU (GpuBatcher) instead of rasterising them; none
     // rasterises again. The target must then be transparent black: it keeps the pieces the GPU

@@ -241,18 +241,32 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
 
     Rect viewport = camera.pixelRect();
     RasterMask& masks = cameraMask(m_camerasMasked++);
-    masks.resize(pixels[0].width, pixels[0].height);
     auto spriteMasks = m_spriteMaskLists.lease();
     m_runtime.scene().findObjectsOfType(*spriteMasks);
     {
+        // The camera's mask keeps the marks of the last frame when the same draws would make
+        // them again (its signature tells).
         Rasterizer raster(pixels[0]);
-        for (SpriteMask* mask : *spriteMasks) {
-            if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
-            Ref<Sprite> sprite = mask->sprite();
-            if (!sprite) continue;
-            Bounds b = sprite->bounds();
-            auto sq = spriteQuad(*sprite, Vector2(b.size().x, b.size().y), localToTarget(camera, mask->transform()));
-            if (sq) raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
+        for (int pass = 0; pass < 2; ++pass) {
+            uint64_t signature = 0;
+            for (SpriteMask* mask : *spriteMasks) {
+                if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
+                Ref<Sprite> sprite = mask->sprite();
+                if (!sprite) continue;
+                Bounds b = sprite->bounds();
+                auto sq = spriteQuad(*sprite, Vector2(b.size().x, b.size().y), localToTarget(camera, mask->transform()));
+                if (!sq) continue;
+                if (pass == 0)
+                    signature = RasterMask::fold(signature, Rasterizer::maskDrawHash(sq->quad, sq->source, mask->alphaCutoff()));
+                else
+                    raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
+            }
+            if (pass == 0) {
+                if (masks.width() == pixels[0].width && masks.height() == pixels[0].height &&
+                    masks.signature() == signature)
+                    break;
+                masks.resize(pixels[0].width, pixels[0].height);
+            }
         }
     }
 
