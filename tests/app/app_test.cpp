@@ -687,7 +687,7 @@ TEST_F(AppRun, TheStageOptionIsBroughtDownToALevelThatExists) {
         int asked;
         int opened;
     };
-    for (const Case c : {Case{50, 33}, Case{99999, 156}}) {
+    for (const Case c : {Case{50, 33}, Case{99999, 200}}) {
         SCOPED_TRACE(c.asked);
         const fs::path data = m_dir / ("stage" + std::to_string(c.asked));
         RunResult r = run("--headless --frames 300 --stage " + std::to_string(c.asked) + " --device '" +
