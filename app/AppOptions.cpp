@@ -79,6 +79,11 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
         } else if (a == "--render") {
             if (!value(v) || (v != "gpu" && v != "software")) return fail("--render is gpu or software");
             o.gpu = v == "gpu";
+        } else if (a == "--raster-threads") {
+            int64_t threads = 0;
+            if (!value(v) || !parseCount(v, threads) || threads < 1 || threads > 8)
+                return fail("--raster-threads needs a number of threads from 1 to 8");
+            o.rasterThreads = static_cast<int>(threads);
         } else if (a == "--realtime") {
             o.realtime = true;
         } else if (a == "--fixed-step") {
@@ -133,7 +138,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
 std::string AppOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seconds S] [--realtime | --fixed-step] [--render gpu|software]\n"
-           "       [--data-dir D] [--content-dir D] [--device profile.json] [--edition solvane|velquin]\n"
+           "       [--raster-threads N] [--data-dir D] [--content-dir D] [--device profile.json]\n"
+           "       [--edition solvane|velquin]\n"
            "       [--capture [FRAME:]PATH]... [--window-capture [FRAME:]PATH]... [--stage N] [--ab-group 0|1]\n"
            "       [--help]\n"
            "  --help              print these options and exit\n"
@@ -146,6 +152,8 @@ std::string AppOptions::usage(const std::string& program) {
            "  --fixed-step        a window on fixed 1/60 s frames, as fast as possible\n"
            "  --render R          gpu (default): a window draws on the GPU, or on the CPU where it finds\n"
            "                      none; software: on the CPU (--headless always draws on the CPU)\n"
+           "  --raster-threads N  threads that rasterise on the CPU, 1 to 8 (default: the machine's, up\n"
+           "                      to 8)\n"
            "  --data-dir D        stored preferences, bundle cache, logs\n"
            "                      (default: $XDG_DATA_HOME/tovanest, else ~/.local/share/tovanest)\n"
            "  --content-dir D     the packed content (default: <exe dir>/../content)\n"

@@ -18,6 +18,7 @@ struct AppOptions {
     bool realtime = false;   // read the system clocks and pace frames to the target frame rate
     bool fixedStep = false;  // a window run on fixed 1/60 s frames and the simulated clocks
     bool gpu = true;         // --render gpu|software: how a window draws (headless always rasterises)
+    int rasterThreads = 0;   // --raster-threads N: threads that rasterise (0: the hardware's, up to 8)
     std::string dataDir;     // empty: the platform default (see defaultDataDir)
     std::string contentDir;  // empty: <exe dir>/../content
     std::string deviceProfile;

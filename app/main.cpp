@@ -26,6 +26,7 @@
 #include "platform/scene/Phase.h"
 #include "platform/scene/Runtime.h"
 #if TOVANEST_WITH_WINDOW
+#include "platform/render/RasterRowPool.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/DesktopWindow.h"
 #include "app/WindowGuide.h"
@@ -149,6 +150,8 @@ int main(int argc, char** argv) {
         std::fputs(AppOptions::usage(program).c_str(), stdout);
         return 0;
     }
+
+    if (options->rasterThreads > 0) platform::RasterRowPool::setThreadCount(options->rasterThreads);
 
     const std::string contentDir =
         options->contentDir.empty() ? contentDirBesideExecutable(program.c_str()) : options->contentDir;

@@ -17,6 +17,14 @@
 //   still_screen/software, still_screen/gpu
 //       a frame with nothing new to draw: the start screen standing still (nobody presses its
 //       play button), one frame an iteration.
+//   software_frame/drawing:D/threads:T/level:L, software_still/drawing:D/threads:T
+//       the software path's frame of level L (1, or the busy sample level 200 with every obstacle
+//       kind, opened as a developer build does; 600 frames, as above) and of the still start
+//       screen, the screen drawn D = 0: every draw straight onto it, large quads over the
+//       row pool (the way it was drawn before tiles); 1: recorded and drawn tile by tile, every
+//       tile (a full redraw); 2: only the tiles whose draws changed (the default), on T threads
+//       (the row pool's). Counters: the frame's milliseconds at the median and P99, the CPU
+//       milliseconds per frame and the share of the screen's tiles drawn a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +39,12 @@
 #include <vector>
 
 #include "app/HeadlessPlayer.h"
+#include "app/StageEntry.h"
+#include "platform/device/DeviceProfile.h"
 #include "player/GlobalVars.h"
 #include "platform/device/Log.h"
 #include "platform/device/Screen.h"
+#include "platform/render/RasterRowPool.h"
 #include "platform/render/Renderer.h"
 #include "platform/testing/TestHost.h"
 #include "platform/window/DesktopWindow.h"
@@ -185,5 +196,107 @@ void still_screen(benchmark::State& state) {
     renderer.setBackend(nullptr);
 }
 BENCHMARK(still_screen)->ArgName("gpu")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The software path's ways side by side: before tiles (on 8 threads, as it was drawn), every
+// tile and the changed tiles on 1 and 8 threads.
+void softwareArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"drawing", "threads"});
+    b->Args({0, 8});
+    for (int drawing : {1, 2})
+        for (int threads : {1, 8}) b->Args({drawing, threads});
+}
+
+// The same on level 1 and on the busy sample level (200: every obstacle kind side by side).
+void levelArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"drawing", "threads", "level"});
+    for (int level : {1, 200}) {
+        b->Args({0, 8, level});
+        for (int drawing : {1, 2})
+            for (int threads : {1, 8}) b->Args({drawing, threads, level});
+    }
+}
+
+platform::Renderer::ScreenDrawing drawingOf(int64_t arg) {
+    return arg == 0 ? platform::Renderer::ScreenDrawing::Direct
+                    : arg == 1 ? platform::Renderer::ScreenDrawing::AllTiles : platform::Renderer::ScreenDrawing::ChangedTiles;
+}
+
+void frameCounters(benchmark::State& state, std::vector<double>& seconds, double cpu, int64_t frames, double tileShare) {
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["ms_median"] = seconds[seconds.size() / 2] * 1000.0;
+    state.counters["ms_p99"] = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)] * 1000.0;
+    state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / static_cast<double>(frames);
+    state.counters["tiles_drawn_share"] = tileShare / static_cast<double>(frames);
+}
+
+void software_frame(benchmark::State& state) {
+    platform::RasterRowPool::setThreadCount(static_cast<int>(state.range(1)));
+    platform::TestHost host(testsupport::StartSceneOptions());
+    const int level = static_cast<int>(state.range(2));
+    if (level != 1) {
+        // A developer's way into the level once the home has loaded.
+        host.runtime().device().isDevelopmentBuild = true;
+        tovanest::StageEntry::Install(host.runtime(), level);
+    }
+    tovanest::startPlatformServices(host.runtime());
+    testsupport::AnswerEveryRequest();
+    tovanest::HeadlessPlayer::Install(host.runtime(), true);
+    RasteriseOnly software;
+    platform::Renderer& renderer = platform::Renderer::install(host.runtime());
+    renderer.setScreenDrawing(drawingOf(state.range(0)));
+    const bool inLevel = host.pumpUntil(
+        [] { return platform::Log::contains(platform::LogLevel::Info, "Screen state: GameState"); }, 3000, 600.0);
+    if (!inLevel) {
+        state.SkipWithError("the player did not reach the level");
+        return;
+    }
+    renderer.setBackend(&software);
+    host.step(2);  // the first drawn frames grow the buffers
+    constexpr int kFrames = 600;
+    std::vector<double> seconds;
+    seconds.reserve(kFrames);
+    double cpu = 0.0, tiles = 0.0;
+    for (auto _ : state) {
+        seconds.clear();
+        const double cpuBefore = cpuSeconds();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            host.step();
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            tiles += static_cast<double>(renderer.screenTilesDrawn()) / std::max(1, renderer.screenTiles());
+        }
+        cpu += cpuSeconds() - cpuBefore;
+    }
+    frameCounters(state, seconds, cpu, state.iterations() * kFrames, tiles);
+    renderer.setBackend(nullptr);
+    platform::RasterRowPool::setThreadCount(0);
+}
+BENCHMARK(software_frame)->Apply(levelArgs)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void software_still(benchmark::State& state) {
+    platform::RasterRowPool::setThreadCount(static_cast<int>(state.range(1)));
+    platform::TestHost host(testsupport::StartSceneOptions());
+    tovanest::startPlatformServices(host.runtime());
+    testsupport::AnswerEveryRequest();
+    RasteriseOnly software;
+    platform::Renderer& renderer = platform::Renderer::install(host.runtime());
+    renderer.setScreenDrawing(drawingOf(state.range(0)));
+    host.step(150);  // the start screen, standing still
+    renderer.setBackend(&software);
+    host.step(2);
+    std::vector<double> seconds;
+    double tiles = 0.0;
+    const double cpuBefore = cpuSeconds();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        host.step();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        tiles += static_cast<double>(renderer.screenTilesDrawn()) / std::max(1, renderer.screenTiles());
+    }
+    frameCounters(state, seconds, cpuSeconds() - cpuBefore, state.iterations(), tiles);
+    renderer.setBackend(nullptr);
+    platform::RasterRowPool::setThreadCount(0);
+}
+BENCHMARK(software_still)->Apply(softwareArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

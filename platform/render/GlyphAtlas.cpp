@@ -25,6 +25,8 @@ void GlyphAtlas::grow(int height) {
     if (height <= m_image.height) return;
     int next = std::max(m_image.height, 64);
     while (next < height) next *= 2;
+    // The new number first: whoever watches the versions still finds the old pixels.
+    m_version = PixelVersion::next();
     m_image.width = kWidth;
     // Rows are stored top first, so the new rows go at the end and every glyph keeps its place.
     m_image.rgba.resize(static_cast<size_t>(kWidth) * static_cast<size_t>(next) * 4, 0);
@@ -32,7 +34,6 @@ void GlyphAtlas::grow(int height) {
         m_image.rgba[i] = m_image.rgba[i + 1] = m_image.rgba[i + 2] = 255;
     }
     m_image.height = next;
-    m_version = PixelVersion::next();
 }
 
 const AtlasGlyph& GlyphAtlas::glyph(uint32_t glyph) {
@@ -50,6 +51,7 @@ const AtlasGlyph& GlyphAtlas::glyph(uint32_t glyph) {
             m_shelfHeight = 0;
         }
         grow(m_shelfY + h);
+        m_version = PixelVersion::next();  // before the pixels change
         placed.x = m_shelfX + kPadding;
         placed.y = m_shelfY + kPadding;
         placed.width = bitmap.width;
@@ -61,7 +63,6 @@ const AtlasGlyph& GlyphAtlas::glyph(uint32_t glyph) {
                                                        static_cast<size_t>(col)];
             }
         }
-        m_version = PixelVersion::next();
         m_shelfX += w;
         m_shelfHeight = std::max(m_shelfHeight, h);
     }

@@ -19,14 +19,24 @@ public:
 
     // Sets the size (negative sizes read 0) and uncovers every pixel.
     void resize(int width, int height) {
-        m_width = width > 0 ? width : 0;
-        m_height = height > 0 ? height : 0;
+        width = width > 0 ? width : 0;
+        height = height > 0 ? height : 0;
+        if (width == m_width && height == m_height) {
+            clear();
+            return;
+        }
+        m_width = width;
+        m_height = height;
         m_covered.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
         m_shapeKnown = false;
+        m_marked = false;
+        m_signature = 0;
     }
     void clear() {
-        m_covered.assign(m_covered.size(), 0);
+        if (m_marked) m_covered.assign(m_covered.size(), 0);
         m_shapeKnown = false;
+        m_marked = false;
+        m_signature = 0;
     }
 
     int width() const { return m_width; }
@@ -41,6 +51,7 @@ public:
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
         m_covered[index(x, y)] = 1;
         m_shapeKnown = false;
+        m_marked = true;
     }
     size_t coveredCount() const {
         size_t n = 0;
@@ -55,6 +66,16 @@ public:
         bool operator==(const Box&) const = default;
     };
     enum class Shape { Empty, Rectangle, Other };
+
+    // A number for the draws that made the marks since the last clear (Rasterizer::drawIntoMask
+    // notes each), so that two masks made by the same draws have the same number.
+    // Marks made by cover() alone count only through noteDraw.
+    uint64_t signature() const { return m_signature; }
+    void noteDraw(uint64_t draw) { m_signature = fold(m_signature, draw); }
+    // The signature after one more draw.
+    static uint64_t fold(uint64_t signature, uint64_t draw) {
+        return (signature ^ draw) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull;
+    }
     Shape shape() const;
     const Box& box() const { return m_box; }  // the rectangle, when shape() says so
 
@@ -64,6 +85,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_covered;
+    bool m_marked = false;  // a pixel may be covered
+    uint64_t m_signature = 0;
     mutable bool m_shapeKnown = false;
     mutable Shape m_shape = Shape::Empty;
     mutable Box m_box;

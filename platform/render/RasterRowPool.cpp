@@ -12,28 +12,34 @@ namespace platform {
 
 namespace {
 
+// Set on a thread while it draws a band: a call made from inside one runs by itself.
+thread_local bool t_inBand = false;
+
+int threadsFor(int asked) {
+    if (asked > 0) return std::min(asked, RasterRowPool::kMaxThreads);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, RasterRowPool::kMaxThreads);
+}
+
 class Pool {
 public:
     using BandFn = int64_t (*)(void*, int, int);
 
-    Pool() {
-        const unsigned cores = std::thread::hardware_concurrency();
-        const int threads = std::clamp(static_cast<int>(cores), 1, 8);
-        for (int i = 1; i < threads; ++i) m_workers.emplace_back([this] { work(); });
+    Pool() { start(threadsFor(0)); }
+    ~Pool() { stop(); }
+
+    void resize(int threads) {
+        std::lock_guard<std::mutex> caller(m_callerMutex);
+        if (threads == static_cast<int>(m_workers.size()) + 1) return;
+        stop();
+        start(threads);
     }
-    ~Pool() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (std::thread& t : m_workers) t.join();
-    }
+    int threads() const { return static_cast<int>(m_workers.size()) + 1; }
 
     int64_t run(int begin, int end, BandFn fn, void* body) {
+        if (t_inBand || m_workers.empty() || end - begin < 2) return fn(body, begin, end);
         std::unique_lock<std::mutex> caller(m_callerMutex, std::try_to_lock);
-        if (!caller.owns_lock() || m_workers.empty() || end - begin < 2) return fn(body, begin, end);
+        if (!caller.owns_lock()) return fn(body, begin, end);
         std::unique_lock<std::mutex> lock(m_mutex);
         // Several bands a thread: threads that wake late still find work.
         m_job = Job{fn, body, begin, end, std::min(4 * (static_cast<int>(m_workers.size()) + 1), end - begin), 0, 0, 0};
@@ -55,6 +61,22 @@ private:
         int64_t sum = 0;
     };
 
+    void start(int threads) {
+        m_stop = false;
+        m_stopping = false;
+        for (int i = 1; i < threads; ++i) m_workers.emplace_back([this] { work(); });
+    }
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_workers) t.join();
+        m_workers.clear();
+    }
+
     // Takes bands of the current job until none is left; `lock` holds m_mutex.
     void drawBands(std::unique_lock<std::mutex>& lock) {
         while (m_job.next < m_job.bands) {
@@ -64,7 +86,9 @@ private:
             const int from = job.begin + static_cast<int>(static_cast<int64_t>(rows) * band / job.bands);
             const int to = job.begin + static_cast<int>(static_cast<int64_t>(rows) * (band + 1) / job.bands);
             lock.unlock();
+            t_inBand = true;
             const int64_t drawn = job.fn(job.body, from, to);
+            t_inBand = false;
             lock.lock();
             m_job.sum += drawn;
             if (++m_job.completed == m_job.bands) m_done.notify_all();
@@ -103,11 +127,17 @@ private:
     std::vector<std::thread> m_workers;
 };
 
+Pool& pool() {
+    static Pool instance;
+    return instance;
+}
+
 }  // namespace
 
-int64_t RasterRowPool::run(int begin, int end, BandFn fn, void* body) {
-    static Pool pool;
-    return pool.run(begin, end, fn, body);
-}
+int64_t RasterRowPool::run(int begin, int end, BandFn fn, void* body) { return pool().run(begin, end, fn, body); }
+
+void RasterRowPool::setThreadCount(int threads) { pool().resize(threadsFor(threads)); }
+
+int RasterRowPool::threadCount() { return pool().threads(); }
 
 }  // namespace platform

@@ -2,24 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <vector>
 
 #include "platform/device/Log.h"
 #include "platform/render/GpuBatcher.h"
+#include "platform/render/RasterFrame.h"
 #include "platform/render/RasterRowPool.h"
 
 
 namespace platform {
-
-// A quad in the rasteriser's working form: a local rectangle in double, the texture rectangle it
-// shows and the full local-to-target map (flips folded in).
-struct Rasterizer::Piece {
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;  // local rectangle, x0 < x1, y0 < y1
-    double u0 = 0.0, v0 = 0.0, u1 = 1.0, v1 = 1.0;  // uv at (x0, y0) and (x1, y1)
-    RasterAffine toTarget;
-    Color tint = Color::white();
-};
 
 namespace {
 
@@ -170,6 +166,50 @@ struct AxisSpan {
 thread_local std::vector<AxisSpan> t_columns;
 thread_local std::vector<AxisSpan> t_rows;
 
+#if defined(__SSE2__)
+// Two channels at a time: each lane does the very IEEE operations of one channel of the plain
+// code, in the same order (no fused multiply-add), so the bytes are the same.
+struct Pair2 {
+    __m128d rg, ba;
+};
+
+[[gnu::always_inline]] inline __m128d clamp01(__m128d v) {
+    // maxpd gives its second operand for NaN, as clamp01 reads NaN as 0; -0 becomes +0 as well.
+    return _mm_min_pd(_mm_max_pd(v, _mm_setzero_pd()), _mm_set1_pd(1.0));
+}
+
+[[gnu::always_inline]] inline Pair2 fractions(const uint8_t* p) {
+    return {_mm_set_pd(kByte.of[p[1]], kByte.of[p[0]]), _mm_set_pd(kByte.of[p[3]], kByte.of[p[2]])};
+}
+
+// toByte of the four channels, stored.
+[[gnu::always_inline]] inline void storeBytes(uint8_t* dst, __m128d rg, __m128d ba) {
+    const __m128d k255 = _mm_set1_pd(255.0), half = _mm_set1_pd(0.5);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(clamp01(rg), k255), half));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(clamp01(ba), k255), half));
+    const __m128i four = _mm_unpacklo_epi64(lo, hi);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(four, four), _mm_setzero_si128());
+    const int packed = _mm_cvtsi128_si32(bytes);
+    std::memcpy(dst, &packed, 4);
+}
+
+[[gnu::always_inline]] inline void blendPair(uint8_t* dst, __m128d rg, __m128d ba) {
+    const double a = clamp01(_mm_cvtsd_f64(_mm_unpackhi_pd(ba, ba)));
+    // Nothing of the source: every channel would come back as it was (b / 255 * 255 rounds to b).
+    if (a == 0.0) return;
+    const __m128d va = _mm_set1_pd(a), keep = _mm_set1_pd(1.0 - a);
+    const Pair2 under = fractions(dst);
+    // rgb = src·a + dst·(1 − a); alpha = a + dst·(1 − a), a being 1·a exactly.
+    const __m128d srcBa = _mm_move_sd(_mm_set1_pd(1.0), clamp01(ba));
+    const __m128d outRg = _mm_add_pd(_mm_mul_pd(clamp01(rg), va), _mm_mul_pd(under.rg, keep));
+    const __m128d outBa = _mm_add_pd(_mm_mul_pd(srcBa, va), _mm_mul_pd(under.ba, keep));
+    storeBytes(dst, outRg, outBa);
+}
+
+[[gnu::always_inline]] inline void blend(uint8_t* dst, Rgba src) {
+    blendPair(dst, _mm_set_pd(src.g, src.r), _mm_set_pd(src.a, src.b));
+}
+#else
 [[gnu::always_inline]] inline void blend(uint8_t* dst, Rgba src) {
     double a = clamp01(src.a);
     // Nothing of the source: every channel would come back as it was (b / 255 * 255 rounds to b).
@@ -184,6 +224,7 @@ thread_local std::vector<AxisSpan> t_rows;
     dst[2] = toByte(b);
     dst[3] = toByte(outA);
 }
+#endif
 
 // Whether an opaque texel blended at full alpha gives back its own bytes (b / 255 * 255 rounding
 // to b, for every b), so that it can be copied.
@@ -270,6 +311,14 @@ void Rasterizer::clear(Color color) {
 
 void Rasterizer::clear(Color color, Rect region) {
     if (m_target.empty()) return;
+    if (m_recorder != nullptr && m_gpu == nullptr) {
+        RasterCommand command;
+        command.kind = RasterCommand::Kind::Clear;
+        command.clip = region;
+        command.color = color;
+        m_recorder->record(command);
+        return;
+    }
     if (m_gpu != nullptr) {
         const std::optional<GpuClip> box = m_gpu->clipOf(region.xMin(), region.yMin(), region.xMax(), region.yMax());
         if (!box) return;
@@ -287,6 +336,12 @@ void Rasterizer::clear(Color color, Rect region) {
     int px1 = clampToInt(std::ceil(xMax - 0.5), 0, m_target.width);
     int py0 = clampToInt(std::ceil(yMin - 0.5), 0, m_target.height);
     int py1 = clampToInt(std::ceil(yMax - 0.5), 0, m_target.height);
+    if (m_region) {
+        px0 = std::max(px0, m_regionX0);
+        px1 = std::min(px1, m_regionX1);
+        py0 = std::max(py0, m_regionY0);
+        py1 = std::min(py1, m_regionY1);
+    }
     if (px1 <= px0) return;
     for (int y = py0; y < py1; ++y) {
         uint8_t* row = m_target.pixel(px0, y);
@@ -328,6 +383,18 @@ Rasterizer::Piece Rasterizer::pieceOf(const RasterQuad& quad) {
 
 int64_t Rasterizer::drawPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
                               RasterMask* maskOut, float alphaCutoff) const {
+    if (m_recorder != nullptr && m_gpu == nullptr && shade != Shade::Mask) {
+        RasterCommand command;
+        command.kind = shade == Shade::Solid ? RasterCommand::Kind::Solid : RasterCommand::Kind::Texture;
+        command.piece = piece;
+        if (source != nullptr) command.source = *source;
+        if (fill != nullptr) command.fill = *fill;
+        command.clip = m_clip;
+        command.mask = m_mask;
+        command.maskMode = m_maskMode;
+        m_recorder->record(command);
+        return 0;
+    }
     if (m_gpu == nullptr || shade == Shade::Mask) return rasterPiece(piece, shade, source, fill, maskOut, alphaCutoff);
     if (gpuPiece(piece, shade, source, fill)) return 0;
     return compositePiece(piece, shade, source, fill);
@@ -426,6 +493,14 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
     int x1 = clampToInt(std::ceil(maxX - 0.5), -1, width - 1);
     int y0 = clampToInt(std::floor(minY - 0.5), 0, height);
     int y1 = clampToInt(std::ceil(maxY - 0.5), -1, height - 1);
+    if (m_region && shade != Shade::Mask) {
+        // Every value below is worked out per pixel (or per column and row) from the quad
+        // alone, so a piece cut to the region draws the region's pixels as the whole one does.
+        x0 = std::max(x0, m_regionX0);
+        x1 = std::min(x1, m_regionX1 - 1);
+        y0 = std::max(y0, m_regionY0);
+        y1 = std::min(y1, m_regionY1 - 1);
+    }
 
     double clipX0 = 0, clipX1 = 0, clipY0 = 0, clipY1 = 0;
     bool clipped = shade != Shade::Mask && m_clip.has_value();
@@ -472,7 +547,8 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
     // Rows go to the row pool's threads for a large piece: each pixel depends only on itself, so
     // the picture is the same however the rows are shared out. (The scratch is this thread's.)
     // Marks in a mask are made on the asking thread: the mask's bookkeeping is not shared.
-    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels && shade != Shade::Mask;
+    const bool large = static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kParallelPixels && shade != Shade::Mask &&
+                       !m_region;
     if (upright && shade == Shade::Mask) {
         // A mask's coverage needs only the sampled alpha, the very value the general loop
         // compares.
@@ -538,6 +614,11 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
         const bool inside = m_maskMode == RasterMaskMode::VisibleInside;
         auto drawUpright = [&](int from, int to) -> int64_t {
             int64_t count = 0;
+            bool blended = false;  // lastUnder blended with the solid colour gives lastOver
+            uint32_t lastUnder = 0, lastOver = 0;
+#if defined(__SSE2__)
+            const __m128d tintRg = _mm_set_pd(tint.g, tint.r), tintBa = _mm_set_pd(tint.a, tint.b);
+#endif
             from = std::max(from, ys);
             to = std::min(to, ye + 1);
             for (int y = from; y < to; ++y) {
@@ -556,17 +637,30 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
                     }
                     ++count;
                     if (shade == Shade::Solid) {
-                        if (solidCopy)
+                        if (solidCopy) {
                             std::copy(solidBytes, solidBytes + 4, out);
-                        else
-                            blend(out, tint);
+                        } else {
+                            // A see-through colour gives the same bytes over the same bytes: runs
+                            // of one background blend once.
+                            uint32_t under;
+                            std::memcpy(&under, out, 4);
+                            if (!blended || under != lastUnder) {
+                                lastUnder = under;
+                                blend(out, tint);
+                                std::memcpy(&lastOver, out, 4);
+                                blended = true;
+                            } else {
+                                std::memcpy(out, &lastOver, 4);
+                            }
+                        }
                         continue;
                     }
                     const double fx = col.texture.frac;
                     Rgba texel;
                     if (point || (fx == 0.0 && fy == 0.0)) {
                         const uint8_t* p = r0 + static_cast<size_t>(col.texture.i0) * 4;
-                        if (white && p[3] == 0) continue;  // blends to what was there
+                        // No alpha blends to what was there, whatever the tint.
+                        if (p[3] == 0) continue;
                         if (copyOpaque && p[3] == 255) {
                             std::copy(p, p + 4, out);
                             continue;
@@ -577,13 +671,45 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
                         const uint8_t* p10 = r0 + static_cast<size_t>(col.texture.i1) * 4;
                         const uint8_t* p01 = r1 + static_cast<size_t>(col.texture.i0) * 4;
                         const uint8_t* p11 = r1 + static_cast<size_t>(col.texture.i1) * 4;
-                        if (white && (p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+                        if ((p00[3] | p10[3] | p01[3] | p11[3]) == 0) continue;
+                        // Four equal opaque texels mix to that texel within a few units in the
+                        // last place, which a white tint's blend rounds back to its very bytes.
+                        if (copyOpaque && p00[3] == 255) {
+                            uint32_t t00, t10, t01, t11;
+                            std::memcpy(&t00, p00, 4);
+                            std::memcpy(&t10, p10, 4);
+                            std::memcpy(&t01, p01, 4);
+                            std::memcpy(&t11, p11, 4);
+                            if (t00 == t10 && t00 == t01 && t00 == t11) {
+                                std::memcpy(out, p00, 4);
+                                continue;
+                            }
+                        }
+#if defined(__SSE2__)
+                        const __m128d wx0 = _mm_set1_pd(1.0 - fx), wx1 = _mm_set1_pd(fx);
+                        const __m128d wy0 = _mm_set1_pd(1.0 - fy), wy1 = _mm_set1_pd(fy);
+                        const Pair2 c00 = fractions(p00), c10 = fractions(p10), c01 = fractions(p01), c11 = fractions(p11);
+                        auto mix = [&](__m128d v00, __m128d v10, __m128d v01, __m128d v11) {
+                            const __m128d bottom = _mm_add_pd(_mm_mul_pd(v00, wx0), _mm_mul_pd(v10, wx1));
+                            const __m128d top = _mm_add_pd(_mm_mul_pd(v01, wx0), _mm_mul_pd(v11, wx1));
+                            return _mm_add_pd(_mm_mul_pd(bottom, wy0), _mm_mul_pd(top, wy1));
+                        };
+                        __m128d rg = mix(c00.rg, c10.rg, c01.rg, c11.rg);
+                        __m128d ba = mix(c00.ba, c10.ba, c01.ba, c11.ba);
+                        if (!white) {
+                            rg = _mm_mul_pd(rg, tintRg);
+                            ba = _mm_mul_pd(ba, tintBa);
+                        }
+                        blendPair(out, rg, ba);
+                        continue;
+#else
                         auto mix = [&](int c) {
                             double bottom = kByte.of[p00[c]] * (1.0 - fx) + kByte.of[p10[c]] * fx;
                             double top = kByte.of[p01[c]] * (1.0 - fx) + kByte.of[p11[c]] * fx;
                             return bottom * (1.0 - fy) + top * fy;
                         };
                         texel = {mix(0), mix(1), mix(2), mix(3)};
+#endif
                     }
                     if (!white) texel = {texel.r * tint.r, texel.g * tint.g, texel.b * tint.b, texel.a * tint.a};
                     blend(out, texel);
@@ -644,6 +770,35 @@ int64_t Rasterizer::rasterPiece(const Piece& piece, Shade shade, const RasterSou
     return large ? RasterRowPool::forBands(y0, y1 + 1, drawRows) : drawRows(y0, y1 + 1);
 }
 
+void Rasterizer::setRegion(int x0, int y0, int x1, int y1) {
+    m_region = true;
+    m_regionX0 = x0;
+    m_regionY0 = y0;
+    m_regionX1 = x1;
+    m_regionY1 = y1;
+}
+
+void Rasterizer::draw(const RasterCommand& command) {
+    if (command.kind == RasterCommand::Kind::Clear) {
+        if (command.clip) clear(command.color, *command.clip);
+        return;
+    }
+    const std::optional<Rect> clip = m_clip;
+    const RasterMask* mask = m_mask;
+    const RasterMaskMode mode = m_maskMode;
+    m_clip = command.clip;
+    m_mask = command.mask;
+    m_maskMode = command.maskMode;
+    if (command.kind == RasterCommand::Kind::Solid)
+        m_pixels += drawPiece(command.piece, Shade::Solid, nullptr, nullptr, nullptr, 0.0f);
+    else if (!command.source.empty())
+        m_pixels += drawPiece(command.piece, Shade::Texture, &command.source, command.fill ? &*command.fill : nullptr,
+                              nullptr, 0.0f);
+    m_clip = clip;
+    m_mask = mask;
+    m_maskMode = mode;
+}
+
 void Rasterizer::drawQuad(const RasterQuad& quad, const RasterSource& source) {
     if (source.empty()) return;
     m_pixels += drawPiece(pieceOf(quad), Shade::Texture, &source, nullptr, nullptr, 0.0f);
@@ -660,7 +815,13 @@ void Rasterizer::drawFilled(const RasterQuad& quad, const RasterSource& source, 
 
 void Rasterizer::drawIntoMask(RasterMask& mask, const RasterQuad& quad, const RasterSource& source, float alphaCutoff) const {
     if (source.empty() || mask.width() <= 0 || mask.height() <= 0) return;
-    drawPiece(pieceOf(quad), Shade::Mask, &source, nullptr, &mask, alphaCutoff);
+    const Piece piece = pieceOf(quad);
+    mask.noteDraw(RasterFrame::maskDrawHash(piece, source, alphaCutoff));
+    drawPiece(piece, Shade::Mask, &source, nullptr, &mask, alphaCutoff);
+}
+
+uint64_t Rasterizer::maskDrawHash(const RasterQuad& quad, const RasterSource& source, float alphaCutoff) {
+    return RasterFrame::maskDrawHash(pieceOf(quad), source, alphaCutoff);
 }
 
 void Rasterizer::drawSliced(const RasterQuad& quad, const RasterSource& source, RasterBorder border, float unitsPerTexel) {

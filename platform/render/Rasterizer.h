@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "platform/render/RasterFill.h"
+#include "platform/render/RasterCommand.h"
 #include "platform/render/RasterMask.h"
+#include "platform/render/RasterPiece.h"
 #include "platform/render/RasterQuad.h"
 #include "platform/render/RasterSource.h"
 #include "platform/render/RasterTarget.h"
@@ -14,6 +16,7 @@
 namespace platform {
 
 class GpuBatcher;
+class RasterFrame;
 
 // Texture borders of a 9-slice, in texture pixels: left, bottom, right, top.
 struct RasterBorder {
@@ -80,6 +83,8 @@ public:
     // Marks in `mask` the pixels of the quad where the source's sampled alpha exceeds alphaCutoff
     // (tint, clip and the rasteriser's mask are ignored; nothing is counted).
     void drawIntoMask(RasterMask& mask, const RasterQuad& quad, const RasterSource& source, float alphaCutoff = 0.2f) const;
+    // The number drawIntoMask notes into the mask for that draw (RasterMask::noteDraw).
+    static uint64_t maskDrawHash(const RasterQuad& quad, const RasterSource& source, float alphaCutoff = 0.2f);
 
     // Sends the pieces of later draws to the GPU (GpuBatcher) instead of rasterising them; none
     // rasterises again. The target must then be transparent black: it keeps the pieces the GPU
@@ -89,6 +94,17 @@ public:
     void setGpu(GpuBatcher* gpu) { m_gpu = gpu; }
     GpuBatcher* gpu() const { return m_gpu; }
 
+    // Records later draws and clears into `frame` (as RasterCommand) instead of drawing them, for
+    // the frame to draw them later, tile by tile (RasterFrame); none draws again. Marks made into
+    // a mask are not recorded: they are made at once. Nothing recorded is counted here.
+    void setRecorder(RasterFrame* frame) { m_recorder = frame; }
+    // Draws a recorded command, with the clip and mask it was recorded with, as it would have
+    // been drawn then.
+    void draw(const RasterCommand& command);
+    // Draws only into the pixels [x0, x1) x [y0, y1) (a tile of the target), whatever the clip,
+    // and keeps every draw on this thread. Within the region the pixels come out as without it.
+    void setRegion(int x0, int y0, int x1, int y1);
+
     // Pixels blended since construction or the last reset.
     int64_t pixelsWritten() const { return m_pixels; }
     void resetPixelCount() { m_pixels = 0; }
@@ -96,7 +112,7 @@ public:
     static constexpr int64_t kMaxTiles = 65536;
 
 private:
-    struct Piece;
+    using Piece = RasterPiece;
     enum class Shade { Texture, Solid, Mask };
     // Draws one quad piece and answers how many pixels it blended (or marked, for Shade::Mask).
     int64_t drawPiece(const Piece& piece, Shade shade, const RasterSource* source, const RasterFill* fill,
@@ -115,6 +131,9 @@ private:
     RasterMaskMode m_maskMode = RasterMaskMode::None;
     int64_t m_pixels = 0;
     GpuBatcher* m_gpu = nullptr;
+    RasterFrame* m_recorder = nullptr;
+    bool m_region = false;  // draws are cut to [m_regionX0, m_regionX1) x [m_regionY0, m_regionY1)
+    int m_regionX0 = 0, m_regionY0 = 0, m_regionX1 = 0, m_regionY1 = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/device/Screen.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PixelVersion.h"
 #include "platform/render/PostRenderReceiver.h"
 #include "platform/render/RasterMask.h"
 #include "platform/render/Rasterizer.h"
@@ -119,9 +120,24 @@ RasterAffine Renderer::localToTarget(const Camera& camera, const Transform& tran
     return m;
 }
 
-// Not there yet: redrawing only what changed; a frame with nothing new redraws the whole screen.
+RasterMask& Renderer::cameraMask(size_t n) {
+    while (m_masks.size() <= n) m_masks.push_back(std::make_unique<RasterMask>());
+    return *m_masks[n];
+}
+
 void Renderer::renderPhase() {
     m_pixels = 0;
+    m_camerasMasked = 0;
+    // While the screen's draws are recorded, a picture they read must not change under them:
+    // before one does, what was recorded is drawn (PixelVersion). The recording ends with the
+    // phase, whatever happens in it.
+    struct Recording {
+        Renderer& renderer;
+        ~Recording() {
+            PixelVersion::watch(nullptr, nullptr);
+            if (renderer.m_frame.recording()) renderer.m_pixels += renderer.m_frame.finish();
+        }
+    } recording{*this};
     m_frameCaptures.insert(m_frameCaptures.end(), std::make_move_iterator(m_pendingCaptures.begin()),
                            std::make_move_iterator(m_pendingCaptures.end()));
     m_pendingCaptures.clear();
@@ -139,7 +155,14 @@ void Renderer::renderPhase() {
             m_screen.width = w;
             m_screen.height = h;
             m_screen.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-            Rasterizer(RasterTarget::of(m_screen)).clear(Color(0.0f, 0.0f, 0.0f, 1.0f));  // opaque black
+            const Color black(0.0f, 0.0f, 0.0f, 1.0f);  // opaque
+            if (m_screenDrawing == ScreenDrawing::Direct) {
+                Rasterizer(RasterTarget::of(m_screen)).clear(black);
+                m_frame.forget();
+            } else {
+                m_frame.begin(RasterTarget::of(m_screen), black, m_screenDrawing == ScreenDrawing::AllTiles);
+                PixelVersion::watch([](void* frame) { static_cast<RasterFrame*>(frame)->flush(); }, &m_frame);
+            }
         }
         if (m_gpu != nullptr) {
             // What the GPU cannot draw is rasterised into this picture, which stays clear.
@@ -173,8 +196,11 @@ void Renderer::renderPhase() {
         for (const auto& overlay : m_overlays) overlays->push_back(overlay.second);
         if (m_rasterScreen) {
             Rasterizer screen(RasterTarget::of(m_screen));
+            if (m_frame.recording()) screen.setRecorder(&m_frame);
             for (const auto& overlay : *overlays) (*overlay)(screen);
             m_pixels += screen.pixelsWritten();
+            PixelVersion::watch(nullptr, nullptr);
+            if (m_frame.recording()) m_pixels += m_frame.finish();
         }
         if (m_gpu != nullptr) {
             Rasterizer screen(RasterTarget::of(m_gpuLayer));
@@ -197,11 +223,15 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
     // drawn from there on the GPU too), or the screen, rasterised, on the GPU or both.
     RasterTarget pixels[2];
     GpuBatcher* gpu[2] = {nullptr, nullptr};
+    RasterFrame* recorder[2] = {nullptr, nullptr};
     int paths = 0;
     if (target) {
         pixels[paths++] = RasterTarget::of(*target);
     } else if (toScreen) {
-        if (m_rasterScreen) pixels[paths++] = RasterTarget::of(m_screen);
+        if (m_rasterScreen) {
+            if (m_frame.recording()) recorder[paths] = &m_frame;
+            pixels[paths++] = RasterTarget::of(m_screen);
+        }
         if (m_gpu != nullptr) {
             gpu[paths] = m_gpu;
             pixels[paths++] = RasterTarget::of(m_gpuLayer);
@@ -210,19 +240,33 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
     if (paths == 0 || pixels[0].empty()) return;
 
     Rect viewport = camera.pixelRect();
-    RasterMask& masks = m_masks;
-    masks.resize(pixels[0].width, pixels[0].height);
+    RasterMask& masks = cameraMask(m_camerasMasked++);
     auto spriteMasks = m_spriteMaskLists.lease();
     m_runtime.scene().findObjectsOfType(*spriteMasks);
     {
+        // The camera's mask keeps the marks of the last frame when the same draws would make
+        // them again (its signature tells).
         Rasterizer raster(pixels[0]);
-        for (SpriteMask* mask : *spriteMasks) {
-            if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
-            Ref<Sprite> sprite = mask->sprite();
-            if (!sprite) continue;
-            Bounds b = sprite->bounds();
-            auto sq = spriteQuad(*sprite, Vector2(b.size().x, b.size().y), localToTarget(camera, mask->transform()));
-            if (sq) raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
+        for (int pass = 0; pass < 2; ++pass) {
+            uint64_t signature = 0;
+            for (SpriteMask* mask : *spriteMasks) {
+                if (!mask->isActiveAndEnabled() || culled(camera, mask->gameObject())) continue;
+                Ref<Sprite> sprite = mask->sprite();
+                if (!sprite) continue;
+                Bounds b = sprite->bounds();
+                auto sq = spriteQuad(*sprite, Vector2(b.size().x, b.size().y), localToTarget(camera, mask->transform()));
+                if (!sq) continue;
+                if (pass == 0)
+                    signature = RasterMask::fold(signature, Rasterizer::maskDrawHash(sq->quad, sq->source, mask->alphaCutoff()));
+                else
+                    raster.drawIntoMask(masks, sq->quad, sq->source, mask->alphaCutoff());
+            }
+            if (pass == 0) {
+                if (masks.width() == pixels[0].width && masks.height() == pixels[0].height &&
+                    masks.signature() == signature)
+                    break;
+                masks.resize(pixels[0].width, pixels[0].height);
+            }
         }
     }
 
@@ -242,6 +286,7 @@ void Renderer::rasteriseCamera(Camera& camera, bool toScreen) {
     for (int path = 0; path < paths; ++path) {
         Rasterizer raster(pixels[path]);
         raster.setGpu(gpu[path]);
+        raster.setRecorder(recorder[path]);
         switch (camera.clearFlags()) {
             case CameraClearFlags::SolidColor: raster.clear(camera.backgroundColor(), viewport); break;
             case CameraClearFlags::DepthOnly:  // no depth buffer: nothing to clear

@@ -10,6 +10,7 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/Image.h"
 #include "platform/render/RasterAffine.h"
+#include "platform/render/RasterFrame.h"
 #include "platform/render/RasterMask.h"
 #include "platform/scene/ScratchBuffers.h"
 
@@ -40,6 +41,12 @@ class Transform;
 // frame with a screen capture is drawn both ways (the capture rasterised, the back end's on the
 // GPU).
 //
+// The screen is rasterised in tiles on the row pool's threads (RasterFrame): the frame's draws are
+// recorded, and only the tiles whose draws changed since the last rasterised screen are drawn
+// again; the picture is the very one a full redraw gives. ScreenDrawing chooses another way. The
+// screen's pixels are drawn after the overlays: onPostRender does not see them yet (a camera with
+// a target texture is drawn into it at once, as before).
+//
 // Sprite renderers are a built-in item source. Libraries above (the UI) add their own through
 // addItemSource / addOverlayPass.
 class Renderer {
@@ -53,7 +60,8 @@ public:
     static Renderer& current();
     // Makes sure the runtime has a renderer (its hooks registered).
     static Renderer& install(Runtime& runtime);
-    // Pixels blended by all cameras and overlays in the last render phase (clears not counted).
+    // Pixels blended by all cameras and overlays in the last render phase (clears not counted;
+    // on the screen, only those of the tiles drawn again).
     static int64_t pixelsThisFrame();
 
     // The frame-start hook's order, which polls the back end's input.
@@ -89,6 +97,18 @@ public:
     // Frames whose screen was rasterised.
     int64_t screenFrames() const { return m_screenFrames; }
 
+    // How the screen is rasterised: every draw straight onto it, large quads shared over the row
+    // pool (Direct); recorded and drawn tile by tile on the pool, every tile (AllTiles) or only
+    // the tiles whose draws changed since the last rasterised screen (ChangedTiles, the default).
+    // All three give the same pixels.
+    enum class ScreenDrawing { Direct, AllTiles, ChangedTiles };
+    void setScreenDrawing(ScreenDrawing drawing) { m_screenDrawing = drawing; }
+    ScreenDrawing screenDrawing() const { return m_screenDrawing; }
+    // The screen's tiles (RasterFrame::kTileSize pixels square), and how many the last rasterised
+    // screen drew (all of them when drawn Direct).
+    int screenTiles() const { return m_frame.tileCount(); }
+    int screenTilesDrawn() const { return m_screenDrawing == ScreenDrawing::Direct ? m_frame.tileCount() : m_frame.tilesDrawn(); }
+
     // The map from `transform`'s local x/y plane to the camera's target pixels.
     static RasterAffine localToTarget(const Camera& camera, const Transform& transform);
 
@@ -102,6 +122,8 @@ private:
     void rasteriseCamera(Camera& camera, bool toScreen);
     void postRender(Camera& camera);
     void addSpriteItems(const Camera& camera, DrawList& out);
+    // The mask of the frame's n-th rasterised camera: each keeps its own until the frame is drawn.
+    RasterMask& cameraMask(size_t n);
 
     Runtime& m_runtime;
     std::vector<int> m_hooks;
@@ -124,7 +146,10 @@ private:
     ScratchBuffers<DrawItem> m_drawLists;         // a camera's items, and the sort's scratch
     ScratchBuffers<std::shared_ptr<const ItemSource>> m_sourceLists;
     ScratchBuffers<std::shared_ptr<const OverlayPass>> m_overlayLists;
-    RasterMask m_masks;                           // the sprite-mask coverage of one camera
+    std::vector<std::unique_ptr<RasterMask>> m_masks;  // the sprite-mask coverage of each camera
+    size_t m_camerasMasked = 0;                        // this frame's cameras that took a mask
+    ScreenDrawing m_screenDrawing = ScreenDrawing::ChangedTiles;
+    RasterFrame m_frame;  // the screen's draws, while this frame records them
     std::vector<Capture> m_pendingCaptures;  // wait for the next render phase
     std::vector<Capture> m_frameCaptures;    // rendered this frame, delivered in end of frame
 };

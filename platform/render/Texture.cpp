@@ -74,8 +74,8 @@ bool Texture::loadImage(std::string_view bytes) {
         Log::error("Texture '" + name() + "': loadImage needs PNG bytes: " + error);
         return false;
     }
+    touch();  // before the pixels change
     m_image = std::move(*decoded);
-    touch();
     return true;
 }
 

@@ -31,7 +31,9 @@ public:
     Texture(int width, int height, std::string name = {});
     // Takes the pixels of a decoded picture (rows top to bottom, as PNG stores them).
     Texture(Image image, std::string name);
-    ~Texture() override = default;
+    // Takes a last PixelVersion, so that whoever watches the versions hears of it while the
+    // pixels are still there.
+    ~Texture() override { touch(); }
 
     static constexpr int kMaxSize = 16384;
 

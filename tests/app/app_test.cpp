@@ -878,6 +878,21 @@ TEST_F(AppRun, CaptureOptionsNeedAPathAndAFrameInsideTheRun) {
     EXPECT_EQ(ok.exitCode, 0) << ok.text;
 }
 
+// The rasteriser's thread count is a setting of the command line: 1 to 8.
+TEST_F(AppRun, RasterThreadsAreOneToEight) {
+    for (const char* bad : {"--raster-threads", "--raster-threads 0", "--raster-threads 9", "--raster-threads two"}) {
+        SCOPED_TRACE(bad);
+        RunResult r = run("--headless --frames 3 --data-dir '" + dataDir() + "' " + bad);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.text.find("--raster-threads needs a number of threads from 1 to 8"), std::string::npos) << r.text;
+    }
+    const fs::path shot = m_dir / "one-thread.png";
+    RunResult ok = run("--headless --frames 3 --raster-threads 1 --capture '" + shot.string() + "' --data-dir '" +
+                       dataDir() + "'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.text;
+    EXPECT_TRUE(fs::exists(shot));
+}
+
 // ---- the window ----
 
 std::optional<platform::Image> readPng(const fs::path& path) {

@@ -28,11 +28,41 @@ Image Texels(int w, int h) {
     return img;
 }
 
+// Diagonal bands of equal texels, three wide, opaque but for one half-seen band: a bilinear
+// sample inside a band mixes four equal texels, one across a band's corner three of them.
+Image Blocks(int w, int h) {
+    Image img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int block = (x + (h - 1 - y)) / 3;  // y counts rows from the top
+            uint8_t* p = &img.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(block * 53 + 1);
+            p[1] = static_cast<uint8_t>(200 - block * 29);
+            p[2] = static_cast<uint8_t>(block * block * 3);
+            p[3] = block == 3 ? 128 : 255;
+        }
+    }
+    return img;
+}
+
 Image Background(int w, int h) {
     Image img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
     for (size_t i = 0; i < img.rgba.size(); ++i) img.rgba[i] = static_cast<uint8_t>(i * 7 + (i >> 5));
     return img;
 }
+
+// Rows of one colour each, as a panel's background is.
+Image Stripes(int w, int h) {
+    Image img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (size_t i = 0; i < img.rgba.size(); ++i) {
+        const size_t row = i / (static_cast<size_t>(w) * 4);
+        img.rgba[i] = static_cast<uint8_t>((i % 4) == 3 ? 255 : row / 4 * 40 + (i % 4) * 70);
+    }
+    return img;
+}
+
+enum class Picture { Mixed, Blocks };
+enum class Under { Varied, Stripes };
 
 struct Case {
     const char* name;
@@ -44,6 +74,8 @@ struct Case {
     RasterMaskMode mask;
     bool flipX;
     bool solid;
+    Picture picture = Picture::Mixed;
+    Under under = Under::Varied;
 };
 
 TEST(RasterFastPath, UprightQuadsComeOutAsThePerPixelWayDrawsThem) {
@@ -74,14 +106,24 @@ TEST(RasterFastPath, UprightQuadsComeOutAsThePerPixelWayDrawsThem) {
          FilterMode::Point, {}, RasterMaskMode::None, false, true},
         {"a half-seen solid colour, clipped", Rect(0, 0, 8, 6), 2.2, 1.7, 3, 4, Color(0.3f, 0.6f, 0.9f, 0.45f),
          FilterMode::Point, Rect(4, 4, 9, 9), RasterMaskMode::None, false, true},
+        {"a half-seen solid colour over runs of one colour", Rect(0, 0, 8, 6), 4.5, 4.5, 1, 1,
+         Color(0.7f, 0.2f, 0.5f, 0.3f), FilterMode::Point, {}, RasterMaskMode::None, false, true, Picture::Mixed,
+         Under::Stripes},
+        {"blocks of equal texels, white, bilinear", Rect(0, 0, 8, 6), 3.7, 4.3, 0.3, 0.6, white, FilterMode::Bilinear,
+         {}, RasterMaskMode::None, false, false, Picture::Blocks},
+        {"blocks of equal texels, tinted, bilinear", Rect(0, 0, 8, 6), 3.7, 4.3, 0.3, 0.6, tinted,
+         FilterMode::Bilinear, {}, RasterMaskMode::None, false, false, Picture::Blocks},
+        {"blocks of equal texels, white, inside a mask", Rect(0, 0, 8, 6), 4.1, 3.9, 0.0, 0.0, white,
+         FilterMode::Bilinear, {}, RasterMaskMode::VisibleInside, false, false, Picture::Blocks, Under::Stripes},
     };
-    const Image texels = Texels(8, 6);
+    const Image mixed = Texels(8, 6), blocks = Blocks(8, 6);
     RasterMask mask(40, 30);
     for (int y = 5; y < 22; ++y)
         for (int x = 3 + y % 4; x < 30; x += 2) mask.cover(x, y);  // a comb: no rectangle
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Image quick = Background(40, 30), general = quick;
+        Image quick = c.under == Under::Varied ? Background(40, 30) : Stripes(40, 30), general = quick;
+        const Image& texels = c.picture == Picture::Mixed ? mixed : blocks;
         RasterQuad quad;
         quad.local = c.local;
         quad.toTarget = RasterAffine{c.scaleX, 0.0, 0.0, c.scaleY, c.tx, c.ty};

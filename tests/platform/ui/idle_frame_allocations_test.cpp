@@ -207,5 +207,26 @@ TEST_F(IdleFrames, DrawnToTheScreenMakeNoHeapAllocation) {
     Renderer::current().setBackend(nullptr);
 }
 
+// A sprite that moves every frame: the screen's draws are recorded and the tiles they changed
+// drawn again on the row pool's threads, from buffers kept from frame to frame.
+TEST_F(IdleFrames, DrawnWithASpriteMovingMakeNoHeapAllocation) {
+    WatchedScreen screen;
+    Renderer& renderer = Renderer::current();
+    renderer.setBackend(&screen);
+    m_label->setEnabled(false);
+    Transform& tile = host.runtime().scene().find("Tile")->transform();
+    int frame = 0;
+    host.runtime().registerPhaseHook(Phase::Update, [&] {
+        ++frame;
+        tile.setPosition({static_cast<float>(frame % 40) - 20.0f, 0.0f, 0.0f});
+    });
+    host.step(45);  // every place the sprite goes to has been drawn once
+    const std::vector<int64_t> counts = allocationsPerFrame(host, 120);
+    EXPECT_EQ(counts, std::vector<int64_t>(120, 0)) << "allocating frames:" << describe(counts);
+    EXPECT_GT(renderer.screenTilesDrawn(), 0) << "the sprite's tiles are drawn again";
+    EXPECT_LT(renderer.screenTilesDrawn(), renderer.screenTiles()) << "the others are left as they were";
+    renderer.setBackend(nullptr);
+}
+
 }  // namespace
 }  // namespace platform
