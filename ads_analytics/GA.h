@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ads_analytics/PacedEventQueue.h"
@@ -36,6 +37,16 @@ public:
         std::string itemType;
         std::string itemId;
     };
+    // A store purchase: amount in cents, with the store's purchase data and signature.
+    struct Business {
+        std::string currency;
+        int amount;
+        std::string itemType;
+        std::string itemId;
+        std::string cartType;
+        std::string receipt;
+        std::string signature;
+    };
     static constexpr float kSendInterval = 1.0f;
     // Once every logged event is sent and this many are kept, the kept ones are dropped.
     static constexpr size_t kKeptEvents = PacedEventQueue<Event>::kKeptEvents;
@@ -49,6 +60,8 @@ public:
                      std::string_view itemId);
     // A progression event; kept in Stages() (not paced).
     void LogStage(StageStatus status, std::string_view name, std::string_view sub1, std::string_view sub2);
+    // A purchase's business event; kept in Businesses() (not paced).
+    void LogBusinessEvent(Business business) { m_businesses.push_back(std::move(business)); }
     void Update();
 
     // The logged events in order: the first SentCount() were sent, the rest wait.
@@ -56,10 +69,12 @@ public:
     size_t SentCount() const { return m_queue.SentCount(); }
     const std::vector<Resource>& Resources() const { return m_resources; }
     const std::vector<Stage>& Stages() const { return m_stages; }
+    const std::vector<Business>& Businesses() const { return m_businesses; }
 
 private:
     std::vector<Resource> m_resources;
     std::vector<Stage> m_stages;
+    std::vector<Business> m_businesses;
     PacedEventQueue<Event> m_queue{kSendInterval};
 };
 

@@ -6,10 +6,12 @@
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
 #include "home/MapFtue.h"
+#include "home/app/TovanesteApp.h"
 #include "play/BoardHooksPlay.h"
 #include "play/LevelDebugSwitches.h"
 #include "play/LevelListeners.h"
 #include "play/WindowsAbove.h"
+#include "shop/PurchaseListeners.h"
 #include "shop/UIShop.h"
 #include "social/UIGetMoreHeart.h"
 #include "ui/windows/UIWindowManager.h"
@@ -43,6 +45,9 @@ void GameAnswers::Fill() {
     FillWindow<UIShop>();
     FillWindow<UIGetMoreHeart>();
     FillWindow<UISettingSail>();
+    PurchaseListeners::addUnExpectFlow = [](std::function<void()> action) {
+        if (TovanesteApp* app = TovanesteApp::RealInstance()) app->AddUnExpectFlow(std::move(action));
+    };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
 }
 

@@ -50,6 +50,11 @@ public:
     // m_isFull as it is set.
     bool Full() const { return m_isFull; }
 
+    // The bank was bought. Not there yet: the bank's own purchase road (its new level and savings);
+    // the purchases are only counted.
+    void OnBuySuccess() { ++BuyCount; }
+    int BuyCount = 0;
+
     bool m_isActive = false;
     bool m_isFull = false;
     // The last win filled the bank, or made it full; the home screen plays its animation once and

@@ -40,9 +40,17 @@ public:
     // "Subscribe_Daily") and counts the grant.
     void SendDailyReward();
 
+    // The subscription removes interstitial ads (the ad facade's purchase tag). Not there yet:
+    // the perk's own record; it only tags the ad facade.
+    void RemoveAds();
+    // The subscription's purchase event. Not there yet: the event's parameters; the purchases
+    // are only counted.
+    void LogEventSubscribeBuy() { ++SubscribeBuyEvents; }
+    int SubscribeBuyEvents = 0;
+
     bool m_isActive = false;
     bool m_dailyRewardDue = false;
-    // The VIP subscription runs. Not there yet: the subscription's purchase; it stays as it is set.
+    // The VIP subscription runs: set by the store adapter from the billing service's reports.
     bool isSubscribed = false;
     int SentDailyRewards = 0;
 };
