@@ -11,6 +11,8 @@
 #include "play/LevelDebugSwitches.h"
 #include "play/LevelListeners.h"
 #include "play/WindowsAbove.h"
+#include "home/HudManager.h"
+#include "shop/PiggyBankManager.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/UIShop.h"
 #include "social/UIGetMoreHeart.h"
@@ -48,6 +50,8 @@ void GameAnswers::Fill() {
     PurchaseListeners::addUnExpectFlow = [](std::function<void()> action) {
         if (TovanesteApp* app = TovanesteApp::RealInstance()) app->AddUnExpectFlow(std::move(action));
     };
+    PiggyBankManager::refreshHud = [] { HudManager::RefreshData(); };
+    PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
 }
 

@@ -16,6 +16,7 @@
 #include "player/LocalUser.h"
 #include "player/GameUserItemManager.h"
 #include "player/StoredBooking.h"
+#include "shop/PiggyBankConfig.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/PurchaseManagerCalls.h"
@@ -128,6 +129,10 @@ void PurchaseManager::Load(std::function<void()> callback) {
     LastPurchaseItem = DB::GetString("LastPurchaseItem", "");
     LastPurchaseTime = DB::HasKey("LastPurchaseTime") ? platform::DateTime(DB::GetLong("LastPurchaseTime"), platform::DateTimeKind::Local)
                                                       : GlobalVars::TimeNow();
+    // The player's record hears of every completed purchase.
+    static const int playerListener = AddOnBuyAnalytics(
+        [](const PurchaseOrder& order, const std::string&) { LocalUser::Current().OnBuyAnalytics(static_cast<int>(order.state)); });
+    (void)playerListener;
     Unload();
     purchaseApi = std::make_unique<StoreIAP>(BillingService::Current());
     if (SubscribeManager::Instance == nullptr) OwnedSubscribe() = std::make_unique<SubscribeManager>();
@@ -171,7 +176,7 @@ PurchasePrepare PurchaseManager::BuyPiggyBank(int shopItemId) {
     if (!prepare.m_order.purchaseId.empty()) {
         CommonReward money;
         money.type = ResType::Money;
-        money.count = PiggyBankManager::Instance ? PiggyBankManager::Instance->CurDiamondCount : 0;
+        money.count = PiggyBankManager::Instance ? PiggyBankManager::Instance->CurDiamondCount() : 0;
         prepare.m_order.gives = {money};
     }
     return prepare;
@@ -342,10 +347,9 @@ std::vector<CommonReward> PurchaseManager::RebuildGives(const PurchaseOrder& ord
             for (const CommonReward& reward : order.gives) {
                 if (reward.type == ResType::Money) count += std::max(0, reward.count);
             }
-            if (const PiggyBankManager* piggy = PiggyBankManager::Instance) {
-                const int level = LocalUser::Current().PiggyLevel;
-                if (level >= 0 && level < static_cast<int>(piggy->maxReward.size())) count = std::min(count, piggy->maxReward[level]);
-            }
+            const std::vector<int>& most = PiggyBankConfig::Instance().maxReward;
+            const int level = LocalUser::Current().PiggyLevel;
+            count = level >= 0 && level < static_cast<int>(most.size()) ? std::min(count, most[level]) : 0;
             CommonReward money;
             money.type = ResType::Money;
             money.count = count;

@@ -67,7 +67,9 @@ void StoreIAP::ShowWaitUI(const PurchaseOrder&) {
 
 void StoreIAP::CloseWaitUI(const PurchaseOrder&) {
     if (UIWindowManager* windows = UIWindowManager::Instance) {
-        if (UIWaiting* waiting = windows->Get<UIWaiting>(); waiting && waiting->IsActive()) waiting->HideWaiting();
+        // Only a shown overlay is hidden: a report at start-up makes no window.
+        UIWaiting* waiting = windows->Get<UIWaiting>(UIWindowManager::GetWindowName<UIWaiting>());
+        if (waiting && waiting->IsActive()) waiting->HideWaiting();
     }
 }
 

@@ -82,12 +82,12 @@ TEST_F(PurchaseManagerTest, BuildersFillTheOrderFromTheCatalogue) {
     EXPECT_NE(PurchaseManager::BuyItem(30).m_order.orderId, offer.orderId);
 
     PiggyBankManager piggy;
-    piggy.CurDiamondCount = 640;
+    LocalUser::Current().PiggyPassStage = 12;  // 600 of level 0's 1000
     Order bank = PurchaseManager::BuyPiggyBank(20).m_order;
     EXPECT_EQ(bank.type, Type::PiggyBank);
-    EXPECT_EQ(bank.gives, std::vector<CommonReward>{Money(640)});
-    piggy.CurDiamondCount = 700;
-    EXPECT_EQ(bank.gives, std::vector<CommonReward>{Money(640)}) << "the count of the moment it was built";
+    EXPECT_EQ(bank.gives, std::vector<CommonReward>{Money(600)});
+    LocalUser::Current().PiggyPassStage = 14;
+    EXPECT_EQ(bank.gives, std::vector<CommonReward>{Money(600)}) << "the count of the moment it was built";
 
     Order vip = PurchaseManager::Subscription().m_order;
     EXPECT_EQ(vip.type, Type::Subscription);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "ads_analytics/QuilloraPlugin.h"
@@ -25,6 +26,7 @@
 #include "player/LocalUser.h"
 #include "shop/BillingService.h"
 #include "shop/CurrencyPriceConfig.h"
+#include "shop/PiggyBankConfig.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/PurchaseManager.h"
@@ -41,17 +43,25 @@ using State = PurchaseOrder::OrderState;
 using Type = PurchaseOrder::OrderType;
 using ApiState = PurchaseInterface::PurchaseApiState;
 
-// A reveal window that only counts its openings.
+// A reveal window that counts its openings and keeps the action its closing would run.
 class CountingReveal : public IRewardRevealWindow {
 public:
     int opened = 0;
+    std::function<void()> completion;
+    // The player closes the reveal.
+    void Close() {
+        if (auto done = std::exchange(completion, nullptr)) done();
+    }
     IRewardRevealWindow& FlyBox(platform::Transform*) override { return *this; }
     IRewardRevealWindow& BoxId(int) override { return *this; }
     IRewardRevealWindow& BoxType(int) override { return *this; }
     IRewardRevealWindow& SetTitle(ETitle) override { return *this; }
     IRewardRevealWindow& SetItems(int, int, std::span<const int>) override { return *this; }
     IRewardRevealWindow& UseCollectElementIcon(bool) override { return *this; }
-    IRewardRevealWindow& OnGetRewardComplete(std::function<void()>) override { return *this; }
+    IRewardRevealWindow& OnGetRewardComplete(std::function<void()> action) override {
+        completion = std::move(action);
+        return *this;
+    }
     IRewardRevealWindow& RefreshResource(bool) override { return *this; }
     IRewardRevealWindow& DisableFly(bool) override { return *this; }
     void Open(UIWindowManager::WindowMode) override { ++opened; }
@@ -62,8 +72,8 @@ inline CommonReward Hammer(int count) { return {ResType::Item, GameItem::ItemInG
 
 // The catalogue of these tests. Products by code: 1 small gems ($0.99), 2 middle gems ($4.99), 3
 // big gems ($9.99, which the store does not sell), 4 the weekly VIP, 5 the piggy bank ($2.99).
-// Offers: 8, 9 and 10 the diamond packs, 13 the subscription, 20 the piggy bank, 30 an offer with
-// no goods, 31 an offer whose product is missing.
+// 6 and 7 the piggy's next levels. Offers: 8, 9 and 10 the diamond packs, 13 the subscription, 20
+// and 15 to 17 the piggy bank, 30 an offer with no goods, 31 an offer whose product is missing.
 inline PurchaseSetting Catalogue() {
     using Item = PurchaseSetting::PurchaseItem;
     using Kind = PurchaseSetting::PurchaseItemType;
@@ -72,7 +82,9 @@ inline PurchaseSetting Catalogue() {
                     Item{2, "tn.gems.mid", "Gems_M", "US$4.99", 4.99f, Kind::Consumable},
                     Item{3, "tn.gems.big", "Gems_L", "US$9.99", 9.99f, Kind::Consumable},
                     Item{4, "tn.vip.week", "Vip", "US$2.99", 2.99f, Kind::Subscription},
-                    Item{5, "tn.piggy", "Piggy", "US$2.99", 2.99f, Kind::Consumable}};
+                    Item{5, "tn.piggy", "Piggy", "US$2.99", 2.99f, Kind::Consumable},
+                    Item{6, "tn.piggy.2", "Piggy2", "US$4.99", 4.99f, Kind::Consumable},
+                    Item{7, "tn.piggy.3", "Piggy3", "US$9.99", 9.99f, Kind::Consumable}};
     auto offer = [](int id, int code, std::vector<CommonReward> present, std::vector<CommonReward> contents) {
         PurchaseSetting::ShopItem item;
         item.shopItemId = id;
@@ -84,7 +96,8 @@ inline PurchaseSetting Catalogue() {
     };
     c.ShopItems = {offer(8, 1, {}, {Money(80)}),       offer(9, 2, {Hammer(1)}, {Money(500)}), offer(10, 3, {}, {Money(1200)}),
                    offer(13, 4, {}, {Money(20)}),      offer(20, 5, {}, {}),                   offer(30, 2, {}, {}),
-                   offer(31, 99, {}, {Money(10)})};
+                   offer(31, 99, {}, {Money(10)}),   offer(15, 5, {}, {}),                   offer(16, 6, {}, {}),
+                   offer(17, 7, {}, {})};
     return c;
 }
 
@@ -125,11 +138,13 @@ protected:
         Billing().Reset();
         Billing().initAnswer = BillingService::InitAnswer::None;
         Billing().storeProducts = {Sold("tn.gems.small", "$0.99", 0.99), Sold("tn.gems.mid", "$4.99", 4.99),
-                                   Sold("tn.vip.week", "$2.99", 2.99), Sold("tn.piggy", "$2.99", 2.99)};
+                                   Sold("tn.vip.week", "$2.99", 2.99), Sold("tn.piggy", "$2.99", 2.99),
+                                   Sold("tn.piggy.2", "$4.99", 4.99),   Sold("tn.piggy.3", "$9.99", 9.99)};
         PurchaseListeners::addUnExpectFlow = [this](std::function<void()> action) { unExpectFlow.push_back(std::move(action)); };
         GlobalVars::PurchaseSource = "Test";
         IpDetector::UserIpData.reset();
         CurrencyPriceConfig::Reset();
+        PiggyBankConfig::Reset();
         Timer::ClearDelayTask();
         platform::Log::clear();
     }
@@ -140,6 +155,7 @@ protected:
         Timer::ClearDelayTask();
         Billing().Reset();
         CurrencyPriceConfig::Reset();
+        PiggyBankConfig::Reset();
         IpDetector::UserIpData.reset();
         items.reset();
         HeartManager::Reset();

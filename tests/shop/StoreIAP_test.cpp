@@ -105,9 +105,7 @@ TEST_F(StoreIAPTest, APurchasePaidWhileTheGameWasClosedArrivesOnTheHomeScreenOnc
 }
 
 TEST_F(StoreIAPTest, ASupplementIsRebuiltFromTheCatalogueNotFromTheStoredCopy) {
-    PiggyBankManager piggy;
-    piggy.maxReward = {300, 600, 900};
-    LocalUser::Current().PiggyLevel = 1;
+    PiggyBankManager piggy;  // level 1 holds at most 2000
     struct Case {
         const char* what;
         int shopItemId;  // 20: bought as the piggy bank
@@ -115,17 +113,19 @@ TEST_F(StoreIAPTest, ASupplementIsRebuiltFromTheCatalogueNotFromTheStoredCopy) {
         const char* paid;    // the product the store reports
         int money;           // diamonds delivered
         const char* logged;  // the error logged ("": none)
+        int levelAfter;      // the piggy's level after the delivery
     };
     const Case cases[] = {
-        {"goods raised", 8, [](Order& o) { o.gives = {Money(99999)}; }, "tn.gems.small", 80 + 80, ""},
-        {"piggy above the level's most", 20, [](Order& o) { o.gives = {Money(5000)}; }, "tn.piggy", 600, ""},
-        {"piggy as built", 20, [](Order& o) { o.gives = {Money(250)}; }, "tn.piggy", 250, ""},
-        {"another product reported", 8, [](Order&) {}, "tn.gems.mid", 0, "matches no order"},
-        {"product id edited", 8, [](Order& o) { o.purchaseId = "tn.gems.mid"; }, "tn.gems.mid", 0, "sells nothing in the catalogue"},
+        {"goods raised", 8, [](Order& o) { o.gives = {Money(99999)}; }, "tn.gems.small", 80 + 80, "", 1},
+        {"piggy above the level's most", 20, [](Order& o) { o.gives = {Money(5000)}; }, "tn.piggy", 2000, "", 2},
+        {"piggy as built", 20, [](Order& o) { o.gives = {Money(250)}; }, "tn.piggy", 250, "", 2},
+        {"another product reported", 8, [](Order&) {}, "tn.gems.mid", 0, "matches no order", 1},
+        {"product id edited", 8, [](Order& o) { o.purchaseId = "tn.gems.mid"; }, "tn.gems.mid", 0, "sells nothing in the catalogue", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LocalUser::Current().Money = 0;
+        LocalUser::Current().PiggyLevel = 1;
         Billing().confirmations.clear();
         platform::Log::clear();
         Restart();
@@ -138,6 +138,7 @@ TEST_F(StoreIAPTest, ASupplementIsRebuiltFromTheCatalogueNotFromTheStoredCopy) {
         Restart();
         RunUnExpectFlow();
         EXPECT_EQ(LocalUser::Current().Money, c.money);
+        EXPECT_EQ(LocalUser::Current().PiggyLevel, c.levelAfter) << "a piggy delivered moves the bank on";
         EXPECT_EQ(Billing().confirmations, std::vector<std::string>{c.paid}) << "every report is confirmed in the end";
         if (*c.logged) {
             EXPECT_TRUE(LoggedError(c.logged));
@@ -145,7 +146,6 @@ TEST_F(StoreIAPTest, ASupplementIsRebuiltFromTheCatalogueNotFromTheStoredCopy) {
         DB::DeleteKey("TotalPurchase");
         DB::DeleteKey(StoreIAP::kPurchasingItemKey);
     }
-    EXPECT_EQ(piggy.BuyCount, 2);
 }
 
 TEST_F(StoreIAPTest, AStoredCopyThatDoesNotReadIsHandledAsFailedAndClosed) {
