@@ -1,74 +1,88 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+
+#include "ads_analytics/AdsPlaySetting.h"
+#include "platform/ui/UiEvent.h"
 
 namespace tovanest::QLPlugin {
 
-// The ad facade windows call to show rewarded and interstitial ads at named placements.
-// Not there yet: the ad network and the placements; only the edition's ad unit ids it was made
-// with.
+// The one gate every ad of the game goes through. Features name a placement and ask ShowAds to
+// show an ad there, or IsActive whether one could show now; the gate applies the global rules
+// (the kit started, the ads switch, the network, ads removed), lets the placement's rules decide,
+// reports around the show, and once the ad completes records the play, starts the placement's
+// cool-down and runs the caller's completion. It also keeps the ads-removed mark that purchases
+// and the subscription set. The ad network's adapter derives from it and overrides the virtual
+// operations; the base shows nothing and calls every ad ready.
 class AdsAdapter {
 public:
-    AdsAdapter(std::string interstitialId, std::string rewardedId)
-        : InterstitialId(std::move(interstitialId)), RewardedId(std::move(rewardedId)) {}
-    ~AdsAdapter();
+    using RevenueCallback = std::function<void(double)>;
 
-    const std::string InterstitialId;
-    const std::string RewardedId;
+    static constexpr const char* kRemoveAdKey = "RemoveAD";
+    static constexpr const char* kRewardedCountKey = "ADS_V_COUNT";
+    static constexpr const char* kGameWinCountKey = "ADS_V_COUNT_GAMEWIN";
+    static constexpr int kRewardedMilestone = 10;
+    static constexpr int kGameWinMilestone = 15;
 
-    // Whether the placement could show an ad now (with `track`, the ask is also reported). Not
-    // there yet: the placements' rules and the network; a placement is ready when ReadyPlacements
-    // names it, and nothing is reported.
-    bool IsActive(std::string_view logicPoint, bool /*track*/) const {
-        return std::find(ReadyPlacements.begin(), ReadyPlacements.end(), logicPoint) != ReadyPlacements.end();
-    }
-    std::vector<std::string> ReadyPlacements;
+    explicit AdsAdapter(std::string tag = "AdsAdapter") : m_tag(std::move(tag)) {}
+    AdsAdapter(const AdsAdapter&) = delete;
+    AdsAdapter& operator=(const AdsAdapter&) = delete;
+    virtual ~AdsAdapter() = default;
 
-    // Shows the rewarded ad of the placement and says whether it started; `onRewarded` runs once
-    // the player has watched it to its end (never when no ad showed). Not there yet: the network;
-    // every request is kept in AdRequests, an ad shows when ReadyPlacements names its placement
-    // (kept in ShownPlacements) and is watched at once, unless HoldAds keeps it in PendingAd for a
-    // test to finish (WatchPendingAd) or drop.
-    bool ShowAds(std::string_view logicPoint, std::function<void()> onRewarded = {}) {
-        AdRequests.emplace_back(logicPoint);
-        if (!IsActive(logicPoint, false)) return false;
-        ShownPlacements.emplace_back(logicPoint);
-        if (HoldAds) {
-            PendingAd = std::move(onRewarded);
-            return true;
-        }
-        if (onRewarded) onRewarded();
-        return true;
-    }
-    std::vector<std::string> ShownPlacements;
-    void WatchPendingAd() {
-        if (auto watched = std::exchange(PendingAd, nullptr)) watched();
-    }
-    std::vector<std::string> AdRequests;
-    // Shows an interstitial ad at the placement when one is ready. Not there yet: the network;
-    // the asks are kept in InterstitialRequests.
-    bool ShowInterstitial(std::string_view logicPoint) {
-        InterstitialRequests.emplace_back(logicPoint);
-        return IsActive(logicPoint, false);
-    }
-    std::vector<std::string> InterstitialRequests;
-    bool HoldAds = false;
-    std::function<void()> PendingAd;
+    AdsPlaySetting Setting;
 
-    // Tells the ad network whether the player is a paying one. Not there yet: the network; the
-    // tag is only kept.
-    void TagPurchase() { PurchaseTagged = true; }
-    void UnTagPurchase() { PurchaseTagged = false; }
-    bool PurchaseTagged = false;
+    // Whether the ad kit was started (the player's globals fill it in; false until then).
+    static inline bool (*kitStarted)() = nullptr;
+    // Told once a rewarded ad has earned its reward (the achievement points fill it in).
+    static inline std::function<void()> onWatchAdsV;
 
-    // Restarts the interstitial ad's waiting time. Not there yet: the interstitial pacing; the
-    // restarts are only counted.
-    void ExtendInsertAdPlayTime();
+    bool RemovedPopAds() const { return m_hasRemoveAd; }
+    platform::UiEvent<> OnTagPurchase;
+    platform::UiEvent<> OnUnTagPurchase;
+    platform::UiEvent<> OnBeforeShowAds;
+
+    // Reads the ads-removed mark from the store. The network's adapter then starts its kit.
+    virtual void Init(std::function<void()> callback = {});
+    // Shows a rewarded ad of the ad unit: true when one started. `callBack` runs once, with the
+    // ad's revenue, when the reward was earned; never for an ad that failed or closed early.
+    virtual bool ShowVideo(const std::string& id, RevenueCallback callBack);
+    // Shows an interstitial of the ad unit: true when one started; `callback` runs once, with the
+    // revenue, when it was displayed.
+    virtual bool ShowInsert(const std::string& adUnitId, RevenueCallback callback);
+    virtual void ShowBanner(const std::string& bannerId);
+    virtual void HideBanner();
+    virtual void PingAD();
+    virtual void SendAcceptGdpr();
+    virtual bool IsVedioLoaded(const std::string& adunitId) const;
+    virtual bool IsInsertLoaded(const std::string& adunitId) const;
+
+    void OnPause() {}
+    void OnResume() {}
+
+    // Tries to show an ad at the placement; `onComplete` runs after a completed ad. True when an
+    // ad started; false when the gate refused or the adapter showed nothing.
+    bool ShowAds(std::string_view logicPoint, std::function<void()> onComplete = {});
+    // Whether the placement would show an ad now by its rules; with `track`, an offer that shows
+    // is reported.
+    bool IsActive(std::string_view logicPoint, bool track) const { return Setting.IsActive(logicPoint, track); }
+    void TagPurchase();
+    void UnTagPurchase();
+    // The common interstitial cool-down starts again from now.
+    void ExtendInsertAdPlayTime() { AdsPlaySetting::ExtendInsertAdPlayTime(); }
+
+protected:
+    bool m_hasRemoveAd = false;
+    // The adapter's name in its log lines.
+    const std::string m_tag;
+
+private:
+    void OnInsertComplete(const std::string& placement, const AdLogicUnit& unit, const std::function<void()>& onComplete,
+                          double revenue);
+    void OnVideoComplete(const std::string& placement, const AdLogicUnit& unit, const std::function<void()>& onComplete,
+                         double revenue);
 };
 
 }  // namespace tovanest::QLPlugin

@@ -1,6 +1,8 @@
 #include "ads_analytics/QuilloraPlugin.h"
 
 #include "ads_analytics/AdsAdapter.h"
+#include "ads_analytics/AdsPlaySetting.h"
+#include "ads_analytics/ApplovinAdapter.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "framework/app/App.h"
@@ -39,8 +41,10 @@ void QuilloraPlugin::RuntimeInit() {
 void QuilloraPlugin::InitAdsAdapter() {
     if (facades().ads) return;
     const AppSkin* skin = App::Skin();
-    facades().ads = std::make_unique<QLPlugin::AdsAdapter>(skin ? skin->AdInsertId : std::string(),
-                                                           skin ? skin->AdVideoId : std::string());
+    QLPlugin::AdsPlaySetting::adInsertId = skin ? skin->AdInsertId : std::string();
+    QLPlugin::AdsPlaySetting::adVideoId = skin ? skin->AdVideoId : std::string();
+    facades().ads = std::make_unique<QLPlugin::ApplovinAdapter>();
+    QLPlugin::AdsPlaySetting::RuntimeLoad();
 }
 
 void QuilloraPlugin::OnceStepTracker(std::string_view name) {
@@ -58,6 +62,9 @@ void QuilloraPlugin::OnInstallData(const AttributionService::InstallData& data) 
     App::Campaign = ValueOr(data, "campaign", "Organic");
 }
 
-void QuilloraPlugin::Reset() { facades() = Facades{}; }
+void QuilloraPlugin::Reset() {
+    facades() = Facades{};
+    QLPlugin::AdsPlaySetting::Reset();
+}
 
 }  // namespace tovanest

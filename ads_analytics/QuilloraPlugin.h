@@ -28,7 +28,8 @@ public:
 
     // Makes the first and the second analytics facade when they are missing.
     static void RuntimeInit();
-    // Makes the ad facade once, with the edition's interstitial and rewarded ad unit ids.
+    // Makes the ad facade once (the network's adapter, with the edition's interstitial and rewarded
+    // ad units), then reads the placement table and the play counters.
     static void InitAdsAdapter();
     // A funnel step, once per install and only for players who installed this build ("OnceStep_"
     // + name remembers it). Not there yet: the two services' funnel events; a step is only kept in

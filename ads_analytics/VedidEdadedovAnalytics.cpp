@@ -29,6 +29,23 @@ void VedidEdadedovAnalytics::SetUser_player_name(const std::string& name) { User
 
 void VedidEdadedovAnalytics::SetUser_AD_Add_Steps(bool value) { UserProperties["AD_Add_Steps"] = value ? "True" : "False"; }
 
+namespace {
+// A list property as the stand-in keeps it: its entries joined by ",".
+std::string Joined(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const std::string& entry : entries) text += (text.empty() ? "" : ",") + entry;
+    return text;
+}
+}  // namespace
+
+void VedidEdadedovAnalytics::SetUser_ab_user_text(const std::vector<std::string>& tests) {
+    UserProperties["ab_user_text"] = Joined(tests);
+}
+
+void VedidEdadedovAnalytics::SetUser_ab_event_text(const std::vector<std::string>& tests) {
+    UserProperties["ab_event_text"] = Joined(tests);
+}
+
 void VedidEdadedovAnalytics::Track_logout() {
     const int seconds = static_cast<int>(platform::Time::realTimeSinceStart());
     Events.push_back(Event{"logout", {{"#duration", std::to_string(seconds)}}});
@@ -84,5 +101,13 @@ void VedidEdadedovAnalytics::Reset() {
     InstallData.clear();
 }
 void VedidEdadedovAnalytics::OnLogin() { ++VedidEdadedovAnalyticsCalls::Of(this).LoginCount; }
+
+void VedidEdadedovAnalytics::Track_ads_insert(const std::string& ads_type, double revenue) {
+    Events.push_back(Event{"ads_insert", {{"ads_type", ads_type}, {"revenue", std::to_string(revenue)}}});
+}
+
+void VedidEdadedovAnalytics::Track_ads_reward(const std::string& ads_type, double revenue) {
+    Events.push_back(Event{"ads_reward", {{"ads_type", ads_type}, {"revenue", std::to_string(revenue)}}});
+}
 
 }  // namespace tovanest

@@ -40,6 +40,9 @@ public:
     static void SetUser_total_get_diamond(int total);
     static void SetUser_player_name(const std::string& name);
     static void SetUser_AD_Add_Steps(bool value);
+    // The A/B registry's lists (name + "_" + group), as list user properties.
+    static void SetUser_ab_user_text(const std::vector<std::string>& tests);
+    static void SetUser_ab_event_text(const std::vector<std::string>& tests);
 
     // The player entered the start screen. Not there yet: the login report; it is only counted.
     void OnLogin();
@@ -58,6 +61,9 @@ public:
     void Track_stage_end(int stageNum, int stepNum, int preRewardLevel, const std::string& endType, int tryCount,
                          bool ifUseItem, int timeSec, int leftSteps, int useSteps, int addSteps);
     void Track_out_of_step(int stageNum);
+    // A completed interstitial or rewarded ad at a placement, with its revenue.
+    void Track_ads_insert(const std::string& ads_type, double revenue);
+    void Track_ads_reward(const std::string& ads_type, double revenue);
     // The user property "curr_level".
     static void SetUser_curr_level(int level);
 

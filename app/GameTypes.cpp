@@ -2,6 +2,8 @@
 
 #include "board_view/RenderTex.h"
 
+#include "cloud/CloudInitializing.h"
+
 #include "framework/app/FrameUpdate.h"
 #include "framework/services/NotificationTool.h"
 #include "home/app/TovanestLoader.h"
@@ -49,6 +51,7 @@ void registerGameTypes() {
     TovanestSettingData::registerType();
     RoomSetting::registerType();
     DebugSwitch::registerType();
+    CloudInitializing::registerType();
     UILocalization::registerType();
     ImageLocalization::registerType();
     UIAgileObject::registerType();

@@ -6,9 +6,10 @@
 
 namespace tovanest {
 
-// The server-code operations on the player's cloud account. Not there yet: the backend; Clear1
-// keeps the request until a test (or the backend, once it exists) answers it with Answer, and
-// exactly one of its two actions runs then.
+// The server-code operations on the player's cloud account. Not there yet: the account (the
+// cloud user and its login) that the server-code call "clear_user1" (CloudServerCodeEntry) needs;
+// Clear1 keeps the request until a test answers it with Answer, and exactly one of its two
+// actions runs then.
 class CloudGameUser {
 public:
     CloudGameUser() = delete;

@@ -9,6 +9,8 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "play/GameLogic.h"
 #include "cloud/CloudLoginManager.h"
+#include "framework/services/CloudFlag.h"
+#include "platform/device/SystemInfo.h"
 #include "cloud/SocialLoginManager.h"
 #include "content/GameBundleManager.h"
 #include "events/BattlePassManager.h"
@@ -72,6 +74,24 @@ namespace {
 
 constexpr const char* kStageBundle = "datas/stage";
 constexpr const char* kGameDataBundle = "datas/gamedatas";
+
+// The device's Android API level, from its system text ("Android OS 11 / API-30"); 0 when it
+// names none.
+int AndroidApiLevel() {
+    const std::string& system = platform::SystemInfo::operatingSystem();
+    const size_t at = system.rfind("API-");
+    if (at == std::string::npos) return 0;
+    int level = 0;
+    for (size_t i = at + 4; i < system.size() && system[i] >= '0' && system[i] <= '9' && level < 10000; ++i) {
+        level = level * 10 + (system[i] - '0');
+    }
+    return level;
+}
+
+void SetRemoveAds(int value) {
+    LocalUser::Current().RemoveADS = value;
+    if (CloudLoginManager::Instance) CloudLoginManager::Instance->UploadUserData();
+}
 constexpr const char* kRoomMask = "Scene/Room/RoomMask";
 
 void SetRoomMask(bool active) {
@@ -395,21 +415,33 @@ const MapState::Step MapState::kLoadCompleteSteps[] = {
     {"pop check", [](MapState&) { MapPopManager::CheckPopWindow(); }},
     {"unload mark", [](MapState& s) { s.UnLoadAfterChangeState(); }},
     {"load time", [](MapState& s) { s.LoadTimeEvent(); }},
-    // Not there yet: the ad facade's purchase-tag events, which the first load subscribes to.
     {"start-up box",
      [](MapState& s) {
          if (s.isFirstLoad) UIPreGameTips::Unload();
      }},
     {"purchase tag",
-     [](MapState&) {
+     [](MapState& s) {
          QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
          if (!ads) return;
+         if (s.isFirstLoad) {
+             // The player's record carries the mark to the cloud.
+             ads->OnTagPurchase.add([] { SetRemoveAds(1); });
+             ads->OnUnTagPurchase.add([] { SetRemoveAds(0); });
+         }
          const bool subscribed = SubscribeManager::Instance && SubscribeManager::Instance->isSubscribed;
          if (PurchaseManager::TotalPurchase > 0 || subscribed) {
              ads->TagPurchase();
          } else {
              ads->UnTagPurchase();
          }
+     }},
+    {"ad kit",
+     [](MapState&) {
+         QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
+         if (!ads || GlobalVars::InitAds || App::m_netState == App::NetState::None) return;
+         if (AndroidApiLevel() < CloudFlag::Instance().GetIntFlag("AdsInitAndroidLevel", 23)) return;
+         GlobalVars::InitAds = true;
+         ads->Init();
      }},
     {"good player",
      [](MapState&) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "ads_analytics/ABTestManager.h"
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
@@ -109,6 +110,43 @@ std::string UIDevelop::InputText(const char* name) {
 void UIDevelop::Close() { HomeWindows::ClosePop(); }
 
 void UIDevelop::Quit() { platform::AppServices::quit(); }
+
+void UIDevelop::BindABRow(ABRow& row, const char* dropdown, const char* input, const char* button) {
+    row.inputName = input;
+    row.dropdown = GetChildComponent<platform::Dropdown>(dropdown);
+    if (row.dropdown) row.dropdown->onValueChanged().add([this, &row](int index) { ShowABGroup(row, index); });
+    AddClickEvent(GetChildComponent<platform::Button>(button), [this, &row] {
+        if (row.chosen.empty()) return;
+        if (ABTestManager::SetABTestGroup(row.chosen, ParseInt(InputText(row.inputName.c_str()), -1))) {
+            Quit();
+        } else {
+            HomeWindows::ToastText("Error Set Group!", 2.0f);
+        }
+    });
+}
+
+void UIDevelop::InitUserAB() { FillABRow(m_userAB, ABTestManager::GetUserTestList()); }
+void UIDevelop::InitEventAB() { FillABRow(m_eventAB, ABTestManager::GetEventTestList()); }
+
+void UIDevelop::FillABRow(ABRow& row, std::vector<std::string> tests) {
+    row.tests = std::move(tests);
+    row.chosen.clear();
+    if (!row.dropdown) return;
+    row.dropdown->clearOptions();
+    row.dropdown->addOptions(row.tests);
+    if (!row.tests.empty()) {
+        row.dropdown->setValueWithoutNotify(0);
+        ShowABGroup(row, 0);
+    }
+}
+
+void UIDevelop::ShowABGroup(ABRow& row, int index) {
+    if (index < 0 || index >= static_cast<int>(row.tests.size())) return;
+    row.chosen = row.tests[static_cast<size_t>(index)];
+    if (auto* input = GetChildComponent<platform::InputField>(row.inputName)) {
+        input->setText(std::to_string(ABTestManager::GetABTestGroup(row.chosen)));
+    }
+}
 
 void UIDevelop::OnCreate() {
     auto bind = [this](const char* button, std::function<void()> action) {
@@ -252,6 +290,9 @@ void UIDevelop::OnCreate() {
         });
     }
 
+    BindABRow(m_userAB, "DropdownABTest_User", "InputABTest_User", "ButtonABTest_User");
+    BindABRow(m_eventAB, "DropdownABTest_Event", "InputABTest_Event", "ButtonABTest_Event");
+
     takePicBoard = Find("TakePicBoard", transform.get());
     if (takePicBoard) takePicBoard->gameObject().setActive(false);
     bind("ButtonTakePicture", [this] {
@@ -279,9 +320,11 @@ void UIDevelop::OnPreShow() {
     if (m_toggleEndlessAds) m_toggleEndlessAds->setIsOnWithoutNotify(endless == 1);
     if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleAds")) {
         const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
-        toggle->setIsOn(ads && ads->PurchaseTagged);
+        toggle->setIsOn(ads && ads->RemovedPopAds());
     }
     if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleHighANR")) toggle->setIsOn(DB::GetInt("TestHighANR", 0) == 1);
+    InitUserAB();
+    InitEventAB();
     if (IpDetector::UserIpData) {
         if (auto* input = GetChildComponent<platform::InputField>("InputCountryCode")) input->setText(IpDetector::UserIpData->CountryCode);
     }
@@ -350,9 +393,9 @@ void UIDevelop::ChangeCountryCode(const std::string& code) {
 }
 
 void UIDevelop::LogAdsSetting() {
-    for (const QLPlugin::AdLogicUnit& unit : QLPlugin::AdsPlaySetting::logicUnits) {
-        GameDebug::Log(kTag, platform::json::toJson(unit));
-    }
+    const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
+    if (ads == nullptr) return;
+    for (const QLPlugin::AdLogicUnit& unit : ads->Setting.logicUnits) GameDebug::Log(kTag, platform::json::toJson(unit));
 }
 
 void UIDevelop::DumpAddStepConfig() { GameDebug::Log(kTag, platform::json::toJson(AddStepDrawSetting::Instance())); }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
@@ -79,6 +80,19 @@ public:
     // The content server of the next start: Local, Test, Release.
     platform::Ref<platform::Dropdown> m_bundleServer;
 
+    // One A/B row: the tests of its kind that have a stored group, the chosen one's group and the
+    // button that sets it (the game quits when it was set; "Error Set Group!" otherwise).
+    struct ABRow {
+        platform::Ref<platform::Dropdown> dropdown;
+        std::string inputName;
+        std::vector<std::string> tests;
+        std::string chosen;  // empty: no test chosen
+    };
+    ABRow m_userAB;
+    ABRow m_eventAB;
+    void InitUserAB();
+    void InitEventAB();
+
 protected:
     void OnCreate() override;
     void OnPreShow() override;
@@ -89,6 +103,9 @@ private:
     void Close();
     static void Quit();
     void AskThen(const std::string& title, std::function<void()> onConfirm);
+    void BindABRow(ABRow& row, const char* dropdown, const char* input, const char* button);
+    void FillABRow(ABRow& row, std::vector<std::string> tests);
+    void ShowABGroup(ABRow& row, int index);
 };
 
 }  // namespace tovanest

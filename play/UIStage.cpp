@@ -280,7 +280,7 @@ void UIStage::OnPreShow() {
         if (textStart) textStart->setText(LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
         if (isRetry && LevelEvents::totalPurchase <= 0 && DB::GetInt("ADS_V_COUNT", 0) <= GlobalVars::CurStageNum) {
             if (QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads()) {
-                for (const char* placement : kStageInserts) ads->ShowInterstitial(placement);
+                for (const char* placement : kStageInserts) ads->ShowAds(placement);
             }
         }
     }

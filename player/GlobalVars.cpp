@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "framework/app/App.h"
@@ -27,6 +28,8 @@ platform::Ref<platform::Camera> GlobalVars::cameraGame;
 platform::Ref<platform::Camera> GlobalVars::cameraMap;
 platform::Ref<platform::Camera> GlobalVars::cameraUI;
 bool GlobalVars::InitAds = false;
+// The ad gate asks whether the map state has started the ad kit.
+static const bool kTellsAdsKitStarted = (QLPlugin::AdsAdapter::kitStarted = [] { return GlobalVars::InitAds; }, true);
 int GlobalVars::CurStageNum = 1;
 int GlobalVars::CurStageDimension = 1;
 bool GlobalVars::LockStage = false;

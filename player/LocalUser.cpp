@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
@@ -55,7 +56,8 @@ bool InLevel() {
 LocalUser& LocalUser::Current() {
     static LocalUser current;
     // The analytics events carry the player's stage from the moment there is a player.
-    static const bool tellsStage = (FireBaseDimension::playerStage = [] { return Current().AvailabeStage; }, true);
+    static const bool tellsStage = (FireBaseDimension::playerStage = [] { return Current().AvailabeStage; },
+                                    QLPlugin::AdsPlaySetting::availableStage = [] { return Current().AvailabeStage; }, true);
     (void)tellsStage;
     return current;
 }

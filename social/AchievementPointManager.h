@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ads_analytics/AdsAdapter.h"
 #include "framework/util/Singleton.h"
 #include "play/LevelListeners.h"
 #include "player/LocalUser.h"
@@ -19,6 +20,9 @@ public:
     AchievementPointManager() {
         LevelListeners::achievementStageFinish = [] {
             if (instance != nullptr) instance->OnStageFinish();
+        };
+        QLPlugin::AdsAdapter::onWatchAdsV = [] {
+            if (instance != nullptr) instance->OnWatchAdsV();
         };
         PurchaseListeners::achievementPurchased = [](float price) {
             if (instance != nullptr) instance->OnPurchased(price);
@@ -47,6 +51,10 @@ public:
     void OnSubscribe() { SubscribePoints += 5; }
     int PurchasePoints = 0;
     int SubscribePoints = 0;
+    // A rewarded ad earned its reward: one point of the kind WatchAdsV at every 30th ("ADS_V_COUNT",
+    // which the ad gate has just raised). Not there yet: the points' record; they are only counted.
+    void OnWatchAdsV();
+    int WatchAdsVPoints = 0;
     void SaveCloudObjectPerDay();
 };
 

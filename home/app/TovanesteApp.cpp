@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads_analytics/ABTestManager.h"
+#include "ads_analytics/ABTestSettingData.h"
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
@@ -91,6 +92,10 @@
 namespace tovanest {
 
 platform::Ref<TovanestSettingData> TovanesteApp::SettingData;
+// The A/B registry reads its tests from the settings object loaded at start.
+static const bool kTellsABTests = (ABTestSettingData::instanceSource = []() -> const ABTestSettingData* {
+    return TovanesteApp::SettingData ? &TovanesteApp::SettingData->aBTestSettingData : nullptr;
+}, true);
 
 namespace {
 

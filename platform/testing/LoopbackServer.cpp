@@ -160,6 +160,7 @@ struct LoopbackServer::Impl {
     mutable std::mutex stateMutex;
     std::map<std::pair<std::string, std::string>, Handler> routes;
     std::vector<std::pair<std::string, std::string>> directories;  // prefix, folder
+    Handler fallback;
     std::map<std::string, LoopbackFault> faults;
     std::vector<LoopbackRequest> log;
 
@@ -363,6 +364,7 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
     LoopbackRequest request;
     request.method = req.method;
     request.path = req.path;
+    request.target = req.target;
     if (auto q = req.target.find('?'); q != std::string::npos) request.query = req.target.substr(q + 1);
     request.body = req.body;
     std::shared_ptr<Link> link = linkFor(req.remote_port);
@@ -399,6 +401,7 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
                 }
             }
         }
+        if (!handler && !directory) handler = fallback;
     }
 
     LoopbackResponse answer;
@@ -431,6 +434,11 @@ void LoopbackServer::Impl::handle(const httplib::Request& req, httplib::Response
         }
     }
 
+    if (answer.dropConnection) {
+        if (link) link->drop();
+        res.status = 500;  // never reaches the client
+        return;
+    }
     res.status = answer.status;
     std::string contentType = answer.contentType;
     bool hasDate = false;
@@ -469,6 +477,11 @@ void LoopbackServer::route(const std::string& method, const std::string& path, H
 void LoopbackServer::serveDirectory(const std::string& prefix, const std::string& folder) {
     std::lock_guard lock(m_impl->stateMutex);
     m_impl->directories.emplace_back(prefix, folder);
+}
+
+void LoopbackServer::fallback(Handler handler) {
+    std::lock_guard lock(m_impl->stateMutex);
+    m_impl->fallback = std::move(handler);
 }
 
 void LoopbackServer::fault(const std::string& path, LoopbackFault fault) {

@@ -18,6 +18,7 @@ struct LoopbackRequest {
     std::string query;  // the text after '?', if any
     HeaderList headers;
     std::string body;
+    std::string target;  // the request target as sent: the path still percent-encoded, and the query
 
     // The first value of a header (case-insensitive name), or "".
     std::string header(std::string_view name) const;
@@ -29,6 +30,8 @@ struct LoopbackResponse {
     HeaderList headers;
     std::string body;
     std::string contentType = "text/plain";
+    // Drop the connection without a byte of answer instead of answering.
+    bool dropConnection = false;
 };
 
 // What a faulty path does instead of answering normally. After waiting delayMs (on the
@@ -63,6 +66,8 @@ public:
     // GET <prefix><relative path> answers the file <folder>/<relative path>. Paths that would
     // leave the folder answer 403, missing files 404.
     void serveDirectory(const std::string& prefix, const std::string& folder);
+    // Answers every request that no route and no served folder takes (instead of 404).
+    void fallback(Handler handler);
     // Makes every request for `path` (any method) misbehave; replaces an earlier fault.
     void fault(const std::string& path, LoopbackFault fault);
     void clearFaults();

@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "ads_analytics/ABTestManager.h"
-#include "ads_analytics/ABTestManagerCalls.h"
 #include "ads_analytics/AdsPlaySetting.h"
-#include "ads_analytics/AdsPlaySettingCalls.h"
+#include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
@@ -84,8 +83,8 @@ inline void ResetShellServices() {
     HeartManager::LoadedHeart = false;
     HeartManager::UpdateCount = 0;
     PurchaseManagerCalls::LoadCount = 0;
-    ABTestManagerCalls::InitCount = 0;
-    QLPlugin::AdsPlaySettingCalls::RefreshPerDayCount = 0;
+    ABTestManager::Reset();
+    QLPlugin::AdsPlaySetting::Reset();
     LocalUser::Current() = LocalUser{};
     GameLogic::m_gameMode = GameMode::Normal;
     GlobalVars::CurStageNum = 0;

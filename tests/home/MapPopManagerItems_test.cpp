@@ -33,6 +33,7 @@
 #include "shop/SubscribeManager.h"
 #include "tests/framework/ShellWorld.h"
 #include "tests/furnishing/RoomTestSupport.h"
+#include "tests/support/AdsForTests.h"
 
 namespace tovanest {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(HomePops, TheHomeScreenRegistersItsItemsOnEachLoadAndAfterALevel) {
 
     // The daily reward pops and the win-streak intro is dropped at its turn.
     LocalUser::Current().AvailabeStage = 5;
-    QuilloraPlugin::Ads()->ReadyPlacements = {"DailyAds"};
+    testsupport::ReadyAds({"DailyAds"});
     ASSERT_NE(SettingSailManager::instance, nullptr);  // made by the start screen
     SettingSailManager& sail = *SettingSailManager::instance;
     sail.m_isActive = true;
@@ -210,7 +211,7 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
         {"PopDailyAdsReward",
          [] {
              LocalUser::Current().AvailabeStage = 11;
-             QuilloraPlugin::Ads()->ReadyPlacements = {"DailyAds"};
+             testsupport::ReadyAds({"DailyAds"});
          },
          "UIDailyReward"},
         {"PopCollectElement", [&] { collect.m_isActive = true; }, "UICollectElementHelp"},

@@ -81,9 +81,10 @@ TEST_F(HomeState, AdsAreTaggedRemovedForAPayingPlayerOrASubscriber) {
         PurchaseManager::TotalPurchase = c.paid;
         subscribe.isSubscribed = c.subscribed;
         subscribe.m_isActive = false;  // the subscription's offer is not running: being subscribed is what counts
-        ads->PurchaseTagged = !c.tagged;
+        c.tagged ? ads->UnTagPurchase() : ads->TagPurchase();
         Reload();
-        EXPECT_EQ(ads->PurchaseTagged, c.tagged);
+        EXPECT_EQ(ads->RemovedPopAds(), c.tagged);
+        EXPECT_EQ(LocalUser::Current().RemoveADS, c.tagged ? 1 : 0) << "the player's record follows the mark";
     }
 }
 

@@ -15,6 +15,9 @@
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/FireBaseDimensionCalls.h"
+#include "ads_analytics/ABTestManager.h"
+#include "ads_analytics/ABTestSettingData.h"
+#include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
@@ -275,6 +278,56 @@ TEST_F(DeveloperPanelTest, SwitchingTheABGroupStoresItAndQuits) {
     App::ABUser = 0;
 }
 
+// The A/B rows list the tests of their kind that have a stored group and show the first one's;
+// a group the registry takes quits, one it refuses shows "Error Set Group!".
+TEST_F(DeveloperPanelTest, TheABRowsShowTheStoredGroupsAndSetOnlyWhatTheRegistryTakes) {
+    ABTestSettingData tests;
+    tests.ABTests = {{"Board", ABTestManager::TestType::User, 3, 0}, {"Gift", ABTestManager::TestType::Event, 2, 0},
+                     {"Sale", ABTestManager::TestType::Event, 2, 0}};
+    static const ABTestSettingData* declared = nullptr;
+    declared = &tests;
+    const auto before = ABTestSettingData::instanceSource;
+    ABTestSettingData::instanceSource = [] { return declared; };
+    ABTestManager::Reset();
+    DB::SetString("UserTestDic", R"({"keys":["Board"],"values":[1]})");
+    DB::SetString("EventTestDic", R"({"keys":["Gift","Sale"],"values":[0,1]})");
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->m_userAB.dropdown, nullptr);
+    ASSERT_NE(panel->m_eventAB.dropdown, nullptr);
+    EXPECT_EQ(panel->m_userAB.dropdown->options().size(), 1u);
+    EXPECT_EQ(panel->m_eventAB.dropdown->options().size(), 2u);
+    EXPECT_EQ(panel->GetChildComponent<platform::InputField>("InputABTest_User")->text(), "1");
+    EXPECT_EQ(panel->GetChildComponent<platform::InputField>("InputABTest_Event")->text(), "0");
+    panel->m_eventAB.dropdown->setValue(1);
+    EXPECT_EQ(panel->GetChildComponent<platform::InputField>("InputABTest_Event")->text(), "1") << "the chosen test's group";
+
+    const struct {
+        const char* input;
+        const char* button;
+        const char* typed;
+        bool quits;
+    } cases[] = {
+        {"InputABTest_User", "ButtonABTest_User", "1", false},    // the group already stored
+        {"InputABTest_User", "ButtonABTest_User", "3", false},    // out of range
+        {"InputABTest_User", "ButtonABTest_User", "two", false},  // unreadable: -1
+        {"InputABTest_Event", "ButtonABTest_Event", "0", true},  // the game quits: the last case
+    };
+    for (const auto& c : cases) {
+        const size_t quits = platform::ServiceState::current().quitRequests.size();
+        Type(*panel, c.input, c.typed);
+        Press(*panel, c.button);
+        EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), quits + (c.quits ? 1 : 0)) << c.button << " " << c.typed;
+        if (!c.quits) {
+            EXPECT_EQ(Toast(), "Error Set Group!") << c.typed;
+        }
+    }
+    EXPECT_EQ(ABTestManager::GetABTestGroup("Sale"), 0);
+    EXPECT_EQ(ABTestManager::GetABTestGroup("Board"), 1);
+    ABTestSettingData::instanceSource = before;
+    ABTestManager::Reset();
+}
+
 TEST_F(DeveloperPanelTest, TheContentServerChoiceIsShownQuietlyAndAChangeStoresItAndQuits) {
     App::SetBundleServerType(RemoteServerType::Release);
     UIDevelop* panel = Open();
@@ -362,7 +415,7 @@ TEST_F(DeveloperPanelTest, TheCountryCodeTakesOnlyACountryOfTheBoardAndIsShownOn
 TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
     using QLPlugin::AdLogicUnit;
     AdLogicUnit heart;
-    heart.type = 2;
+    heart.type = QuilloraADS::AdType::Video;
     heart.logicPoint = "AddHeart";
     heart.stageStart = 5;
     heart.perDayCount = 3;
@@ -370,7 +423,9 @@ TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
     insert.logicPoint = "GameWinInsert";
     insert.watchCD = 90;
     insert.showSpace = 2;
-    QLPlugin::AdsPlaySetting::logicUnits = {heart, insert};
+    QuilloraPlugin::InitAdsAdapter();
+    ASSERT_NE(QuilloraPlugin::Ads(), nullptr);
+    QuilloraPlugin::Ads()->Setting.logicUnits = {heart, insert};
     TovanestSettingData settings;
     RandomCommonReward prize;
     prize.weight = 7;
@@ -393,7 +448,7 @@ TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
     platform::Log::clear();
     Click(*panel, "ButtonAdsLog");
     Step(3);
-    for (const AdLogicUnit& unit : QLPlugin::AdsPlaySetting::logicUnits) {
+    for (const AdLogicUnit& unit : QuilloraPlugin::Ads()->Setting.logicUnits) {
         EXPECT_EQ(lines(platform::json::toJson(unit)), 1u) << unit.logicPoint;
     }
     EXPECT_EQ(panel->State, WindowState::Show);
@@ -404,7 +459,7 @@ TEST_F(DeveloperPanelTest, TheAdsLogAndTheStepWheelDumpWriteTheirTablesAsJson) {
     EXPECT_EQ(lines(platform::json::toJson(settings.addStepDrawConfig)), 1u) << "the settings' tables, no remote ones";
     EXPECT_EQ(panel->State, WindowState::Show);
 
-    QLPlugin::AdsPlaySetting::logicUnits.clear();
+    QuilloraPlugin::Ads()->Setting.logicUnits.clear();
     AddStepDrawSetting::Reset();
     TovanesteApp::SettingData = before;
 }

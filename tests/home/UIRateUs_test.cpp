@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ads_analytics/AdsAdapter.h"
-#include "ads_analytics/AdsAdapterCalls.h"
+#include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
@@ -188,7 +188,8 @@ TEST_F(RateUsTest, StarAnswersStoreTheRatingAndEndThePromptsBelowFive) {
         DB::DeleteKey("FirstRateStage");
         LocalUser::Current().AvailabeStage = 57;
         const std::size_t urls = platform::AppServices::openedURLs().size();
-        const int restarts = QLPlugin::AdsAdapterCalls::Of(QuilloraPlugin::Ads()).ExtendInsertAdPlayTimeCount;
+        constexpr float kLongAgo = -1000.0f;
+        QLPlugin::AdsPlaySetting::SetLastShowAdTime(kLongAgo);
         Open();
         if (c.star >= 0) {
             Press(("Star" + std::to_string(c.star)).c_str());
@@ -206,7 +207,8 @@ TEST_F(RateUsTest, StarAnswersStoreTheRatingAndEndThePromptsBelowFive) {
         EXPECT_EQ(DB::GetInt("RateStar", -1), c.rateStar);
         EXPECT_EQ(DB::GetInt("RatedUser", 0), c.ratedUser);
         EXPECT_EQ(DB::GetInt("FirstRateStage", -1), c.firstRateStage);
-        EXPECT_EQ(QLPlugin::AdsAdapterCalls::Of(QuilloraPlugin::Ads()).ExtendInsertAdPlayTimeCount - restarts, c.rateStar == 5 ? 1 : 0);
+        EXPECT_EQ(QLPlugin::AdsPlaySetting::LastShowAdTime() != kLongAgo, c.rateStar == 5)
+            << "rating five stars starts the interstitials' wait again";
         EXPECT_EQ(platform::AppServices::openedURLs().size(), urls) << "no store page from the star board";
         Step(6);
     }

@@ -37,7 +37,9 @@
 #include "shop/SubscribeManager.h"
 #include "tests/play/LevelFlowWorld.h"
 #include "ui/effects/NumberEffect.h"
+#include "framework/data/ModuleSwitch.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/support/AdsForTests.h"
 
 namespace tovanest {
 namespace {
@@ -66,6 +68,7 @@ protected:
         m_numbers = host.runtime().registerPhaseHook(platform::Phase::Update, [] { NumberEffect::OnUpdate(); });
     }
     ~AfterLevel() override {
+        GlobalVars::InitAds = false;
         host.runtime().unregisterPhaseHook(m_numbers);
         NumberEffect::Reset();
         TovanesteApp::SettingData.reset();
@@ -74,7 +77,15 @@ protected:
         PurchaseManager::TotalPurchase = 0;
     }
 
-    QLPlugin::AdsAdapter& Ads() { return *QuilloraPlugin::Ads(); }
+    // Only these placements show their ads (see testsupport::ReadyAds); the game data brings the
+    // ads switch.
+    void ReadyAds(const std::vector<std::string>& placements) {
+        if (ModuleSwitch::Instance() == nullptr) {
+            TovanestSettingData::registerType();
+            EXPECT_TRUE(Load("datas/gamedatas"));
+        }
+        testsupport::ReadyAds(placements);
+    }
     // The level won with the auto-pass switch and its bonus skipped: the win screen is up.
     UIGameWin* Win() {
         DebugSwitch::AutoPass = true;
@@ -137,8 +148,8 @@ TEST_F(AfterLevel, TheWinScreensAdPlacementAndButtonsFollowTheABSettingAndTheAd)
         GlobalVars::CurStageData->Difficuty = c.difficulty;
         subscription.isSubscribed = c.subscribed;
         logic->gameArea->StageType = c.timeReward ? StageData::StageType::TimeReward : StageData::StageType::Normal;
-        Ads().ReadyPlacements = c.adReady ? std::vector<std::string>{UIGameWin::RewardAdsPlacement(c.abFlag == 1, c.difficulty)}
-                                          : std::vector<std::string>{};
+        ReadyAds(c.adReady ? std::vector<std::string>{UIGameWin::RewardAdsPlacement(c.abFlag == 1, c.difficulty)}
+                                          : std::vector<std::string>{});
         manager->Pop(window);
         Step(2, 0.5f);
         EXPECT_EQ(window->m_curRewardAds, c.placement);
@@ -158,7 +169,7 @@ TEST_F(AfterLevel, TheWinScreensAdPlacementAndButtonsFollowTheABSettingAndTheAd)
 TEST_F(AfterLevel, TheFixedFactorAddsTheBookedDiamondsOnceMoreOrTwiceForASubscriber) {
     ASSERT_NE(logic, nullptr);
     flags->ints["GameWinABTest"] = 0;
-    Ads().ReadyPlacements = {"GameWin"};
+    ReadyAds({"GameWin"});
     SubscribeManager subscription;
     UIGameWin* window = Win();
     ASSERT_NE(window, nullptr);
@@ -212,7 +223,7 @@ TEST_F(AfterLevel, TheTimingGamesFactorsComeFromTheSettingsOrTheRemoteFlag) {
 TEST_F(AfterLevel, TheTimingGamesZoneFollowsTheLineAndItsAdPaysTheZonesFactor) {
     ASSERT_NE(logic, nullptr);
     flags->ints["GameWinABTest"] = 1;
-    Ads().ReadyPlacements = {"GameWinNew1"};
+    ReadyAds({"GameWinNew1"});
     UIGameWin* window = Win();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->m_playingGame);
@@ -239,7 +250,7 @@ TEST_F(AfterLevel, TheTimingGamesZoneFollowsTheLineAndItsAdPaysTheZonesFactor) {
     EXPECT_FALSE(window->m_playingGame) << "the line stops";
     EXPECT_EQ(LocalUser::Current().Money, money + static_cast<int>(std::ceil(1.5f * booked)));
     EXPECT_EQ(LocalUser::Current().AdsCountToday(), adsToday + 1);
-    EXPECT_EQ(Ads().ShownPlacements, std::vector<std::string>{"GameWinNew1"});
+    EXPECT_EQ(testsupport::CompletedAds(), std::vector<std::string>{"GameWinNew1"});
     RunFor(1.5f);
     EXPECT_FALSE(Active(window)) << "continued after the count";
 }
@@ -269,12 +280,12 @@ TEST_F(AfterLevel, ContinueTriesTheInterstitialsOnlyForPlayersWhoNeverPaid) {
         Step(2, 0.5f);
         PurchaseManager::TotalPurchase = c.paid;
         DB::SetInt("ADS_V_COUNT", c.videosWatched);
-        Ads().ReadyPlacements = c.ready;
-        Ads().ShownPlacements.clear();
+        ReadyAds(c.ready);
+        VedidEdadedovAnalytics::Events.clear();
         manager->Pop(window);
         Step(2, 0.5f);
         Click(*window, "ContinueBtn");
-        EXPECT_EQ(Ads().ShownPlacements, c.shown);
+        EXPECT_EQ(testsupport::CompletedAds(), c.shown);
         Step(2, 0.5f);
         EXPECT_FALSE(Active(window));
     }

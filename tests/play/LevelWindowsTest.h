@@ -27,6 +27,7 @@
 #include "home/app/TovanesteApp.h"
 #include "level/LevelFileCheck.h"
 #include "board/stage/StageData.h"
+#include "framework/data/ModuleSwitch.h"
 #include "platform/anim/Animation.h"
 #include "play/UIStage.h"
 #include "player/GlobalVars.h"
@@ -34,6 +35,7 @@
 #include "player/LocalUser.h"
 #include "tests/framework/RecordingAudio.h"
 #include "tests/level/StageFiles.h"
+#include "tests/support/AdsForTests.h"
 #include "tests/support/ClockReset.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/animation/AgileDBRuntime.h"
@@ -76,6 +78,7 @@ protected:
         GlobalVars::CurStageNum = 1;
     }
     ~LevelWindowsTest() override {
+        GlobalVars::InitAds = false;
         if (logic) logic->UnloadGame();
         logic.reset();
         events.reset();
@@ -118,7 +121,16 @@ protected:
         const T* window = manager->Get<T>(UIWindowManager::GetWindowName<T>());
         return window != nullptr && window->Activite();
     }
-    QLPlugin::AdsAdapter& Ads() { return *QuilloraPlugin::Ads(); }
+    QLPlugin::ApplovinAdapter& Ads() { return static_cast<QLPlugin::ApplovinAdapter&>(*QuilloraPlugin::Ads()); }
+    // Only these placements show their ads (see testsupport::ReadyAds); the game data brings the
+    // ads switch.
+    void ReadyAds(const std::vector<std::string>& placements) {
+        if (ModuleSwitch::Instance() == nullptr) {
+            TovanestSettingData::registerType();
+            EXPECT_TRUE(Load("datas/gamedatas"));
+        }
+        testsupport::ReadyAds(placements);
+    }
 
     TovanestSettingData settings;
     CountDownManager countDowns;

@@ -248,13 +248,13 @@ TEST_F(UIAddStepTest, TheAdMoveShowsFromLevel81TwiceALevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GlobalVars::CurStageNum = c.stage;
-        Ads().ReadyPlacements = c.ready ? std::vector<std::string>{"AddStepB"} : std::vector<std::string>{};
+        ReadyAds(c.ready ? std::vector<std::string>{"AddStepB"} : std::vector<std::string>{});
         LocalUser::Current().SetBefore100HappenedPurchase(c.earlyPayer);
         EXPECT_EQ(offer->AdsButtonShown(), c.shown);
     }
     LocalUser::Current().SetBefore100HappenedPurchase(false);
     GlobalVars::CurStageNum = 81;
-    Ads().ReadyPlacements = {"AddStepB"};
+    ReadyAds({"AddStepB"});
     for (int watched = 0; watched < 2; ++watched) {
         SCOPED_TRACE(watched);
         offer = RunOutOfMoves();

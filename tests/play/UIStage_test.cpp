@@ -96,7 +96,7 @@ TEST_F(UIStageTest, TheRetryAdReplacesTheStartAfterALoss) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameLogic::StoreSameStageFailCount(c.losses);
-        Ads().ReadyPlacements = c.ready;
+        ReadyAds(c.ready);
         platform::Log::clear();
         UIStage* stage = Open(false);
         ASSERT_NE(stage, nullptr);
@@ -144,7 +144,7 @@ TEST_F(UIStageTest, ABiggerRetryRewardFadesInOverTheLastOncePerLossCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameLogic::StoreSameStageFailCount(c.losses);
-        Ads().ReadyPlacements = {UIStage::AdsPlacement(c.losses)};
+        ReadyAds({UIStage::AdsPlacement(c.losses)});
         UIStage* stage = Open(false);
         ASSERT_NE(stage, nullptr);
         ASSERT_NE(stage->ShownAdsLayout(), 0);
@@ -160,7 +160,7 @@ TEST_F(UIStageTest, ABiggerRetryRewardFadesInOverTheLastOncePerLossCount) {
 TEST_F(UIStageTest, TheRetryAdRestartsTheLevelWithItsReward) {
     StartLevel();
     GameLogic::StoreSameStageFailCount(2);
-    Ads().ReadyPlacements = {"ItemHelp2"};
+    ReadyAds({"ItemHelp2"});
     const int hearts = HeartManager::GetHeartCount();
     UIStage* stage = Open(true);
     ASSERT_NE(stage, nullptr);

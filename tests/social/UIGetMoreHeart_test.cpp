@@ -70,7 +70,7 @@ TEST_F(UIGetMoreHeartTest, ARefillCostsTheMissingHeartsAndGrantsThemWithTheSpend
 TEST_F(UIGetMoreHeartTest, TooFewDiamondsOpenTheShopAndAnAdGivesOneHeart) {
     HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
     LocalUser::Current().Money = 100;
-    Ads().ReadyPlacements = {"AddHeart"};
+    ReadyAds({"AddHeart"});
     UIGetMoreHeart* window = Open();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Active(*window, "ButtonAdsAddHeart")) << "no hearts, no gifts, an ad ready";

@@ -117,7 +117,7 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
         {"ads and purchases",
          [] { return std::string(QuilloraPlugin::Ads() ? "ads" : "no ads") + ", " + std::to_string(PurchaseManagerCalls::LoadCount); }},
         {"ab tests",
-         [] { return std::to_string(ABTestManagerCalls::InitCount) + (VedidEdadedovAnalytics::Instance ? " third" : " none"); }},
+         [] { return std::string(VedidEdadedovAnalytics::Instance ? "third" : "none"); }},
     };
     std::vector<std::string> trace;
     TovanesteApp::StepTrace = [&](std::string_view step) {
@@ -155,7 +155,7 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
         "play time: from now",
         "ads and purchases: ads, 1",
         "tutorial switch",
-        "ab tests: 1 third",
+        "ab tests: third",
     };
     ASSERT_GT(trace.size(), startUp.size());
     EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + static_cast<long>(startUp.size())), startUp);
@@ -410,6 +410,8 @@ TEST_F(Shell, ANewLoginDayResetsTheDailyCounters) {
         DB::SetInt("TotalPlayTime", 100);
         DB::SetInt("LogPlayTimeTag", 1);
         DB::SetInt("LocalUserAdsCount", 3);
+        DB::SetString("LocalAdsPlayDatas",
+                      R"({"values":[{"logicPoint":"AddHeart","perDayPlayCount":2,"perOpenPlayCount":0,"perStagePlayCount":0,"space":0}]})");
         SettingSailManager winStreak;
         VolatileGiftManager gifts;
         Start();
@@ -423,7 +425,8 @@ TEST_F(Shell, ANewLoginDayResetsTheDailyCounters) {
             EXPECT_EQ(DB::GetInt("LocalUserAdsMaxCount", -1), 4) << "the first days of play";
         }
         EXPECT_EQ(gifts.UserLeaveDays, c.leaveDays);
-        EXPECT_EQ(QLPlugin::AdsPlaySettingCalls::RefreshPerDayCount, c.adDayResets);
+        EXPECT_EQ(QLPlugin::AdsPlaySetting::GetAdPlayData("AddHeart").perDayPlayCount, c.adDayResets == 1 ? 0 : 2)
+            << "a new day clears the day's ad counts";
     }
 }
 
