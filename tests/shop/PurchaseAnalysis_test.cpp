@@ -93,7 +93,7 @@ TEST_F(PurchaseAnalysisTest, AReceiptThatIsNotJsonEndsTheReportsAfterTheBookkeep
         QuilloraPlugin::Ads()->UnTagPurchase();
         Completed(receipt);
         EXPECT_FLOAT_EQ(static_cast<float>(PurchaseManager::TotalPurchase), 4.99f);
-        EXPECT_TRUE(QuilloraPlugin::Ads()->PurchaseTagged);
+        EXPECT_TRUE(QuilloraPlugin::Ads()->RemovedPopAds());
         EXPECT_EQ(points.PurchasePoints, 5);
         EXPECT_EQ(Design().back(), "Payment:InnerError");
         EXPECT_TRUE(LoggedError("not JSON"));

@@ -224,7 +224,7 @@ TEST_F(StoreIAPTest, ASubscriptionCountsAsATrialOnlyWhileTheStoreSaysSo) {
         EXPECT_TRUE(SubscribeManager::Instance->isSubscribed);
         EXPECT_TRUE(PurchaseManager::IsSubscribe(4));
         EXPECT_FLOAT_EQ(static_cast<float>(PurchaseManager::TotalPurchase), c.total);
-        EXPECT_EQ(QuilloraPlugin::Ads()->PurchaseTagged, c.adsRemoved);
+        EXPECT_EQ(QuilloraPlugin::Ads()->RemovedPopAds(), c.adsRemoved);
         EXPECT_TRUE(DB::HasKey(StoreIAP::kSubscriptionOrderKey));
 
         // The next start: the store reports it owned (or not).
