@@ -587,8 +587,9 @@ void UIStage::RefreshBottomBtn() {
         SetActive(startBtnSmall ? &startBtnSmall->gameObject() : nullptr, false);
         SetActive(startBtn ? &startBtn->gameObject() : nullptr, true);
         SetActive(adsGroup.get(), false);
-        // The second edition's start sits lower; the first keeps the template's place.
-        if (start != nullptr && (second || skin == nullptr)) start->setLocalPosition({0, second ? -900.0f : -868.0f, 0});
+        // The second edition's start sits a little lower, still on the board (whose lower edge is
+        // at -622); the first keeps the template's place.
+        if (start != nullptr && second) start->setLocalPosition({0, -540.0f, 0});
         return;
     }
     GameLogic::HasRetryAds = true;

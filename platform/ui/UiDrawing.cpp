@@ -166,6 +166,7 @@ void UiDrawing::drawGraphic(Rasterizer& raster, Graphic& graphic, const RasterAf
     Rect rect = graphic.rectTransform().rect();
 
     if (auto* image = dynamic_cast<UiImage*>(&graphic)) {
+        if (image->isTransparentHitArea()) return;  // a tap catcher: nothing to draw
         drawImage(raster, *image, rect, toTarget, tint);
     } else if (auto* raw = dynamic_cast<RawImage*>(&graphic)) {
         RasterQuad quad;

@@ -16,6 +16,10 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 // 1 = right; Vertical 0 = bottom, 1 = top; Radial90 0..3 = the corner bottom-left,
 // top-left, top-right, bottom-right; Radial180 0..3 = the edge bottom, left, top, right;
 // Radial360 0..3 = starting at the bottom, left, top, right).
+//
+// An image with a colour of alpha 0 and no sprite is a transparent hit area: a tap catcher that
+// draws nothing at all and still takes touches (templates mark a window's full-screen catchers so:
+// "color": {"r": 1, "g": 1, "b": 1, "a": 0}).
 class UiImage : public Graphic {
 public:
     UiImage() = default;
@@ -39,6 +43,8 @@ public:
     }
 
     Ref<Sprite> sprite() const { return m_sprite; }
+    // A colour of alpha 0 and no sprite: drawn as nothing, hit as its rect.
+    bool isTransparentHitArea() const { return !m_sprite.get() && !(m_color.a > 0.0f); }
     void setSprite(Ref<Sprite> sprite);
     ImageType type() const { return m_type; }
     void setType(ImageType type);

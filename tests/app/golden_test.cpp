@@ -151,9 +151,10 @@ TEST(GoldenCapture, StartSceneShowsItsFixture) {
 }
 
 // A returning player's home screen once it has finished showing: its top bar with the heart
-// (not full after two levels: the add-heart mark), diamond and coin counters, the build button with
-// its progress and dot, the play button and the tab bar with the main page's tab open. A first
-// run plays past level 1; the second starts on the home screen. To look at it:
+// (not full after two levels: the add-heart mark), diamond and coin counters on their plates, the
+// build button with its progress and dot, apart from the play button, and the tab bar with the
+// main page's tab open. A first run plays past level 1; the second starts on the home screen. To
+// look at it:
 // TOVANEST_WRITE_HOME=<path> keeps the capture there.
 TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
     const fs::path dir = fs::temp_directory_path() / ("tovanest-home-" + std::to_string(::getpid()));
@@ -179,17 +180,19 @@ TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
     ASSERT_TRUE(image) << error;
     ASSERT_EQ(image->width, 1080);
     const std::vector<Probe> probes = {
-        {60, 90, {255, 51, 77}, "the heart icon"},
-        {310, 90, {217, 77, 102}, "the heart button without the add-heart mark: no heart spent since level 1"},
-        {430, 90, {102, 229, 255}, "the diamond icon"},
-        {670, 50, {77, 128, 217}, "the diamond button"},
-        {790, 90, {255, 217, 26}, "the coin icon"},
-        {1000, 50, {217, 166, 51}, "the coin button"},
-        {100, 1300, {242, 140, 51}, "the build button"},
-        {290, 1205, {229, 26, 26}, "the build button's dot: pieces the coins pay for"},
+        {60, 90, {220, 60, 60}, "the heart icon"},
+        {310, 90, {38, 44, 80}, "the heart plate without the add-heart mark: no heart spent since level 1"},
+        {430, 90, {148, 226, 252}, "the diamond icon"},
+        {670, 100, {38, 44, 80}, "the diamond plate"},
+        {790, 90, {188, 150, 30}, "the coin icon"},
+        {1000, 100, {38, 44, 80}, "the coin plate"},
+        {100, 1220, {242, 140, 51}, "the build button, above the play button"},
+        {300, 1200, {229, 26, 26}, "the build button's dot: pieces the coins pay for"},
+        {290, 1380, {170, 120, 80}, "between the build and the play button: the room's floor"},
         {330, 1520, {64, 191, 77}, "the play button"},
-        {540, 1840, {255, 217, 77}, "the main page's tab, open"},
-        {20, 1840, {51, 64, 102}, "the shop's tab"},
+        {540, 1830, {220, 60, 60}, "the main page's tab, open: the house's roof in full colour"},
+        {90, 1845, {155, 136, 34}, "the shop's tab, closed: its gift dimmed"},
+        {20, 1840, {62, 72, 118}, "the shop's tab plate"},
         {540, 700, {236, 214, 180}, "the empty middle of the main page shows the room behind: its wall"},
     };
     for (const Probe& p : probes) {

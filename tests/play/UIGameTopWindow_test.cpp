@@ -304,7 +304,7 @@ TEST_F(TopBarWorld, ThePlatesTakeTheLevelsDifficultySprites) {
         EXPECT_EQ(spriteOf(top->moveStars[1].get()), "g_board_decorate" + s);
         EXPECT_EQ(spriteOf(top->targetStars[0].get()), "g_board_decorate1" + s);
         EXPECT_EQ(spriteOf(top->itemShadow[3].get()), "g_board6_shadow" + s);
-        EXPECT_EQ(spriteOf(top->stepBoardImg.get()), "(none)") << "the moves plate keeps its look outside the first edition";
+        EXPECT_EQ(spriteOf(top->stepBoardImg.get()), "ui_panel_inner") << "the moves plate keeps its look outside the first edition";
     }
     GlobalVars::CurStageData.reset();
 }

@@ -553,6 +553,12 @@ bool BoardArt::Draw(const std::string& n, Pen& p) {
         p.Paint(Palette::Gold);
         return true;
     }
+    if (n == "juan") {  // a seed in flight from its box: rolled up, its tip curled
+        p.Ellipse(s / 2, s * 0.55, s * 0.18, s * 0.3);
+        p.Paint(Palette::Wood);
+        p.Line(s / 2, s * 0.3, s * 0.58, s * 0.16, Palette::Green, s * 0.08);
+        return true;
+    }
     if (int v = N::After(n, "seed"); v >= 1) { p.Ellipse(s / 2, s * 0.55, s * 0.2, s * 0.3); p.Paint(v == 1 ? Palette::Wood : Palette::Green); return true; }
     if (N::Starts(n, "softsweets_")) {
         p.RoundRect(s * 0.05, s * 0.05, w - s * 0.1, h - s * 0.1, s * 0.3);

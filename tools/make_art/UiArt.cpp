@@ -251,6 +251,24 @@ bool UiArt::Skin(const std::string& n, Pen& p) {
         return plate(c, true), true;
     }
     if (N::Starts(n, "c_close_btn")) { Round(p, Palette::Red); Cross(p, Palette::Snow); return true; }
+    // The home screen's side buttons: their round back (blue, "_1" red when a gift is about to
+    // run out, "_2" orange and "_3" green for the two steps of the beginner's gift) and the
+    // clock of a gift that runs out (red when it is about to).
+    if (N::Starts(n, "c_normal_icon_bg")) {
+        const Rgb c = n == "c_normal_icon_bg_1" ? Palette::Red : n == "c_normal_icon_bg_2" ? Palette::Orange
+                      : n == "c_normal_icon_bg_3" ? Palette::Green : Palette::Blue;
+        Round(p, c);
+        p.Circle(s / 2, s / 2, s * 0.34);
+        p.StrokeOnly(Palette::Shine, p.Outline() * 0.6, 0.4);
+        return true;
+    }
+    if (n == "c_icon_time" || n == "c_icon_time_1") {
+        Round(p, n == "c_icon_time_1" ? Palette::Red : Palette::Snow);
+        const Rgb hands = n == "c_icon_time_1" ? Palette::Snow : Palette::Ink;
+        p.Line(s / 2, s / 2, s / 2, s * 0.24, hands, s * 0.08);
+        p.Line(s / 2, s / 2, s * 0.7, s * 0.58, hands, s * 0.08);
+        return true;
+    }
     if (N::Starts(n, "c_itemingame")) {
         plate(Palette::Dusk, false);
         if (n == "c_itemingame_light") { p.RoundRect(p.Outline() * 2, p.Outline() * 2, w - p.Outline() * 4, h - p.Outline() * 4, s * 0.24); p.StrokeOnly(Palette::Gold, p.Outline() * 1.5); }

@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "platform/render/SortingGroup.h"
+#include "platform/ui/UiImage.h"
 #include "ui/animation/AgileDB.h"
 #include "ui/effects/EffectManager.h"
 
@@ -519,9 +520,13 @@ void UIAgileObject::SaveOriginalValue() {
         for (auto* r : gameObject().getComponentsInChildren<platform::SpriteRenderer>())
             if (r->enabled()) m_renders.emplace_back(r);
     };
+    // A transparent hit area has nothing to show: a fade or tint leaves it out, so that a window
+    // fading in does not turn its tap catcher into a white sheet.
     auto takeGraphics = [&] {
-        for (auto* g : gameObject().getComponentsInChildren<platform::Graphic>())
-            if (g->enabled()) m_graphics.emplace_back(g);
+        for (auto* g : gameObject().getComponentsInChildren<platform::Graphic>()) {
+            const auto* image = dynamic_cast<const platform::UiImage*>(g);
+            if (g->enabled() && !(image && image->isTransparentHitArea())) m_graphics.emplace_back(g);
+        }
     };
     if (first && first->useAlpha) {
         if (auto* group = gameObject().getComponent<platform::CanvasGroup>()) m_canvasGroup = Ref<platform::CanvasGroup>(group);

@@ -85,6 +85,8 @@ TEST_F(EventsTest, TapGoesToTheTopmostHitThatCanTakeIt) {
          },
          overlap, 0, 1},
         {"not a raycast target", [](TwoButtons& s) { s.top->targetGraphic()->setRaycastTarget(false); }, overlap, 1, 0},
+        {"a transparent hit area (alpha 0, no sprite) still catches the tap",
+         [](TwoButtons& s) { s.top->targetGraphic()->setColor(Color(1, 1, 1, 0)); }, overlap, 0, 1},
         {"inactive object", [](TwoButtons& s) { s.top->gameObject().setActive(false); }, overlap, 1, 0},
         {"a disabled button component: the image still swallows the tap",
          [](TwoButtons& s) { s.top->setEnabled(false); }, overlap, 0, 0},

@@ -90,6 +90,23 @@ TEST_F(UiDrawingTest, PreOrderClippingAndFill) {
     for (const Probe& p : probes) EXPECT_EQ(at(screen, p.x, p.y), p.expected) << p.why << " at " << p.x << "," << p.y;
 }
 
+TEST_F(UiDrawingTest, ATransparentHitAreaDrawsNothingAtAll) {
+    graphic<UiImage>("under", 0, 0, 100, 100).setColor(Color(0, 0, 1));
+    UiImage& catcher = graphic<UiImage>("catcher", 0, 0, 100, 100);
+    catcher.setColor(Color(1, 1, 1, 0));
+    ASSERT_TRUE(catcher.isTransparentHitArea());
+    // The same colour over a sprite is no hit area (the image fades as its colour says).
+    UiImage plain;
+    plain.setColor(Color(1, 1, 1, 0.5f));
+    EXPECT_FALSE(plain.isTransparentHitArea());
+    // Without a colour an image draws white, which is what the marker keeps a tap catcher from.
+    graphic<UiImage>("white", 60, 60, 20, 20);
+
+    Image screen = frame();
+    EXPECT_EQ(at(screen, 30, 30), (Rgb{0, 0, 255})) << "the image under the catcher shows as it is";
+    EXPECT_EQ(at(screen, 70, 70), (Rgb{255, 255, 255}));
+}
+
 TEST_F(UiDrawingTest, TextDotsFollowTheBuiltinFontTable) {
     // Size 30: a glyph cell 18 x 36 pixels, dots 3 x 4 with one empty row above the glyph.
     struct Case {

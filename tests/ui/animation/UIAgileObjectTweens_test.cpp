@@ -7,6 +7,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiImage.h"
 #include "tests/ui/AgileTestSupport.h"
 #include "ui/animation/AgileManager.h"
 #include "ui/animation/BezierUtils.h"
@@ -343,6 +344,26 @@ TEST_F(ChannelTweenTest, AlphaChannelFadesTheSavedTargets) {
     UIAgileObject& plain = Make();  // nothing to fade: no alpha tween is built
     plain.Play("Fade");
     EXPECT_FALSE(plain.m_tweenAlpha.isActive());
+}
+
+TEST_F(ChannelTweenTest, AFadeLeavesATransparentHitAreaAlone) {
+    // A window's root fading in over its tap catcher (a colour of alpha 0, no sprite) and a panel.
+    SceneObject& root = platform::Scene::createObject("Window");
+    SceneObject& catcher = platform::Scene::createObject("Catcher", &root.transform());
+    platform::UiImage& hitArea = catcher.addComponent<platform::UiImage>();
+    hitArea.setColor(platform::Color(1, 1, 1, 0));
+    SceneObject& panel = platform::Scene::createObject("Panel", &root.transform());
+    platform::UiImage& plate = panel.addComponent<platform::UiImage>();
+    UIAgileObject& agile = root.addComponent<UIAgileObject>();
+    agile.ResetOriginal();
+    agile.Play("Fade");
+    ASSERT_EQ(agile.m_graphics.size(), 1u) << "only the panel fades";
+    Run(0.25f);
+    EXPECT_LT(plate.color().a, 1.0f) << "the panel is on its way";
+    EXPECT_EQ(hitArea.color().a, 0.0f) << "the catcher stays invisible";
+    Run(0.5f);
+    EXPECT_EQ(hitArea.color().a, 0.0f);
+    EXPECT_TRUE(hitArea.isTransparentHitArea());
 }
 
 TEST_F(ChannelTweenTest, ColourChannelTintsTheSavedTargets) {
