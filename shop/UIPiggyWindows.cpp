@@ -56,7 +56,7 @@ void SetText(UIWindow& window, const char* name, const std::string& text) {
     if (platform::Text* label = window.GetChildComponent<platform::Text>(name)) label->setText(text);
 }
 
-void SetSprite(UIWindow& window, const char* name, const std::string& sprite) {
+void ShowPicture(UIWindow& window, const char* name, const std::string& sprite) {
     if (platform::UiImage* image = window.GetChildComponent<platform::UiImage>(name)) AppExtensions::SetSprite(image, sprite);
 }
 
@@ -95,7 +95,7 @@ void UIPiggyBank::OnPreShow() {
     if (platform::UiImage* progress = GetChildComponent<platform::UiImage>("Progress")) progress->setFillAmount(piggy->CurProgress());
     if (level >= 0 && level < static_cast<int>(config.maxReward.size())) {
         SetText(*this, "MaxCount", std::to_string(Most(level)));
-        SetSprite(*this, "MidPic", "a_bank_piggy_pic" + std::to_string(level + 1));
+        ShowPicture(*this, "MidPic", "a_bank_piggy_pic" + std::to_string(level + 1));
     }
     SetText(*this, "CurrentCount", std::to_string(piggy->CurDiamondCount()));
     SetText(*this, "TextDiamond", platform::format("{0}/{1}", piggy->CurDiamondCount(), Most(level)));
@@ -114,8 +114,8 @@ void UIPiggyBuy::OnCreate() {
 void UIPiggyBuy::OnPreShow() {
     const PiggyBankManager* piggy = PiggyBankManager::Instance;
     const int level = Level();
-    SetSprite(*this, "MidPic", "a_bank_piggy_upgrade" + std::to_string(level + 1));
-    SetSprite(*this, "TipPic", BigPiggy(level + 2));
+    ShowPicture(*this, "MidPic", "a_bank_piggy_upgrade" + std::to_string(level + 1));
+    ShowPicture(*this, "TipPic", BigPiggy(level + 2));
     SetText(*this, "NowCount", std::to_string(Most(level)));
     SetText(*this, "NextCount", std::to_string(Most(level + 1)));
     SetText(*this, "NextLevelCount", std::to_string(Most(level + 1)));
@@ -147,8 +147,8 @@ void UIPiggyUpgrade::OnCreate() {
 
 void UIPiggyUpgrade::OnPreShow() {
     const int level = Level();
-    SetSprite(*this, "PiggyAfter", BigPiggy(level + 1));
-    SetSprite(*this, "PiggyBefore", BigPiggy(level));
+    ShowPicture(*this, "PiggyAfter", BigPiggy(level + 1));
+    ShowPicture(*this, "PiggyBefore", BigPiggy(level));
 }
 
 void UIPiggyUpgrade::OnBackKey() {
