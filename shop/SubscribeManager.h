@@ -8,9 +8,10 @@
 
 namespace tovanest {
 
-// The VIP subscription, as far as the home screen's pop-ups ask it. Not there yet: the
-// subscription itself (its purchase, its activity and the daily gift's last date); nothing makes the
-// object yet, and m_isActive and m_dailyRewardDue stay as they are set.
+// The VIP subscription, made by the purchase layer's load; the store adapter sets isSubscribed
+// from the billing service's reports. Not there yet: the subscription's perks, its offer and its
+// daily gift's date (its activity rule, the heart bonus, the moves in a level, the windows);
+// m_isActive and m_dailyRewardDue stay as they are set.
 class SubscribeManager : public Singleton<SubscribeManager> {
 public:
     // Throws "重复的单例!" when one exists.
