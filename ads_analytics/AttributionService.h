@@ -3,17 +3,21 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tovanest {
 
-// The attribution service (a static class): started once with the edition's key, it delivers the
-// install's attribution data to its start callback and to every listener.
-// Not there yet: the service's own kit; DeliverInstallData hands over the data it is given.
+// The install-attribution service (a static class): started once with the edition's key, it
+// delivers the install's conversion data to its start callback (as a JSON object text) and to
+// every listener.
+// Not there yet: the service's own kit. This stand-in delivers an organic install's conversion
+// data once, on the frame after a start that asked for it; DeliverInstallData hands over other data.
 class AttributionService {
 public:
     using InstallData = std::map<std::string, std::string>;
     using InstallDataHandler = std::function<void(const InstallData&)>;
+    using ConversionDataHandler = std::function<void(std::string_view conversionData)>;
 
     struct Settings {
         std::string devKey;
@@ -26,11 +30,16 @@ public:
 
     // The kit's scene component is active under the object name the kit expects.
     static void ActivateComponent(std::string objectName);
-    static void Start(Settings settings, InstallDataHandler onInstallData);
+    static void Start(Settings settings, ConversionDataHandler onConversionData);
     static void AddInstallDataListener(InstallDataHandler listener);
     // The install data arrived: the start callback, then the listeners, get it (only when
     // started with install-data delivery on).
     static void DeliverInstallData(const InstallData& data);
+    // The stand-in's own delivery, which a start with delivery on leaves for the next frame: the
+    // organic install's data, once; false when nothing was left to deliver.
+    static bool DeliverPending();
+    // What the stand-in delivers for an install that no campaign brought.
+    static InstallData OrganicInstallData() { return {{"af_status", "Organic"}, {"is_first_launch", "true"}}; }
 
     // A named in-app event with its values. Not there yet: the kit; the event is only kept in
     // TrackedEvents().
@@ -49,9 +58,10 @@ public:
 
 private:
     static bool s_started;
+    static bool s_pending;
     static Settings s_settings;
     static std::string s_componentName;
-    static InstallDataHandler s_onInstallData;
+    static ConversionDataHandler s_onConversionData;
     static std::vector<InstallDataHandler> s_listeners;
     static std::vector<TrackedEvent> s_events;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +33,33 @@ public:
     // Makes the ad facade once (the network's adapter, with the edition's interstitial and rewarded
     // ad units), then reads the placement table and the play counters.
     static void InitAdsAdapter();
-    // A funnel step, once per install and only for players who installed this build ("OnceStep_"
-    // + name remembers it). Not there yet: the two services' funnel events; a step is only kept in
-    // TrackedSteps().
+    // A first-session funnel step, only for players who installed this build: the design-event
+    // facade's once-only step, then the app-analytics facade's. TrackedSteps() lists the steps
+    // handed to them in this run.
     static void OnceStepTracker(std::string_view name);
     static const std::vector<std::string>& TrackedSteps();
-    // The attribution service's install data: the install's media source and campaign
-    // ("Organic" when missing).
-    static void OnInstallData(const AttributionService::InstallData& data);
+
+    // The install's conversion data (a JSON object text) from the attribution kit: the media
+    // source and campaign, the start of both analytics services, then OnLoadAFInstallData.
+    static void OnLoadAppsFlyerInstallData(std::string_view conversionData);
+    // Starts the design-event service, sorts the player into user types and sets its three
+    // custom dimensions, then lets the design-event queue drain.
+    static void Init_GA_TD();
+    // The player's age in days since registration as a bucket ("Day0-5" ... "Day360").
+    static std::string GetPlayDays();
+
+    // Raised once the conversion data arrived: the media source and campaign as the data held
+    // them (absent: none) and the campaign id ("null" when absent or blank).
+    using InstallDataHandler = std::function<void(const std::optional<std::string>& mediaSource,
+                                                  const std::optional<std::string>& campaign,
+                                                  const std::string& campaignId)>;
+    // Subscribes a handler; the answer unsubscribes it.
+    static int AddOnLoadAFInstallData(InstallDataHandler handler);
+    static void RemoveOnLoadAFInstallData(int id);
+
+    // Both analytics queues' frame step, for whichever facade exists. The application's frame
+    // calls the two updates itself, each at its own place.
+    static void Update();
 
     // Drops the facades and the steps of this run.
     static void Reset();

@@ -2,14 +2,18 @@
 // by the software renderer (the headless back end's and a `--render software` window's way, the
 // frame dropped instead of uploaded) and on the GPU in a window (SDL's accelerated renderer; on
 // Xvfb Mesa's llvmpipe), when a display is there (DISPLAY): skipped with a message otherwise.
+// Run it under a display of the full size, e.g.
+//   LP_NUM_THREADS=4 xvfb-run -s "-screen 0 1080x1920x24" ./build/bench/bench_render_paths
 //
-//   busy_level/software, busy_level/gpu
-//       the game's own headless player plays from a fresh install into level 1 and on through
-//       it (swaps, cascades, the board's explosions and their particles, the tutorial's
-//       overlays); once the level shows, 600 frames are timed one by one. Counters: frames a
-//       second at the median frame and at the P99 frame (the slow end), and the process's CPU
-//       time per frame (every thread: the row pool's, and llvmpipe's own); on the GPU also the
-//       draws a frame sends and the pieces it rasterises and lays over.
+//   busy_level/gpu:0 (software), busy_level/gpu:1 (GPU)
+//       a developer build opens the busy sample level (most obstacle kinds side by side, two
+//       rainbows next to each other); once its board waits, the finger swaps the rainbows (the
+//       whole board bursts with its particles and the refill cascades) and the game's own
+//       headless player plays on through the hints. 600 frames from the swap are timed one by
+//       one. Counters: frames a second at the median frame and at the P99 frame (the slow end),
+//       the 99th-percentile frame time in ms, and the process's CPU time per frame (every thread:
+//       the row pool's, and llvmpipe's own); on the GPU also the draws a frame sends and the
+//       pieces it rasterises and lays over.
 //   still_screen/software, still_screen/gpu
 //       a frame with nothing new to draw: the start screen standing still (nobody presses its
 //       play button), one frame an iteration.
@@ -21,17 +25,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessPlayer.h"
+#include "player/GlobalVars.h"
 #include "platform/device/Log.h"
 #include "platform/device/Screen.h"
 #include "platform/render/Renderer.h"
 #include "platform/testing/TestHost.h"
 #include "platform/window/DesktopWindow.h"
 #include "tests/app/StartSceneWorld.h"
+#include "tests/support/BusyLevel.h"
 
 namespace {
 
@@ -80,10 +87,14 @@ struct Path {
 
 void busy_level(benchmark::State& state) {
     const bool gpu = state.range(0) == 1;
-    platform::TestHost host(testsupport::StartSceneOptions());
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tovanest-bench-busy-level";
+    platform::TestHostOptions options = testsupport::StartSceneOptions();
+    options.deviceProfile = testsupport::BusyLevel::DeveloperProfile(dir);
+    platform::TestHost host(options);
     tovanest::startPlatformServices(host.runtime());
     testsupport::AnswerEveryRequest();
     tovanest::HeadlessPlayer::Install(host.runtime(), true);
+    testsupport::BusyLevel::Open(host.runtime());
     Path path;
     std::string why;
     if (!path.open(gpu, why)) {
@@ -91,11 +102,20 @@ void busy_level(benchmark::State& state) {
         return;
     }
     platform::Renderer& renderer = platform::Renderer::install(host.runtime());
-    // Up to the level without a screen (as a headless run goes), then every frame drawn.
+    // Up to the busy level's waiting board without a screen (as a headless run goes), then every
+    // frame drawn from the rainbows' swap on.
     const bool inLevel = host.pumpUntil(
-        [] { return platform::Log::contains(platform::LogLevel::Info, "Screen state: GameState"); }, 3000, 600.0);
+        [] {
+            return tovanest::GlobalVars::CurStageNum == testsupport::BusyLevel::kStage &&
+                   testsupport::BusyLevel::WaitingBoard() != nullptr;
+        },
+        3000, 600.0);
     if (!inLevel) {
-        state.SkipWithError("the player did not reach level 1");
+        state.SkipWithError("the busy level's board did not come to wait for a move");
+        return;
+    }
+    if (!host.pumpUntil([] { return testsupport::BusyLevel::SwapRainbows(); }, 60, 60.0)) {
+        state.SkipWithError("the busy level shows no two rainbows side by side to swap");
         return;
     }
     renderer.setBackend(path.backend);
@@ -104,6 +124,9 @@ void busy_level(benchmark::State& state) {
     seconds.reserve(kFrames);
     double cpu = 0.0;
     int64_t batches = 0, cpuPieces = 0;
+    double fill = 0.0;
+    int64_t hidden = 0;
+    const int64_t uploadsBefore = path.window && path.window->gpuDevice() ? path.window->gpuDevice()->uploads() : 0;
     for (auto _ : state) {
         seconds.clear();
         const double cpuBefore = cpuSeconds();
@@ -114,6 +137,8 @@ void busy_level(benchmark::State& state) {
             if (const platform::GpuBatcher* batcher = path.window ? path.window->gpuBatcher() : nullptr) {
                 batches += batcher->stats().batches;
                 cpuPieces += batcher->stats().cpuPieces;
+                hidden += batcher->stats().hidden + batcher->stats().culled;
+                fill += batcher->stats().pixels / (static_cast<double>(batcher->width()) * batcher->height());
             }
         }
         cpu += cpuSeconds() - cpuBefore;
@@ -122,14 +147,20 @@ void busy_level(benchmark::State& state) {
         // What the GPU was sent: its draws, and the pieces rasterised and laid over.
         state.counters["batches_per_frame"] = static_cast<double>(batches) / kFrames;
         state.counters["cpu_pieces_per_frame"] = static_cast<double>(cpuPieces) / kFrames;
+        state.counters["screens_filled_per_frame"] = fill / kFrames;
+        state.counters["quads_left_out_per_frame"] = static_cast<double>(hidden) / kFrames;
+        const int64_t uploads = path.window->gpuDevice() ? path.window->gpuDevice()->uploads() - uploadsBefore : 0;
+        state.counters["uploads_per_frame"] = static_cast<double>(uploads) / kFrames;
     }
     std::sort(seconds.begin(), seconds.end());
     const double median = seconds[seconds.size() / 2];
     const double p99 = seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
     state.counters["fps_median"] = 1.0 / median;
     state.counters["fps_p99"] = 1.0 / p99;
+    state.counters["ms_p99"] = p99 * 1000.0;
     state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / (static_cast<double>(state.iterations()) * kFrames);
     renderer.setBackend(nullptr);
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(busy_level)->ArgName("gpu")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

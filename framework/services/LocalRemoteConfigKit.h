@@ -26,8 +26,8 @@ public:
 
     const std::string& FlagFile() const { return m_flagFile; }
 
-    // Ready with a flag file; without one there is nothing to fetch from (1: cannot run).
-    int DependencyStatus() const override { return m_flagFile.empty() ? 1 : 0; }
+    // Always ready: without a flag file a fetch activates nothing and the stored flags stay.
+    int DependencyStatus() const override { return 0; }
     // Reads the file and activates its values before returning.
     bool FetchAndActivate(double maxCacheAgeSeconds, std::function<void(bool)> onActivated,
                           std::string& failure) override;

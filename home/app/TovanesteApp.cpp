@@ -204,7 +204,7 @@ void TovanesteApp::InitSDK() {
     attribution.devKey = skin ? skin->AppsFlyerKey : std::string();
     attribution.debugLog = App::DevelopMode();
     attribution.deliverInstallData = true;
-    AttributionService::Start(std::move(attribution), &QuilloraPlugin::OnInstallData);
+    AttributionService::Start(std::move(attribution), &QuilloraPlugin::OnLoadAppsFlyerInstallData);
 }
 
 void TovanesteApp::InitRemoteFlags() {

@@ -32,31 +32,292 @@ int64_t GpuBatcher::Stats::trianglesWith(const void* texture) const {
 void GpuBatcher::begin(int width, int height) {
     m_width = std::max(0, width);
     m_height = std::max(0, height);
+    m_pending.clear();
     m_vertices.clear();
     m_indices.clear();
-    m_texture = nullptr;
-    m_clip.reset();
     m_stats.batches = 0;
     m_stats.triangles = 0;
     m_stats.cpuPieces = 0;
+    m_stats.pixels = 0.0;
+    m_stats.culled = 0;
+    m_stats.hidden = 0;
+    m_stats.trimmed = 0;
     m_stats.trianglesPerTexture.clear();
 }
 
 void GpuBatcher::flush() {
-    if (m_indices.empty()) return;
-    m_device.drawTriangles(m_texture, m_blend, m_clip, m_vertices.data(), static_cast<int>(m_vertices.size()),
-                           m_indices.data(), static_cast<int>(m_indices.size()));
-    const int64_t triangles = static_cast<int64_t>(m_indices.size() / 3);
-    ++m_stats.batches;
-    m_stats.triangles += triangles;
-    auto& perTexture = m_stats.trianglesPerTexture;
-    auto it = std::find_if(perTexture.begin(), perTexture.end(), [&](const auto& e) { return e.first == m_texture; });
-    if (it != perTexture.end())
-        it->second += triangles;
-    else
-        perTexture.emplace_back(m_texture, triangles);
-    m_vertices.clear();
-    m_indices.clear();
+    if (m_pending.empty()) return;
+    hideCovered();
+    send();
+    m_pending.clear();
+}
+
+GpuBatcher::Box GpuBatcher::seenBox(const Pending& q) const {
+    Box b{q.corners[0].x, q.corners[0].y, q.corners[0].x, q.corners[0].y};
+    for (const GpuVertex& c : q.corners) {
+        b.x0 = std::min(b.x0, c.x);
+        b.y0 = std::min(b.y0, c.y);
+        b.x1 = std::max(b.x1, c.x);
+        b.y1 = std::max(b.y1, c.y);
+    }
+    b.x0 = std::max(b.x0, 0.0f);
+    b.y0 = std::max(b.y0, 0.0f);
+    b.x1 = std::min(b.x1, static_cast<float>(m_width));
+    b.y1 = std::min(b.y1, static_cast<float>(m_height));
+    if (q.clip) {
+        b.x0 = std::max(b.x0, static_cast<float>(q.clip->x));
+        b.y0 = std::max(b.y0, static_cast<float>(q.clip->y));
+        b.x1 = std::min(b.x1, static_cast<float>(q.clip->x + q.clip->width));
+        b.y1 = std::min(b.y1, static_cast<float>(q.clip->y + q.clip->height));
+    }
+    return b;
+}
+
+// Its corners on two columns and two rows, the texture's u following the columns and v the rows.
+bool GpuBatcher::upright(const Pending& q) const {
+    const GpuVertex* c = q.corners;
+    float xs[2] = {c[0].x, c[0].x}, ys[2] = {c[0].y, c[0].y};
+    for (int i = 1; i < 4; ++i) {
+        xs[0] = std::min(xs[0], c[i].x);
+        xs[1] = std::max(xs[1], c[i].x);
+        ys[0] = std::min(ys[0], c[i].y);
+        ys[1] = std::max(ys[1], c[i].y);
+    }
+    if (!(xs[1] > xs[0]) || !(ys[1] > ys[0])) return false;
+    int seen = 0;
+    float uAt[2] = {0, 0}, vAt[2] = {0, 0};
+    bool uSet[2] = {false, false}, vSet[2] = {false, false};
+    for (int i = 0; i < 4; ++i) {
+        const int cx = c[i].x == xs[0] ? 0 : c[i].x == xs[1] ? 1 : -1;
+        const int cy = c[i].y == ys[0] ? 0 : c[i].y == ys[1] ? 1 : -1;
+        if (cx < 0 || cy < 0) return false;
+        seen |= 1 << (cx + 2 * cy);
+        if (uSet[cx] && uAt[cx] != c[i].u) return false;
+        if (vSet[cy] && vAt[cy] != c[i].v) return false;
+        uAt[cx] = c[i].u;
+        vAt[cy] = c[i].v;
+        uSet[cx] = vSet[cy] = true;
+    }
+    // The same colour at every corner: a cut keeps the colours as they were.
+    for (int i = 1; i < 4; ++i) {
+        if (c[i].r != c[0].r || c[i].g != c[0].g || c[i].b != c[0].b || c[i].a != c[0].a) return false;
+    }
+    return seen == 15;
+}
+
+bool GpuBatcher::opaqueBand(const Pending& q, const Box& box, Box& band) const {
+    if (q.blend != GpuBlend::Replace) {
+        for (const GpuVertex& c : q.corners)
+            if (c.a != 255) return false;
+    }
+    band = box;
+    if (q.texture == nullptr || q.blend == GpuBlend::Replace) return true;  // all of it
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const GpuVertex& c : q.corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    float uLeft = 0, uRight = 0, vTopRow = 0, vBottomRow = 0;
+    for (const GpuVertex& c : q.corners) {
+        (c.x == x0 ? uLeft : uRight) = c.u;
+        (c.y == y0 ? vTopRow : vBottomRow) = c.v;
+    }
+    // The texture coordinates of the part seen.
+    auto uAt = [&](float x) { return uLeft + (uRight - uLeft) * ((x - x0) / (x1 - x0)); };
+    auto vAt = [&](float y) { return vTopRow + (vBottomRow - vTopRow) * ((y - y0) / (y1 - y0)); };
+    const float su0 = uAt(box.x0), su1 = uAt(box.x1), sv0 = vAt(box.y0), sv1 = vAt(box.y1);
+    float vTop = 0.0f, vBottom = 0.0f;
+    if (vBottomRow == vTopRow ||
+        !m_device.opaqueRows(q.texture, std::min(su0, su1), std::min(sv0, sv1), std::max(su0, su1), std::max(sv0, sv1), vTop, vBottom))
+        return false;
+    auto yAt = [&](float v) { return y0 + (y1 - y0) * ((v - vTopRow) / (vBottomRow - vTopRow)); };
+    band.y0 = std::max(box.y0, std::min(yAt(vTop), yAt(vBottom)));
+    band.y1 = std::min(box.y1, std::max(yAt(vTop), yAt(vBottom)));
+    return !band.empty();
+}
+
+void GpuBatcher::cut(Pending& q, const Box& to) {
+    GpuVertex* c = q.corners;
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        (c[i].x == x0 ? u0 : u1) = c[i].u;
+        (c[i].y == y0 ? v0 : v1) = c[i].v;
+    }
+    const float nx0 = std::max(x0, to.x0), nx1 = std::min(x1, to.x1);
+    const float ny0 = std::max(y0, to.y0), ny1 = std::min(y1, to.y1);
+    for (int i = 0; i < 4; ++i) {
+        const bool left = c[i].x == x0, top = c[i].y == y0;
+        const float x = left ? nx0 : nx1, y = top ? ny0 : ny1;
+        c[i].u = u0 + (u1 - u0) * ((x - x0) / (x1 - x0));
+        c[i].v = v0 + (v1 - v0) * ((y - y0) / (y1 - y0));
+        c[i].x = x;
+        c[i].y = y;
+    }
+}
+
+bool GpuBatcher::seenOnly(Pending& q, Box& box) {
+    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+    for (const GpuVertex& c : q.corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    for (const GpuVertex& c : q.corners) {
+        (c.x == x0 ? uLeft : uRight) = c.u;
+        (c.y == y0 ? vTop : vBottom) = c.v;
+    }
+    if (uLeft == uRight || vTop == vBottom) return true;
+    float su0 = 0, sv0 = 0, su1 = 0, sv1 = 0;
+    if (!m_device.seenPart(q.texture, std::min(uLeft, uRight), std::min(vTop, vBottom), std::max(uLeft, uRight),
+                           std::max(vTop, vBottom), su0, sv0, su1, sv1))
+        return true;
+    auto xAt = [&](float u) { return x0 + (x1 - x0) * ((u - uLeft) / (uRight - uLeft)); };
+    auto yAt = [&](float v) { return y0 + (y1 - y0) * ((v - vTop) / (vBottom - vTop)); };
+    const Box part{std::min(xAt(su0), xAt(su1)), std::min(yAt(sv0), yAt(sv1)), std::max(xAt(su0), xAt(su1)),
+                   std::max(yAt(sv0), yAt(sv1))};
+    const Box keep{std::max(box.x0, part.x0), std::max(box.y0, part.y0), std::min(box.x1, part.x1), std::min(box.y1, part.y1)};
+    if (keep.empty()) return false;
+    if (keep.area() < box.area() * 0.95f) {
+        // Cut on whole pixels, outward: every pixel that shows a texel is kept.
+        const Box whole{std::max(x0, std::floor(keep.x0)), std::max(y0, std::floor(keep.y0)), std::min(x1, std::ceil(keep.x1)),
+                        std::min(y1, std::ceil(keep.y1))};
+        cut(q, whole);
+        box = seenBox(q);
+        ++m_stats.trimmed;
+    }
+    return !box.empty();
+}
+
+// The pixels whose centres lie inside the box: those a quad of that box draws.
+GpuBatcher::Box GpuBatcher::pixelsOf(const Box& b) {
+    auto edge = [](float e) { return std::ceil(e - 0.5f); };
+    return Box{edge(b.x0), edge(b.y0), edge(b.x1), edge(b.y1)};
+}
+
+void GpuBatcher::hideCovered() {
+    // Occluders smaller than this are not worth their tests.
+    constexpr float kOccluderArea = 16384.0f;
+    constexpr size_t kMaxOccluders = 8;
+    m_occluders.clear();
+    for (size_t i = m_pending.size(); i-- > 0;) {
+        Pending& q = m_pending[i];
+        Box box = seenBox(q);
+        const Box drawn = pixelsOf(box);
+        if (box.empty() || drawn.empty()) {
+            q.drawn = false;
+            ++m_stats.hidden;
+            continue;
+        }
+        bool hidden = false;
+        for (const Box& o : m_occluders) {
+            if (o.contains(drawn)) {
+                hidden = true;
+                break;
+            }
+        }
+        if (hidden) {
+            q.drawn = false;
+            ++m_stats.hidden;
+            continue;
+        }
+        const bool isUpright = upright(q);
+        if (isUpright && box.area() >= kOccluderArea && q.texture != nullptr && q.blend != GpuBlend::Replace &&
+            !seenOnly(q, box)) {
+            q.drawn = false;
+            ++m_stats.hidden;
+            continue;
+        }
+        if (isUpright) {
+            // An occluder across the whole seen width (height) cuts its top or bottom (left or
+            // right) off.
+            Box keep = drawn;
+            for (const Box& o : m_occluders) {
+                if (o.x0 <= keep.x0 && o.x1 >= keep.x1) {
+                    if (o.y0 <= keep.y0 && o.y1 > keep.y0) keep.y0 = o.y1;
+                    if (o.y1 >= keep.y1 && o.y0 < keep.y1) keep.y1 = o.y0;
+                }
+                if (o.y0 <= keep.y0 && o.y1 >= keep.y1) {
+                    if (o.x0 <= keep.x0 && o.x1 > keep.x0) keep.x0 = o.x1;
+                    if (o.x1 >= keep.x1 && o.x0 < keep.x1) keep.x1 = o.x0;
+                }
+            }
+            if (keep.empty()) {
+                q.drawn = false;
+                ++m_stats.hidden;
+                continue;
+            }
+            if (!(keep == drawn)) {
+                // Cut on pixel edges: the pixels left keep their centres and so their colours.
+                cut(q, Box{std::max(keep.x0, box.x0), std::max(keep.y0, box.y0), std::min(keep.x1, box.x1), std::min(keep.y1, box.y1)});
+                box = seenBox(q);
+                ++m_stats.trimmed;
+            }
+        }
+        Box band;
+        if (isUpright && m_occluders.size() < kMaxOccluders && box.area() >= kOccluderArea && opaqueBand(q, box, band)) {
+            const Box covered = pixelsOf(band);
+            if (covered.area() >= kOccluderArea) m_occluders.push_back(covered);
+        }
+    }
+}
+
+void GpuBatcher::send() {
+    const void* texture = nullptr;
+    GpuBlend blend = GpuBlend::Alpha;
+    std::optional<GpuClip> clip;
+    auto draw = [&] {
+        if (m_indices.empty()) return;
+        m_device.drawTriangles(texture, blend, clip, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
+                               static_cast<int>(m_indices.size()));
+        const int64_t triangles = static_cast<int64_t>(m_indices.size() / 3);
+        ++m_stats.batches;
+        m_stats.triangles += triangles;
+        auto& perTexture = m_stats.trianglesPerTexture;
+        auto it = std::find_if(perTexture.begin(), perTexture.end(), [&](const auto& e) { return e.first == texture; });
+        if (it != perTexture.end())
+            it->second += triangles;
+        else
+            perTexture.emplace_back(texture, triangles);
+        m_vertices.clear();
+        m_indices.clear();
+    };
+    for (const Pending& q : m_pending) {
+        if (!q.drawn) continue;
+        if (!m_indices.empty() && (q.texture != texture || q.blend != blend || q.clip != clip)) draw();
+        texture = q.texture;
+        blend = q.blend;
+        clip = q.clip;
+        const int base = static_cast<int>(m_vertices.size());
+        m_vertices.insert(m_vertices.end(), q.corners, q.corners + 4);
+        for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+        // The fill: the quad's area (shoelace) in the part of its box that is seen.
+        const Box b = seenBox(q);
+        double twice = 0.0;
+        for (int i = 0; i < 4; ++i)
+            twice += static_cast<double>(q.corners[i].x) * q.corners[(i + 1) % 4].y -
+                     static_cast<double>(q.corners[(i + 1) % 4].x) * q.corners[i].y;
+        double bx0 = q.corners[0].x, bx1 = bx0, by0 = q.corners[0].y, by1 = by0;
+        for (const GpuVertex& c : q.corners) {
+            bx0 = std::min(bx0, static_cast<double>(c.x));
+            bx1 = std::max(bx1, static_cast<double>(c.x));
+            by0 = std::min(by0, static_cast<double>(c.y));
+            by1 = std::max(by1, static_cast<double>(c.y));
+        }
+        const double boxArea = (bx1 - bx0) * (by1 - by0);
+        if (boxArea > 0.0) m_stats.pixels += std::abs(twice) * 0.5 * (static_cast<double>(b.area()) / boxArea);
+    }
+    draw();
 }
 
 std::optional<GpuClip> GpuBatcher::clipOf(double xMin, double yMin, double xMax, double yMax) const {
@@ -68,17 +329,35 @@ std::optional<GpuClip> GpuBatcher::clipOf(double xMin, double yMin, double xMax,
 }
 
 void GpuBatcher::add(const void* texture, GpuBlend blend, const std::optional<GpuClip>& clip, const GpuVertex corners[4]) {
-    if (!m_indices.empty() && (texture != m_texture || blend != m_blend || clip != m_clip)) flush();
-    m_texture = texture;
-    m_blend = blend;
-    m_clip = clip;
-    const int base = static_cast<int>(m_vertices.size());
-    m_vertices.insert(m_vertices.end(), corners, corners + 4);
-    for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+    Pending& q = m_pending.emplace_back();
+    q.texture = texture;
+    q.blend = blend;
+    q.clip = clip;
+    std::copy(corners, corners + 4, q.corners);
 }
 
 bool GpuBatcher::quad(const RasterSource* source, GpuBlend blend, const std::optional<GpuClip>& clip, const double px[4],
                       const double py[4], const double u[4], const double v[4], Color color) {
+    // A quad that shows nothing inside the target and its clip is left out: no texture, no draw.
+    double x0 = px[0], x1 = px[0], y0 = py[0], y1 = py[0];
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, px[i]);
+        x1 = std::max(x1, px[i]);
+        y0 = std::min(y0, py[i]);
+        y1 = std::max(y1, py[i]);
+    }
+    double cx0 = 0.0, cx1 = m_width, cy0 = 0.0, cy1 = m_height;  // bottom-left origin
+    if (clip) {
+        cx0 = std::max(cx0, static_cast<double>(clip->x));
+        cx1 = std::min(cx1, static_cast<double>(clip->x + clip->width));
+        cy0 = std::max(cy0, static_cast<double>(m_height - clip->y - clip->height));
+        cy1 = std::min(cy1, static_cast<double>(m_height - clip->y));
+    }
+    const double seenWidth = std::min(x1, cx1) - std::max(x0, cx0), seenHeight = std::min(y1, cy1) - std::max(y0, cy0);
+    if (!(seenWidth > 0.0) || !(seenHeight > 0.0)) {
+        ++m_stats.culled;
+        return true;
+    }
     const void* texture = nullptr;
     if (source != nullptr) {
         texture = m_device.texture(*source, *this);

@@ -15,8 +15,12 @@ namespace platform {
 
 // Gathers the quads of a frame into batches of textured triangles for a GpuDevice: consecutive
 // quads with the same texture, blend and clip go to the device as one draw, in the order they
-// came. A rasteriser given a batcher (Rasterizer::setGpu) sends its pieces here instead of
-// drawing them. Positions come in target pixels with the rasteriser's bottom-left origin and
+// came. Quads are held until the batcher is flushed (the frame's end, or a texture about to be
+// refilled), and the GPU is spared the pixels nobody sees: a quad outside the target or its clip
+// is left out, an upright quad is cut down to the part of its picture that is not fully
+// transparent, what a later opaque rectangle (a clear, an opaque picture at full alpha) hides is
+// left out, and an upright quad it covers across a whole side is cut down to the rest. A
+// rasteriser given a batcher (Rasterizer::setGpu) sends its pieces here instead of drawing them. Positions come in target pixels with the rasteriser's bottom-left origin and
 // texture coordinates from the texture's bottom; the batcher turns both to the GPU's top-down
 // ones. The buffers are kept from frame to frame, so a frame allocates nothing once they have
 // grown to its size.
@@ -31,6 +35,10 @@ public:
         int batches = 0;           // draws sent to the device
         int64_t triangles = 0;     // in all
         int cpuPieces = 0;         // pieces drawn on the CPU and sent as a composite texture
+        double pixels = 0.0;       // the area seen of every quad sent, in target pixels (the GPU's fill)
+        int culled = 0;            // quads left out: nothing of them inside the target and clip
+        int hidden = 0;            // quads left out: hidden by a later opaque one
+        int trimmed = 0;           // quads cut down to the part that shows
         std::vector<std::pair<const void*, int64_t>> trianglesPerTexture;  // null: untextured
         int64_t trianglesWith(const void* texture) const;
     };
@@ -48,7 +56,8 @@ public:
 
     // A quad of target corners (px[i], py[i]) showing texture coordinates (u[i], v[i]) of
     // `source` (null source: a plain quad of the colour). False when the device has no texture
-    // for the source (the caller draws it otherwise).
+    // for the source (the caller draws it otherwise). A quad of which nothing lies inside the
+    // target and the clip is left out (true: there is nothing to draw).
     bool quad(const RasterSource* source, GpuBlend blend, const std::optional<GpuClip>& clip, const double px[4],
               const double py[4], const double u[4], const double v[4], Color color);
     // The pixels of `picture` in [x0, x1] x [y0, y1] (bottom-left origin, inclusive), drawn on the
@@ -60,15 +69,43 @@ public:
     std::optional<GpuClip> clipOf(double xMin, double yMin, double xMax, double yMax) const;
 
 private:
+    // A rectangle in target pixels, rows from the top: [x0, x1) x [y0, y1).
+    struct Box {
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        bool empty() const { return !(x1 > x0) || !(y1 > y0); }
+        bool contains(const Box& b) const { return x0 <= b.x0 && y0 <= b.y0 && x1 >= b.x1 && y1 >= b.y1; }
+        float area() const { return empty() ? 0.0f : (x1 - x0) * (y1 - y0); }
+        bool operator==(const Box&) const = default;
+    };
+    struct Pending {
+        const void* texture = nullptr;
+        GpuBlend blend = GpuBlend::Alpha;
+        std::optional<GpuClip> clip;
+        GpuVertex corners[4];
+        bool drawn = true;
+    };
     void add(const void* texture, GpuBlend blend, const std::optional<GpuClip>& clip, const GpuVertex corners[4]);
+    // Leaves out or cuts down what later opaque quads hide, last quad first.
+    void hideCovered();
+    void send();
+    Box seenBox(const Pending& q) const;
+    bool upright(const Pending& q) const;
+    // The part of the quad's seen box that it covers with opaque pixels: all of it, or a band of
+    // rows of its texture; false when none is known.
+    bool opaqueBand(const Pending& q, const Box& box, Box& band) const;
+    static Box pixelsOf(const Box& b);
+    // Cuts an upright quad down to the part of its texture that is not fully transparent (its
+    // seen box with it); false when nothing of it shows.
+    bool seenOnly(Pending& q, Box& box);
+    // Cuts an upright quad down to the box `to` (within its own), its texture coordinates with it.
+    static void cut(Pending& q, const Box& to);
 
     GpuDevice& m_device;
     int m_width = 0, m_height = 0;
+    std::vector<Pending> m_pending;
+    std::vector<Box> m_occluders;
     std::vector<GpuVertex> m_vertices;
     std::vector<int> m_indices;
-    const void* m_texture = nullptr;
-    GpuBlend m_blend = GpuBlend::Alpha;
-    std::optional<GpuClip> m_clip;
     Stats m_stats;
 };
 

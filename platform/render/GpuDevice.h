@@ -26,6 +26,25 @@ public:
     // bottom-left origin, inclusive) at the same places: a piece drawn on the CPU, premultiplied.
     // The batcher has been flushed. Null when it cannot be made.
     virtual const void* composite(const RasterTarget& picture, int x0, int y0, int x1, int y1) = 0;
+    // Whether every texel of `texture` that a quad showing texture coordinates [u0, u1] x [v0, v1]
+    // (v down from the top row) samples is opaque, its bilinear neighbours included. False when
+    // not known.
+    virtual bool opaque(const void* /*texture*/, float /*u0*/, float /*v0*/, float /*u1*/, float /*v1*/) const {
+        return false;
+    }
+    // The longest band of rows [vTop, vBottom] within [v0, v1] in which every texel the quad
+    // samples across [u0, u1] is opaque; false when there is none or it is not known.
+    virtual bool opaqueRows(const void* /*texture*/, float /*u0*/, float /*v0*/, float /*u1*/, float /*v1*/,
+                            float& /*vTop*/, float& /*vBottom*/) const {
+        return false;
+    }
+    // The part of [u0, u1] x [v0, v1] that holds every texel of `texture` that is not fully
+    // transparent, its bilinear neighbours included ([su0, su1] x [sv0, sv1]; empty when all are
+    // transparent); false when not known.
+    virtual bool seenPart(const void* /*texture*/, float /*u0*/, float /*v0*/, float /*u1*/, float /*v1*/, float& /*su0*/,
+                          float& /*sv0*/, float& /*su1*/, float& /*sv1*/) const {
+        return false;
+    }
     // Draws triangles into the current target; `texture` null draws the vertices' colours.
     virtual void drawTriangles(const void* texture, GpuBlend blend, const std::optional<GpuClip>& clip,
                                const GpuVertex* vertices, int vertexCount, const int* indices, int indexCount) = 0;

@@ -152,6 +152,21 @@ void DesktopWindow::present(const Image& framebuffer) {
 GpuBatcher* DesktopWindow::beginGpuFrame(int width, int height) {
     if (!m_gpu || !wantsScreen() || width <= 0 || height <= 0) return nullptr;
     m_events.setScreenSize(width, height);
+    // A window that shows the screen pixel for pixel is drawn into directly: no full-screen copy
+    // of a render target (and no clearing round it) a frame.
+    int outWidth = 0, outHeight = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outWidth, &outHeight) != 0) outWidth = outHeight = 0;
+    m_gpuDirect = outWidth == width && outHeight == height;
+    if (m_gpuDirect) {
+        if (m_gpuFrame != nullptr) SDL_DestroyTexture(m_gpuFrame);
+        m_gpuFrame = nullptr;
+        m_gpuFrameWidth = m_gpuFrameHeight = 0;
+        m_directWidth = width;
+        m_directHeight = height;
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        m_batcher->begin(width, height);
+        return m_batcher.get();
+    }
     if (m_gpuFrame == nullptr || m_gpuFrameWidth != width || m_gpuFrameHeight != height) {
         if (m_gpuFrame != nullptr) SDL_DestroyTexture(m_gpuFrame);
         m_gpuFrame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -173,12 +188,17 @@ GpuBatcher* DesktopWindow::beginGpuFrame(int width, int height) {
 }
 
 void DesktopWindow::presentGpuFrame() {
-    if (!m_gpu || m_gpuFrame == nullptr) return;
+    if (!m_gpu || (!m_gpuDirect && m_gpuFrame == nullptr)) return;
     m_batcher->finish();
     m_gpu->endFrame();
-    SDL_SetRenderTarget(m_renderer, nullptr);
     if (!m_capturePaths.empty()) m_presenter.setKeepShown(true);
-    const bool ok = m_presenter.present(m_gpuFrame, m_gpuFrameWidth, m_gpuFrameHeight);
+    bool ok = false;
+    if (m_gpuDirect) {
+        ok = m_presenter.presentDrawn(m_directWidth, m_directHeight);
+    } else {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        ok = m_presenter.present(m_gpuFrame, m_gpuFrameWidth, m_gpuFrameHeight);
+    }
     m_presenter.setKeepShown(m_keepShown);
     if (ok) shown();
 }

@@ -19,8 +19,9 @@ struct SDL_Texture;
 namespace platform {
 
 // The desktop's back end: an SDL window that shows every frame (FramePresenter), drawn on the GPU
-// by an accelerated renderer (SdlGpuDevice, GpuBatcher) into a render target of the game's
-// screen size, or, without one (logged once) or when asked, rasterised and uploaded whole to a
+// by an accelerated renderer (SdlGpuDevice, GpuBatcher) straight into the window when the window
+// shows the game's screen pixel for pixel, else into a render target of the screen's size that is
+// then fitted into the window; or, without one (logged once) or when asked, rasterised and uploaded whole to a
 // software renderer; and that passes the window's events to the input injector
 // (WindowInput). It wants the screen drawn unless the window is minimised or has no area;
 // frames and their clocks go on meanwhile, only the drawing pauses. Closing the window runs the
@@ -107,8 +108,11 @@ private:
     std::string m_renderNote;  // how frames are drawn, until it is logged
     std::unique_ptr<SdlGpuDevice> m_gpu;
     std::unique_ptr<GpuBatcher> m_batcher;
-    SDL_Texture* m_gpuFrame = nullptr;  // the render target the GPU draws a frame into
+    SDL_Texture* m_gpuFrame = nullptr;  // the render target the GPU draws a scaled frame into
     int m_gpuFrameWidth = 0, m_gpuFrameHeight = 0;
+    // The frame under way is drawn into the window itself (its output is the frame's size).
+    bool m_gpuDirect = false;
+    int m_directWidth = 0, m_directHeight = 0;
     bool m_keepShown = false;
 };
 

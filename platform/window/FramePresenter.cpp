@@ -38,6 +38,14 @@ bool FramePresenter::present(SDL_Texture* frame, int width, int height) {
     return show(frame, width, height);
 }
 
+bool FramePresenter::presentDrawn(int width, int height) {
+    if (m_renderer == nullptr || width <= 0 || height <= 0) return false;
+    m_view = WindowFit::View{0, 0, width, height};
+    if (m_keep) m_kept = readOutput();
+    SDL_RenderPresent(m_renderer);
+    return true;
+}
+
 bool FramePresenter::fail(const char* what) {
     if (!m_errorLogged) Log::error(std::string("Window: ") + what + ": " + SDL_GetError());
     m_errorLogged = true;

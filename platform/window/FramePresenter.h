@@ -25,6 +25,9 @@ public:
     // Shows a frame drawn on the GPU into `frame` (a render target of width x height), the same
     // way.
     bool present(SDL_Texture* frame, int width, int height);
+    // Shows a frame drawn on the GPU straight into the output, which is its size (width x
+    // height): nothing is copied.
+    bool presentDrawn(int width, int height);
     // The output's pixels where the last frame went (rows top to bottom); empty before the first.
     Image readBack() const;
     // Keeps a copy of what each shown frame put into the output, read back before the frame is

@@ -3,6 +3,9 @@
 #include <SDL_render.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/device/Log.h"
@@ -50,6 +53,7 @@ const void* SdlGpuDevice::texture(const RasterSource& source, GpuBatcher& batche
             failed("cannot make a texture of " + std::to_string(source.width) + " x " + std::to_string(source.height));
             return nullptr;
         }
+        m_byTexture[entry.texture] = &entry;
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(entry.texture,
                                 source.filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -64,10 +68,114 @@ const void* SdlGpuDevice::texture(const RasterSource& source, GpuBatcher& batche
         return nullptr;
     }
     ++m_uploads;
+    readOpacity(entry, source);
     entry.version = source.version;
     entry.usedInFrame = m_frame;
     entry.uploadedInFrame = m_frame;
     return entry.texture;
+}
+
+void SdlGpuDevice::readOpacity(Entry& entry, const RasterSource& source) {
+    const int bw = (source.width + kOpaqueBlock - 1) / kOpaqueBlock, bh = (source.height + kOpaqueBlock - 1) / kOpaqueBlock;
+    entry.width = source.width;
+    entry.height = source.height;
+    entry.opaqueBlocks.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), true);
+    entry.clearBlocks.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), true);
+    for (int y = 0; y < source.height; ++y) {
+        const uint8_t* row = source.rgba + static_cast<size_t>(y) * static_cast<size_t>(source.width) * 4;
+        const size_t blockRow = static_cast<size_t>(y / kOpaqueBlock) * static_cast<size_t>(bw);
+        for (int x = 0; x < source.width; ++x) {
+            const uint8_t alpha = row[static_cast<size_t>(x) * 4 + 3];
+            const size_t block = blockRow + static_cast<size_t>(x / kOpaqueBlock);
+            if (alpha != 255) entry.opaqueBlocks[block] = false;
+            if (alpha != 0) entry.clearBlocks[block] = false;
+        }
+    }
+}
+
+namespace {
+
+// The texel at texture coordinate t (0..1) of a side of `size` texels, moved by `grow` and kept inside.
+int texelAt(float t, int size, int grow) {
+    const int at = static_cast<int>(std::floor(t * static_cast<float>(size))) + grow;
+    return std::clamp(at, 0, size - 1);
+}
+
+}  // namespace
+
+bool SdlGpuDevice::opaque(const void* texture, float u0, float v0, float u1, float v1) const {
+    float top = 0.0f, bottom = 0.0f;
+    if (!opaqueRows(texture, u0, v0, u1, v1, top, bottom)) return false;
+    return top <= std::min(v0, v1) && bottom >= std::max(v0, v1);
+}
+
+bool SdlGpuDevice::opaqueRows(const void* texture, float u0, float v0, float u1, float v1, float& vTop, float& vBottom) const {
+    auto it = m_byTexture.find(texture);
+    if (it == m_byTexture.end()) return false;
+    const Entry& e = *it->second;
+    if (e.width <= 0 || e.height <= 0 || e.opaqueBlocks.empty()) return false;
+    // The texels sampled, with the bilinear neighbour on each side.
+    const int x0 = texelAt(std::min(u0, u1), e.width, -1), x1 = texelAt(std::max(u0, u1), e.width, 1);
+    const int y0 = texelAt(std::min(v0, v1), e.height, -1), y1 = texelAt(std::max(v0, v1), e.height, 1);
+    const int bw = (e.width + kOpaqueBlock - 1) / kOpaqueBlock;
+    int bestFrom = -1, bestTo = -1, runFrom = -1;
+    for (int by = y0 / kOpaqueBlock; by <= y1 / kOpaqueBlock + 1; ++by) {
+        bool rowOpaque = by <= y1 / kOpaqueBlock;
+        for (int bx = x0 / kOpaqueBlock; rowOpaque && bx <= x1 / kOpaqueBlock; ++bx)
+            rowOpaque = e.opaqueBlocks[static_cast<size_t>(by) * static_cast<size_t>(bw) + static_cast<size_t>(bx)];
+        if (rowOpaque) {
+            if (runFrom < 0) runFrom = by;
+        } else if (runFrom >= 0) {
+            if (by - runFrom > bestTo - bestFrom) {
+                bestFrom = runFrom;
+                bestTo = by;
+            }
+            runFrom = -1;
+        }
+    }
+    if (bestFrom < 0) return false;
+    // Texel rows of the band, less the one at each end whose bilinear neighbour may lie outside.
+    const float top = std::max(static_cast<float>(bestFrom * kOpaqueBlock + (bestFrom * kOpaqueBlock > y0 ? 1 : 0)),
+                               static_cast<float>(std::min(v0, v1)) * static_cast<float>(e.height));
+    const float bottom = std::min(static_cast<float>(bestTo * kOpaqueBlock - (bestTo * kOpaqueBlock <= y1 ? 1 : 0)),
+                                  static_cast<float>(std::max(v0, v1)) * static_cast<float>(e.height));
+    if (!(bottom > top)) return false;
+    vTop = top / static_cast<float>(e.height);
+    vBottom = bottom / static_cast<float>(e.height);
+    return true;
+}
+
+bool SdlGpuDevice::seenPart(const void* texture, float u0, float v0, float u1, float v1, float& su0, float& sv0, float& su1,
+                            float& sv1) const {
+    auto it = m_byTexture.find(texture);
+    if (it == m_byTexture.end()) return false;
+    const Entry& e = *it->second;
+    if (e.width <= 0 || e.height <= 0 || e.clearBlocks.empty()) return false;
+    const int x0 = texelAt(std::min(u0, u1), e.width, 0), x1 = texelAt(std::max(u0, u1), e.width, 0);
+    const int y0 = texelAt(std::min(v0, v1), e.height, 0), y1 = texelAt(std::max(v0, v1), e.height, 0);
+    const int bw = (e.width + kOpaqueBlock - 1) / kOpaqueBlock;
+    int bx0 = INT32_MAX, by0 = INT32_MAX, bx1 = -1, by1 = -1;
+    for (int by = y0 / kOpaqueBlock; by <= y1 / kOpaqueBlock; ++by) {
+        for (int bx = x0 / kOpaqueBlock; bx <= x1 / kOpaqueBlock; ++bx) {
+            if (e.clearBlocks[static_cast<size_t>(by) * static_cast<size_t>(bw) + static_cast<size_t>(bx)]) continue;
+            bx0 = std::min(bx0, bx);
+            by0 = std::min(by0, by);
+            bx1 = std::max(bx1, bx);
+            by1 = std::max(by1, by);
+        }
+    }
+    if (bx1 < 0) {
+        su0 = su1 = std::min(u0, u1);
+        sv0 = sv1 = std::min(v0, v1);
+        return true;
+    }
+    // The blocks' texels, one more on each side for the bilinear neighbour, within the rectangle.
+    const float w = static_cast<float>(e.width), h = static_cast<float>(e.height);
+    su0 = std::max(std::min(u0, u1), static_cast<float>(bx0 * kOpaqueBlock - 1) / w);
+    su1 = std::min(std::max(u0, u1), static_cast<float>((bx1 + 1) * kOpaqueBlock + 1) / w);
+    sv0 = std::max(std::min(v0, v1), static_cast<float>(by0 * kOpaqueBlock - 1) / h);
+    sv1 = std::min(std::max(v0, v1), static_cast<float>((by1 + 1) * kOpaqueBlock + 1) / h);
+    return true;
 }
 
 const void* SdlGpuDevice::find(const RasterSource& source) const {
@@ -123,6 +231,7 @@ void SdlGpuDevice::endFrame() {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (m_frame - it->second.usedInFrame > kKeepFrames) {
+            m_byTexture.erase(it->second.texture);
             SDL_DestroyTexture(it->second.texture);
             it = m_textures.erase(it);
         } else {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/GpuDevice.h"
 #include "platform/render/Texture.h"
@@ -28,6 +29,11 @@ public:
     const void* composite(const RasterTarget& picture, int x0, int y0, int x1, int y1) override;
     void drawTriangles(const void* texture, GpuBlend blend, const std::optional<GpuClip>& clip, const GpuVertex* vertices,
                        int vertexCount, const int* indices, int indexCount) override;
+    // Read from the picture at its last upload, in blocks of kOpaqueBlock x kOpaqueBlock texels.
+    bool opaque(const void* texture, float u0, float v0, float u1, float v1) const override;
+    bool opaqueRows(const void* texture, float u0, float v0, float u1, float v1, float& vTop, float& vBottom) const override;
+    bool seenPart(const void* texture, float u0, float v0, float u1, float v1, float& su0, float& sv0, float& su1,
+                  float& sv1) const override;
 
     // The texture made for `source` (its pixels and filter), or null; nothing is uploaded.
     const void* find(const RasterSource& source) const;
@@ -38,6 +44,7 @@ public:
     int64_t uploads() const { return m_uploads; }
 
     static constexpr int64_t kKeepFrames = 300;
+    static constexpr int kOpaqueBlock = 16;
 
 private:
     struct Key {
@@ -54,11 +61,18 @@ private:
         uint64_t version = 0;
         int64_t usedInFrame = -1;
         int64_t uploadedInFrame = -1;
+        int width = 0, height = 0;
+        // Per block of texels (rows from the top), whether all of them are opaque.
+        std::vector<bool> opaqueBlocks;
+        // Per block, whether all of its texels are fully transparent.
+        std::vector<bool> clearBlocks;
     };
+    static void readOpacity(Entry& entry, const RasterSource& source);
     void failed(const std::string& what);
 
     SDL_Renderer* m_renderer;
     std::unordered_map<Key, Entry, KeyHash> m_textures;
+    std::unordered_map<const void*, const Entry*> m_byTexture;
     SDL_Texture* m_composite = nullptr;
     int m_compositeWidth = 0, m_compositeHeight = 0;
     int m_premultiplied;  // SDL_BlendMode

@@ -3,94 +3,241 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/app/App.h"
-#include "framework/services/CloudFlag.h"
 #include "framework/data/DB.h"
+#include "framework/services/CloudFlag.h"
 #include "framework/services/FireBaseFlag.h"
 #include "framework/services/LocalRemoteConfigKit.h"
 #include "platform/device/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/testing/TempDir.h"
 #include "platform/testing/TestHost.h"
-#include "player/LocalUser.h"
+#include "platform/text/DateTime.h"
 
 namespace tovanest {
 namespace {
 
+using platform::Log;
+using platform::LogLevel;
+
+// A family whose dependency check answers when the test says so (7 until then).
+class ScriptedCheckKit : public LocalRemoteConfigKit {
+public:
+    explicit ScriptedCheckKit(int* status) : m_status(status) {}
+    int DependencyStatus() const override { return *m_status; }
+
+private:
+    int* m_status;
+};
+
 class FireBaseDimensionTest : public ::testing::Test {
 protected:
-    void SetUp() override { CloudFlag::SetInstance(std::make_unique<FireBaseFlag>()); }
+    void SetUp() override {
+        App::developMode = true;  // the facade's traces reach the platform log
+        CloudFlag::SetInstance(std::make_unique<FireBaseFlag>());
+    }
     void TearDown() override {
         CloudFlag::SetInstance(nullptr);
         RemoteConfigKit::Install(nullptr);
+        FireBaseDimension::playerStage = nullptr;
+        FireBaseDimension::MaxWaiting = FireBaseDimension::kMaxWaiting;
+        App::developMode = false;
+        App::ABUser = 0;
+        App::PlayMinutes = 0;
+        App::LT = 0;
+        App::OpenAppCount = 0;
+        App::isVersionNewUser = false;
+        App::Campaign.clear();
+        App::MediaSource.clear();
+    }
+    // Game time passes in frames of 0.125 s, each frame running the facade's update.
+    void RunFor(FireBaseDimension& facade, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            host.step(1, 0.125f);
+            facade.Update();
+        }
     }
     platform::TestHost host;
     platform::TempDir dir;
 };
 
-// Once the kit reports ready the facade starts the one flag fetch, whose values are stored.
-TEST_F(FireBaseDimensionTest, AReadyKitGetsOneFetchWhoseFlagsAreStored) {
+// Init checks the family, sets the user properties, then fetches the remote flags once; the
+// completion runs after the flags were stored.
+TEST_F(FireBaseDimensionTest, InitStartsTheFamilyAndRunsItsCompletionOnceTheFlagsAreStored) {
     RemoteConfigKit::Install(std::make_unique<LocalRemoteConfigKit>(dir.write("flags.json", R"({"GameWinSpeed": 12})")));
+    App::Campaign = "spring";
+    App::MediaSource = "video_net";
+    App::ABUser = 1;
+    App::isVersionNewUser = true;
+    App::PlayMinutes = 6 * 24 * 60;
+    App::LT = 7;
+    DB::SetFloat("TotalPurchase", 12.5f);
+    platform::Prefs::setInt("HighValueUserScore", 4);
+
     FireBaseDimension facade;
     EXPECT_EQ(facade.state, RemoteConfigKit::kStatusUnreported);
-    facade.Update();
+    facade.SetUserProperty("BundleVersion", "3");
+    EXPECT_TRUE(facade.UserProperties().empty()) << "nothing is set before the family is ready";
+    int completions = 0;
+    facade.Init([&] { ++completions; });
     EXPECT_EQ(facade.state, 0);
+    EXPECT_EQ(completions, 0) << "the flags are not stored yet";
     CloudFlag::Instance().Update();
+    EXPECT_EQ(completions, 1);
     EXPECT_EQ(DB::GetInt("FirebaseFlagGameWinSpeed", 0), 12);
-    EXPECT_EQ(CloudFlag::Instance().GetIntFlag("GameWinSpeed"), 12);
 
+    const std::map<std::string, std::string, std::less<>> expected = {
+        {"Campaign", "spring"}, {"MediaSource", "video_net"}, {"ABUser", "1"},      {"PlayDays", "Day5-10"},
+        {"PurchaseLevel", "3"}, {"Install", "New"},            {"UserSpeed", "0"}, {"UserScore", "4"},
+        {"UserLT", "7"},        {"BundleVersion", "0"},
+    };
+    EXPECT_EQ(facade.UserProperties(), expected);
+
+    // One start per run, and its user id is this install's own, never the device's.
     dir.write("flags.json", R"({"GameWinSpeed": 30})");
-    facade.Update();
+    facade.Init([&] { ++completions; });
     CloudFlag::Instance().Update();
-    EXPECT_EQ(DB::GetInt("FirebaseFlagGameWinSpeed", 0), 12) << "one fetch per run";
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(DB::GetInt("FirebaseFlagGameWinSpeed", 0), 12);
+    EXPECT_EQ(facade.UserId().size(), 36u);
+    FireBaseDimension later;
+    later.Init();
+    EXPECT_EQ(later.UserId(), facade.UserId()) << "made once per install";
 }
 
-TEST_F(FireBaseDimensionTest, WithoutAFlagFileNothingIsFetchedAndNothingFails) {
+// The check answers later (7 until then); a failed one leaves the family off for the run.
+TEST_F(FireBaseDimensionTest, TheDependencyCheckDecidesWhetherAnythingLeaves) {
+    struct Case {
+        const char* name;
+        int answer;
+        int state;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"ready", 0, 0, true},
+        {"failed", 2, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::clear();
+        int status = RemoteConfigKit::kStatusUnreported;
+        RemoteConfigKit::Install(std::make_unique<ScriptedCheckKit>(&status));
+        FireBaseDimension facade;
+        int completions = 0;
+        facade.Init([&] { ++completions; });
+        facade.LogEvent("Show:UIShop");
+        RunFor(facade, 10);
+        EXPECT_EQ(facade.state, RemoteConfigKit::kStatusUnreported) << "not answered yet";
+        status = c.answer;
+        RunFor(facade, 80);
+        CloudFlag::Instance().Update();
+        EXPECT_EQ(facade.state, c.state);
+        EXPECT_EQ(facade.SentCount(), c.sends ? 1u : 0u);
+        EXPECT_EQ(completions, c.sends ? 1 : 0);
+        EXPECT_EQ(Log::contains(LogLevel::Error, "Could not resolve all Firebase dependencies: "), !c.sends);
+        facade.SetUserProperty("BundleVersion", "4");
+        EXPECT_EQ(facade.UserProperties().count("BundleVersion") == 1 && facade.UserProperties().at("BundleVersion") == "4",
+                  c.sends);
+        RemoteConfigKit::Install(nullptr);
+    }
+}
+
+// Names lose their colons; the level events may carry 9 parameters, the others 8.
+TEST_F(FireBaseDimensionTest, EventsAreRenamedAndTheirParametersLimited) {
+    struct Case {
+        const char* name;
+        size_t parameters;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"Play:Time:30", 0, true},  {"shop_open", 8, true},    {"shop_open", 9, false},
+        {"level_end", 9, true},     {"level_start", 9, true},  {"level_up", 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.parameters));
+        Log::clear();
+        FireBaseDimension facade;
+        FireBaseDimension::Parameters parameters;
+        for (size_t i = 0; i < c.parameters; ++i) parameters.emplace_back("p" + std::to_string(i), "v");
+        facade.LogEvent(c.name, parameters);
+        ASSERT_EQ(facade.Events().size(), c.queued ? 1u : 0u);
+        EXPECT_EQ(Log::contains(LogLevel::Error, "firebase too many parameters!"), !c.queued);
+    }
     FireBaseDimension facade;
-    facade.Update();
-    CloudFlag::Instance().Update();
-    EXPECT_NE(facade.state, 0);
-    EXPECT_EQ(platform::Log::count(platform::LogLevel::Error, ""), 0u);
+    facade.LogEvent("Play:Time:30");
+    EXPECT_EQ(facade.Events()[0].name, "Play_Time_30");
 }
 
-// Events go under names without ":", tagged with the player's group, minutes and stage, one every
-// 0.2 s; an event with too many parameters is refused.
-TEST_F(FireBaseDimensionTest, EventsAreRenamedTaggedAndSentOneEveryFifthOfASecond) {
-    App::developMode = true;  // errors reach the platform log
+// The first event of a run waits about 5 s, then one leaves every 0.2 s; each carries "LT" and,
+// except the level events, "Lv" from the moment it was queued.
+TEST_F(FireBaseDimensionTest, EventsLeaveAfterTheFirstDelayOneEveryFifthOfASecondWithLtAndLv) {
+    RemoteConfigKit::Install(std::make_unique<LocalRemoteConfigKit>());
     App::ABUser = 1;
     App::PlayMinutes = 75;
-    LocalUser::Current().AvailabeStage = 12;
+    App::LT = 3;
+    static int stage = 12;
+    FireBaseDimension::playerStage = [] { return stage; };
     FireBaseDimension facade;
+    facade.Init();
     facade.LogEvent("Show:UIShop");
+    facade.LogEvent("level_end", {{"level", "12"}});
+    stage = 13;
     facade.LogEvent("Bundle:Need:Upgrade", {{"from", "3"}});
-    FireBaseDimension::Parameters tooMany;
-    for (int i = 0; i < 9; ++i) tooMany.emplace_back("p" + std::to_string(i), "v");
-    facade.LogEvent("Big", tooMany);
-    EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "Big has 9 parameters"));
+    RunFor(facade, 41);
+    EXPECT_EQ(facade.SentCount(), 0u) << "the first event waits about 5 s";
+    std::vector<size_t> sent;
+    for (int i = 0; i < 5; ++i) {
+        RunFor(facade, 1);
+        sent.push_back(facade.SentCount());
+    }
+    // From 5.25 s, more than 0.2 s after each send: every second frame.
+    EXPECT_EQ(sent, (std::vector<size_t>{1, 1, 2, 2, 3}));
+    ASSERT_EQ(facade.SentCount(), 3u);
+    const auto& events = facade.Events();
+    EXPECT_EQ(events[0].parameters, (FireBaseDimension::Parameters{{"LT", "3"}, {"Lv", "12"}}));
+    EXPECT_EQ(events[1].parameters, (FireBaseDimension::Parameters{{"level", "12"}, {"LT", "3"}}));
+    EXPECT_EQ(events[2].parameters, (FireBaseDimension::Parameters{{"from", "3"}, {"LT", "3"}, {"Lv", "13"}}));
+    EXPECT_EQ(events[0].abGroup, 1);
+    EXPECT_EQ(events[0].minutesSinceRegistration, 75);
+}
+
+// Funnel steps: remembered on the device, numbered by this run's calls, names without ":".
+TEST_F(FireBaseDimensionTest, FunnelStepsAreRememberedAndNumberedByTheRun) {
+    App::OpenAppCount = 1;
+    {
+        FireBaseDimension first;
+        first.LogOnceStepEvent("GameStart");
+        first.LogOnceStepEvent("Start:State");
+        ASSERT_EQ(first.Events().size(), 2u);
+        EXPECT_EQ(first.Events()[1].name, "OnceStep");
+        EXPECT_EQ(first.Events()[1].parameters,
+                  (FireBaseDimension::Parameters{{"OpenApp", "1"}, {"Step", "2"}, {"StepName", "Start_State"}}));
+        EXPECT_EQ(first.Events()[1].open, 1);
+        EXPECT_TRUE(Log::contains(LogLevel::Info, "OnceEvent:OpenApp1:Step:2:Name:Start_State"));
+    }
+    App::OpenAppCount = 2;
+    FireBaseDimension second;
+    second.LogOnceStepEvent("GameStart");
+    second.LogOnceStepEvent("Start:State");
+    second.LogOnceStepEvent("Stage2Start");
+    ASSERT_EQ(second.Events().size(), 1u);
+    EXPECT_EQ(second.Events()[0].parameters,
+              (FireBaseDimension::Parameters{{"OpenApp", "2"}, {"Step", "3"}, {"StepName", "Stage2Start"}}));
+    EXPECT_EQ(DB::GetStringArray(FireBaseDimension::kOnceKey),
+              (std::vector<std::string>{"GameStart", "Start:State", "Stage2Start"}));
+}
+
+TEST_F(FireBaseDimensionTest, WaitingEventsAreBoundedDroppingTheOldest) {
+    FireBaseDimension::MaxWaiting = 2;
+    FireBaseDimension facade;
+    for (int i = 0; i < 4; ++i) facade.LogEvent("e" + std::to_string(i));
     ASSERT_EQ(facade.Events().size(), 2u);
-    EXPECT_EQ(facade.Events()[0].name, "Show_UIShop");
-    EXPECT_EQ(facade.Events()[1].name, "Bundle_Need_Upgrade");
-    EXPECT_EQ(facade.Events()[1].parameters, (FireBaseDimension::Parameters{{"from", "3"}}));
-    EXPECT_EQ(facade.Events()[0].abGroup, 1);
-    EXPECT_EQ(facade.Events()[0].minutesSinceRegistration, 75);
-    EXPECT_EQ(facade.Events()[0].stage, 12);
-
-    facade.Update();
-    EXPECT_EQ(facade.SentCount(), 1u);
-    host.step(1, 0.1f);
-    facade.Update();
-    EXPECT_EQ(facade.SentCount(), 1u);
-    host.step(1, 0.1f);
-    facade.Update();
-    EXPECT_EQ(facade.SentCount(), 2u);
-
-    facade.SetUserProperty("BundleVersion", "3");
-    facade.SetUserProperty("BundleVersion", "4");
-    EXPECT_EQ(facade.UserProperties().at("BundleVersion"), "4");
-    App::developMode = false;
-    App::ABUser = 0;
-    App::PlayMinutes = 0;
-    LocalUser::Current() = LocalUser{};
+    EXPECT_EQ(facade.Events()[0].name, "e2");
+    EXPECT_EQ(facade.DroppedCount(), 2u);
+    EXPECT_TRUE(Log::contains(LogLevel::Error, "waiting events dropped"));
 }
 
 }  // namespace

@@ -304,7 +304,10 @@ std::vector<std::string> storedFacts(const fs::path& db) {
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
-        const char* sql = "SELECT key, value FROM prefs WHERE key NOT IN ('RegDay', 'LastCheckPlayTimeTime') ORDER BY key";
+        // Left out: the clock's readings and the install's random app-analytics id.
+        const char* sql =
+            "SELECT key, value FROM prefs WHERE key NOT IN ('RegDay', 'LastCheckPlayTimeTime', 'FirebaseUserId') "
+            "ORDER BY key";
         if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 const unsigned char* key = sqlite3_column_text(stmt, 0);
@@ -687,7 +690,7 @@ TEST_F(AppRun, TheStageOptionIsBroughtDownToALevelThatExists) {
         int asked;
         int opened;
     };
-    for (const Case c : {Case{50, 33}, Case{99999, 156}}) {
+    for (const Case c : {Case{50, 33}, Case{99999, 200}}) {
         SCOPED_TRACE(c.asked);
         const fs::path data = m_dir / ("stage" + std::to_string(c.asked));
         RunResult r = run("--headless --frames 300 --stage " + std::to_string(c.asked) + " --device '" +

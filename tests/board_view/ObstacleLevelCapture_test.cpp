@@ -118,10 +118,10 @@ TEST_P(ObstacleLevelCapture, ShowsTheLevelsObstaclesAsItsGolden) {
     EXPECT_EQ(differing, 0u) << "pixels differ from " << goldenPath << ", the first at screen (" << firstX << ", " << firstY << ")";
 }
 
-// One level per obstacle kind of the sample content.
+// One level per obstacle kind of the sample content, and the busy level of most kinds together.
 INSTANTIATE_TEST_SUITE_P(SampleLevels, ObstacleLevelCapture,
                          ::testing::Values(101, 102, 103, 104, 105, 106, 107, 108, 109, 121, 122, 123, 124, 125, 126, 127, 128,
-                                           129, 130, 141, 142, 143, 144, 151, 152, 153, 154, 155, 156),
+                                           129, 130, 141, 142, 143, 144, 151, 152, 153, 154, 155, 156, 200),
                          [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
 
 }  // namespace

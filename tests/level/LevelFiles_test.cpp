@@ -63,7 +63,9 @@ TEST(LevelFilesTest, EveryLevelFileLoadsAndIsPlayable) {
                 ++playable;
                 const auto& slots = data->Cell(x, y).Grids;
                 ASSERT_EQ(slots.size(), 11u) << x << "," << y;
-                EXPECT_EQ(slots[static_cast<std::size_t>(pieceLayer)].element, GameElements::Block) << x << "," << y;
+                // A piece on every cell: a plain one, or a special set there by the level.
+                const GameElements piece = slots[static_cast<std::size_t>(pieceLayer)].element;
+                EXPECT_TRUE(piece == GameElements::Block || GameRule::IsBomb(piece)) << x << "," << y;
                 EXPECT_GE(slots[static_cast<std::size_t>(pieceLayer)].hp, 1) << x << "," << y;
                 for (std::size_t layer = 0; layer < slots.size(); ++layer) {
                     if (slots[layer].element == GameElements::None) continue;

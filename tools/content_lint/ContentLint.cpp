@@ -100,9 +100,14 @@ void ContentLint::Want(const std::string& file, int line, const std::string& kin
                        const std::string& who) {
     if (name.empty()) return;
     const bool found = kind.empty() ? m_packed.HasAny(name) : m_packed.Has(kind, name);
-    if (!found)
-        Fail(file, line, who + " names " + (kind.empty() ? std::string("asset") : kind) + " \"" + name +
-                             "\", which is not in the packed content");
+    const std::string what = who + " names " + (kind.empty() ? std::string("asset") : kind) + " \"" + name + "\"";
+    if (!found) {
+        Fail(file, line, what + ", which is not in the packed content");
+    } else if (!m_bundle.empty() && !m_packed.Resolves(m_bundle, kind, name)) {
+        const std::vector<std::string> holders = m_packed.Holders(kind, name);
+        Fail(file, line, what + ", which is in bundle " + (holders.empty() ? std::string("?") : holders.front()) +
+                             ", not in " + m_bundle + " nor a bundle it depends on");
+    }
 }
 
 // ---- templates ----
@@ -114,7 +119,9 @@ void ContentLint::Template(const std::string& file, std::string_view text) {
         Fail(file, 0, "not JSON: " + error);
         return;
     }
+    m_bundle = m_packed.BundleOf(file);
     WalkAssets(file, *root, {});
+    m_bundle.clear();
     std::vector<Interactive> interactive;
     if (const JsonNode* objects = root->Find("objects"); objects && objects->IsArray()) {  // a scene
         for (const JsonNode& object : objects->items) WalkObject(file, object, {}, nullptr, true, interactive);

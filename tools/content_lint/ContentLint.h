@@ -18,8 +18,8 @@ namespace tovanest::lint {
 // Templates (windows, scenes, board and effect prefabs):
 //   - every Image has a sprite, a colour, or is a transparent hit area (a colour with alpha 0 and
 //     no sprite: it draws nothing and still takes touches);
-//   - every asset a template names ({"asset": key}) is in the packed content, and a sprite field
-//     names a sprite;
+//   - every asset a template names ({"asset": key}) is in the packed content, in the template's
+//     own bundle or one it depends on (where the game looks), and a sprite field names a sprite;
 //   - in a window laid out on the 1080 x 1920 screen (a canvas scale of 1 there, whatever the
 //     match), every Text and RichLabel is at least 16 px high, at the smallest size best fit may
 //     take;
@@ -94,6 +94,7 @@ private:
               const std::string& who);
 
     PackedNames m_packed;
+    std::string m_bundle;  // the bundle of the template being read (empty: none, names resolve anywhere)
     std::set<std::string> m_fonts;  // the font table's fonts (lower case), once it is read
     bool m_fontTableRead = false;
     std::vector<LintFinding> m_findings;

@@ -307,7 +307,7 @@ TEST_F(CloudFlagTest, TheLocalKitDeliversTheFlagsOfItsFile) {
     EXPECT_FALSE(DB::HasKey(Stored("Off")));
 }
 
-TEST_F(CloudFlagTest, TheLocalKitRefusesAMissingOrBrokenFileAndFetchesNothingWithoutOne) {
+TEST_F(CloudFlagTest, TheLocalKitRefusesAMissingOrBrokenFileAndKeepsTheStoredFlagsWithoutOne) {
     platform::TempDir dir;
     struct Case {
         const char* name;
@@ -318,7 +318,8 @@ TEST_F(CloudFlagTest, TheLocalKitRefusesAMissingOrBrokenFileAndFetchesNothingWit
         {"missing", (dir.path() / "absent.json").string(), "FirebaseRemoteConfig Error:cannot read the flag file"},
         {"broken", dir.write("broken.json", "{\"a\": "), "is not JSON"},
         {"array", dir.write("array.json", "[1, 2]"), "does not hold a JSON object"},
-        {"none configured", "", ""},  // the kit cannot run: no fetch starts
+        // Without a file the kit is ready and its fetch activates nothing: the stored flags stay.
+        {"none configured", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,11 +329,11 @@ TEST_F(CloudFlagTest, TheLocalKitRefusesAMissingOrBrokenFileAndFetchesNothingWit
         FireBaseFlag flags;
         flags.LoadServerFlag("", {});
         flags.Update();
-        EXPECT_EQ(flags.CurrentState(), FireBaseFlag::State::None);
         if (*c.logged) {
+            EXPECT_EQ(flags.CurrentState(), FireBaseFlag::State::None);
             EXPECT_TRUE(Log::contains(LogLevel::Error, c.logged));
         } else {
-            EXPECT_FALSE(flags.IsActive());
+            EXPECT_EQ(flags.CurrentState(), FireBaseFlag::State::WriteToLocal);
             EXPECT_FALSE(Log::contains(LogLevel::Error, "FirebaseRemoteConfig Error:"));
         }
         EXPECT_EQ(flags.GetIntFlag("Kept"), 3);

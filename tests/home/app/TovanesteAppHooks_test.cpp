@@ -368,7 +368,10 @@ TEST_F(ShellWithoutGameData, WithoutItsSettingsEveryFrameRunsTheFirstAnalyticsQu
     EXPECT_EQ(Count(steps, "first analytics queue"), 600);
     EXPECT_EQ(steps.size(), 600u) << "no other step of the frame ran";
     EXPECT_FALSE(timerRan) << "timers wait for the settings";
-    EXPECT_GT(QuilloraPlugin::GA()->SentCount(), 0u) << "the first analytics queue still sends";
+    // The design-event service starts once this run's remote flags were stored, and storing them
+    // waits for the settings: the first queue runs every frame but holds its events.
+    EXPECT_FALSE(QuilloraPlugin::GA()->Active());
+    EXPECT_EQ(QuilloraPlugin::GA()->SentCount(), 0u);
     const auto errors = ErrorTexts();
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
         return e.find("The settings data \"AppData\" did not load") != std::string::npos;

@@ -233,7 +233,6 @@ TEST_F(Shell, FrameOrder) {
     };
     std::vector<Probe> probes = {
         {"GA sent", [] { return static_cast<int>(QuilloraPlugin::GA()->SentCount()); }},
-        {"second service sent", [] { return static_cast<int>(QuilloraPlugin::Firebase()->SentCount()); }},
         {"items updated", [&] { return items.UpdateCount; }},
         {"hearts updated", [] { return HeartManager::UpdateCount; }},
         {"cloud login updated", [] { return CloudLoginManagerCalls::Of(CloudLoginManager::Instance).UpdateCount; }},
@@ -274,7 +273,9 @@ TEST_F(Shell, FrameOrder) {
         "audio",
         "timer fired", "timers",
         "number counters",
-        "second service sent", "second analytics queue",
+        // The second queue keeps its own 0.2 s beat from its last send step (taken also when
+        // nothing waits), so its probe leaves on a frame of its choosing, not necessarily this one.
+        "second analytics queue",
         "countdowns",
         "flying icons",
         "effects",

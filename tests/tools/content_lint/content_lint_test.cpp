@@ -18,14 +18,20 @@ using tovanest::lint::LintFinding;
 using tovanest::lint::PackedNames;
 
 PackedNames Packed() {
+    // Bundles: the windows (the cases' templates among them), a room that depends on the windows,
+    // and a bundle of its own.
     PackedNames p;
-    p.Add("sprite", "ui_panel");
-    p.Add("template", "room1_sofa_1");
-    p.Add("sprite", "icon_room1_sofa");
-    p.Add("template", "room1_bg");
-    p.Add("clip", "uirateus_idle");
-    p.Add("sound", "sound_drop");
-    p.Add("template", "ui_panel");  // a name of another kind does not stand in for a sprite
+    p.AddTo("ui/windows", "template", "case", "ui/windows/case.template");
+    p.AddTo("ui/windows", "sprite", "ui_panel");
+    p.AddTo("ui/windows", "clip", "uirateus_idle");
+    p.AddTo("ui/windows", "sound", "sound_drop");
+    p.AddTo("ui/windows", "template", "ui_panel");  // a name of another kind does not stand in for a sprite
+    p.AddTo("room/room1", "template", "room", "bundles/room/room1/room.template");
+    p.AddTo("room/room1", "template", "room1_sofa_1");
+    p.AddTo("room/room1", "sprite", "icon_room1_sofa");
+    p.AddTo("room/room1", "template", "room1_bg");
+    p.AddTo("elsewhere", "sprite", "far_away");
+    p.dependencies["room/room1"] = {"ui/windows"};
     return p;
 }
 
@@ -49,7 +55,7 @@ std::string At(const std::string& name, int x, int y, int w, int h, const std::s
 const std::string kPanelButton = "{\"type\": \"Image\", \"fields\": {\"sprite\": {\"asset\": \"ui_panel\"}}}, {\"type\": \"Button\"}";
 const std::string kCatcher = "{\"type\": \"Image\", \"fields\": {\"color\": {\"r\": 1, \"g\": 1, \"b\": 1, \"a\": 0}}}, {\"type\": \"Button\"}";
 
-enum class Kind { Template, Table, Code, Fonts };
+enum class Kind { Template, RoomTemplate, Table, Code, Fonts };
 
 struct Case {
     const char* what;
@@ -72,6 +78,11 @@ std::vector<Case> Cases() {
         {"a sprite field naming an asset of another kind", Kind::Template,
          Window(At("Bg", 0, 0, 100, 100, "{\"type\": \"SpriteRenderer\", \"fields\": {\"sprite\": {\"asset\": \"uirateus_idle\"}}}")), 4,
          "names sprite \"uirateus_idle\""},
+        {"a sprite of a bundle the template's own depends on", Kind::RoomTemplate,
+         Window(At("Bg", 0, 0, 100, 100, "{\"type\": \"Image\", \"fields\": {\"sprite\": {\"asset\": \"ui_panel\"}}}")), 0, ""},
+        {"a sprite of a bundle the template's own does not depend on", Kind::Template,
+         Window(At("Bg", 0, 0, 100, 100, "{\"type\": \"Image\", \"fields\": {\"sprite\": {\"asset\": \"far_away\"}}}")), 4,
+         "names sprite \"far_away\", which is in bundle elsewhere, not in ui/windows nor a bundle it depends on"},
         {"an animation naming a clip the content lacks", Kind::Template,
          Window(At("A", 0, 0, 100, 100, "{\"type\": \"Animation\", \"fields\": {\"clips\": [{\"asset\": \"uirateus_idle\"},\n{\"asset\": \"gone\"}]}}")), 5,
          "names clip \"gone\""},
@@ -157,7 +168,8 @@ TEST(ContentLint, EachSeededFaultIsOneLineWithItsFileAndLine) {
         ContentLint lint(Packed());
         if (c.kind != Kind::Fonts) lint.FontTable("fonts.json", goodFonts, fonts.string());
         switch (c.kind) {
-            case Kind::Template: lint.Template("case.template.json", c.text); break;
+            case Kind::Template: lint.Template("assets/ui/windows/Case.template.json", c.text); break;
+            case Kind::RoomTemplate: lint.Template("assets/bundles/room/room1/Room.template.json", c.text); break;
             case Kind::Table: lint.Table("case.json", c.text); break;
             case Kind::Code: lint.Code("case.cpp", c.text); break;
             case Kind::Fonts: lint.FontTable("case.json", c.text, fonts.string()); break;

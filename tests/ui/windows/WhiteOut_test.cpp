@@ -293,6 +293,52 @@ TEST_P(WhiteOut, EveryWindowShowsItsPartsAndEveryVisibleButtonTakesATouchAtItsCe
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
 }
 
+// The check finds what it is there for: a window whose sheet draws one flat colour over the whole
+// screen, and a button that a later picture covers. The same window without the two faults passes.
+TEST_P(WhiteOut, APlantedWhiteSheetAndACoveredButtonAreFound) {
+    const auto makeRect = [this](const char* name, platform::Transform* parent, platform::Vector2 anchorMin,
+                                 platform::Vector2 anchorMax) -> platform::SceneObject& {
+        platform::SceneObject& object = host.runtime().scene().createObject(name, parent);
+        platform::Transform& t = object.transform();
+        t.makeRect();
+        t.setAnchorMin(anchorMin);
+        t.setAnchorMax(anchorMax);
+        t.setAnchoredPosition({0.0f, 0.0f});
+        t.setSizeDelta({0.0f, 0.0f});
+        return object;
+    };
+    for (const bool faulty : {true, false}) {
+        SCOPED_TRACE(faulty ? "planted faults" : "mended");
+        platform::SceneObject& root = makeRect("Planted", manager->layerPopUp(), {0.0f, 0.0f}, {1.0f, 1.0f});
+        platform::SceneObject& sheet = makeRect("Sheet", &root.transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
+        auto& sheetImage = sheet.addComponent<platform::UiImage>();
+        sheetImage.setColor(faulty ? platform::Color{1.0f, 1.0f, 1.0f, 1.0f} : platform::Color{1.0f, 1.0f, 1.0f, 0.0f});
+        platform::SceneObject& play = makeRect("Play", &root.transform(), {0.4f, 0.45f}, {0.6f, 0.55f});
+        auto& playImage = play.addComponent<platform::UiImage>();
+        playImage.setColor({0.2f, 0.7f, 0.3f, 1.0f});
+        play.addComponent<platform::Button>();
+        platform::SceneObject& cover = makeRect("Cover", &root.transform(), {0.35f, 0.4f}, {0.65f, 0.6f});
+        auto& coverImage = cover.addComponent<platform::UiImage>();
+        coverImage.setColor({0.3f, 0.3f, 0.3f, 1.0f});
+        cover.setActive(faulty);
+        Step(1, 0.0f);
+        std::vector<std::string> faults;
+        Check("Planted", root.transform(), faults);
+        std::string all;
+        for (const std::string& line : faults) all += "\n  " + line;
+        if (faulty) {
+            ASSERT_EQ(faults.size(), 2u) << all;
+            EXPECT_NE(faults[0].find("covers"), std::string::npos) << all;
+            EXPECT_NE(faults[1].find("a touch at the centre of Play"), std::string::npos) << all;
+            EXPECT_NE(faults[1].find("hits Cover"), std::string::npos) << all;
+        } else {
+            EXPECT_TRUE(faults.empty()) << all;
+        }
+        platform::Scene::destroy(root);
+        Step(1, 0.0f);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, WhiteOut, ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{720, 1280}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
