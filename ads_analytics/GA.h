@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ads_analytics/PacedEventQueue.h"
@@ -40,6 +41,16 @@ public:
         std::string itemType;
         std::string itemId;
     };
+    // A store purchase: amount in cents, with the store's purchase data and signature.
+    struct Business {
+        std::string currency;
+        int amount;
+        std::string itemType;
+        std::string itemId;
+        std::string cartType;
+        std::string receipt;
+        std::string signature;
+    };
     static constexpr float kSendInterval = 1.0f;
     static constexpr const char* kOnceKey = "GAOnceKey";
     // Once every logged event is sent and this many are kept, the kept ones are dropped.
@@ -66,6 +77,8 @@ public:
     void LogResource(ResourceFlow flow, std::string_view currency, float amount, std::string_view itemType,
                      std::string_view itemId);
     void LogStage(StageStatus status, std::string_view name, std::string_view sub1, std::string_view sub2);
+    // A purchase's business event; kept in Businesses() (not paced).
+    void LogBusinessEvent(Business business) { m_businesses.push_back(std::move(business)); }
     // Starts the service with the edition's game and secret keys and the build version. The keys
     // are handed to the service only; they never reach a log.
     void Init();
@@ -85,6 +98,7 @@ public:
     size_t DroppedCount() const { return m_queue.Dropped(); }
     const std::vector<Resource>& Resources() const { return m_resources; }
     const std::vector<Stage>& Stages() const { return m_stages; }
+    const std::vector<Business>& Businesses() const { return m_businesses; }
     // The names of the once-only events reported on this device (read from the store when the
     // facade is made, once per run).
     const std::vector<std::string>& OnceOnlyKeys() const { return m_gaOnceOnlyKey; }
@@ -102,6 +116,7 @@ private:
     std::optional<std::string> m_dimensions[3];
     std::vector<Resource> m_resources;
     std::vector<Stage> m_stages;
+    std::vector<Business> m_businesses;
     PacedEventQueue<Event> m_queue;
 };
 

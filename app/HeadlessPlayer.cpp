@@ -21,7 +21,13 @@
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
 #include "home/HudManager.h"
+#include "home/MapPopManager.h"
 #include "home/MapState.h"
+#include "shop/PiggyBankManager.h"
+#include "shop/PurchaseManager.h"
+#include "shop/UIPiggyBank.h"
+#include "shop/UIPiggyBuy.h"
+#include "shop/UIPiggyUpgrade.h"
 #include "home/SettingBoard.h"
 #include "home/StartState.h"
 #include "home/UIChangeLanguage.h"
@@ -516,6 +522,31 @@ bool AnswerRateUs() {
     return true;
 }
 
+// The piggy bank's windows: with a store that has initialised (a developer build's scripted
+// billing) and a piggy that can be bought, the finger buys it (the window's buy button, then the
+// upgrade offer's); otherwise the windows are closed like any home pop-up. The upgrade window that
+// follows the reveal is left with the back key.
+bool PiggyToBuy() {
+    const PiggyBankManager* piggy = PiggyBankManager::Instance;
+    const bool storeReady = PurchaseManager::purchaseApi &&
+                            PurchaseManager::purchaseApi->GetInitState() == PurchaseInterface::PurchaseApiState::InitSuccess;
+    return piggy != nullptr && piggy->IsActive() && storeReady && piggy->CanBuy() &&
+           PurchaseManager::GetPurchaseState() != PurchaseInterface::PurchaseState::Purchasing;
+}
+
+bool AnswerPiggyBank() {
+    if (!PiggyToBuy()) return false;
+    if (UIPiggyBuy* offer = OpenWindow<UIPiggyBuy>()) {
+        if (PressChild(*offer, "ButtonBuy")) platform::Log::info("Headless: buys the piggy bank");
+        return true;
+    }
+    if (UIPiggyBank* bank = OpenWindow<UIPiggyBank>()) {
+        if (PressChild(*bank, "ButtonBuy")) platform::Log::info("Headless: opens the piggy bank");
+        return true;
+    }
+    return false;
+}
+
 // The developer's screenshot series ("TakePicture" of the developer file): back home from a level
 // the Q key opens the developer panel, where the finger shows the take-picture board, types the
 // first and last stage and starts the series; the series' finished box is answered on the level.
@@ -889,10 +920,25 @@ void GoOnToTheNextLevel(const MapState& home) {
         if (switches == nullptr || !switches->AutoTest) PressStart(*stage);
         return;
     }
-    if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerDeveloperPanel()) return;
+    if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
+        AnswerDeveloperPanel()) {
+        return;
+    }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
     if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel() || TakeTheTour(home, *windows)) return;
+    // A piggy bank that can be bought is opened from its home button first (see AnswerPiggyBank).
+    if (PiggyToBuy() && Press(HudManager::buttonPiggyBank.get())) {
+        platform::Log::info("Headless: taps the piggy bank");
+        return;
+    }
+    // A home pop-up about to open comes first: the piggy bank's tips open by the after-level
+    // sequence a few frames after the home takes taps.
+    if (MapPopManager::NeedPopWindow()) return;
+    if (PiggyBankManager* piggy = PiggyBankManager::Instance; piggy && (piggy->NeedPopTipWindow() || piggy->NeedPopFullTipWindow())) return;
+    // The piggy bank's window covers the screen until it has hidden to the end.
+    if (!Gone<UIPiggyBank>() || !Gone<UIPiggyBuy>() || !Gone<UIPiggyUpgrade>() || !Gone<UINewItem>()) return;
+    if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
     if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonStart"))) s_startPressedAt = s_stateChanges;
 }
 

@@ -6,10 +6,14 @@
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
 #include "home/MapFtue.h"
+#include "home/app/TovanesteApp.h"
 #include "play/BoardHooksPlay.h"
 #include "play/LevelDebugSwitches.h"
 #include "play/LevelListeners.h"
 #include "play/WindowsAbove.h"
+#include "home/HudManager.h"
+#include "shop/PiggyBankManager.h"
+#include "shop/PurchaseListeners.h"
 #include "shop/UIShop.h"
 #include "social/UIGetMoreHeart.h"
 #include "ui/windows/UIWindowManager.h"
@@ -43,6 +47,11 @@ void GameAnswers::Fill() {
     FillWindow<UIShop>();
     FillWindow<UIGetMoreHeart>();
     FillWindow<UISettingSail>();
+    PurchaseListeners::addUnExpectFlow = [](std::function<void()> action) {
+        if (TovanesteApp* app = TovanesteApp::RealInstance()) app->AddUnExpectFlow(std::move(action));
+    };
+    PiggyBankManager::refreshHud = [] { HudManager::RefreshData(); };
+    PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
 }
 

@@ -26,6 +26,7 @@
 #include "shop/BeginnerAdsGiftManager.h"
 #include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/EndlessRewardsManager.h"
+#include "shop/PiggyBankConfig.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/SubscribeManager.h"
 
@@ -90,12 +91,13 @@ void HudManager::RefreshPiggyBank() {
     if (!active) return;
     const int level = LocalUser::Current().PiggyLevel;
     if (imgPiggyBankIcon) AppExtensions::SetSprite(imgPiggyBankIcon.get(), "a_bank_piggy_big" + std::to_string(level + 1));
-    int number = piggy->CurDiamondCount;
-    float fill = piggy->CurProgress;
+    int number = piggy->CurDiamondCount();
+    float fill = piggy->CurProgress();
     if (piggy->needPlayAddAnimWhenHudShow) {
-        number = piggy->CurDiamondCount - piggy->CurAddCount;
-        const bool known = level >= 0 && level < static_cast<int>(piggy->maxReward.size()) && piggy->maxReward[static_cast<size_t>(level)] > 0;
-        fill = known ? static_cast<float>(number) / static_cast<float>(piggy->maxReward[static_cast<size_t>(level)]) : 0.0f;
+        number = piggy->CurDiamondCount() - piggy->CurAddCount();
+        const std::vector<int>& most = PiggyBankConfig::Instance().maxReward;
+        const bool known = level >= 0 && level < static_cast<int>(most.size()) && most[static_cast<size_t>(level)] > 0;
+        fill = known ? static_cast<float>(number) / static_cast<float>(most[static_cast<size_t>(level)]) : 0.0f;
     }
     SetText(textPiggyBankCount, std::to_string(number));
     if (imgPiggyBankProgress) imgPiggyBankProgress->setFillAmount(fill);

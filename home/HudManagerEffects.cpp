@@ -279,15 +279,15 @@ void HudManager::PlayPiggyBankAddAnimation() {
                               FreeCopy(held);
                               if (i != kIcons - 1) return;
                               if (PiggyBankManager* bank = PiggyBankManager::Instance) {
-                                  GameExtensions::DONumber(textPiggyBankCount.get(), static_cast<float>(bank->CurDiamondCount), 0.5f);
-                                  if (imgPiggyBankProgress) platform::Tweens::fillAmount(*imgPiggyBankProgress, bank->CurProgress, 0.5f);
+                                  GameExtensions::DONumber(textPiggyBankCount.get(), static_cast<float>(bank->CurDiamondCount()), 0.5f);
+                                  if (imgPiggyBankProgress) platform::Tweens::fillAmount(*imgPiggyBankProgress, bank->CurProgress(), 0.5f);
                               }
                               GameAudioManager::PlaySound("sound_hudshow_piggybankprogress");
                               Advance();
                           });
     }
     if (piggyBankFlyText) piggyBankFlyText->gameObject().setActive(true);
-    FlyText(piggyBankFlyText, "+" + std::to_string(piggy ? piggy->CurAddCount : 0), at + platform::Vector3{-0.2f, 0, 0});
+    FlyText(piggyBankFlyText, "+" + std::to_string(piggy ? piggy->CurAddCount() : 0), at + platform::Vector3{-0.2f, 0, 0});
     if (piggy) piggy->needPlayAddAnimWhenHudShow = false;
 }
 

@@ -50,6 +50,7 @@
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
+#include "shop/PiggyBankManager.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIDailyReward.h"
@@ -259,6 +260,19 @@ void UIDevelop::OnCreate() {
     AddToggleEvent(m_toggleEndlessAds.get(), [this](bool on) { SwitchEndless(on ? 1 : 0); });
     bind("ButtonResetEndless", [this] {
         if (EndlessRewardsManager* endless = EndlessRewardsManager::Instance) endless->ResetData();
+        Close();
+    });
+    // The piggy bank: back to an empty first piggy, or the current one filled.
+    bind("ButtonResetPiggy", [this] {
+        if (PiggyBankManager* piggy = PiggyBankManager::Instance) {
+            piggy->SetPiggyPassStage(0);
+            piggy->SetPiggyLevel(0);
+            piggy->DetectActive();
+        }
+        Close();
+    });
+    bind("ButtonFullPiggy", [this] {
+        if (PiggyBankManager* piggy = PiggyBankManager::Instance) piggy->DevelopFullPiggy();
         Close();
     });
     AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleAds"), [](bool on) {

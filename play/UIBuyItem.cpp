@@ -18,6 +18,7 @@
 #include "player/GameUserItemManager.h"
 #include "player/GlobalVars.h"
 #include "player/LocalUser.h"
+#include "player/StoredBooking.h"
 #include "player/ScreenStates.h"
 
 namespace tovanest {
@@ -80,15 +81,21 @@ void UIBuyItem::OnClickBuy() {
         GameDebug::LogError(Name(), "OnClickBuy On None State!");
     }
     const int price = currentPackage->price;
-    if (!LocalUser::Current().UseMoney(price, source)) {
+    const BoosterPriceConfig::BoosterItem& first = currentPackage->items.front();
+    // The diamonds and the booster are one booking: a kill never keeps one without the other.
+    bool paid = false;
+    StoredBooking::Run("The purchase of " + std::to_string(first.count) + " " + ToString(first.item), [&] {
+        paid = LocalUser::Current().UseMoney(price, source);
+        if (!paid) return;
+        if (GameUserItemManager* items = GameUserItemManager::Instance) items->AddItem(first.item, first.count, 0, source + "_BuyItem");
+    });
+    if (!paid) {
         GlobalVars::PurchaseSource = source;
         if (UIWindow* shop = WindowsAbove::LevelWindow("UIShop")) UIWindowManager::Instance->PopSub(shop);
         return;
     }
     LocalUser::RefreshUseMoney(price);
     buySuccess = true;
-    const BoosterPriceConfig::BoosterItem& first = currentPackage->items.front();
-    if (GameUserItemManager* items = GameUserItemManager::Instance) items->AddItem(first.item, first.count, 0, source + "_BuyItem");
     if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
 }
 

@@ -130,8 +130,8 @@ public:
 
     // A purchase order the purchase layer reports (its state: None 0, Waiting 1, Complete 2,
     // Cancel 3, Error 4): a completed one up to stage 79 marks "Before100HappenedPurchase" and
-    // sets the user property "AD_Add_Steps". Not there yet: the purchase layer's event; until it
-    // comes nothing calls this.
+    // sets the user property "AD_Add_Steps". The purchase layer's load subscribes it to the
+    // purchase reports.
     void OnBuyAnalytics(int orderState);
 
     // Today's ad count back to 0 ("LocalUserAdsCount") and today's limit ("LocalUserAdsMaxCount"):

@@ -1,77 +1,88 @@
 #pragma once
 
-#include <vector>
-
+#include <functional>
 #include <stdexcept>
 
-#include "framework/data/DB.h"
 #include "framework/util/Singleton.h"
-#include "play/LevelListeners.h"
-#include "player/LocalUser.h"
+#include "shop/PurchaseSetting.h"
 
 namespace tovanest {
 
-// The piggy bank, as far as the home screen's pop-ups ask it. Not there yet: the bank itself (its
-// activity, its savings and when it is full); nothing makes the object yet, and m_isActive and
-// m_isFull stay as they are set.
-class PiggyBankManager : public Singleton<PiggyBankManager> {
+inline constexpr char kPiggyBankDuplicate[] = "重复的单例：PiggyBankManager";
+
+// The piggy bank: a paid offer that fills with diamonds while the player wins levels. Each won
+// level adds a share of the current piggy level's most (PiggyBankConfig); from the config's
+// buyPercent on the player may buy it at its store price and gets every diamond in it, and the
+// piggy moves to the next level, empty (the last level repeats). Its level and wins live in the
+// player record ("PiggyLevel", "PiggyPassStage"); everything else is derived on every read.
+class PiggyBankManager : public Singleton<PiggyBankManager, kPiggyBankDuplicate> {
 public:
-    // Throws "重复的单例!" when one exists. A won level counts one stage more while the bank
-    // runs; the home screen then plays the bank filling, or full.
-    PiggyBankManager() {
-        LevelListeners::piggyStageWon = [] {
-            PiggyBankManager* piggy = Instance;
-            if (piggy == nullptr || !piggy->m_isActive) return;
-            piggy->SetPiggyPassStage(LocalUser::Current().PiggyPassStage + 1);
-            if (piggy->Full()) piggy->needPlayFullEffectWhenHudShow = true;
-            else piggy->needPlayAddAnimWhenHudShow = true;
-        };
-    }
+    // Throws "重复的单例：PiggyBankManager" when one exists. A won level counts one stage more while
+    // the bank runs; the home screen then plays the bank filling, or full.
+    PiggyBankManager();
     PiggyBankManager(const PiggyBankManager&) = delete;
     PiggyBankManager& operator=(const PiggyBankManager&) = delete;
 
     static inline PiggyBankManager*& Instance = s_instance;
+    // The home screen's feature buttons are refreshed after a purchase; the home fills it in.
+    static inline std::function<void()> refreshHud;
+    // The developer switch that puts the player in the "PiggyBankLV2ABTest" group by default; the
+    // home fills it in.
+    static inline bool (*piggyUserB)() = nullptr;
+    static constexpr int kLevelCount = 3;
 
-    // Not there yet: the feature's activation rule; the active flag stays as it is set.
-    void DetectActive() {}
+    void Init();
+    // Active while the switch is on, the stage reached is at least openLevel and the level is
+    // below 3.
+    void DetectActive();
+    bool IsActive() const { return m_isActive; }
 
-    // While active: true until its pop-up has been shown once ("PiggyBank_PopTip" holds 1).
-    // While inactive: the shown mark is cleared and the answer is false.
-    bool NeedPopTipWindow() const { return ShownOnceWhile(m_isActive, "PiggyBank_PopTip"); }
-    // The same for the full bank ("PiggyBank_PopFullTip"), while active and full.
-    bool NeedPopFullTipWindow() const { return ShownOnceWhile(m_isActive && m_isFull, "PiggyBank_PopFullTip"); }
+    void SetPiggyPassStage(int stage);
+    // A level past the table becomes its last; lastLevel keeps the level before.
+    void SetPiggyLevel(int level);
 
-    // The stages won while the bank runs: stored under "PiggyPassStage" and in the player record.
-    void SetPiggyPassStage(int stage) {
-        DB::SetInt("PiggyPassStage", stage);
-        LocalUser::Current().PiggyPassStage = stage;
-    }
-    // The bank holds the most its level takes. Not there yet: the bank's savings; the answer is
-    // m_isFull as it is set.
-    bool Full() const { return m_isFull; }
+    int CurAddCount() const;
+    int CurDiamondCount() const;
+    float CurProgress() const;
+    bool Full() const;
+    bool CanBuy() const;
+    // The offer that sells the current level: shop item level + 15 (10 at level 1 for the
+    // "PiggyBankLV2ABTest" group); none when the catalogue lacks it.
+    const PurchaseSetting::ShopItem* CurShopItem() const;
+    // Whether the piggy was already full before the last win.
+    bool NeedPlayFullEffect() const;
+
+    // Below the buy fill: the toast "UIPiggyBank_Tipspop". Otherwise the purchase of the
+    // current offer; a completed one pays the diamonds ("PiggyBank_" + title), moves the piggy on
+    // and reveals them (then UIPiggyUpgrade when the level rose); a cancel or an error shows its box.
+    void BuyPiggyBank();
+    // A completed purchase: its report, the next level, no wins, the activity again, the home's
+    // buttons. Also run for a piggy order delivered at the next start.
+    void OnBuySuccess();
+
+    // The home's pop-ups: once after the bank opens, and once each time it is full.
+    bool NeedPopTipWindow();
+    bool NeedPopFullTipWindow();
+    // The piggy window is about to show: marks the tip it stands for as shown.
+    void OnPopTipWindow();
+    bool PopedTipWindow() const { return popedTipWindow; }
+    void SetPopedTipWindow(bool value);
+    bool PopedFullTipWindow() const { return popedFullTipWindow; }
+    void SetPopedFullTipWindow(bool value);
+
+    // Developer aid: the wins that fill the current level.
+    void DevelopFullPiggy();
 
     bool m_isActive = false;
-    bool m_isFull = false;
     // The last win filled the bank, or made it full; the home screen plays its animation once and
     // clears the flag.
     bool needPlayAddAnimWhenHudShow = false;
     bool needPlayFullEffectWhenHudShow = false;
-    // The diamonds saved, those the last win added, and the share of the level's maximum saved.
-    // Not there yet: the bank's savings; the values stay as they are set.
-    int CurDiamondCount = 0;
-    int CurAddCount = 0;
-    float CurProgress = 0.0f;
-    // The most a bank of each level holds (the piggy configuration's maxReward).
-    std::vector<int> maxReward;
+    int lastLevel = 0;
 
 private:
-    static bool ShownOnceWhile(bool open, const char* shownKey) {
-        if (!open) {
-            DB::SetInt(shownKey, 0);
-            return false;
-        }
-        return DB::GetInt(shownKey, 0) != 1;
-    }
+    bool popedTipWindow = false;
+    bool popedFullTipWindow = false;
 };
 
 }  // namespace tovanest

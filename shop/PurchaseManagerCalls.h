@@ -2,7 +2,7 @@
 
 namespace tovanest {
 
-// What the stand-in PurchaseManager has been asked, for tests: it has no store to ask yet.
+// How often the purchase layer was loaded, for tests.
 struct PurchaseManagerCalls {
     static inline int LoadCount = 0;
 };

@@ -1,10 +1,16 @@
 #include "shop/SubscribeManager.h"
 
+#include "ads_analytics/AdsAdapter.h"
+#include "ads_analytics/QuilloraPlugin.h"
 #include "framework/data/SettingParts.h"
 #include "player/CommonRewards.h"
 #include "shop/SubscriptionConfig.h"
 
 namespace tovanest {
+
+void SubscribeManager::RemoveAds() {
+    if (QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads()) ads->TagPurchase();
+}
 
 void SubscribeManager::SendDailyReward() {
     m_dailyRewardDue = false;

@@ -8,9 +8,10 @@
 
 namespace tovanest {
 
-// The VIP subscription, as far as the home screen's pop-ups ask it. Not there yet: the
-// subscription itself (its purchase, its activity and the daily gift's last date); nothing makes the
-// object yet, and m_isActive and m_dailyRewardDue stay as they are set.
+// The VIP subscription, made by the purchase layer's load; the store adapter sets isSubscribed
+// from the billing service's reports. Not there yet: the subscription's perks, its offer and its
+// daily gift's date (its activity rule, the heart bonus, the moves in a level, the windows);
+// m_isActive and m_dailyRewardDue stay as they are set.
 class SubscribeManager : public Singleton<SubscribeManager> {
 public:
     // Throws "重复的单例!" when one exists.
@@ -40,9 +41,17 @@ public:
     // "Subscribe_Daily") and counts the grant.
     void SendDailyReward();
 
+    // The subscription removes interstitial ads (the ad facade's purchase tag). Not there yet:
+    // the perk's own record; it only tags the ad facade.
+    void RemoveAds();
+    // The subscription's purchase event. Not there yet: the event's parameters; the purchases
+    // are only counted.
+    void LogEventSubscribeBuy() { ++SubscribeBuyEvents; }
+    int SubscribeBuyEvents = 0;
+
     bool m_isActive = false;
     bool m_dailyRewardDue = false;
-    // The VIP subscription runs. Not there yet: the subscription's purchase; it stays as it is set.
+    // The VIP subscription runs: set by the store adapter from the billing service's reports.
     bool isSubscribed = false;
     int SentDailyRewards = 0;
 };

@@ -4,9 +4,15 @@
 
 namespace tovanest {
 
-// The piggy bank, popped when it opens and again when it is full.
-// Not there yet: the window's content; its template is an empty full-screen panel on the pop-up
-// layer.
-class UIPiggyBank : public UIWindow {};
+// The piggy bank's window: the diamonds saved, the fill bar, what is needed before it can be
+// bought, and its buy button (at the last level the price, which buys at once; before it "Open",
+// which shows the upgrade offer UIPiggyBuy). Opened by the home screen's piggy button and by the
+// piggy bank's two pop-ups.
+class UIPiggyBank : public UIWindow {
+protected:
+    void OnCreate() override;
+    void OnPreShow() override;
+    void OnBackKey() override;
+};
 
 }  // namespace tovanest

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
 
 #include "ads_analytics/AdsAdapter.h"
 #include "framework/util/Singleton.h"
 #include "play/LevelListeners.h"
 #include "player/LocalUser.h"
+#include "shop/PurchaseListeners.h"
 
 namespace tovanest {
 
@@ -13,13 +15,20 @@ namespace tovanest {
 // their daily cloud save, which only counts; DetectActive leaves isActive as it is set.
 class AchievementPointManager : public Singleton<AchievementPointManager> {
 public:
-    // Throws "重复的单例!" when one exists. Hears of each won stage that moves the campaign on.
+    // Throws "重复的单例!" when one exists. Hears of each won stage that moves the campaign on,
+    // and of each purchase and subscription.
     AchievementPointManager() {
         LevelListeners::achievementStageFinish = [] {
             if (instance != nullptr) instance->OnStageFinish();
         };
         QLPlugin::AdsAdapter::onWatchAdsV = [] {
             if (instance != nullptr) instance->OnWatchAdsV();
+        };
+        PurchaseListeners::achievementPurchased = [](float price) {
+            if (instance != nullptr) instance->OnPurchased(price);
+        };
+        PurchaseListeners::achievementSubscribe = [] {
+            if (instance != nullptr) instance->OnSubscribe();
         };
     }
     AchievementPointManager(const AchievementPointManager&) = delete;
@@ -36,6 +45,12 @@ public:
     // counted.
     void OnStageFinish();
     int PassStagePoints = 0;
+    // A purchase of `price` US dollars: ceil(price) points of the kind Purchase; a subscription:
+    // 5 points of the kind Subscribe. Not there yet: the points' record; they are only counted.
+    void OnPurchased(float price) { PurchasePoints += static_cast<int>(std::ceil(price)); }
+    void OnSubscribe() { SubscribePoints += 5; }
+    int PurchasePoints = 0;
+    int SubscribePoints = 0;
     // A rewarded ad earned its reward: one point of the kind WatchAdsV at every 30th ("ADS_V_COUNT",
     // which the ad gate has just raised). Not there yet: the points' record; they are only counted.
     void OnWatchAdsV();

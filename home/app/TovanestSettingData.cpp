@@ -30,6 +30,8 @@ const PartRow kParts[] = {
     {typeid(AddStepDrawSetting), [](TovanestSettingData& s) { return PartOf(s.addStepDrawConfig); }},
     {typeid(BuildProgressRewardSetting), [](TovanestSettingData& s) { return PartOf(s.buildProgressRewardSetting); }},
     {typeid(SubscriptionConfig), [](TovanestSettingData& s) { return PartOf(s.subscriptionConfig); }},
+    {typeid(PurchaseSetting), [](TovanestSettingData& s) { return PartOf(s.purchaseSetting); }},
+    {typeid(PiggyBankConfig), [](TovanestSettingData& s) { return PartOf(s.piggyBankConfig); }},
     {typeid(RoomOrderConfig), [](TovanestSettingData& s) { return PartOf(s.roomOrderConfig); }},
     {typeid(GameWinLittleGameConfig), [](TovanestSettingData& s) { return PartOf(s.gameWinLittleGameConfig); }},
     {typeid(RetryAdsRewardConfig), [](TovanestSettingData& s) { return PartOf(s.retryAdsRewardConfig); }},

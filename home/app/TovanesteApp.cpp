@@ -44,6 +44,7 @@
 #include "home/app/TovanestSettingData.h"
 #include "furnishing/RoomOrderConfig.h"
 #include "home/GameAnswers.h"
+#include "shop/BillingService.h"
 #include "home/GamePopManager.h"
 #include "home/GameState.h"
 #include "play/FixStageStepManager.h"
@@ -328,6 +329,12 @@ const TovanesteApp::Step TovanesteApp::kInitAppSteps[] = {
     {"ads and purchases",
      [](TovanesteApp&) {
          QuilloraPlugin::InitAdsAdapter();
+         // A developer build scripts the billing stand-in from the data folder's file.
+         const std::string dataDir = platform::Runtime::current().options().dataDir;
+         const std::string script = dataDir + "/" + BillingService::kScriptFile;
+         if (platform::Application::isDevelopmentBuild() && !dataDir.empty() && platform::Files::exists(script)) {
+             BillingService::Current().LoadScript(script);
+         }
          PurchaseManager::Load(nullptr);
      }},
     {"tutorial switch",

@@ -358,4 +358,105 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheRoadLosesNothingAndPaysNothingTwice) {
     EXPECT_EQ(broken, 0) << report;
 }
 
+// The piggy bank bought on a short road (it opens at stage 2 and can be bought after one win, by
+// the remote flags; the billing stand-in sells it and answers paid): the game is killed at every
+// commit around the purchase, then started again with the store reporting the payment again (as
+// a store does for a purchase it holds unconfirmed; a payment already delivered is then
+// confirmed and delivers nothing). The purchase is delivered exactly once: its level, its totals
+// and its diamonds together, never the stored open order left behind.
+class PiggyKillHarness : public KillHarness {
+protected:
+    static constexpr int kPiggyRoadFrames = 5600;
+    static constexpr int kPiggyRestartFrames = 2500;
+    static constexpr const char* kProduct = "tovanest.piggy.1";
+
+    // A data folder with the remote flags and the billing script; `paidBefore`: the store holds
+    // the piggy's payment from the run before.
+    static void Prepare(const fs::path& data, bool paidBefore) {
+        fs::create_directories(data);
+        std::ofstream(data / "remote_flags.json")
+            << R"({"PiggyBankConfig": {"openLevel": 2, "buyPercent": 0.04, "maxReward": [1000, 2000, 6000], "needLevel": [20, 25, 40]}})";
+        std::ofstream(data / "billing.json") << R"({"products": [{"id": ")" << kProduct
+                                              << R"(", "currency": "USD", "price": 1.99, "priceText": "$1.99"}], "init": "success", "answer": "paid")"
+                                              << (paidBefore ? std::string(R"(, "paidWhileClosed": [")") + kProduct + "\"]" : std::string())
+                                              << "}";
+    }
+
+    // What is broken in a stored state: the purchase half booked, booked twice, or its open order
+    // left after its delivery; money held that was not earned.
+    static std::vector<std::string> PurchaseLedger(const Stored& stored, bool settled) {
+        std::vector<std::string> broken;
+        const int count = Int(stored, "PurchaseCount").value_or(0);
+        const int level = Int(stored, "PiggyLevel").value_or(0);
+        if (count > 1) broken.push_back("the piggy was booked " + std::to_string(count) + " times");
+        if ((count == 1) != (level == 1)) {
+            broken.push_back("purchases " + std::to_string(count) + " but piggy level " + std::to_string(level));
+        }
+        if (count == 1 && stored.contains("StoreIAP_PurchasingItem")) broken.push_back("the open order stayed after its delivery");
+        if (settled && count != 1) broken.push_back("the piggy was never delivered");
+        if (EarnedOf(stored).money != EarnedOf(stored).moneyEarned) broken.push_back("money held differs from money earned: " + Text(EarnedOf(stored)));
+        return broken;
+    }
+};
+
+TEST_F(PiggyKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
+    const fs::path counted = m_dir / "piggy-counted";
+    Prepare(counted, false);
+    const GameRun count = RunGame(counted, m_device, kPiggyRoadFrames, 0);
+    ASSERT_EQ(count.exitCode, 0) << count.log;
+    EXPECT_TRUE(PurchaseLedger(ReadStore(counted), true).empty()) << count.log;
+    // The commits from just before the purchase starts to a few after its delivery.
+    int purchaseCommit = 0;
+    const int commits = CommitCount(count.log);
+    {
+        int commits = 0;
+        std::istringstream lines(count.log);
+        for (std::string line; std::getline(lines, line);) {
+            commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
+            if (line.find("Headless: buys the piggy bank") != std::string::npos) {
+                purchaseCommit = commits;
+                break;
+            }
+        }
+    }
+    ASSERT_GT(purchaseCommit, 0) << "the road buys the piggy\n" << count.log;
+    const int first = std::max(1, purchaseCommit - 2);
+    const int last = std::min(commits, purchaseCommit + 12);
+    std::vector<std::vector<std::string>> outcomes(static_cast<size_t>(last - first + 1));
+    std::atomic<int> delivered{0};  // restarts that delivered a purchase started before the kill
+    InParallel(last - first + 1, [&](int i) {
+        const int n = first + i;
+        std::vector<std::string>& broken = outcomes[static_cast<size_t>(i)];
+        const fs::path data = m_dir / ("piggy-kill-" + std::to_string(n));
+        Prepare(data, false);
+        const GameRun killed = RunGame(data, m_device, kPiggyRoadFrames, n);
+        if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
+        const Stored after = ReadStore(data);
+        for (const std::string& b : PurchaseLedger(after, false)) broken.push_back("after the kill: " + b);
+        // The store took the payment once the purchase had started.
+        const bool started = after.contains("StoreIAP_PurchasingItem") || Int(after, "PurchaseCount").value_or(0) > 0;
+        const bool paidBefore = Int(after, "PurchaseCount").value_or(0) > 0;
+        Prepare(data, started);
+        const GameRun again = RunGame(data, m_device, kPiggyRestartFrames, std::nullopt);
+        if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
+        // A restart stays on the home (the run's player goes on only on its way back from a level):
+        // a purchase started before the kill is delivered there, one not started yet is not made.
+        const Stored restarted = ReadStore(data);
+        for (const std::string& b : PurchaseLedger(restarted, started)) broken.push_back("after the restart: " + b);
+        if (started && !paidBefore && Int(restarted, "PurchaseCount").value_or(0) == 1) ++delivered;
+        fs::remove_all(data);
+        fs::remove(data.string() + ".stderr");
+    });
+    std::string report;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].empty()) continue;
+        report += "kill at commit " + std::to_string(first + static_cast<int>(i)) + ":\n";
+        for (const std::string& b : outcomes[i]) report += "  " + b + "\n";
+    }
+    std::printf("Piggy kill harness: commits %d to %d of %d tried; %d restarts delivered a purchase the kill left open\n", first, last,
+                commits, delivered.load());
+    EXPECT_GT(delivered.load(), 0) << "some kill falls between the purchase's start and its delivery";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
 }  // namespace

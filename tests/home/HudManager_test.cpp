@@ -431,11 +431,8 @@ TEST_F(HomeScreen, FeatureButtonsShowWhileTheirFeatureIsActiveWithTheirState) {
 
     // Piggy bank: before its fill animation it shows the amount from before the win.
     piggy.m_isActive = true;
-    LocalUser::Current().PiggyLevel = 1;
-    piggy.maxReward = {1000, 2000};
-    piggy.CurAddCount = 80;
-    piggy.CurDiamondCount = 240;
-    piggy.CurProgress = 0.12f;
+    LocalUser::Current().PiggyLevel = 1;  // 80 of 2000 a win
+    LocalUser::Current().PiggyPassStage = 3;
     piggy.needPlayAddAnimWhenHudShow = true;
     HudManager::RefreshPiggyBank();
     EXPECT_EQ(HudManager::textPiggyBankCount->text(), "160");

@@ -184,7 +184,8 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
 
     ASSERT_NE(CollectElementManager::instance, nullptr);  // made by the start screen
     CollectElementManager& collect = *CollectElementManager::instance;
-    SubscribeManager subscribe;
+    ASSERT_NE(SubscribeManager::Instance, nullptr);  // made by the purchase layer's load
+    SubscribeManager& subscribe = *SubscribeManager::Instance;
     // The start screen made the reward manager; a world without one gets its own.
     std::unique_ptr<GameRewardManager> rewards;
     if (GameRewardManager::Instance == nullptr) rewards = std::make_unique<GameRewardManager>();
@@ -219,7 +220,13 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
         {"PopSettingSail", [&] { sail.m_isActive = true; }, "UISettingSail"},
         {"PopBattlePass", [&] { pass.m_isActive = true; }, "UIBattlePass"},
         {"PopPiggyBank", [&] { piggy.m_isActive = true; }, "UIPiggyBank"},
-        {"PopPiggyBankFull", [&] { piggy.m_isFull = true; }, "UIPiggyBank"},
+        {"PopPiggyBankFull",
+         [&] {
+             piggy.m_isActive = true;
+             LocalUser::Current().PiggyLevel = 0;
+             LocalUser::Current().PiggyPassStage = 25;  // full
+         },
+         "UIPiggyBank"},
         {"PopSevenDayReward",
          [&] {
              sevenDays.m_isActive = true;

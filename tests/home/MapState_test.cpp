@@ -63,7 +63,8 @@ protected:
 TEST_F(HomeState, AdsAreTaggedRemovedForAPayingPlayerOrASubscriber) {
     QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
     ASSERT_NE(ads, nullptr);
-    SubscribeManager subscribe;
+    ASSERT_NE(SubscribeManager::Instance, nullptr);  // made by the purchase layer's load
+    SubscribeManager& subscribe = *SubscribeManager::Instance;
     struct Case {
         const char* name;
         double paid;

@@ -234,7 +234,8 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
 TEST_F(LevelResultsTest, AFinishedPassTakesNoWinAndAFullBankPlaysItsFullEffect) {
     ASSERT_NE(logic, nullptr);
     pass.CurrentData.level = BattlePassManager::kMaxLevel;
-    piggy.m_isFull = true;
+    user().PiggyPassStage = 24;  // the next win fills level 0's piggy (25 wins)
+    DB::SetInt("PiggyPassStage", 24);
     Win();
     EXPECT_EQ(BattlePassManagerCalls::Of(&pass).GameWins, 0);
     EXPECT_TRUE(piggy.needPlayFullEffectWhenHudShow);

@@ -169,7 +169,8 @@ TEST_F(RewardReveal, TheSubscribersDailyGiftIsGrantedFromTheSettings) {
     ASSERT_NE(rewards, nullptr);
     const int money = LocalUser::Current().Money;
     const int hammers = GameUserItemManager::Instance->GetItemCount(GameItem::ItemInGame_Hammer);
-    SubscribeManager subscribe;
+    ASSERT_NE(SubscribeManager::Instance, nullptr);  // made by the purchase layer's load
+    SubscribeManager& subscribe = *SubscribeManager::Instance;
     subscribe.m_dailyRewardDue = true;
     subscribe.SendDailyReward();
     EXPECT_FALSE(subscribe.NeedSendDailyReward());

@@ -418,6 +418,33 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         if (open) { p.Star(s / 2, s * 0.4, s * 0.14, s * 0.06, 5); p.Paint(Palette::Gold); }
         return true;
     }
+    // The piggy bank of a level (the last digit, 1 to 3): pink, silver, then gold, a coin over its
+    // slot and one dot a level; the other edition's bank is a safe. The upgrade pictures carry a
+    // green arrow up.
+    if (n.starts_with("a_bank_piggy_") || n.starts_with("bank_safe_big_")) {
+        const int level = std::clamp(n.back() - '0', 1, 3);
+        const Rgb body = level == 1 ? Rgb{250, 170, 190} : level == 2 ? Palette::Stone : Palette::Gold;
+        if (n.starts_with("bank_safe_big_")) {
+            p.RoundRect(s * 0.14, s * 0.18, s * 0.72, s * 0.64, s * 0.08); p.Paint(body);
+            p.Circle(s / 2, s * 0.48, s * 0.16); p.Paint(Palette::Night);
+            p.Line(s / 2, s * 0.48, s * 0.6, s * 0.4, Palette::Snow, s * 0.04);
+        } else {
+            p.Ellipse(s / 2, s * 0.56, s * 0.38, s * 0.3); p.Paint(body);
+            p.Polygon({{s * 0.26, s * 0.36}, {s * 0.3, s * 0.18}, {s * 0.42, s * 0.3}}); p.Paint(body);
+            p.Ellipse(s * 0.84, s * 0.56, s * 0.08, s * 0.1); p.Paint(Palette::Shade(body, 0.15));
+            p.Rect(s * 0.44, s * 0.3, s * 0.16, s * 0.04); p.FillOnly(Palette::Ink);
+            p.Circle(s * 0.52, s * 0.16, s * 0.1); p.Paint(Palette::Gold);
+        }
+        for (int i = 0; i < level; ++i) {
+            p.Circle(s * (0.5 + (i - (level - 1) / 2.0) * 0.14), s * 0.9, s * 0.05);
+            p.Paint(Palette::Snow);
+        }
+        if (n.find("upgrade") != std::string::npos) {
+            p.Polygon({{s * 0.86, s * 0.1}, {s * 0.98, s * 0.26}, {s * 0.74, s * 0.26}}); p.Paint(Palette::Green);
+            p.Rect(s * 0.82, s * 0.26, s * 0.08, s * 0.14); p.Paint(Palette::Green);
+        }
+        return true;
+    }
     if (n == "icon_hand" || n == "ftue_finger") return Finger(p), true;
     if (n == "icon_sail") { p.Polygon({{s * 0.5, s * 0.1}, {s * 0.5, s * 0.66}, {s * 0.16, s * 0.66}}); p.Paint(Palette::Snow); p.Polygon({{s * 0.14, s * 0.72}, {s * 0.86, s * 0.72}, {s * 0.7, s * 0.88}, {s * 0.3, s * 0.88}}); p.Paint(Palette::Wood); return true; }
     if (n == "icon_energy") { p.Polygon({{s * 0.56, s * 0.08}, {s * 0.22, s * 0.56}, {s * 0.48, s * 0.56}, {s * 0.42, s * 0.92}, {s * 0.78, s * 0.42}, {s * 0.52, s * 0.42}}); p.Paint(Palette::Gold); return true; }
