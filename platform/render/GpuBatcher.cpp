@@ -21,6 +21,27 @@ int firstPixelAt(double edge, int lo, int hi) {
     return p < hi ? static_cast<int>(p) : hi;
 }
 
+// An axis-aligned quad's box on screen and the texture coordinates at its sides.
+struct QuadFrame {
+    float x0, x1, y0, y1;
+    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+};
+
+QuadFrame frameOf(const GpuVertex (&corners)[4]) {
+    QuadFrame f{corners[0].x, corners[0].x, corners[0].y, corners[0].y};
+    for (const GpuVertex& c : corners) {
+        f.x0 = std::min(f.x0, c.x);
+        f.x1 = std::max(f.x1, c.x);
+        f.y0 = std::min(f.y0, c.y);
+        f.y1 = std::max(f.y1, c.y);
+    }
+    for (const GpuVertex& c : corners) {
+        (c.x == f.x0 ? f.uLeft : f.uRight) = c.u;
+        (c.y == f.y0 ? f.vTop : f.vBottom) = c.v;
+    }
+    return f;
+}
+
 }  // namespace
 
 int64_t GpuBatcher::Stats::trianglesWith(const void* texture) const {
@@ -112,18 +133,9 @@ bool GpuBatcher::opaqueBand(const Pending& q, const Box& box, Box& band) const {
     }
     band = box;
     if (q.texture == nullptr || q.blend == GpuBlend::Replace) return true;  // all of it
-    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-    for (const GpuVertex& c : q.corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    float uLeft = 0, uRight = 0, vTopRow = 0, vBottomRow = 0;
-    for (const GpuVertex& c : q.corners) {
-        (c.x == x0 ? uLeft : uRight) = c.u;
-        (c.y == y0 ? vTopRow : vBottomRow) = c.v;
-    }
+    const QuadFrame f = frameOf(q.corners);
+    const float x0 = f.x0, x1 = f.x1, y0 = f.y0, y1 = f.y1;
+    const float uLeft = f.uLeft, uRight = f.uRight, vTopRow = f.vTop, vBottomRow = f.vBottom;
     // The texture coordinates of the part seen.
     auto uAt = [&](float x) { return uLeft + (uRight - uLeft) * ((x - x0) / (x1 - x0)); };
     auto vAt = [&](float y) { return vTopRow + (vBottomRow - vTopRow) * ((y - y0) / (y1 - y0)); };
@@ -140,18 +152,9 @@ bool GpuBatcher::opaqueBand(const Pending& q, const Box& box, Box& band) const {
 
 void GpuBatcher::cut(Pending& q, const Box& to) {
     GpuVertex* c = q.corners;
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x);
-        x1 = std::max(x1, c[i].x);
-        y0 = std::min(y0, c[i].y);
-        y1 = std::max(y1, c[i].y);
-    }
-    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-    for (int i = 0; i < 4; ++i) {
-        (c[i].x == x0 ? u0 : u1) = c[i].u;
-        (c[i].y == y0 ? v0 : v1) = c[i].v;
-    }
+    const QuadFrame f = frameOf(q.corners);
+    const float x0 = f.x0, x1 = f.x1, y0 = f.y0, y1 = f.y1;
+    const float u0 = f.uLeft, u1 = f.uRight, v0 = f.vTop, v1 = f.vBottom;
     const float nx0 = std::max(x0, to.x0), nx1 = std::min(x1, to.x1);
     const float ny0 = std::max(y0, to.y0), ny1 = std::min(y1, to.y1);
     for (int i = 0; i < 4; ++i) {
@@ -165,18 +168,9 @@ void GpuBatcher::cut(Pending& q, const Box& to) {
 }
 
 bool GpuBatcher::seenOnly(Pending& q, Box& box) {
-    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-    for (const GpuVertex& c : q.corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
-    for (const GpuVertex& c : q.corners) {
-        (c.x == x0 ? uLeft : uRight) = c.u;
-        (c.y == y0 ? vTop : vBottom) = c.v;
-    }
+    const QuadFrame f = frameOf(q.corners);
+    const float x0 = f.x0, x1 = f.x1, y0 = f.y0, y1 = f.y1;
+    const float uLeft = f.uLeft, uRight = f.uRight, vTop = f.vTop, vBottom = f.vBottom;
     if (uLeft == uRight || vTop == vBottom) return true;
     float su0 = 0, sv0 = 0, su1 = 0, sv1 = 0;
     if (!m_device.seenPart(q.texture, std::min(uLeft, uRight), std::min(vTop, vBottom), std::max(uLeft, uRight),
