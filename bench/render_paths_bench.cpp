@@ -68,6 +68,20 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// `frames` frames stepped one by one, each one's wall time appended to `seconds` and `afterFrame`
+// run after it; the process's CPU seconds they took.
+template <class AfterFrame>
+double timeFrames(platform::TestHost& host, int frames, std::vector<double>& seconds, AfterFrame afterFrame) {
+    const double cpuBefore = cpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        host.step();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        afterFrame();
+    }
+    return cpuSeconds() - cpuBefore;
+}
+
 // The back end of a path: the software one, or a GPU window (none: the reason in `why`).
 struct Path {
     RasteriseOnly software;
@@ -140,19 +154,14 @@ void busy_level(benchmark::State& state) {
     const int64_t uploadsBefore = path.window && path.window->gpuDevice() ? path.window->gpuDevice()->uploads() : 0;
     for (auto _ : state) {
         seconds.clear();
-        const double cpuBefore = cpuSeconds();
-        for (int i = 0; i < kFrames; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            host.step();
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpu += timeFrames(host, kFrames, seconds, [&] {
             if (const platform::GpuBatcher* batcher = path.window ? path.window->gpuBatcher() : nullptr) {
                 batches += batcher->stats().batches;
                 cpuPieces += batcher->stats().cpuPieces;
                 hidden += batcher->stats().hidden + batcher->stats().culled;
                 fill += batcher->stats().pixels / (static_cast<double>(batcher->width()) * batcher->height());
             }
-        }
-        cpu += cpuSeconds() - cpuBefore;
+        });
     }
     if (gpu) {
         // What the GPU was sent: its draws, and the pieces rasterised and laid over.
@@ -258,14 +267,9 @@ void software_frame(benchmark::State& state) {
     double cpu = 0.0, tiles = 0.0;
     for (auto _ : state) {
         seconds.clear();
-        const double cpuBefore = cpuSeconds();
-        for (int i = 0; i < kFrames; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            host.step();
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpu += timeFrames(host, kFrames, seconds, [&] {
             tiles += static_cast<double>(renderer.screenTilesDrawn()) / std::max(1, renderer.screenTiles());
-        }
-        cpu += cpuSeconds() - cpuBefore;
+        });
     }
     frameCounters(state, seconds, cpu, state.iterations() * kFrames, tiles);
     renderer.setBackend(nullptr);
