@@ -78,7 +78,7 @@ public:
                      std::string_view itemId);
     void LogStage(StageStatus status, std::string_view name, std::string_view sub1, std::string_view sub2);
     // A purchase's business event; kept in Businesses() (not paced).
-    void LogBusinessEvent(Business business) { m_businesses.push_back(std::move(business)); }
+    void LogBusinessEvent(Business business);
     // Starts the service with the edition's game and secret keys and the build version. The keys
     // are handed to the service only; they never reach a log.
     void Init();
