@@ -38,7 +38,9 @@ public:
         int diamonds = 0;
         int totalRoom = 0;
         int dataVersion = 0;
-        std::optional<int> dynamicStep;  // only while the dynamic step manager exists
+        // Only while the dynamic step manager exists. Not there yet: the step tuning is a static
+        // table with no manager object, so the start-up leaves it empty.
+        std::optional<int> dynamicStep;
         std::string nickName;
         bool before100HappenedPurchase = false;
     };

@@ -41,6 +41,7 @@
 #include "platform/text/DateTime.h"
 #include "player/GameUserItemManager.h"
 #include "shop/BeginnerMoneyGiftManager.h"
+#include "shop/PurchaseManager.h"
 #include "shop/BeginnerMoneyGiftManagerCalls.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/EndlessRewardsManagerCalls.h"
@@ -543,6 +544,19 @@ TEST_P(ThirdServiceStart, StartsOnlyInTheSecondEditionOnADeviceNeverInDevelopMod
     const auto& last = VedidEdadedovService::Records().back();
     EXPECT_EQ(last.superProperties.at(0).first, "curr_pay") << "every event carries the super properties";
     EXPECT_EQ(VedidEdadedovService::Profile().at("device_id"), FireBaseDimension::InstallUserId());
+
+    // The purchase layer's reports reach it: the first purchase is the first.
+    PurchaseOrder order;
+    order.purchaseId = "tovanest.gems.500";
+    order.state = PurchaseOrder::OrderState::Complete;
+    order.price = 4.99f;
+    order.currencyCode = "USD";
+    PurchaseManager::OnAnalysis(order, R"({"Payload":"{\"json\":\"{}\",\"signature\":\"sig\"}"})");
+    const auto& bought = VedidEdadedovService::Records().back();
+    EXPECT_EQ(bought.name, "Purchase");
+    EXPECT_EQ(bought.properties, (VedidEdadedovService::Properties{{"goods_id", "tovanest.gems.500"}, {"if_first", "True"},
+                                                                   {"pay_amount", "4.99"}, {"pay_currency", "USD"}}));
+    EXPECT_EQ(VedidEdadedovService::Profile().count("first_pay_time"), 1u);
     EXPECT_EQ(ErrorsReported(), 0) << ::testing::PrintToString(ErrorTexts());
 }
 
