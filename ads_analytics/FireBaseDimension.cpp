@@ -174,6 +174,8 @@ void FireBaseDimension::Started() {
     CloudFlag::Instance().LoadServerFlag("", std::move(m_onSuccess));
     m_onSuccess = nullptr;
     GameDebug::Log(Tag, "init success");
+    // Push messaging, once per run, as soon as the family is ready (not in a frame of its own).
+    if (!m_initMessaging) InitMessaging();
 }
 
 void FireBaseDimension::Update() {
@@ -189,7 +191,6 @@ void FireBaseDimension::Update() {
         m_queue.MarkSent();
     }
     m_lastSumbitTime = now;
-    if (!m_initMessaging) InitMessaging();
 }
 
 void FireBaseDimension::InitMessaging() {

@@ -21,8 +21,8 @@ namespace tovanest {
 // funnel steps remembered on the device ("FirebaseOnceEvent"). Init starts the family: the
 // dependency check (the remote-configuration kit's status), the user properties, then the remote
 // flags' fetch, after which `onSuccess` runs.
-// Once the family is ready, the first update also sets up push messaging (token registration and
-// the token and message handlers), once per run.
+// Once the family is ready it also sets up push messaging (token registration and the token and
+// message handlers), once per run.
 // Not there yet: the service family's own kit; sending only marks an event sent in Events() (with the
 // parameters added at submission) and hands it to the analytics stream, and user properties are
 // only kept in UserProperties() (and the stream); messaging and installation tokens are the

@@ -16,7 +16,8 @@ namespace tovanest {
 // only events and first-session funnel steps remembered on the device ("GAOnceKey"); resource and
 // progression events sent at once; three custom dimensions, each set once per run.
 // Not there yet: the service's own kit; a sent event is only marked sent in Events(), and the
-// start, resource, progression and dimension calls are only kept here.
+// start, resource, progression and dimension calls are only kept here; all of them are handed to
+// the analytics stream as the service would receive them.
 class GA {
 public:
     struct Event {

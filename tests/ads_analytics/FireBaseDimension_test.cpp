@@ -279,7 +279,7 @@ TEST_F(FireBaseDimensionTest, PlayMinutesAreCountedAtQueuingFromTheRegistrationT
     }
 }
 
-// Once the family is ready its first update sets up push messaging, once per run: the latest
+// Once the family is ready it sets up push messaging, once per run: the latest
 // token is kept, never logged; a messaging service that cannot start is logged and not tried
 // again.
 TEST_F(FireBaseDimensionTest, MessagingIsSetUpOnceWhenTheFamilyIsReady) {
