@@ -14,7 +14,6 @@
 #include "framework/services/GameDebug.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
-#include "platform/device/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Numbers.h"
