@@ -10,6 +10,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovService.h"
 #include "framework/app/App.h"
+#include "platform/device/Log.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/testing/TestHost.h"
@@ -237,6 +238,31 @@ TEST_F(VedidEdadedovAnalyticsTest, ANotStartedServiceRecordsNothing) {
     EXPECT_TRUE(VedidEdadedovService::Records().empty());
     EXPECT_TRUE(VedidEdadedovService::Profile().empty());
     EXPECT_EQ(VedidEdadedovService::Unrecorded(), 3);
+}
+
+// With the developer switch on, every report is logged as the service gets it: an event with its
+// properties, then the super properties it is given; user properties set and set once.
+TEST_F(VedidEdadedovAnalyticsTest, TheDeveloperSwitchLogsEveryReport) {
+    using platform::Log;
+    using platform::LogLevel;
+    App::developMode = true;
+    Log::setCapture(true);
+    Log::clear();
+    static bool on = false;
+    VedidEdadedovAnalytics::showLog = [] { return on; };
+    analytics.Track_stage_start(3, 1);
+    EXPECT_FALSE(Log::contains(LogLevel::Info, "Debug_ThinkingAnalytics")) << "silent with the switch off";
+    on = true;
+    analytics.Track_stage_start(3, 1);
+    VedidEdadedovAnalytics::SetUser_first_pay_time("2026-01-02 03:04:05.006");
+    VedidEdadedovAnalytics::SetUser_curr_level(4);
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "stage_start ## stage_num: 3, try_times: 1, "));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "Debug_ThinkingAnalytics_GetDynamicSuperProperties"));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "first_pay_time: 2026-01-02 03:04:05.006, "));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "Debug_ThinkingAnalytics_UserSetOnce"));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "curr_level: 4, "));
+    VedidEdadedovAnalytics::showLog = nullptr;
+    App::developMode = false;
 }
 
 }  // namespace
