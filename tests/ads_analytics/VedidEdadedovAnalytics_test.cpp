@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ads_analytics/ABTestManager.h"
 #include "ads_analytics/OutOfHeartManager.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovService.h"
 #include "framework/app/App.h"
+#include "framework/data/DB.h"
 #include "platform/device/Log.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/prefs/Prefs.h"
@@ -226,6 +228,13 @@ TEST_F(VedidEdadedovAnalyticsTest, TheSuperPropertiesTellThePlayersStateOfTheMom
     s_facts.dynamicStep = -2;
     const Properties withStep = analytics.GetDynamicSuperProperties();
     EXPECT_EQ(withStep.back(), (std::pair<std::string, std::string>{"dynamic_step", "-2"}));
+
+    DB::SetString("EventTestDic", R"({"keys":["Board","Shop"],"values":[1,0]})");
+    ABTestManager::Reset();  // read from the store again
+    const Properties withTests = analytics.GetDynamicSuperProperties();
+    EXPECT_EQ(withTests.back(), (std::pair<std::string, std::string>{"ab_event_text", "Board_1,Shop_0"}));
+    EXPECT_EQ(withTests[withTests.size() - 2].first, "dynamic_step");
+    ABTestManager::Reset();
 }
 
 // Without a started service every report is accepted and nothing is recorded by the service.
