@@ -71,6 +71,7 @@ void VedidEdadedovAnalytics::OnOpenDev() {
 }
 
 void VedidEdadedovAnalytics::InitSDK() {
+    if (m_started) return;
     // Without the entry component there is no edition, and so no second one.
     const AppSkin* skin = App::m_loader.get() != nullptr ? App::Skin() : nullptr;
     const ModuleSwitch* switches = ModuleSwitch::Instance();
