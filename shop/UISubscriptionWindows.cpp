@@ -70,7 +70,9 @@ void OpenLink(std::string AppSkin::*link) {
 // ---- UISubscription ----
 
 void UISubscription::OnCreate() {
+    // The crown lives in the offer's own atlas, loaded only now.
     GameBundleManager::LoadBundleSpriteAtlas("ui/ui_subscription");
+    if (platform::UiImage* crown = GetChildComponent<platform::UiImage>("Crown")) AppExtensions::SetSprite(crown, "a_vip_crown");
     btnClose = GetChildComponent<platform::Button>("CloseBtn");
     btnBuy = GetChildComponent<platform::Button>("BtnBuy");
     btnBought = GetChildComponent<platform::Button>("BtnBought");
@@ -160,6 +162,8 @@ void UISubscription::OnBackKey() {
 // ---- UISubscriptionDailyReward ----
 
 void UISubscriptionDailyReward::OnCreate() {
+    GameBundleManager::LoadBundleSpriteAtlas("ui/ui_subscription");
+    if (platform::UiImage* icon = GetChildComponent<platform::UiImage>("ImageIcon")) AppExtensions::SetSprite(icon, "a_vip_crown");
     m_buttonGetReward = GetChildComponent<platform::Button>("ButtonGetReward");
     m_rewardBox = GetChildComponent<platform::UiImage>("ImageRewardBox");
     m_boxTarget = Find("BoxTarget", transform.get());
