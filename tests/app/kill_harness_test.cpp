@@ -376,6 +376,7 @@ struct PurchaseRoad {
     // What the feature stores once delivered, read from the stored state: whether it holds.
     bool (*delivered)(const Stored& stored);
     const char* deliveredText;
+    bool subscription = false;  // once paid, the store reports the product owned at every start
 };
 
 void PrintTo(const PurchaseRoad& road, std::ostream* os) { *os << road.name; }
@@ -389,7 +390,8 @@ const std::vector<PurchaseRoad>& PurchaseRoads() {
         // The VIP offer opens at stage 15: level 16 is opened directly and won by the auto-pass
         // switch, and the offer is bought on the way home.
         {"Vip", "tovanest.vip.week", 3700, 2500, 16, "Headless: buys the VIP subscription", nullptr, R"({"AutoPass":true})",
-         [](const Stored& stored) { return Int(stored, "Subscription_tovanest.vip.week").value_or(0) == 1; }, "the subscription held"},
+         [](const Stored& stored) { return Int(stored, "Subscription_tovanest.vip.week").value_or(0) == 1; }, "the subscription held",
+         true},
     };
     return roads;
 }
@@ -397,7 +399,7 @@ const std::vector<PurchaseRoad>& PurchaseRoads() {
 class PurchaseKillHarness : public KillHarness, public ::testing::WithParamInterface<PurchaseRoad> {
 protected:
     // A data folder with the road's flags and the billing script; `paidBefore`: the store holds
-    // the payment from the run before.
+    // the payment from the run before (and, for a subscription, the subscription itself).
     static void Prepare(const PurchaseRoad& road, const fs::path& data, bool paidBefore) {
         fs::create_directories(data);
         if (road.remoteFlags != nullptr) std::ofstream(data / "remote_flags.json") << road.remoteFlags;
@@ -405,6 +407,7 @@ protected:
         std::ofstream(data / "billing.json") << R"({"products": [{"id": ")" << road.product
                                               << R"(", "currency": "USD", "price": 1.99, "priceText": "$1.99"}], "init": "success", "answer": "paid")"
                                               << (paidBefore ? std::string(R"(, "paidWhileClosed": [")") + road.product + "\"]" : std::string())
+                                              << (paidBefore && road.subscription ? std::string(R"(, "owned": [")") + road.product + "\"]" : std::string())
                                               << "}";
     }
 
