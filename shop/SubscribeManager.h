@@ -88,7 +88,8 @@ public:
     bool CanUseAddStepDiscount() const;
     void SetCanUseAddStepDiscount(bool value);
 
-    // The developer panel's test mode (stored "Subscribe_TestMode" above 0).
+    // The developer panel's test mode (stored "Subscribe_TestMode" above 0). Not there yet: what
+    // the test mode changes; nothing in the game reads it but the panel.
     static bool IsTestMode();
     static void SetIsTestMode(bool value);
 

@@ -70,7 +70,8 @@ void OpenLink(std::string AppSkin::*link) {
 // ---- UISubscription ----
 
 void UISubscription::OnCreate() {
-    // The crown lives in the offer's own atlas, loaded only now.
+    // The crown lives in the offer's own atlas, loaded only now; until then the template shows the
+    // small VIP icon of the windows' atlas.
     GameBundleManager::LoadBundleSpriteAtlas("ui/ui_subscription");
     if (platform::UiImage* crown = GetChildComponent<platform::UiImage>("Crown")) AppExtensions::SetSprite(crown, "a_vip_crown");
     btnClose = GetChildComponent<platform::Button>("CloseBtn");
