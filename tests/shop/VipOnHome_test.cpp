@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
 #include "play/GameLogic.h"
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
@@ -36,6 +37,7 @@
 #include "shop/BillingService.h"
 #include "shop/StoreIAP.h"
 #include "shop/UISubscription.h"
+#include "shop/UISubscriptionDailyReward.h"
 #include "tests/framework/ShellWorld.h"
 #include "tests/furnishing/NewRoomCeremony.h"
 #include "tests/support/ScriptedFlags.h"
@@ -270,6 +272,40 @@ TEST_F(VipOnHome, ASubscriptionBoughtInALevelAddsFiveMovesOnceItsRevealCloses) {
     ASSERT_TRUE(host.pumpUntil([&] { return logic.gameArea->LeftSteps() == moves + 5; }, 300)) << "5 moves once the reveal closed";
     host.step(60);
     EXPECT_EQ(logic.gameArea->LeftSteps(), moves + 5) << "once";
+}
+
+// The daily gift box (no flow of the game opens it; here the test does): the box comes after
+// its delay, then the claim button takes a tap; the gift is paid once the box has opened.
+TEST_F(VipOnHome, TheDailyGiftBoxComesThenOpensAndPaysTheGift) {
+    ScriptTheStore(true);
+    ReachHome(16);
+    SubscribeManager& vip = *SubscribeManager::Instance;
+    ASSERT_TRUE(host.pumpUntil([&] { return !vip.NeedSendDailyReward(); }, 600)) << "today's gift came with the home";
+    CloseTheReveal();
+    vip.SetLastRewardDate(platform::DateTime::MinValue);  // due again
+    const int money = LocalUser::Current().Money;
+    UIWindowManager& windows = *UIWindowManager::Instance;
+    auto* box = windows.Pop<UISubscriptionDailyReward>();
+    ASSERT_NE(box, nullptr);
+    host.step(2);
+    ASSERT_NE(box->m_rewardBox.get(), nullptr);
+    ASSERT_NE(box->m_buttonGetReward.get(), nullptr);
+    EXPECT_FALSE(box->m_rewardBox->gameObject().activeSelf()) << "the box waits for its delay";
+    EXPECT_FALSE(box->m_buttonGetReward->isInteractable());
+    ASSERT_TRUE(host.pumpUntil([&] { return box->m_buttonGetReward->isInteractable(); }, 120));
+    EXPECT_TRUE(box->m_rewardBox->gameObject().activeSelf());
+    host.step(30);
+    if (const char* at = std::getenv("TOVANEST_VIP_BOX_CAPTURE")) {
+        platform::ScreenCapture::captureToPng(at);
+        host.step(2);
+    }
+    Tap(host, *box->m_buttonGetReward);
+    EXPECT_FALSE(box->m_buttonGetReward->isInteractable()) << "one claim";
+    EXPECT_EQ(LocalUser::Current().Money, money) << "not before the box opened";
+    ASSERT_TRUE(host.pumpUntil([&] { return LocalUser::Current().Money == money + 20; }, 120)) << "the gift is paid";
+    EXPECT_FALSE(vip.NeedSendDailyReward());
+    ASSERT_TRUE(host.pumpUntil([] { return dynamic_cast<UINewItem*>(UIWindowManager::Instance->CurrentPop()) != nullptr; }, 120))
+        << "its reveal shows";
 }
 
 }  // namespace
