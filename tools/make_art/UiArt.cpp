@@ -308,6 +308,23 @@ bool UiArt::Skin(const std::string& n, Pen& p) {
     if (n == "c_item_double") return Draw("icon_double", p);
     if (n == "c_item_goldprofile") { Draw("icon_user", p); p.Star(s * 0.74, s * 0.26, s * 0.16, s * 0.07, 5); p.Paint(Palette::Gold); return true; }
     if (n == "c_vipprivilege") return Draw("icon_vip", p);
+    // The VIP daily gift's box, closed and opened.
+    if (n == "c_room_progress_gift3") return Draw("icon_gift", p);
+    if (n == "c_room_progress_gift3_empty") return Draw("icon_gift_open", p);
+    // The VIP offer's crown: three gold points with gems over a band that reads VIP.
+    if (n == "a_vip_crown") {
+        p.Polygon({{s * 0.12, s * 0.7}, {s * 0.12, s * 0.3}, {s * 0.32, s * 0.48}, {s * 0.5, s * 0.18}, {s * 0.68, s * 0.48},
+                   {s * 0.88, s * 0.3}, {s * 0.88, s * 0.7}});
+        p.Paint(Palette::Gold);
+        for (const double x : {0.12, 0.5, 0.88}) {
+            p.Circle(s * x, x == 0.5 ? s * 0.16 : s * 0.28, s * 0.06);
+            p.Paint(Palette::Red);
+        }
+        p.RoundRect(s * 0.08, s * 0.64, s * 0.84, s * 0.2, s * 0.05);
+        p.Paint(Palette::Shade(Palette::Gold, 0.2));
+        p.Text("VIP", s / 2, s * 0.74, s * 0.16, Palette::Snow);
+        return true;
+    }
     if (n == "c_item_bomb" || n == "c_item_bomb_1") return BoardArt::Draw("bomb_big", p);
     if (n == "c_item_flybomb") return BoardArt::Draw("bomb_fly", p);
     if (n == "c_item_rainbow" || n == "c_item_rainbow_1") return BoardArt::Draw("rainbow", p);
