@@ -159,8 +159,8 @@ void Background(Pen& p, int room) {
         return vx + (x - vx) * (toY - vy) / (y - vy);
     };
     const Rgb wall = c[0], side = Palette::Shade(c[0], -0.14), ceil = Palette::Shade(c[0], 0.35);
-    // Ceiling.
-    p.Polygon({{0, 0}, {w, 0}, {right, ceiling}, {left, ceiling}});
+    // Ceiling, down to where the side walls start.
+    p.Polygon({{0, 0}, {w, 0}, {w, along(right, ceiling, w)}, {right, ceiling}, {left, ceiling}, {0, along(left, ceiling, 0)}});
     p.FillOnly(ceil);
     // Side walls, darker, and their skirting.
     for (int k = 0; k < 2; ++k) {
