@@ -213,8 +213,9 @@ void Background(Pen& p, int room) {
         cairo_curve_to(cr, x + w * (k == 0 ? 0.07 : 0.0), wy + wh * 0.6, x + w * (k == 0 ? 0.02 : 0.05), wy + wh, x + w * 0.06, wy + wh + h * 0.05);
         cairo_line_to(cr, x, wy + wh + h * 0.05);
         cairo_close_path(cr);
-        p.Paint(cloth[0]);
-        p.Line(x + w * 0.02, wy, x + w * 0.025, wy + wh + h * 0.04, cloth[1], w * 0.005);
+        // Pale cloth, unlike every piece colour: the board stands in front of this wall.
+        p.Paint(Palette::Shade(cloth[0], 0.5));
+        p.Line(x + w * 0.02, wy, x + w * 0.025, wy + wh + h * 0.04, Palette::Shade(cloth[0], 0.3), w * 0.005);
     }
     p.Line(wx - w * 0.09, wy - h * 0.016, wx + ww + w * 0.09, wy - h * 0.016, Palette::WoodDark, w * 0.012);
     // A framed picture: hills under the sun.

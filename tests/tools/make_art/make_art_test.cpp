@@ -23,7 +23,6 @@
 #include "board/hits/GameUitil.h"
 #include "board/kinds/ObstacleKind.h"
 #include "board/kinds/ObstacleKinds.h"
-#include "level/kinds/ObstacleKindTable.h"
 #include "player/GameItem.h"
 #include "platform/bundles/Bundle.h"
 #include "platform/bundles/BundleEntry.h"
@@ -147,6 +146,7 @@ TEST(MakeArt, EverySpriteTheCodeMakesUpFromAnElementOrItemIsDrawn) {
     }
     for (auto e : {tovanest::GameElements::LineHorizontal, tovanest::GameElements::LineVertical, tovanest::GameElements::Rainbow})
         names.insert(tovanest::GameUitil::GetElementImgStr(e, tovanest::TBlockColor::None, 1));
+    ASSERT_TRUE(tovanest::ObstacleKinds::Installed()) << "the obstacle kinds are installed, as the game's start-up does";
     for (const tovanest::ObstacleKind* kind : tovanest::ObstacleKinds::All()) {
         if (kind == nullptr || kind->abandoned || kind->view == tovanest::kNoViewYet) continue;
         names.insert(tovanest::GameUitil::GetCollectIcon(kind->element, tovanest::TBlockColor::None));
@@ -236,7 +236,6 @@ double ShareDrawnOtherwise(const tovanest::art::ArtBook::Picture& a, const tovan
 TEST(MakeArt, TheBoardsBoxesStatuesHardIceAndOwnPiecesAreDrawnForEachLayer) {
     using E = tovanest::GameElements;
     using C = tovanest::TBlockColor;
-    tovanest::ObstacleKindTable::Install();
     const PackedContent& c = Content();
     // Each kind by the names the board asks for at each of its layers (and colours).
     const struct {
