@@ -316,7 +316,23 @@ void Statue(Pen& p, int layers) {
         p.Polygon({{s * 0.42, s * 0.36}, {s * 0.46, s * 0.3}, {s * 0.52, s * 0.34}, {s * 0.58, s * 0.3}, {s * 0.6, s * 0.36}});
         p.Paint(Palette::Stone);
     }
-    Cracks(p, 3 - std::clamp(layers, 1, 3), Palette::Ink);
+    if (layers <= 2) {  // a chip broken off its shoulder and a piece of the plinth's corner
+        const Rgb tile = Palette::Shade(Palette::StoneDark, -0.15);
+        p.Polygon({{s * 0.6, s * 0.36}, {s * 0.72, s * 0.36}, {s * 0.72, s * 0.5}, {s * 0.6, s * 0.46}, {s * 0.56, s * 0.42}});
+        p.FillOnly(tile);
+        p.Polygon({{s * 0.62, s * 0.71}, {s * 0.8, s * 0.71}, {s * 0.8, s * 0.8}});
+        p.FillOnly(tile);
+    }
+    // Cracks down its body, one for each layer it has lost.
+    static constexpr double kCracks[2][4][2] = {{{0.44, 0.44}, {0.5, 0.52}, {0.46, 0.6}, {0.52, 0.7}},
+                                                {{0.6, 0.46}, {0.55, 0.54}, {0.6, 0.6}, {0.57, 0.7}}};
+    for (int k = 0; k < 3 - std::clamp(layers, 1, 3); ++k) {
+        cairo_t* cr = p.Cairo();
+        cairo_new_path(cr);
+        cairo_move_to(cr, s * kCracks[k][0][0], s * kCracks[k][0][1]);
+        for (int i = 1; i < 4; ++i) cairo_line_to(cr, s * kCracks[k][i][0], s * kCracks[k][i][1]);
+        p.StrokeOnly(Palette::Ink, std::max(1.0, p.Outline() * 0.5));
+    }
     p.Shine(s * 0.42, s * 0.52, s * 0.03, s * 0.08, 0.45);
     LayerDots(p, layers);
 }
