@@ -1,5 +1,6 @@
 #include "tools/make_art/RoomArt.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -274,13 +275,29 @@ bool RoomArt::Draw(const std::string& n, Pen& p) {
     if (n.size() > 9 && n[0] == 'r' && N::Ends(n, "_preview") && n[1] != 'o') {
         room = N::First(n);
         if (room < 1) return false;
+        // The room as its background shows it, small: ceiling, side walls, back wall with its
+        // window, the floor, and the sofa.
         const auto& c = kWalls[static_cast<std::size_t>((room - 1) % 3)];
-        p.Rect(0, 0, p.W(), p.H() * 0.55);
+        const double w = p.W(), h = p.H();
+        const double l = w * 0.2, r = w * 0.8, t = h * 0.16, b = h * 0.62;
+        p.SetOutline(std::max(1.5, p.S() * 0.025));
+        p.Rect(0, 0, w, h);
+        p.FillOnly(Palette::Shade(c[0], 0.35));
+        p.Polygon({{0, 0}, {l, t}, {l, b}, {0, h * 0.8}});
+        p.FillOnly(Palette::Shade(c[0], -0.14));
+        p.Polygon({{w, 0}, {r, t}, {r, b}, {w, h * 0.8}});
+        p.FillOnly(Palette::Shade(c[0], -0.14));
+        p.Rect(l, t, r - l, b - t);
         p.FillOnly(c[0]);
-        p.Rect(0, p.H() * 0.55, p.W(), p.H() * 0.45);
+        p.Polygon({{0, h * 0.8}, {l, b}, {r, b}, {w, h * 0.8}, {w, h}, {0, h}});
         p.FillOnly(c[2]);
+        for (double x : {0.3, 0.5, 0.7}) p.Line(w * x, b, w * (0.5 + (x - 0.5) * 2.2), h, Palette::Shade(c[2], -0.2), 1.0);
+        p.Rect(w * 0.4, h * 0.24, w * 0.2, h * 0.18);
+        p.FillOnly(Rgb{150, 205, 245});
+        p.Rect(w * 0.4, h * 0.24, w * 0.2, h * 0.18);
+        p.StrokeOnly(Palette::Paper, 2.0);
         const auto& sofa = kSofas[static_cast<std::size_t>((room - 1) % 3)];
-        p.RoundRect(p.W() * 0.2, p.H() * 0.45, p.W() * 0.4, p.H() * 0.22, p.H() * 0.05);
+        p.RoundRect(w * 0.26, h * 0.5, w * 0.36, h * 0.2, h * 0.05);
         p.Paint(sofa[0]);
         p.Rect(0, 0, p.W(), p.H());
         p.StrokeOnly(Palette::Ink, p.Outline());
