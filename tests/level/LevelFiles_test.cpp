@@ -1,8 +1,8 @@
 // Every level file shipped under assets/ must load, pass the level-file checks and be playable by
 // the authoring rules: every playable cell has 11 slots with a piece in the piece layer (a plain
-// one, a special, or a piece kind the level editor may place there), the Generate flag on every cell that starts with a piece, a refill rule on every cell
-// pieces enter at (the top of a column, or the start of a drop path), and exactly four goal slots
-// with at least one goal.
+// one, a special, or a piece kind the level editor may place there), the Generate flag on every
+// cell that starts with a piece, a refill rule on every cell pieces enter at (the top of a
+// column, or the start of a drop path), and exactly four goal slots with at least one goal.
 
 #include <gtest/gtest.h>
 

@@ -343,7 +343,15 @@ void HardIce(Pen& p, int layers) {
     const double s = p.S();
     const Rgb ice{120, 186, 232};
     p.RoundRect(s * 0.03, s * 0.03, s * 0.94, s * 0.94, s * 0.1);
-    p.Paint(ice, 0.9);
+    p.Paint(ice, 0.45);
+    // The thick rim is nearly opaque; the middle lets the piece frozen in it show through.
+    cairo_t* cr = p.Cairo();
+    cairo_new_path(cr);
+    cairo_rectangle(cr, s * 0.05, s * 0.05, s * 0.9, s * 0.9);
+    cairo_rectangle(cr, s * 0.15, s * 0.15, s * 0.7, s * 0.7);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    p.FillOnly(ice, 0.55);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     for (int i = 0; i < std::clamp(layers, 1, 2); ++i) {
         const double m = s * (0.13 + 0.1 * i);
         p.RoundRect(m, m, s - 2 * m, s - 2 * m, s * 0.07);
