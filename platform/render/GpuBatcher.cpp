@@ -70,6 +70,7 @@ void GpuBatcher::begin(int width, int height) {
     m_firstFlush = true;
     if (resized || m_width * m_height == 0 || !m_layers) {
         m_last.clear();
+        m_lastAges.clear();
         m_held.clear();
     }
 }
@@ -91,6 +92,7 @@ void GpuBatcher::flush() {
     send(fromLayer, m_pending.size());
     m_last = m_pending;
     m_lastStamps = m_stamps;
+    m_lastAges = m_ages;
     m_pending.clear();
 }
 
@@ -126,20 +128,29 @@ size_t GpuBatcher::useLayer() {
     constexpr double kWorth = 1.25;
     size_t held = m_held.empty() ? 0 : alike(m_held, m_heldStamps);
     if (held != m_held.size()) held = 0;  // the layer no longer shows this frame's start
+    // How many frames each quad has been drawn as it is now, and the start that has settled.
     const size_t steady = alike(m_last, m_lastStamps);
-    if (steady > held && fill(steady) >= kWorth && fill(steady) > fill(held) + 0.1) {
+    m_ages.resize(m_pending.size());
+    for (size_t i = 0; i < m_pending.size(); ++i) m_ages[i] = i < steady ? m_lastAges[i] + 1 : 0;
+    size_t settled = 0;
+    while (settled < m_ages.size() && m_ages[settled] >= kSettledFrames) ++settled;
+    // Grown by what settled after what it holds (drawn over it: the same as drawn in one go),
+    // or made anew when it no longer shows the frame's start.
+    const bool grow = held > 0 && settled > held && fill(settled) >= fill(held) + 0.05;
+    const bool make = held == 0 && settled > 0 && fill(settled) >= kWorth;
+    if (grow || make) {
         const void* layer = m_device.layer(m_width, m_height);
-        if (layer != nullptr && m_device.drawInto(layer)) {
+        if (layer != nullptr && (grow ? layer == m_layer : true) && m_device.drawInto(layer, make)) {
             m_layer = layer;
-            send(0, steady);
-            if (!m_device.drawInto(nullptr)) {
+            send(make ? 0 : held, settled);
+            if (!m_device.drawInto(nullptr, false)) {
                 // The quads went into the layer and the frame cannot have them: it gets none of it.
                 m_held.clear();
                 return 0;
             }
-            m_held.assign(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(steady));
-            m_heldStamps.assign(m_stamps.begin(), m_stamps.begin() + static_cast<std::ptrdiff_t>(steady));
-            held = steady;
+            m_held.assign(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(settled));
+            m_heldStamps.assign(m_stamps.begin(), m_stamps.begin() + static_cast<std::ptrdiff_t>(settled));
+            held = settled;
             m_stats.layerMade = true;
         }
     }

@@ -30,8 +30,9 @@ namespace platform {
 // A frame that starts as the last one did (the same quads of the same pixels, after the cuts
 // above) draws that start once into a layer the device keeps (GpuDevice::layer) and from then on
 // draws the layer, a plain copy, in place of those quads: the backgrounds and the still board
-// of a level cost one copy a frame. The layer is made once the start has been the same for two
-// frames, and only when it fills more of the target than the copy does.
+// of a level cost one copy a frame. The layer takes the quads that have been the same for
+// kSettledFrames frames, and only when they fill more of the target than the copy does; quads
+// that settle after them are drawn over what it holds.
 class GpuBatcher {
 public:
     explicit GpuBatcher(GpuDevice& device) : m_device(device) {}
@@ -62,6 +63,8 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     const Stats& stats() const { return m_stats; }
+    // A quad goes into the layer once it has been drawn the same for this many frames.
+    static constexpr int kSettledFrames = 30;
     // Whether a frame's unchanged start may be kept in a layer (on by default).
     void setLayers(bool on) { m_layers = on; }
     GpuDevice& device() { return m_device; }
@@ -140,6 +143,8 @@ private:
     // The last frame's first flush, and the quads the layer holds, with their stamps.
     std::vector<Pending> m_last, m_held;
     std::vector<uint64_t> m_lastStamps, m_heldStamps;
+    // Per queued quad (and the last frame's), the frames it has been drawn as it is.
+    std::vector<int> m_ages, m_lastAges;
     const void* m_layer = nullptr;
     // The batch being gathered by send().
     const void* m_sendTexture = nullptr;

@@ -51,9 +51,9 @@ public:
     // A picture of width x height pixels kept by the device that the batcher draws into and then
     // draws from (a render target), made or remade at that size; null when there is none.
     virtual const void* layer(int /*width*/, int /*height*/) { return nullptr; }
-    // Draws go into `layer`, first cleared, from now on; null: back into the frame's own target.
-    // False when they cannot (they still go where they went).
-    virtual bool drawInto(const void* /*layer*/) { return false; }
+    // Draws go into `layer` from now on, cleared first when `clear`; null: back into the frame's
+    // own target. False when they cannot (they still go where they went).
+    virtual bool drawInto(const void* /*layer*/, bool /*clear*/) { return false; }
     // Draws triangles into the current target; `texture` null draws the vertices' colours.
     virtual void drawTriangles(const void* texture, GpuBlend blend, const std::optional<GpuClip>& clip,
                                const GpuVertex* vertices, int vertexCount, const int* indices, int indexCount) = 0;

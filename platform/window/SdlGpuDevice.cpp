@@ -215,7 +215,7 @@ const void* SdlGpuDevice::layer(int width, int height) {
     return m_layer;
 }
 
-bool SdlGpuDevice::drawInto(const void* layer) {
+bool SdlGpuDevice::drawInto(const void* layer, bool clear) {
     if (layer == nullptr) {
         m_intoLayer = false;
         const bool back = SDL_SetRenderTarget(m_renderer, m_frameTarget) == 0;
@@ -230,9 +230,11 @@ bool SdlGpuDevice::drawInto(const void* layer) {
     }
     m_intoLayer = true;
     m_layerMirrored = m_frameTarget == nullptr;
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_RenderClear(m_renderer);
+    if (clear) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_RenderClear(m_renderer);
+    }
     return true;
 }
 

@@ -39,7 +39,7 @@ public:
     // A render target of the window's renderer; drawn into, the renderer's target before it is
     // restored afterwards.
     const void* layer(int width, int height) override;
-    bool drawInto(const void* layer) override;
+    bool drawInto(const void* layer, bool clear) override;
 
     // The texture made for `source` (its pixels and filter), or null; nothing is uploaded.
     const void* find(const RasterSource& source) const;

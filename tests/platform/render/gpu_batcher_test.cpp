@@ -104,10 +104,12 @@ public:
         return 1;
     }
     const void* layer(int, int) override { return &m_layer; }
-    bool drawInto(const void* layer) override {
+    bool drawInto(const void* layer, bool clear) override {
         into = layer;
+        if (clear) ++clears;
         return true;
     }
+    int clears = 0;
     const void* layerTexture() const { return &m_layer; }
     std::vector<std::pair<const void*, uint64_t>> stamps;
 
@@ -255,9 +257,11 @@ TEST(GpuBatcher, DrawsTheOpaqueRowsOfAQuadWithoutBlending) {
 }
 
 // Frames whose start stays the same (an opaque background, a translucent panel) while a sprite
-// moves: the third frame draws the start from the layer the second one made; a panel filled anew
-// or a frame without layers draws it quad by quad again.
-TEST(GpuBatcher, AFrameThatStartsAsTheLastOneDidDrawsItsStartFromALayer) {
+// moves: once the start has settled it is drawn into a layer and the frames copy the layer; a
+// sprite that settles later is drawn over what the layer holds; a panel filled anew, or a
+// batcher without layers, draws it all quad by quad again.
+TEST(GpuBatcher, AFrameThatStartsAsItHasForAWhileDrawsItsStartFromALayer) {
+    constexpr int kSettled = GpuBatcher::kSettledFrames;
     Pictures pictures;
     LayeringDevice device(pictures);
     GpuBatcher batcher(device);
@@ -266,12 +270,14 @@ TEST(GpuBatcher, AFrameThatStartsAsTheLastOneDidDrawsItsStartFromALayer) {
     const double u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
     auto frame = [&](double spriteX) {
         device.drawn.clear();
+        device.clears = 0;
         batcher.begin(kSize, kSize);
         const double full[4] = {0, kSize, kSize, 0}, fullY[4] = {0, 0, kSize, kSize};
         EXPECT_TRUE(batcher.quad(&background, GpuBlend::Alpha, std::nullopt, full, fullY, u, v, Color(1, 1, 1, 1)));
         const double panelY[4] = {100, 100, 400, 400};
         EXPECT_TRUE(batcher.quad(&panel, GpuBlend::Alpha, std::nullopt, full, panelY, u, v, Color(1, 1, 1, 1)));
-        const double sx[4] = {spriteX, spriteX + 40, spriteX + 40, spriteX}, sy[4] = {10, 10, 50, 50};
+        // Its picture shows only in its middle: 150 x 150 pixels are drawn.
+        const double sx[4] = {spriteX, spriteX + 300, spriteX + 300, spriteX}, sy[4] = {10, 10, 310, 310};
         EXPECT_TRUE(batcher.quad(&sprite, GpuBlend::Alpha, std::nullopt, sx, sy, u, v, Color(1, 1, 1, 1)));
         batcher.finish();
     };
@@ -284,37 +290,53 @@ TEST(GpuBatcher, AFrameThatStartsAsTheLastOneDidDrawsItsStartFromALayer) {
     };
     using Textures = std::vector<const void*>;
     const void* layer = device.layerTexture();
+    const Textures oneByOne{background.rgba, panel.rgba, sprite.rgba};
 
-    frame(0);
-    EXPECT_EQ(into(nullptr), (Textures{background.rgba, panel.rgba, sprite.rgba}));
-    EXPECT_TRUE(into(layer).empty());
-
-    frame(10);  // the same start a second time: it goes into the layer, the frame copies it
+    for (int f = 0; f < kSettled; ++f) {
+        frame(f);
+        EXPECT_EQ(into(nullptr), oneByOne) << "frame " << f;
+        EXPECT_TRUE(into(layer).empty()) << "frame " << f;
+    }
+    frame(kSettled);  // the start has been the same long enough: it goes into the layer
     EXPECT_EQ(into(layer), (Textures{background.rgba, panel.rgba}));
+    EXPECT_EQ(device.clears, 1);
     EXPECT_EQ(into(nullptr), (Textures{layer, sprite.rgba}));
     EXPECT_TRUE(batcher.stats().layerMade);
-
-    frame(20);
-    EXPECT_TRUE(into(layer).empty());
-    EXPECT_EQ(into(nullptr), (Textures{layer, sprite.rgba}));
-    EXPECT_EQ(batcher.stats().fromLayer, 2);
-    EXPECT_FALSE(batcher.stats().layerMade);
     ASSERT_FALSE(device.drawn.empty());
-    const Drawn& copy = device.drawn.front();
+    const Drawn& copy = device.drawn.back().into == nullptr ? device.drawn[device.drawn.size() - 2] : device.drawn.back();
+    EXPECT_EQ(copy.texture, layer);
     EXPECT_EQ(copy.blend, GpuBlend::Replace);
     EXPECT_FLOAT_EQ(copy.x1 - copy.x0, kSize);
     EXPECT_FLOAT_EQ(copy.y1 - copy.y0, kSize);
 
+    // The sprite stands still from here on: the frames copy the layer and draw it, until it
+    // has settled too and is drawn over the layer's start, which is not cleared.
+    for (int f = 1; f < kSettled; ++f) {
+        frame(kSettled);
+        EXPECT_TRUE(into(layer).empty()) << "frame " << f;
+        EXPECT_EQ(into(nullptr), (Textures{layer, sprite.rgba})) << "frame " << f;
+        EXPECT_EQ(batcher.stats().fromLayer, 2);
+    }
+    frame(kSettled);
+    EXPECT_EQ(into(layer), (Textures{sprite.rgba}));
+    EXPECT_EQ(device.clears, 0);
+    EXPECT_EQ(into(nullptr), (Textures{layer}));
+    frame(kSettled);
+    EXPECT_TRUE(into(layer).empty());
+    EXPECT_EQ(into(nullptr), (Textures{layer}));
+    EXPECT_EQ(batcher.stats().fromLayer, 3);
+    EXPECT_FALSE(batcher.stats().layerMade);
+
     device.stamps.emplace_back(panel.rgba, 7);  // the panel's picture was filled anew
-    frame(30);
-    EXPECT_EQ(into(nullptr), (Textures{background.rgba, panel.rgba, sprite.rgba}));
+    frame(kSettled);
+    EXPECT_EQ(into(nullptr), oneByOne);
     EXPECT_EQ(batcher.stats().fromLayer, 0);
 
     batcher.setLayers(false);
-    for (double x : {40.0, 50.0, 60.0}) {
-        frame(x);
-        EXPECT_EQ(into(nullptr), (Textures{background.rgba, panel.rgba, sprite.rgba}));
-        EXPECT_TRUE(into(layer).empty());
+    for (int f = 0; f < kSettled + 2; ++f) {
+        frame(kSettled);
+        EXPECT_EQ(into(nullptr), oneByOne) << "frame " << f;
+        EXPECT_TRUE(into(layer).empty()) << "frame " << f;
     }
 }
 

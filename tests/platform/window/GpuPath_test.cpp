@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -246,11 +247,11 @@ TEST_F(GpuPath, EachKindOfDrawTakesTheGpuAndShowsWhatTheCpuDraws) {
     }
 }
 
-// Frames that start alike (an opaque background, a translucent panel) while a sprite moves: from
-// the third on the start is drawn from a layer, and the window shows the very pixels it shows
-// when every quad is drawn one by one.
+// Frames that start alike (an opaque background, a translucent panel) while a sprite moves: once
+// the start has settled it is drawn from a layer, and the window shows the very pixels it shows
+// when every quad is drawn one by one (a panel edge on pixel centres included).
 TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
-    constexpr int kFrames = 4;
+    constexpr int kFrames = GpuBatcher::kSettledFrames + 3;
     // Pictures of a version, as textures have: uploaded once.
     auto versioned = [](const Image& image) {
         RasterSource source = RasterSource::of(image);
@@ -274,7 +275,7 @@ TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
             raster.clear(Color(0.1f, 0.2f, 0.3f, 1.0f));
             raster.drawQuad(QuadAt(0, 0, kW, kH), background);
             raster.drawQuad(QuadAt(0, 12.5, kW, 40), panel);
-            raster.drawQuad(QuadAt(5.0 + f * 9.5, 20, 24, 24, Color(1.0f, 0.7f, 0.9f, 0.8f)), panel);
+            raster.drawQuad(QuadAt(5.0 + std::fmod(f * 9.5, 60.0), 20, 24, 24, Color(1.0f, 0.7f, 0.9f, 0.8f)), panel);
             window->presentGpuFrame();
             fromLayer.push_back(window->gpuBatcher()->stats().fromLayer);
             shown.push_back(window->readBack());
@@ -286,9 +287,11 @@ TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
     const std::vector<Image> layered = frames(true, withLayer);
     ASSERT_EQ(oneByOne.size(), static_cast<size_t>(kFrames));
     ASSERT_EQ(layered.size(), static_cast<size_t>(kFrames));
-    EXPECT_EQ(withoutLayer, (std::vector<int>{0, 0, 0, 0}));
-    // The clear, the background and the panel, once they have been the same for two frames.
-    EXPECT_EQ(withLayer, (std::vector<int>{0, 3, 3, 3}));
+    EXPECT_EQ(withoutLayer, std::vector<int>(kFrames, 0));
+    // The clear, the background and the panel, once they have settled.
+    std::vector<int> settled(kFrames, 3);
+    std::fill(settled.begin(), settled.begin() + GpuBatcher::kSettledFrames, 0);
+    EXPECT_EQ(withLayer, settled);
     for (int f = 0; f < kFrames; ++f) {
         SCOPED_TRACE(f);
         ASSERT_EQ(layered[f].width, kW);
