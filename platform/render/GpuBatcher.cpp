@@ -66,6 +66,7 @@ void GpuBatcher::begin(int width, int height) {
     m_stats.trimmed = 0;
     m_stats.fromLayer = 0;
     m_stats.layerMade = false;
+    m_stats.repaired = 0;
     m_stats.trianglesPerTexture.clear();
     m_firstFlush = true;
     if (resized || m_width * m_height == 0 || !m_layers) {
@@ -127,7 +128,7 @@ size_t GpuBatcher::useLayer() {
     // The copy of the layer fills the target once; a layer must spare more than that.
     constexpr double kWorth = 1.25;
     size_t held = m_held.empty() ? 0 : alike(m_held, m_heldStamps);
-    if (held != m_held.size()) held = 0;  // the layer no longer shows this frame's start
+    if (held != m_held.size()) held = repairLayer() ? m_held.size() : 0;
     // How many frames each quad has been drawn as it is now, and the start that has settled.
     const size_t steady = alike(m_last, m_lastStamps);
     m_ages.resize(m_pending.size());
@@ -169,6 +170,69 @@ size_t GpuBatcher::useLayer() {
     put(copy);
     m_stats.fromLayer = static_cast<int>(held);
     return held;
+}
+
+bool GpuBatcher::repairLayer() {
+    // A few quads the layer holds changed (a piece that blinks, a cell that broke): the pixels
+    // they drew and draw now are drawn again into the layer, from a clear, by every quad it holds.
+    constexpr int kMaxChanged = 8;
+    constexpr float kMaxShare = 0.25f;
+    const size_t n = m_held.size();
+    if (m_pending.size() < n) return false;
+    Box dirty;
+    int changed = 0;
+    auto take = [&dirty](const Box& b) {
+        if (b.empty()) return;
+        dirty = dirty.empty() ? b : Box{std::min(dirty.x0, b.x0), std::min(dirty.y0, b.y0), std::max(dirty.x1, b.x1), std::max(dirty.y1, b.y1)};
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (m_stamps[i] != 0 && m_stamps[i] == m_heldStamps[i] && same(m_pending[i], m_held[i])) continue;
+        if (++changed > kMaxChanged) return false;
+        if (m_held[i].drawn) take(seenBox(m_held[i]));
+        if (m_pending[i].drawn) take(seenBox(m_pending[i]));
+    }
+    // On whole pixels, outward.
+    const int x0 = std::max(0, static_cast<int>(std::floor(dirty.x0))), y0 = std::max(0, static_cast<int>(std::floor(dirty.y0)));
+    const int x1 = std::min(m_width, static_cast<int>(std::ceil(dirty.x1))), y1 = std::min(m_height, static_cast<int>(std::ceil(dirty.y1)));
+    if (!dirty.empty() && static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) >
+                              kMaxShare * static_cast<float>(m_width) * static_cast<float>(m_height))
+        return false;
+    if (!dirty.empty() && x1 > x0 && y1 > y0) {
+        if (!m_device.drawInto(m_layer, false)) return false;
+        const GpuClip area{x0, y0, x1 - x0, y1 - y0};
+        Pending wipe;
+        wipe.blend = GpuBlend::Replace;
+        wipe.clip = area;
+        const float box[4][2] = {{static_cast<float>(x0), static_cast<float>(y0)}, {static_cast<float>(x1), static_cast<float>(y0)},
+                                 {static_cast<float>(x1), static_cast<float>(y1)}, {static_cast<float>(x0), static_cast<float>(y1)}};
+        for (int i = 0; i < 4; ++i) {
+            wipe.corners[i].x = box[i][0];
+            wipe.corners[i].y = box[i][1];
+            wipe.corners[i].r = wipe.corners[i].g = wipe.corners[i].b = wipe.corners[i].a = 0;
+        }
+        put(wipe);
+        for (size_t i = 0; i < n; ++i) {
+            Pending q = m_pending[i];
+            if (!q.drawn) continue;
+            // Within its own clip and the area.
+            const int cx0 = q.clip ? std::max(x0, q.clip->x) : x0, cy0 = q.clip ? std::max(y0, q.clip->y) : y0;
+            const int cx1 = q.clip ? std::min(x1, q.clip->x + q.clip->width) : x1;
+            const int cy1 = q.clip ? std::min(y1, q.clip->y + q.clip->height) : y1;
+            if (cx1 <= cx0 || cy1 <= cy0) continue;
+            q.clip = GpuClip{cx0, cy0, cx1 - cx0, cy1 - cy0};
+            if (seenBox(q).empty()) continue;
+            sendOne(q);
+        }
+        draw();
+        if (!m_device.drawInto(nullptr, false)) {
+            m_held.clear();
+            return false;
+        }
+        m_stats.repaired += changed;
+    }
+    m_held.assign(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(n));
+    m_heldStamps.assign(m_stamps.begin(), m_stamps.begin() + static_cast<std::ptrdiff_t>(n));
+    return true;
 }
 
 GpuBatcher::Box GpuBatcher::seenBox(const Pending& q) const {
@@ -414,26 +478,27 @@ void GpuBatcher::draw() {
 }
 
 void GpuBatcher::send(size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-        const Pending& q = m_pending[i];
-        if (!q.drawn) continue;
-        if (!(q.opaqueY1 > q.opaqueY0)) {
-            put(q);
-            continue;
-        }
-        // Blended above and below its opaque rows, those rows as they are.
-        const QuadFrame f = frameOf(q.corners);
-        const Box parts[3] = {{f.x0, f.y0, f.x1, q.opaqueY0}, {f.x0, q.opaqueY0, f.x1, q.opaqueY1}, {f.x0, q.opaqueY1, f.x1, f.y1}};
-        for (int k = 0; k < 3; ++k) {
-            const Box& part = parts[k];
-            if (!(std::min(part.y1, f.y1) > std::max(part.y0, f.y0))) continue;
-            Pending piece = q;
-            if (part.y0 > f.y0 || part.y1 < f.y1) cut(piece, part);
-            if (k == 1) piece.blend = GpuBlend::Replace;
-            put(piece);
-        }
-    }
+    for (size_t i = from; i < to; ++i)
+        if (m_pending[i].drawn) sendOne(m_pending[i]);
     draw();
+}
+
+void GpuBatcher::sendOne(const Pending& q) {
+    if (!(q.opaqueY1 > q.opaqueY0)) {
+        put(q);
+        return;
+    }
+    // Blended above and below its opaque rows, those rows as they are.
+    const QuadFrame f = frameOf(q.corners);
+    const Box parts[3] = {{f.x0, f.y0, f.x1, q.opaqueY0}, {f.x0, q.opaqueY0, f.x1, q.opaqueY1}, {f.x0, q.opaqueY1, f.x1, f.y1}};
+    for (int k = 0; k < 3; ++k) {
+        const Box& part = parts[k];
+        if (!(std::min(part.y1, f.y1) > std::max(part.y0, f.y0))) continue;
+        Pending piece = q;
+        if (part.y0 > f.y0 || part.y1 < f.y1) cut(piece, part);
+        if (k == 1) piece.blend = GpuBlend::Replace;
+        put(piece);
+    }
 }
 
 std::optional<GpuClip> GpuBatcher::clipOf(double xMin, double yMin, double xMax, double yMax) const {

@@ -32,7 +32,8 @@ namespace platform {
 // draws the layer, a plain copy, in place of those quads: the backgrounds and the still board
 // of a level cost one copy a frame. The layer takes the quads that have been the same for
 // kSettledFrames frames, and only when they fill more of the target than the copy does; quads
-// that settle after them are drawn over what it holds.
+// that settle after them are drawn over what it holds, and a few that change are drawn again
+// into it where they were and are.
 class GpuBatcher {
 public:
     explicit GpuBatcher(GpuDevice& device) : m_device(device) {}
@@ -50,6 +51,7 @@ public:
         int trimmed = 0;           // quads cut down to the part that shows
         int fromLayer = 0;         // quads drawn as part of the layer, not one by one
         bool layerMade = false;    // the layer was drawn anew this frame
+        int repaired = 0;          // quads of the layer that changed and were drawn again into it
         std::vector<std::pair<const void*, int64_t>> trianglesPerTexture;  // null: untextured
         int64_t trianglesWith(const void* texture) const;
     };
@@ -110,6 +112,11 @@ private:
     // Draws the layer in place of the quads at the start that it holds, drawing it anew when
     // that pays; how many quads it stands for (0: none).
     size_t useLayer();
+    // Draws again into the layer the pixels of the few quads it holds that changed, so that it
+    // holds the frame's start; false when they are too many or too large (the layer is lost).
+    bool repairLayer();
+    // Sends one quad, its opaque rows apart.
+    void sendOne(const Pending& q);
     // Whether two queued quads draw the same.
     static bool same(const Pending& a, const Pending& b);
     // Adds a quad to the batch being gathered, sending the batch first when it cannot take it.

@@ -258,8 +258,8 @@ TEST(GpuBatcher, DrawsTheOpaqueRowsOfAQuadWithoutBlending) {
 
 // Frames whose start stays the same (an opaque background, a translucent panel) while a sprite
 // moves: once the start has settled it is drawn into a layer and the frames copy the layer; a
-// sprite that settles later is drawn over what the layer holds; a panel filled anew, or a
-// batcher without layers, draws it all quad by quad again.
+// sprite that settles later is drawn over what the layer holds, and drawn again into it where it
+// moves a little; a panel filled anew, or a batcher without layers, draws it all quad by quad.
 TEST(GpuBatcher, AFrameThatStartsAsItHasForAWhileDrawsItsStartFromALayer) {
     constexpr int kSettled = GpuBatcher::kSettledFrames;
     Pictures pictures;
@@ -327,7 +327,20 @@ TEST(GpuBatcher, AFrameThatStartsAsItHasForAWhileDrawsItsStartFromALayer) {
     EXPECT_EQ(batcher.stats().fromLayer, 3);
     EXPECT_FALSE(batcher.stats().layerMade);
 
-    device.stamps.emplace_back(panel.rgba, 7);  // the panel's picture was filled anew
+    // The sprite it holds moves a little: the layer is wiped and drawn again where the sprite was
+    // and is, by every quad it holds, and stays in use.
+    frame(kSettled + 5);
+    EXPECT_EQ(into(layer), (Textures{nullptr, background.rgba, panel.rgba, sprite.rgba}));
+    EXPECT_EQ(device.clears, 0);
+    EXPECT_EQ(into(nullptr), (Textures{layer}));
+    EXPECT_EQ(batcher.stats().repaired, 1);
+    EXPECT_EQ(batcher.stats().fromLayer, 3);
+    frame(kSettled + 5);
+    EXPECT_TRUE(into(layer).empty());
+    EXPECT_EQ(batcher.stats().repaired, 0);
+
+    // A change too large to draw again: the panel's picture filled anew.
+    device.stamps.emplace_back(panel.rgba, 7);
     frame(kSettled);
     EXPECT_EQ(into(nullptr), oneByOne);
     EXPECT_EQ(batcher.stats().fromLayer, 0);

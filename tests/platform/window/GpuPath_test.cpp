@@ -248,10 +248,12 @@ TEST_F(GpuPath, EachKindOfDrawTakesTheGpuAndShowsWhatTheCpuDraws) {
 }
 
 // Frames that start alike (an opaque background, a translucent panel) while a sprite moves: once
-// the start has settled it is drawn from a layer, and the window shows the very pixels it shows
-// when every quad is drawn one by one (a panel edge on pixel centres included).
+// the start has settled it is drawn from a layer (a small sprite in it that changes drawn again
+// into it), and the window shows the very pixels it shows when every quad is drawn one by one (a
+// panel edge on pixel centres included).
 TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
-    constexpr int kFrames = GpuBatcher::kSettledFrames + 3;
+    constexpr int kFrames = GpuBatcher::kSettledFrames + 6;
+    constexpr int kBlink = GpuBatcher::kSettledFrames + 3;  // a small sprite in the start changes
     // Pictures of a version, as textures have: uploaded once.
     auto versioned = [](const Image& image) {
         RasterSource source = RasterSource::of(image);
@@ -274,10 +276,15 @@ TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
             raster.setGpu(gpu);
             raster.clear(Color(0.1f, 0.2f, 0.3f, 1.0f));
             raster.drawQuad(QuadAt(0, 0, kW, kH), background);
+            raster.drawQuad(QuadAt(f < kBlink ? 60.5 : 62.25, 30, 10, 10, f < kBlink ? Color::white() : Color(0.2f, 1.0f, 0.5f, 0.9f)),
+                            panel);
             raster.drawQuad(QuadAt(0, 12.5, kW, 40), panel);
             raster.drawQuad(QuadAt(5.0 + std::fmod(f * 9.5, 60.0), 20, 24, 24, Color(1.0f, 0.7f, 0.9f, 0.8f)), panel);
             window->presentGpuFrame();
             fromLayer.push_back(window->gpuBatcher()->stats().fromLayer);
+            if (layers && f == kBlink) {
+                EXPECT_EQ(window->gpuBatcher()->stats().repaired, 1);
+            }
             shown.push_back(window->readBack());
         }
         return shown;
@@ -288,8 +295,9 @@ TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
     ASSERT_EQ(oneByOne.size(), static_cast<size_t>(kFrames));
     ASSERT_EQ(layered.size(), static_cast<size_t>(kFrames));
     EXPECT_EQ(withoutLayer, std::vector<int>(kFrames, 0));
-    // The clear, the background and the panel, once they have settled.
-    std::vector<int> settled(kFrames, 3);
+    // The clear, the background, the small sprite and the panel, once they have settled; the
+    // small sprite, changed, drawn again into the layer.
+    std::vector<int> settled(kFrames, 4);
     std::fill(settled.begin(), settled.begin() + GpuBatcher::kSettledFrames, 0);
     EXPECT_EQ(withLayer, settled);
     for (int f = 0; f < kFrames; ++f) {
