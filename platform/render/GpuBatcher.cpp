@@ -133,10 +133,14 @@ size_t GpuBatcher::useLayer() {
     const size_t steady = alike(m_last, m_lastStamps);
     m_ages.resize(m_pending.size());
     for (size_t i = 0; i < m_pending.size(); ++i) m_ages[i] = i < steady ? m_lastAges[i] + 1 : 0;
-    size_t settled = 0;
-    while (settled < m_ages.size() && m_ages[settled] >= kSettledFrames) ++settled;
-    // Grown by what settled after what it holds (drawn over it: the same as drawn in one go),
-    // or made anew when it no longer shows the frame's start.
+    // A layer is made of what has stood still for a few frames; it grows by what has stood still
+    // for longer (drawn over it: the same as drawn in one go).
+    auto stillFor = [this](int frames) {
+        size_t n = 0;
+        while (n < m_ages.size() && m_ages[n] >= frames) ++n;
+        return n;
+    };
+    size_t settled = held > 0 ? stillFor(kSettledFrames) : stillFor(kStillFrames);
     const bool grow = held > 0 && settled > held && fill(settled) >= fill(held) + 0.05;
     const bool make = held == 0 && settled > 0 && fill(settled) >= kWorth;
     if (grow || make) {
@@ -175,8 +179,8 @@ size_t GpuBatcher::useLayer() {
 bool GpuBatcher::repairLayer() {
     // A few quads the layer holds changed (a piece that blinks, a cell that broke): the pixels
     // they drew and draw now are drawn again into the layer, from a clear, by every quad it holds.
-    constexpr int kMaxChanged = 8;
-    constexpr float kMaxShare = 0.25f;
+    constexpr int kMaxChanged = 16;
+    constexpr float kMaxShare = 0.3f;
     const size_t n = m_held.size();
     if (m_pending.size() < n) return false;
     Box dirty;

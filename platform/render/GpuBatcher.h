@@ -65,7 +65,9 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     const Stats& stats() const { return m_stats; }
-    // A quad goes into the layer once it has been drawn the same for this many frames.
+    // A layer is made of the quads drawn the same for kStillFrames frames, and takes more once
+    // they have been the same for kSettledFrames.
+    static constexpr int kStillFrames = 3;
     static constexpr int kSettledFrames = 30;
     // Whether a frame's unchanged start may be kept in a layer (on by default).
     void setLayers(bool on) { m_layers = on; }

@@ -257,11 +257,11 @@ TEST(GpuBatcher, DrawsTheOpaqueRowsOfAQuadWithoutBlending) {
 }
 
 // Frames whose start stays the same (an opaque background, a translucent panel) while a sprite
-// moves: once the start has settled it is drawn into a layer and the frames copy the layer; a
-// sprite that settles later is drawn over what the layer holds, and drawn again into it where it
+// moves: once the start has stood still a few frames it is drawn into a layer and the frames copy
+// the layer; a sprite that stands still for longer later is drawn over what the layer holds, and drawn again into it where it
 // moves a little; a panel filled anew, or a batcher without layers, draws it all quad by quad.
 TEST(GpuBatcher, AFrameThatStartsAsItHasForAWhileDrawsItsStartFromALayer) {
-    constexpr int kSettled = GpuBatcher::kSettledFrames;
+    constexpr int kStill = GpuBatcher::kStillFrames, kSettled = GpuBatcher::kSettledFrames;
     Pictures pictures;
     LayeringDevice device(pictures);
     GpuBatcher batcher(device);
@@ -292,12 +292,12 @@ TEST(GpuBatcher, AFrameThatStartsAsItHasForAWhileDrawsItsStartFromALayer) {
     const void* layer = device.layerTexture();
     const Textures oneByOne{background.rgba, panel.rgba, sprite.rgba};
 
-    for (int f = 0; f < kSettled; ++f) {
+    for (int f = 0; f < kStill; ++f) {
         frame(f);
         EXPECT_EQ(into(nullptr), oneByOne) << "frame " << f;
         EXPECT_TRUE(into(layer).empty()) << "frame " << f;
     }
-    frame(kSettled);  // the start has been the same long enough: it goes into the layer
+    frame(kStill);  // the start has been the same for a few frames: it goes into the layer
     EXPECT_EQ(into(layer), (Textures{background.rgba, panel.rgba}));
     EXPECT_EQ(device.clears, 1);
     EXPECT_EQ(into(nullptr), (Textures{layer, sprite.rgba}));
@@ -312,16 +312,16 @@ TEST(GpuBatcher, AFrameThatStartsAsItHasForAWhileDrawsItsStartFromALayer) {
     // The sprite stands still from here on: the frames copy the layer and draw it, until it
     // has settled too and is drawn over the layer's start, which is not cleared.
     for (int f = 1; f < kSettled; ++f) {
-        frame(kSettled);
+        frame(kStill);
         EXPECT_TRUE(into(layer).empty()) << "frame " << f;
         EXPECT_EQ(into(nullptr), (Textures{layer, sprite.rgba})) << "frame " << f;
         EXPECT_EQ(batcher.stats().fromLayer, 2);
     }
-    frame(kSettled);
+    frame(kStill);
     EXPECT_EQ(into(layer), (Textures{sprite.rgba}));
     EXPECT_EQ(device.clears, 0);
     EXPECT_EQ(into(nullptr), (Textures{layer}));
-    frame(kSettled);
+    frame(kStill);
     EXPECT_TRUE(into(layer).empty());
     EXPECT_EQ(into(nullptr), (Textures{layer}));
     EXPECT_EQ(batcher.stats().fromLayer, 3);
@@ -329,25 +329,25 @@ TEST(GpuBatcher, AFrameThatStartsAsItHasForAWhileDrawsItsStartFromALayer) {
 
     // The sprite it holds moves a little: the layer is wiped and drawn again where the sprite was
     // and is, by every quad it holds, and stays in use.
-    frame(kSettled + 5);
+    frame(kStill + 5);
     EXPECT_EQ(into(layer), (Textures{nullptr, background.rgba, panel.rgba, sprite.rgba}));
     EXPECT_EQ(device.clears, 0);
     EXPECT_EQ(into(nullptr), (Textures{layer}));
     EXPECT_EQ(batcher.stats().repaired, 1);
     EXPECT_EQ(batcher.stats().fromLayer, 3);
-    frame(kSettled + 5);
+    frame(kStill + 5);
     EXPECT_TRUE(into(layer).empty());
     EXPECT_EQ(batcher.stats().repaired, 0);
 
     // A change too large to draw again: the panel's picture filled anew.
     device.stamps.emplace_back(panel.rgba, 7);
-    frame(kSettled);
+    frame(kStill);
     EXPECT_EQ(into(nullptr), oneByOne);
     EXPECT_EQ(batcher.stats().fromLayer, 0);
 
     batcher.setLayers(false);
     for (int f = 0; f < kSettled + 2; ++f) {
-        frame(kSettled);
+        frame(kStill);
         EXPECT_EQ(into(nullptr), oneByOne) << "frame " << f;
         EXPECT_TRUE(into(layer).empty()) << "frame " << f;
     }

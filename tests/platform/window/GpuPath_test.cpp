@@ -248,7 +248,7 @@ TEST_F(GpuPath, EachKindOfDrawTakesTheGpuAndShowsWhatTheCpuDraws) {
 }
 
 // Frames that start alike (an opaque background, a translucent panel) while a sprite moves: once
-// the start has settled it is drawn from a layer (a small sprite in it that changes drawn again
+// the start has stood still for a few frames it is drawn from a layer (a small sprite in it that changes drawn again
 // into it), and the window shows the very pixels it shows when every quad is drawn one by one (a
 // panel edge on pixel centres included).
 TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
@@ -295,10 +295,10 @@ TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
     ASSERT_EQ(oneByOne.size(), static_cast<size_t>(kFrames));
     ASSERT_EQ(layered.size(), static_cast<size_t>(kFrames));
     EXPECT_EQ(withoutLayer, std::vector<int>(kFrames, 0));
-    // The clear, the background, the small sprite and the panel, once they have settled; the
+    // The clear, the background, the small sprite and the panel, once they have stood still; the
     // small sprite, changed, drawn again into the layer.
     std::vector<int> settled(kFrames, 4);
-    std::fill(settled.begin(), settled.begin() + GpuBatcher::kSettledFrames, 0);
+    std::fill(settled.begin(), settled.begin() + GpuBatcher::kStillFrames, 0);
     EXPECT_EQ(withLayer, settled);
     for (int f = 0; f < kFrames; ++f) {
         SCOPED_TRACE(f);
