@@ -224,6 +224,9 @@ bool SdlGpuDevice::drawInto(const void* layer, bool clear) {
         return back;
     }
     m_frameTarget = SDL_GetRenderTarget(m_renderer);
+    // Drawn over, the layer keeps the rows' order it was made with: a frame that now goes
+    // elsewhere (the window resized) makes it anew.
+    if (!clear && (m_frameTarget == nullptr) != m_layerMirrored) return false;
     if (SDL_SetRenderTarget(m_renderer, static_cast<SDL_Texture*>(const_cast<void*>(layer))) != 0) {
         failed("cannot draw into a layer");
         return false;
