@@ -5,6 +5,7 @@
 #include "home/BoardHooksHome.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
+#include "home/HomeConsentPopUp.h"
 #include "home/MapFtue.h"
 #include "home/app/TovanesteApp.h"
 #include "play/BoardHooksPlay.h"
@@ -53,6 +54,7 @@ void GameAnswers::Fill() {
     PiggyBankManager::refreshHud = [] { HudManager::RefreshData(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
+    HomeConsentPopUp::Fill();
 }
 
 }  // namespace tovanest
