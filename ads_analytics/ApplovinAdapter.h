@@ -41,6 +41,7 @@ public:
 
     // The mediation kit the adapter drives (tests and the developer's ads file script it).
     AdMediationKit& Kit() { return *m_kit; }
+    const AdMediationKit& Kit() const { return *m_kit; }
     const AdMediationKit::SdkConfiguration& Config() const { return m_config; }
     bool NeedPopGdpr() const { return needPopGdpr; }
     int InsterRetryAttempt() const { return insterRetryAttempt; }
