@@ -13,9 +13,15 @@
 namespace tovanest {
 
 namespace {
+State* CurrentState() { return App::Instance != nullptr ? App::Instance->CurentState() : nullptr; }
+
+// The current state's consent window (made on first use); the window manager's own before any
+// state exists.
 UIPrivacyPolicy* ConsentWindow() {
-    State* state = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
-    return state != nullptr && UIWindowManager::Instance != nullptr ? state->UI.Get<UIPrivacyPolicy>() : nullptr;
+    UIWindowManager* windows = UIWindowManager::Instance;
+    if (windows == nullptr) return nullptr;
+    State* state = CurrentState();
+    return state != nullptr ? state->UI.Get<UIPrivacyPolicy>() : windows->Get<UIPrivacyPolicy>();
 }
 }  // namespace
 
@@ -26,13 +32,16 @@ void HomeConsentPopUp::Fill() {
             .SetPriority(MapPopManager::PopPriority::High)
             .SetCondition(std::move(condition))
             .SetPop([popped = std::move(popped)] {
-                State* state = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
                 UIPrivacyPolicy* window = ConsentWindow();
-                if (state != nullptr && window != nullptr) {
+                if (window != nullptr) {
                     const AppSkin* skin = App::Skin();
                     window->SetPrivacyPolicy(true, skin ? skin->Url_UserService : std::string(),
                                              skin ? skin->Url_PrivacyPolicy : std::string());
-                    state->UI.Pop(window);
+                    if (State* state = CurrentState()) {
+                        state->UI.Pop(window);
+                    } else {
+                        UIWindowManager::Instance->Pop(window);
+                    }
                 }
                 if (popped) popped();
             });
