@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -601,6 +602,45 @@ TEST_F(AppRun, AnAutoLoseRunBuysTheBoosterItDoesNotHoldWithDiamonds) {
     const fs::path prefs = fs::path(dataDir()) / "prefs.sqlite";
     EXPECT_EQ(readPref(prefs, "UserMoney"), "900") << "a fresh player's 1000 diamonds less the hammer's 100";
     EXPECT_NE(readPref(prefs, "UserItemData").find(R"({"Item":3,"Count":1,)"), std::string::npos) << readPref(prefs, "UserItemData");
+}
+
+// With the ad network's stand-in scripted to fill every load and play each ad for two seconds, a
+// lost level past the first levels of ads (sample level 127) offers an ad for a move: the
+// auto-lose player watches it, and the move comes once the ad has closed; the ad's revenue is
+// summed and its completion counted.
+TEST_F(AppRun, AnOutOfMovesAdGivesItsMoveOnceTheAdHasClosed) {
+    fs::create_directories(dataDir());
+    std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoLose":true})";
+    std::ofstream(fs::path(dataDir()) / "ads.json")
+        << R"({"consent": "doesNotApply", "country": "DE", "fills": true, "playsThrough": true, "playSeconds": 2, "revenue": 0.02})";
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    RunResult r = run("--headless --frames 800 --stage 127 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Error"), 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Warn"), 0) << r.text;
+    auto lineOf = [&r](const std::string& text) {
+        for (size_t i = 0; i < r.lines.size(); ++i) {
+            if (r.lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int watched = lineOf("Headless: watches the ad for more moves");
+    const int shown = lineOf("AppLovin:ShowVideo:");
+    const int closed = lineOf("AppLovin:OnRewardedAdDismissedEvent");
+    const int moved = lineOf("Headless: gets 1 moves once the ad has closed");
+    ASSERT_GE(watched, 0) << r.text;
+    EXPECT_LT(watched, shown) << r.text;
+    EXPECT_LT(shown, closed) << r.text;
+    EXPECT_LT(closed, moved) << "the move comes after the ad\n" << r.text;
+    EXPECT_EQ(countContaining(r.lines, "ApplovinAdapter End Show ADS:AddStepB"), 1) << r.text;
+    const fs::path prefs = fs::path(dataDir()) / "prefs.sqlite";
+    // A stored float keeps its bits as an integer.
+    const auto bits = static_cast<uint32_t>(std::stoll("0" + readPref(prefs, "ApplovinRevenueTotal")));
+    float total = 0;
+    std::memcpy(&total, &bits, sizeof total);
+    EXPECT_FLOAT_EQ(total, 0.02f) << "the ad's revenue is summed";
+    EXPECT_EQ(readPref(prefs, "ADS_V_COUNT"), "1");
 }
 
 TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {
