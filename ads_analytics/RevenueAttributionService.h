@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "ads_analytics/AnalyticsStream.h"
+#include "platform/json/Document.h"
+
 namespace tovanest {
 
 // The revenue-attribution service (a static class): milestone events, each named by one of the
 // edition's event tokens, and the ad revenue of each shown ad. Not there yet: the service's own
-// kit; an event is only kept in TrackedTokens(), a revenue report in AdRevenues().
+// kit; an event is only kept in TrackedTokens() and told to the analytics stream (without its
+// token, a secret of the edition), a revenue report kept in AdRevenues() and told to the stream.
 class RevenueAttributionService {
 public:
     RevenueAttributionService() = delete;
@@ -22,9 +26,20 @@ public:
         std::string placement;
     };
 
-    static void TrackEvent(const std::string& token) { s_tokens.push_back(token); }
+    static void TrackEvent(const std::string& token) {
+        s_tokens.push_back(token);
+        AnalyticsStream::Record("RevenueAttribution", "milestone", "event", {{"count", std::to_string(s_tokens.size())}});
+    }
     static const std::vector<std::string>& TrackedTokens() { return s_tokens; }
-    static void TrackAdRevenue(AdRevenue revenue) { s_revenues.push_back(std::move(revenue)); }
+    static void TrackAdRevenue(AdRevenue revenue) {
+        AnalyticsStream::Record("RevenueAttribution", "adRevenue", revenue.source,
+                                {{"amount", platform::json::shortestDouble(revenue.amount)},
+                                 {"currency", revenue.currency},
+                                 {"network", revenue.network},
+                                 {"adUnit", revenue.adUnit},
+                                 {"placement", revenue.placement}});
+        s_revenues.push_back(std::move(revenue));
+    }
     static const std::vector<AdRevenue>& AdRevenues() { return s_revenues; }
     static void Reset() {
         s_tokens.clear();
