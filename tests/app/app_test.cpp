@@ -103,7 +103,7 @@ int countContaining(const std::vector<std::string>& lines, const std::string& te
 // Without a window nobody presses the login window's play button: the run presses it. A fresh
 // install at stage 1 goes from the home screen straight into the first level; the next run of the
 // same player stays on the home screen. Each change of screen state is logged, and nothing else
-// besides the device classification.
+// besides the device classification and the ad kit's start.
 TEST_F(AppRun, SixHundredHeadlessFramesReachTheFirstLevelOnAFreshInstallAndTheHomeScreenAfter) {
     struct Case {
         const char* what;
@@ -123,8 +123,10 @@ TEST_F(AppRun, SixHundredHeadlessFramesReachTheFirstLevelOnAFreshInstallAndTheHo
             if (at != std::string::npos) states.push_back(line.substr(at + 20));
         }
         EXPECT_EQ(states, c.states) << r.text;
-        EXPECT_EQ(r.lines.size() - countContaining(r.lines, "] Info: DeviceInfo "), c.states.size())
-            << "a clean run logs only the device classification besides:\n" << r.text;
+        // The home starts the ad kit, whose start says whether ads were removed.
+        EXPECT_EQ(countContaining(r.lines, "] Info: ------------ADRemove = False"), 1) << r.text;
+        EXPECT_EQ(r.lines.size() - countContaining(r.lines, "] Info: DeviceInfo ") - 1, c.states.size())
+            << "a clean run logs only the device classification and the ad kit's start besides:\n" << r.text;
         EXPECT_TRUE(hasPrefsTable(fs::path(dataDir()) / "prefs.sqlite"));
     }
 }
