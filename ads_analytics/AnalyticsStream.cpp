@@ -78,7 +78,11 @@ void AnalyticsStream::Record(std::string_view service, std::string_view kind, st
     }
 }
 
-void AnalyticsStream::Write() { platform::FileQueue::current().write(s_path, s_text); s_written = s_lines; }
+// The whole stream, handed to the file queue's worker: the frame never waits for the disk.
+void AnalyticsStream::Write() {
+    platform::FileQueue::current().write(s_path, s_text);
+    s_written = s_lines;
+}
 
 void AnalyticsStream::Close() {
     if (!IsOpen()) return;

@@ -14,7 +14,6 @@
 #include "framework/services/GameDebug.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
-#include "platform/device/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/Numbers.h"
@@ -72,6 +71,7 @@ void VedidEdadedovAnalytics::OnOpenDev() {
 }
 
 void VedidEdadedovAnalytics::InitSDK() {
+    if (m_started) return;
     // Without the entry component there is no edition, and so no second one.
     const AppSkin* skin = App::m_loader.get() != nullptr ? App::Skin() : nullptr;
     const ModuleSwitch* switches = ModuleSwitch::Instance();

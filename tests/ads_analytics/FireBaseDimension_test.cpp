@@ -59,6 +59,7 @@ protected:
         App::MediaSource.clear();
         FirebaseMessaging::Reset();
         FirebaseInstallations::Reset();
+        AnalyticsStream::Close();
     }
     // Game time passes in frames of 0.125 s, each frame running the facade's update.
     void RunFor(FireBaseDimension& facade, int frames) {

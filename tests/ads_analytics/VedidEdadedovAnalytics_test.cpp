@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ads_analytics/ABTestManager.h"
 #include "ads_analytics/OutOfHeartManager.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovService.h"
 #include "framework/app/App.h"
+#include "framework/data/DB.h"
+#include "platform/device/Log.h"
 #include "platform/device/SystemInfo.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/testing/TestHost.h"
@@ -225,6 +228,13 @@ TEST_F(VedidEdadedovAnalyticsTest, TheSuperPropertiesTellThePlayersStateOfTheMom
     s_facts.dynamicStep = -2;
     const Properties withStep = analytics.GetDynamicSuperProperties();
     EXPECT_EQ(withStep.back(), (std::pair<std::string, std::string>{"dynamic_step", "-2"}));
+
+    DB::SetString("EventTestDic", R"({"keys":["Board","Shop"],"values":[1,0]})");
+    ABTestManager::Reset();  // read from the store again
+    const Properties withTests = analytics.GetDynamicSuperProperties();
+    EXPECT_EQ(withTests.back(), (std::pair<std::string, std::string>{"ab_event_text", "Board_1,Shop_0"}));
+    EXPECT_EQ(withTests[withTests.size() - 2].first, "dynamic_step");
+    ABTestManager::Reset();
 }
 
 // Without a started service every report is accepted and nothing is recorded by the service.
@@ -237,6 +247,31 @@ TEST_F(VedidEdadedovAnalyticsTest, ANotStartedServiceRecordsNothing) {
     EXPECT_TRUE(VedidEdadedovService::Records().empty());
     EXPECT_TRUE(VedidEdadedovService::Profile().empty());
     EXPECT_EQ(VedidEdadedovService::Unrecorded(), 3);
+}
+
+// With the developer switch on, every report is logged as the service gets it: an event with its
+// properties, then the super properties it is given; user properties set and set once.
+TEST_F(VedidEdadedovAnalyticsTest, TheDeveloperSwitchLogsEveryReport) {
+    using platform::Log;
+    using platform::LogLevel;
+    App::developMode = true;
+    Log::setCapture(true);
+    Log::clear();
+    static bool on = false;
+    VedidEdadedovAnalytics::showLog = [] { return on; };
+    analytics.Track_stage_start(3, 1);
+    EXPECT_FALSE(Log::contains(LogLevel::Info, "Debug_ThinkingAnalytics")) << "silent with the switch off";
+    on = true;
+    analytics.Track_stage_start(3, 1);
+    VedidEdadedovAnalytics::SetUser_first_pay_time("2026-01-02 03:04:05.006");
+    VedidEdadedovAnalytics::SetUser_curr_level(4);
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "stage_start ## stage_num: 3, try_times: 1, "));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "Debug_ThinkingAnalytics_GetDynamicSuperProperties"));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "first_pay_time: 2026-01-02 03:04:05.006, "));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "Debug_ThinkingAnalytics_UserSetOnce"));
+    EXPECT_TRUE(Log::contains(LogLevel::Info, "curr_level: 4, "));
+    VedidEdadedovAnalytics::showLog = nullptr;
+    App::developMode = false;
 }
 
 }  // namespace

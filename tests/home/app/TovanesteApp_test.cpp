@@ -31,6 +31,7 @@
 #include "framework/services/GameDebug.h"
 #include "framework/services/IpDetector.h"
 #include "framework/data/LocalizationManager.h"
+#include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "framework/util/Timer.h"
 #include "home/MapState.h"
@@ -544,6 +545,15 @@ TEST_P(ThirdServiceStart, StartsOnlyInTheSecondEditionOnADeviceNeverInDevelopMod
     const auto& last = VedidEdadedovService::Records().back();
     EXPECT_EQ(last.superProperties.at(0).first, "curr_pay") << "every event carries the super properties";
     EXPECT_EQ(VedidEdadedovService::Profile().at("device_id"), FireBaseDimension::InstallUserId());
+
+    // Losing focus reports the lives, coins and diamonds.
+    const size_t before = VedidEdadedovService::Records().size();
+    MessageCenter::Instance().SendMessage(MessageName::ON_GAME_PAUSE, {});
+    std::vector<std::string> paused;
+    for (size_t i = before; i < VedidEdadedovService::Records().size(); ++i) {
+        for (const auto& [key, value] : VedidEdadedovService::Records()[i].properties) paused.push_back(key);
+    }
+    EXPECT_EQ(paused, (std::vector<std::string>{"power", "coins", "diamond"}));
 
     // The purchase layer's reports reach it: the first purchase is the first.
     PurchaseOrder order;
