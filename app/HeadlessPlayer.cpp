@@ -989,7 +989,7 @@ void Watch() {
     if (AnswerStoreRestored()) return;
     // Once per start screen: a second press while the home is on its way would ask for it again.
     UILogin* login = UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());
-    if (login && login->PlayBtnShown() && s_playPressedAt != s_stateChanges && Press(login->m_loginBtn.get())) {
+    if (login && login->PlayBtnSettled() && s_playPressedAt != s_stateChanges && Press(login->m_loginBtn.get())) {
         s_playPressedAt = s_stateChanges;
     }
 }

@@ -564,23 +564,27 @@ void UIAgileObject::ResetToOriginalValue() {
 
 // --- alpha and colour ----------------------------------------------------------------------------
 
+// A fade scales each saved target's own alpha: a half see-through plate fading from 1 to 0 goes
+// from 0.5 to 0, never up to 1. A canvas group's alpha is the fade itself.
+void UIAgileObject::FadeSavedTargets(float alpha) {
+    for (size_t i = 0; i < m_renders.size(); ++i)
+        if (auto* r = m_renders[i].get()) r->setColor(WithAlpha(r->color(), alpha * OwnAlpha(m_renderOriginalAlphas, i)));
+    for (size_t i = 0; i < m_graphics.size(); ++i)
+        if (auto* g = m_graphics[i].get()) g->setColor(WithAlpha(g->color(), alpha * OwnAlpha(m_graphicrenderOriginalAlphas, i)));
+}
+
+float UIAgileObject::OwnAlpha(const std::vector<float>& originals, size_t i) {
+    return i < originals.size() ? originals[i] : 1.0f;
+}
+
 void UIAgileObject::SetAlphaValue(float alpha) {
-    for (const auto& ref : m_renders)
-        if (auto* r = ref.get()) r->setColor(WithAlpha(r->color(), alpha));
-    if (auto* group = m_canvasGroup.get()) {
-        group->setAlpha(alpha);
-        return;
-    }
-    for (const auto& ref : m_graphics)
-        if (auto* g = ref.get()) g->setColor(WithAlpha(g->color(), alpha));
+    FadeSavedTargets(alpha);
+    if (auto* group = m_canvasGroup.get()) group->setAlpha(alpha);
 }
 
 void UIAgileObject::alphaSet(float alpha) {
     m_alphaValue = alpha;
-    for (const auto& ref : m_renders)
-        if (auto* r = ref.get()) r->setColor(WithAlpha(r->color(), alpha));
-    for (const auto& ref : m_graphics)
-        if (auto* g = ref.get()) g->setColor(WithAlpha(g->color(), alpha));
+    FadeSavedTargets(alpha);
     if (auto* group = m_canvasGroup.get()) group->setAlpha(alpha);
     m_colorChange = true;
 }

@@ -188,6 +188,9 @@ private:
     void BuildRotate();
     void BuildAlpha();
     void BuildColor();
+    // Sets the renderers and graphics saved for a fade to `alpha` times their own alpha.
+    void FadeSavedTargets(float alpha);
+    static float OwnAlpha(const std::vector<float>& originals, size_t i);
     void FinishTween(platform::Tween& tween, const TweenerData& record, bool applyEase);
     platform::Vector3 ToScreen(platform::Vector3 world) const;
 };
