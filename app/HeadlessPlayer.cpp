@@ -35,6 +35,7 @@
 #include "home/UIContactUs.h"
 #include "home/UIDevelop.h"
 #include "home/UIRateUs.h"
+#include "home/UILoading.h"
 #include "home/UILogin.h"
 #include "platform/device/Log.h"
 #include "platform/input/KeyCode.h"
@@ -650,6 +651,7 @@ bool Furnishes() {
 bool PressBuildWhenDotShows() {
     const platform::SceneObject* dot = HudManager::m_canBuildRedDot.get();
     if (!Furnishes() || dot == nullptr || !dot->activeInHierarchy() || !HudScreenTakesTaps()) return false;
+    if (!Gone<UILoading>()) return false;  // the loading screen still covers the home screen
     const LocalUser& user = LocalUser::Current();
     const BuildPress press{s_stateChanges, user.Coins, user.AvailableRoomIndex};
     if (press == s_lastBuildPress) return false;

@@ -285,11 +285,7 @@ void UIGameWin::LayOutMiddle(bool withSail) {
     t.setAnchoredPosition({0.0f, withSail ? 150.0f : 90.0f});
     t.setSizeDelta({800.0f, withSail ? 300.0f : 480.0f});
     if (platform::Transform* icon = Find("DiamondIcon", &t)) {
-        icon->setAnchoredPosition(withSail ? platform::Vector2{-120.0f, 0.0f} : platform::Vector2{0.0f, 60.0f});
-        icon->setSizeDelta(withSail ? platform::Vector2{120.0f, 120.0f} : platform::Vector2{200.0f, 200.0f});
-    }
-    for (platform::RichLabel* count : {midDiamondCount.get(), midDiamondGreen.get()}) {
-        if (count != nullptr) count->transform().setAnchoredPosition(withSail ? platform::Vector2{60.0f, 0.0f} : platform::Vector2{0.0f, -130.0f});
+        icon->setSizeDelta(withSail ? platform::Vector2{120.0f, 120.0f} : platform::Vector2{180.0f, 180.0f});
     }
 }
 
