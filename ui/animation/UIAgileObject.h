@@ -154,6 +154,7 @@ public:
     int m_agileSubCode = 0;
     bool m_hasfixOriginal = false;
     bool m_colorChange = false;
+    bool m_alphaFaded = false;  // the saved targets show a share of their own alpha
     bool ignorePos = false, ignoreScale = false, ignoreAlpha = false, ignoreRotation = false, ignoreColor = false;
     AnimState State = AnimState::None;
     float m_alphaValue = 0.0f;

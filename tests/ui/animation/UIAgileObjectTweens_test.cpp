@@ -398,6 +398,14 @@ TEST_F(ChannelTweenTest, AFadeScalesEachTargetsOwnAlpha) {
     EXPECT_EQ(m_finished, 1);
     EXPECT_FLOAT_EQ(shade.color().a, 0.5f * 0.25f) << "the fade ends at its end value times the shade's own alpha";
     EXPECT_FLOAT_EQ(panel.color().a, 0.25f);
+
+    // Played again from where the last fade left them, the targets start from their own alpha.
+    agile.Play("Fade");
+    EXPECT_FLOAT_EQ(shade.color().a, 0.5f);
+    EXPECT_FLOAT_EQ(glow.color().a, 0.5f);
+    EXPECT_FLOAT_EQ(panel.color().a, 1.0f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(shade.color().a, 0.5f * 0.25f);
 }
 
 TEST_F(ChannelTweenTest, ColourChannelTintsTheSavedTargets) {
