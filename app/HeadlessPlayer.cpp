@@ -37,6 +37,7 @@
 #include "home/UIContactUs.h"
 #include "home/UIDevelop.h"
 #include "home/UIRateUs.h"
+#include "home/UILoading.h"
 #include "home/UILogin.h"
 #include "platform/device/Log.h"
 #include "platform/input/KeyCode.h"
@@ -690,6 +691,7 @@ bool Furnishes() {
 bool PressBuildWhenDotShows() {
     const platform::SceneObject* dot = HudManager::m_canBuildRedDot.get();
     if (!Furnishes() || dot == nullptr || !dot->activeInHierarchy() || !HudScreenTakesTaps()) return false;
+    if (!Gone<UILoading>()) return false;  // the loading screen still covers the home screen
     const LocalUser& user = LocalUser::Current();
     const BuildPress press{s_stateChanges, user.Coins, user.AvailableRoomIndex};
     if (press == s_lastBuildPress) return false;
@@ -1034,7 +1036,7 @@ void Watch() {
     if (AnswerStoreRestored()) return;
     // Once per start screen: a second press while the home is on its way would ask for it again.
     UILogin* login = UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());
-    if (login && login->PlayBtnShown() && s_playPressedAt != s_stateChanges && Press(login->m_loginBtn.get())) {
+    if (login && login->PlayBtnSettled() && s_playPressedAt != s_stateChanges && Press(login->m_loginBtn.get())) {
         s_playPressedAt = s_stateChanges;
     }
 }

@@ -102,6 +102,8 @@ platform::Ref<platform::RichLabel> HudManager::m_startText, HudManager::textDoub
 platform::Ref<platform::SceneObject> HudManager::doubleFlag, HudManager::doubleMask, HudManager::newRoomEffect,
     HudManager::m_finishAllRoomFlag, HudManager::m_canBuildRedDot, HudManager::m_resourceStart;
 platform::Ref<platform::UiImage> HudManager::m_buildProgressImg;
+platform::Vector2 HudManager::m_buildBtnPos;
+platform::Ref<platform::Transform> HudManager::m_unlockAreaPos;
 
 namespace {
 
@@ -426,6 +428,8 @@ void HudManager::MainBoardInitMid() {
     doubleMask = FindObject(start, "Mask_double");
     buildBtn = FindComponent<platform::Button>(mid, "ButtonBuild");
     platform::Transform* build = Find(mid, "ButtonBuild");
+    if (build != nullptr) m_buildBtnPos = build->anchoredPosition();
+    m_unlockAreaPos = Find(mid, "UnlockAreaPos");
     newRoomEffect = FindObject(build, "UIEffect_UnlockNewRoom");
     m_buildText = FindComponent<platform::RichLabel>(build, "BuildText");
     m_FinishText = FindComponent<platform::RichLabel>(build, "FinishText");

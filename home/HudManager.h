@@ -204,6 +204,10 @@ public:
     static platform::Ref<platform::SceneObject> doubleFlag, doubleMask, newRoomEffect, m_finishAllRoomFlag, m_canBuildRedDot,
         m_resourceStart;
     static platform::Ref<platform::UiImage> m_buildProgressImg;
+    // Where the build button stands, and where it goes while it offers to unlock the next area
+    // ("UnlockAreaPos": on the wall, clear of the room's furniture).
+    static platform::Vector2 m_buildBtnPos;
+    static platform::Ref<platform::Transform> m_unlockAreaPos;
 
 private:
     static void InitHudPrefab();

@@ -14,6 +14,7 @@
 #include "furnishing/UserRoomManager.h"
 #include "home/HudManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/UiImage.h"
@@ -49,6 +50,14 @@ void SetText(const platform::Ref<platform::RichLabel>& label, const std::string&
 }
 
 // The progress bar is the fill image's parent.
+// The build button at its own place, or by the next area while it offers to unlock it.
+void PlaceBuildBtn(bool byNextArea) {
+    platform::Button* button = HudManager::buildBtn.get();
+    if (button == nullptr) return;
+    platform::Transform* area = HudManager::m_unlockAreaPos.get();
+    button->transform().setAnchoredPosition(byNextArea && area != nullptr ? area->anchoredPosition() : HudManager::m_buildBtnPos);
+}
+
 void SetProgressShown(bool shown) {
     if (!HudManager::m_buildProgressImg) return;
     platform::Transform* bar = HudManager::m_buildProgressImg->gameObject().transform().parent();
@@ -101,8 +110,10 @@ void HudManager::RefreshBuildBtn() {
         SetProgressShown(false);
         SetShown(m_canBuildRedDot, next);
         if (next) SetText(m_canBuildCount, "!");
+        PlaceBuildBtn(next);
         return;
     }
+    PlaceBuildBtn(false);
     SetShown(newRoomEffect, false);
     SetShown(m_FinishText, false);
     SetShown(m_finishAllRoomFlag, false);

@@ -90,7 +90,13 @@ void UILogin::ShowPlayBtn() {
         if (m_buttonGoogle != nullptr) PresetPlayer::Play("ShowLoginPlayBtn", &m_buttonGoogle->gameObject(), {}, 0.2f);
     }
     SetShown(m_loginBtn.get(), true);
-    if (m_loginBtn != nullptr) PresetPlayer::Play("ShowLoginPlayBtn", &m_loginBtn->gameObject());
+    m_playBtnSettled = m_loginBtn == nullptr;
+    if (m_loginBtn != nullptr) {
+        PresetPlayer::Play("ShowLoginPlayBtn", &m_loginBtn->gameObject(), [this, button = m_loginBtn] {
+            // The button goes with the window: while it stands, so does the window.
+            if (button.get() != nullptr) m_playBtnSettled = true;
+        });
+    }
 }
 
 void UILogin::OnPlay() {

@@ -31,6 +31,8 @@ public:
     void ShowPlayBtn();
     int ShowPlayBtnCount = 0;  // how many times the play button was shown
     bool PlayBtnShown() const { return ShowPlayBtnCount > 0; }
+    // The play button has come in whole: its show animation has played.
+    bool PlayBtnSettled() const { return m_playBtnSettled; }
     // What the play button does when pressed.
     void OnClickPlay() { OnPlay(); }
     // The loading mask with the waiting text fading between opaque and 20 % every 2 s.
@@ -68,6 +70,7 @@ private:
     void SetMask(bool shown);
 
     platform::Tween m_waitingFade;
+    bool m_playBtnSettled = false;
 };
 
 }  // namespace tovanest

@@ -264,15 +264,29 @@ void UIGameWin::RefreshSettingSail() {
     if (board == nullptr) return;
     if (sail == nullptr || !sail->m_isActive) {
         board->gameObject().setActive(false);
+        LayOutMiddle(false);
         return;
     }
     board->gameObject().setActive(true);
+    LayOutMiddle(true);
     if (sail->needPlayWinEffect) {
         ShowSettingSailStep(sail->TmpProgress - 1, 0.0f);
         return;
     }
     ShowSettingSailStep(sail->TmpProgress, 0.0f);
     PlaySailEffect("Effect_SailconGlow");
+}
+
+// The diamonds won share the panel with the win-streak board, or have its middle to themselves.
+void UIGameWin::LayOutMiddle(bool withSail) {
+    platform::UiImage* board = m_midBoard.get();
+    if (board == nullptr) return;
+    platform::Transform& t = board->transform();
+    t.setAnchoredPosition({0.0f, withSail ? 150.0f : 90.0f});
+    t.setSizeDelta({800.0f, withSail ? 300.0f : 480.0f});
+    if (platform::Transform* icon = Find("DiamondIcon", &t)) {
+        icon->setSizeDelta(withSail ? platform::Vector2{120.0f, 120.0f} : platform::Vector2{180.0f, 180.0f});
+    }
 }
 
 void UIGameWin::PlaySailEffect(const char* effectName) {

@@ -75,6 +75,8 @@ private:
     void RefreshButtons(bool gameGroup);
     void RefreshLook(StageData::StageDifficuty difficulty);
     void RefreshSettingSail();
+    // Lays the middle board out beside the win-streak board, or over the panel's middle without it.
+    void LayOutMiddle(bool withSail);
     void ShowSettingSailStep(int step, float animTime);
     // A win-streak effect on the streak icon, as its child at scale 100.
     void PlaySailEffect(const char* effectName);

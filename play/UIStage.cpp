@@ -263,6 +263,7 @@ void UIStage::OnPreShow() {
         const bool goals = isRetry || !streakActive;
         SetActive(collectBoard.get(), goals);
         SetActive(Object("CollectText"), goals && !isRetry);
+        SetActive(Object("CollectTextBg"), goals && !isRetry);
         if (goals) RefreshCollect();
         if (!isRetry && streakActive) {
             const int p = std::clamp(streak->progress, 0, 3);

@@ -413,7 +413,7 @@ TEST_F(AppRun, ADeveloperAutoTestRunGoesThroughLevelsOneToThreeAndHomeAfterEach)
     std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoPass":true,"AutoTest":true})";
     const fs::path developer = m_dir / "developer.json";
     std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
-    RunResult r = run("--headless --frames 1000 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
+    RunResult r = run("--headless --frames 1050 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(screenStates(r), (std::vector<std::string>{"StartState", "MapState", "GameState", "MapState", "GameState",
                                                          "MapState", "GameState", "MapState"}))

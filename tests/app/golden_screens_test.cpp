@@ -71,9 +71,8 @@ const std::vector<Road>& Roads() {
         // window of level 2 with its tutorial.
         {"NewPlayer", 4000, false, nullptr, -1, -1,
          {
-             // The player presses the login's play button in the frame it comes up; the frame
-             // after shows the login as the press lands.
-             {"login", "Touch: taps UI/Normal/UILogin(Clone)/BtnLogin", 1, 1},
+             // The login as the player sees it once its play button has come in, before the press.
+             {"login", "Touch: taps UI/Normal/UILogin(Clone)/BtnLogin", 1, -1},
              {"level", "Screen state: GameState", 1, 10},
              {"win", "Touch: taps UI/PopUp/UIGameWin(Clone)/NoAdsBtn", 1, -1},
              {"home_first_visit", "Headless: presses the build button", 1, -1},

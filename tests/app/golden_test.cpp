@@ -162,12 +162,12 @@ TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
     fs::create_directories(dir);
     const fs::path out = dir / "home.png";
     const std::string app = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --data-dir '" + (dir / "data").string() + "' ";
-    // Level 1 won and home (about frame 1,340), stopped before the player furnishes room 1 with
+    // Level 1 won and home (about frame 1,360), stopped before the player furnishes room 1 with
     // the coins the build button's dot counts (he presses it about 110 frames later).
-    const int played = std::system((app + "--frames 1400 >/dev/null 2>&1").c_str());
+    const int played = std::system((app + "--frames 1420 >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(played) && WEXITSTATUS(played) == 0);
     const int status =
-        std::system((app + "--frames 200 --capture 200:'" + out.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1").c_str());
+        std::system((app + "--frames 220 --capture 220:'" + out.string() + "' >'" + (dir / "log.txt").string() + "' 2>&1").c_str());
     const std::string log = readFile(dir / "log.txt");
     const std::string png = readFile(out);
     fs::remove_all(dir);

@@ -27,8 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The board set-up is done and nothing has been moved yet: the level state starts on frame 235.
-constexpr int kCaptureFrame = 245;
+// The board set-up is done and nothing has been moved yet: the level state starts on frame 254.
+constexpr int kCaptureFrame = 264;
 // The screen rows compared: below the top bar, above the booster bar.
 constexpr int kBandTop = 320;
 constexpr int kBandBottom = 1640;

@@ -63,7 +63,7 @@ TEST(HomeCapture, TheHomeScreenShowsTheFurnishedRoom) {
     fs::create_directories(dir / "data");
     ASSERT_TRUE(Seed(dir / "data" / "prefs.sqlite"));
     const fs::path out = dir / "home.png";
-    const std::string cmd = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --frames 330 --capture 320:'" + out.string() +
+    const std::string cmd = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --frames 350 --capture 340:'" + out.string() +
                             "' --data-dir '" + (dir / "data").string() + "' >'" + (dir / "log.txt").string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     const std::string log = ReadFile(dir / "log.txt");

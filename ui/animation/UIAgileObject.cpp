@@ -500,6 +500,17 @@ void UIAgileObject::FireDynamicTriggers(std::shared_ptr<TriggerQueue>& queue, bo
 // --- original values -----------------------------------------------------------------------------
 
 void UIAgileObject::SaveOriginalValue() {
+    // A fade that was not undone left the targets at a share of their own alpha: a target saved
+    // before keeps the own alpha saved then, so that a fade-in after a fade-out comes back to it.
+    std::vector<Ref<platform::SpriteRenderer>> fadedRenders;
+    std::vector<Ref<platform::Graphic>> fadedGraphics;
+    std::vector<float> fadedRenderAlphas, fadedGraphicAlphas;
+    if (m_alphaFaded) {
+        fadedRenders.swap(m_renders);
+        fadedGraphics.swap(m_graphics);
+        fadedRenderAlphas.swap(m_renderOriginalAlphas);
+        fadedGraphicAlphas.swap(m_graphicrenderOriginalAlphas);
+    }
     m_renders.clear();
     m_graphics.clear();
     m_renderOriginalAlphas.clear();
@@ -536,8 +547,13 @@ void UIAgileObject::SaveOriginalValue() {
         takeRenderers();
         takeGraphics();
     }
-    for (const auto& r : m_renders) m_renderOriginalAlphas.push_back(r->color().a);
-    for (const auto& g : m_graphics) m_graphicrenderOriginalAlphas.push_back(g->color().a);
+    auto ownAlpha = [](const auto& target, const auto& before, const std::vector<float>& alphas) {
+        for (size_t i = 0; i < before.size() && i < alphas.size(); ++i)
+            if (before[i].get() == target.get()) return alphas[i];
+        return target->color().a;
+    };
+    for (const auto& r : m_renders) m_renderOriginalAlphas.push_back(ownAlpha(r, fadedRenders, fadedRenderAlphas));
+    for (const auto& g : m_graphics) m_graphicrenderOriginalAlphas.push_back(ownAlpha(g, fadedGraphics, fadedGraphicAlphas));
     if (m_canvasGroup) m_canvansOriginalAlpha = m_canvasGroup->alpha();
 
     const platform::Transform& t = transform();
@@ -560,27 +576,33 @@ void UIAgileObject::ResetToOriginalValue() {
     for (size_t i = 0; i < m_graphics.size() && i < m_graphicrenderOriginalAlphas.size(); ++i)
         if (auto* g = m_graphics[i].get()) g->setColor(WithAlpha(g->color(), m_graphicrenderOriginalAlphas[i]));
     if (auto* group = m_canvasGroup.get()) group->setAlpha(m_canvansOriginalAlpha);
+    m_alphaFaded = false;
 }
 
 // --- alpha and colour ----------------------------------------------------------------------------
 
+// A fade scales each saved target's own alpha: a half see-through plate fading from 1 to 0 goes
+// from 0.5 to 0, never up to 1. A canvas group's alpha is the fade itself.
+void UIAgileObject::FadeSavedTargets(float alpha) {
+    m_alphaFaded = m_alphaFaded || !m_renders.empty() || !m_graphics.empty();
+    for (size_t i = 0; i < m_renders.size(); ++i)
+        if (auto* r = m_renders[i].get()) r->setColor(WithAlpha(r->color(), alpha * OwnAlpha(m_renderOriginalAlphas, i)));
+    for (size_t i = 0; i < m_graphics.size(); ++i)
+        if (auto* g = m_graphics[i].get()) g->setColor(WithAlpha(g->color(), alpha * OwnAlpha(m_graphicrenderOriginalAlphas, i)));
+}
+
+float UIAgileObject::OwnAlpha(const std::vector<float>& originals, size_t i) {
+    return i < originals.size() ? originals[i] : 1.0f;
+}
+
 void UIAgileObject::SetAlphaValue(float alpha) {
-    for (const auto& ref : m_renders)
-        if (auto* r = ref.get()) r->setColor(WithAlpha(r->color(), alpha));
-    if (auto* group = m_canvasGroup.get()) {
-        group->setAlpha(alpha);
-        return;
-    }
-    for (const auto& ref : m_graphics)
-        if (auto* g = ref.get()) g->setColor(WithAlpha(g->color(), alpha));
+    FadeSavedTargets(alpha);
+    if (auto* group = m_canvasGroup.get()) group->setAlpha(alpha);
 }
 
 void UIAgileObject::alphaSet(float alpha) {
     m_alphaValue = alpha;
-    for (const auto& ref : m_renders)
-        if (auto* r = ref.get()) r->setColor(WithAlpha(r->color(), alpha));
-    for (const auto& ref : m_graphics)
-        if (auto* g = ref.get()) g->setColor(WithAlpha(g->color(), alpha));
+    FadeSavedTargets(alpha);
     if (auto* group = m_canvasGroup.get()) group->setAlpha(alpha);
     m_colorChange = true;
 }

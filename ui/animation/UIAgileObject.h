@@ -154,6 +154,7 @@ public:
     int m_agileSubCode = 0;
     bool m_hasfixOriginal = false;
     bool m_colorChange = false;
+    bool m_alphaFaded = false;  // the saved targets show a share of their own alpha
     bool ignorePos = false, ignoreScale = false, ignoreAlpha = false, ignoreRotation = false, ignoreColor = false;
     AnimState State = AnimState::None;
     float m_alphaValue = 0.0f;
@@ -188,6 +189,9 @@ private:
     void BuildRotate();
     void BuildAlpha();
     void BuildColor();
+    // Sets the renderers and graphics saved for a fade to `alpha` times their own alpha.
+    void FadeSavedTargets(float alpha);
+    static float OwnAlpha(const std::vector<float>& originals, size_t i);
     void FinishTween(platform::Tween& tween, const TweenerData& record, bool applyEase);
     platform::Vector3 ToScreen(platform::Vector3 world) const;
 };

@@ -366,6 +366,48 @@ TEST_F(ChannelTweenTest, AFadeLeavesATransparentHitAreaAlone) {
     EXPECT_TRUE(hitArea.isTransparentHitArea());
 }
 
+TEST_F(ChannelTweenTest, AFadeScalesEachTargetsOwnAlpha) {
+    // A window fading (1 -> 0.25) over a half see-through shade, a half see-through sprite and an
+    // opaque panel: each goes from its own alpha down, the shade never turns opaque.
+    SceneObject& root = platform::Scene::createObject("Window");
+    platform::UiImage& shade = platform::Scene::createObject("Shade", &root.transform()).addComponent<platform::UiImage>();
+    shade.setColor(platform::Color(0, 0, 0, 0.5f));
+    platform::SpriteRenderer& glow =
+        platform::Scene::createObject("Glow", &root.transform()).addComponent<platform::SpriteRenderer>();
+    glow.setColor(platform::Color(1, 1, 1, 0.5f));
+    platform::UiImage& panel = platform::Scene::createObject("Panel", &root.transform()).addComponent<platform::UiImage>();
+    UIAgileObject& agile = root.addComponent<UIAgileObject>();
+    agile.OnAllComplete([this] { ++m_finished; });
+    agile.Play("Fade");
+    ASSERT_EQ(agile.m_graphics.size(), 2u);
+    ASSERT_EQ(agile.m_renders.size(), 1u);
+    EXPECT_FLOAT_EQ(shade.color().a, 0.5f) << "the start of the fade is the shade's own alpha";
+    EXPECT_FLOAT_EQ(glow.color().a, 0.5f);
+    EXPECT_FLOAT_EQ(panel.color().a, 1.0f);
+    float lastShade = shade.color().a;
+    for (int step = 0; step < 3; ++step) {
+        m_host.step(1, kDt);
+        SCOPED_TRACE("step " + std::to_string(step));
+        EXPECT_LE(shade.color().a, lastShade);
+        EXPECT_NEAR(shade.color().a, 0.5f * panel.color().a, 1e-5f);
+        EXPECT_NEAR(glow.color().a, 0.5f * panel.color().a, 1e-5f);
+        lastShade = shade.color().a;
+    }
+    EXPECT_LT(lastShade, 0.5f);
+    Run(0.25f);
+    EXPECT_EQ(m_finished, 1);
+    EXPECT_FLOAT_EQ(shade.color().a, 0.5f * 0.25f) << "the fade ends at its end value times the shade's own alpha";
+    EXPECT_FLOAT_EQ(panel.color().a, 0.25f);
+
+    // Played again from where the last fade left them, the targets start from their own alpha.
+    agile.Play("Fade");
+    EXPECT_FLOAT_EQ(shade.color().a, 0.5f);
+    EXPECT_FLOAT_EQ(glow.color().a, 0.5f);
+    EXPECT_FLOAT_EQ(panel.color().a, 1.0f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(shade.color().a, 0.5f * 0.25f);
+}
+
 TEST_F(ChannelTweenTest, ColourChannelTintsTheSavedTargets) {
     SceneObject& obj = platform::Scene::createObject("Sprite");
     platform::SpriteRenderer& sprite = obj.addComponent<platform::SpriteRenderer>();

@@ -31,6 +31,9 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RichLabel.h"
+#include "platform/ui/Text.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/UiImage.h"
 #include "tests/ui/WindowTestSupport.h"
 // After the window world, whose helpers name the global testsupport.
@@ -131,6 +134,31 @@ bool Visible(const platform::Button& button, ScreenSize screen) {
         if (g->enabled() && g->gameObject().activeInHierarchy() && g->color().a >= 0.1f) return true;
     }
     return false;
+}
+
+// A plate is a frame that says nothing by itself: a button's own colour or a panel, bar or
+// button sprite ("ui_..."). An icon ("icon_...", a piece, a reward) says what it is.
+bool IsPlate(const platform::UiImage& image) {
+    const platform::Sprite* sprite = image.sprite().get();
+    return sprite == nullptr || sprite->name().starts_with("ui_");
+}
+
+// Whether the player can tell what the button does: it shows a text (filled by the template or
+// by the window's code), or an icon on it or as itself.
+bool CarriesALabel(const platform::Button& button) {
+    const platform::SceneObject& obj = button.gameObject();
+    for (const platform::Graphic* g : obj.getComponentsInChildren<platform::Graphic>(false)) {
+        if (!g->enabled() || !g->gameObject().activeInHierarchy()) continue;
+        if (dynamic_cast<const platform::Text*>(g) != nullptr || dynamic_cast<const platform::RichLabel*>(g) != nullptr) return true;
+        if (const auto* image = dynamic_cast<const platform::UiImage*>(g); image != nullptr && !IsPlate(*image)) return true;
+    }
+    return false;
+}
+
+// The windows whose every visible button must carry a label or an icon.
+const std::set<std::string>& LabelledWindows() {
+    static const std::set<std::string> windows = {"UILogin", "UIGameWin", "UIStage", "UIBuild", "UIAddStep", kHud};
+    return windows;
 }
 
 class WhiteOut : public testing::WindowWorld, public ::testing::WithParamInterface<ScreenSize> {
@@ -236,6 +264,9 @@ protected:
         ASSERT_NE(events, nullptr);
         for (const platform::Button* button : root.gameObject().getComponentsInChildren<platform::Button>(false)) {
             if (!Visible(*button, screen)) continue;
+            if (LabelledWindows().count(name) != 0 && !CarriesALabel(*button)) {
+                faults.push_back(where + ": " + PathBelow(button->transform(), root) + " shows neither a label nor an icon");
+            }
             const platform::Vector2 c = Centre(button->transform());
             if (c.x < 0.0f || c.y < 0.0f || c.x >= static_cast<float>(screen.width) || c.y >= static_cast<float>(screen.height)) continue;
             const std::vector<platform::UiRaycastHit> hits = events->raycastAll(c);
@@ -331,6 +362,54 @@ TEST_P(WhiteOut, APlantedWhiteSheetAndACoveredButtonAreFound) {
             EXPECT_NE(faults[0].find("covers"), std::string::npos) << all;
             EXPECT_NE(faults[1].find("a touch at the centre of Play"), std::string::npos) << all;
             EXPECT_NE(faults[1].find("hits Cover"), std::string::npos) << all;
+        } else {
+            EXPECT_TRUE(faults.empty()) << all;
+        }
+        platform::Scene::destroy(root);
+        Step(1, 0.0f);
+    }
+}
+
+// A plain plate of a button in one of the labelled windows is found; the same button with a text
+// on it, or with an icon, passes.
+TEST_P(WhiteOut, AButtonWithoutALabelIsFound) {
+    const auto makeRect = [this](const char* name, platform::Transform* parent, platform::Vector2 anchorMin,
+                                 platform::Vector2 anchorMax) -> platform::SceneObject& {
+        platform::SceneObject& object = host.runtime().scene().createObject(name, parent);
+        platform::Transform& t = object.transform();
+        t.makeRect();
+        t.setAnchorMin(anchorMin);
+        t.setAnchorMax(anchorMax);
+        t.setAnchoredPosition({0.0f, 0.0f});
+        t.setSizeDelta({0.0f, 0.0f});
+        return object;
+    };
+    enum class On { Nothing, Text, Icon };
+    platform::Sprite star({}, {}, {}, 100.0f, {}, "icon_star");
+    for (const On on : {On::Nothing, On::Text, On::Icon}) {
+        SCOPED_TRACE(static_cast<int>(on));
+        platform::SceneObject& root = makeRect("Planted", manager->layerPopUp(), {0.0f, 0.0f}, {1.0f, 1.0f});
+        platform::SceneObject& play = makeRect("Play", &root.transform(), {0.4f, 0.45f}, {0.6f, 0.55f});
+        play.addComponent<platform::UiImage>().setColor({0.2f, 0.7f, 0.3f, 1.0f});
+        play.addComponent<platform::Button>();
+        platform::SceneObject& face = makeRect("Face", &play.transform(), {0.1f, 0.1f}, {0.9f, 0.9f});
+        if (on == On::Text) {
+            auto& text = face.addComponent<platform::Text>();
+            text.setText("Play");
+            text.setRaycastTarget(false);
+        } else if (on == On::Icon) {
+            auto& icon = face.addComponent<platform::UiImage>();
+            icon.setSprite(platform::Ref<platform::Sprite>(&star));
+            icon.setRaycastTarget(false);
+        }
+        Step(1, 0.0f);
+        std::vector<std::string> faults;
+        Check("UILogin", root.transform(), faults);
+        std::string all;
+        for (const std::string& line : faults) all += "\n  " + line;
+        if (on == On::Nothing) {
+            ASSERT_EQ(faults.size(), 1u) << all;
+            EXPECT_NE(faults[0].find("Play shows neither a label nor an icon"), std::string::npos) << all;
         } else {
             EXPECT_TRUE(faults.empty()) << all;
         }
