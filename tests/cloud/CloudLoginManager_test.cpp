@@ -196,6 +196,20 @@ TEST_F(AccountLoginTest, TheMergeRunsOncePerLogin) {
     EXPECT_NE(login->CurrentUser->LoginTime(), platform::DateTime::MinValue);
 }
 
+TEST_F(AccountLoginTest, AUserIdThatGivesNoRegisterTimeIsLoggedAndTheMergeGoesOn) {
+    for (const char* id : {"", "zz12"}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(Start(), CloudLoginState::LoginSuccess);
+        login->CurrentUser->UserId(id);
+        int merged = 0;
+        login->OnDownloadDataFromServer = [&] { ++merged; };
+        EXPECT_TRUE(login->SyncDataToClient());
+        EXPECT_EQ(merged, 1);
+        EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "the user id gives no register time"));
+        platform::Log::clear();
+    }
+}
+
 TEST_F(AccountLoginTest, ARecordOfANewerBuildBlocksTheMergeAndEveryUpload) {
     ASSERT_EQ(Start(), CloudLoginState::LoginSuccess);
     // A newer build writes the record.
@@ -213,6 +227,76 @@ TEST_F(AccountLoginTest, ARecordOfANewerBuildBlocksTheMergeAndEveryUpload) {
     EXPECT_FALSE(login->IsUploadingUserData);
     Wait(1.0);
     EXPECT_EQ(Requests(BackendEndpoint::UpdateUser).size(), updates) << "nothing is uploaded";
+}
+
+
+// A backend whose games platform vouches for one identity token.
+class SocialBindingTest : public AccountLoginTest {
+protected:
+    static cloud_backend::BackendSettings WithPlatformToken() {
+        cloud_backend::BackendSettings settings;
+        settings.platformTokens = {{"kit-identity-1", "g-player-1"}};
+        return settings;
+    }
+    void SetUp() override {
+        AccountLoginTest::SetUp();
+        m_settings->Url = m_social.baseUrl(BackendKind::Kii);
+        ASSERT_EQ(Start(), CloudLoginState::LoginSuccess);
+        device = login->CurrentUser->UserId();
+    }
+    // Binds and waits for either action; 1 success, -1 error.
+    int Bind(const std::string& id, const std::string& token) {
+        int outcome = 0;
+        login->RegeisterToLoginWithSocial(id, token, "Mira", "", [&] { outcome = 1; }, [&] { outcome = -1; });
+        PumpUntil([&] { return outcome != 0 && login->CurrLoginState != CloudLoginState::Logining; });
+        return outcome;
+    }
+    cloud_backend::CloudBackend m_social{WithPlatformToken()};
+    std::string device;
+};
+
+TEST_F(SocialBindingTest, AnUnheldIdRenamesTheDeviceAccount) {
+    EXPECT_EQ(Bind("g-player-1", "kit-identity-1"), 1);
+    const auto record = m_social.user(BackendKind::Kii, device);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->value("loginName", ""), "g-player-1");
+    EXPECT_EQ(record->value("NewSocialUser", 0), 1);
+    EXPECT_EQ(record->value("DisplayName", ""), "Mira");
+    EXPECT_EQ(DB::GetString("CloudAccount"), "g-player-1");
+    EXPECT_EQ(login->CurrLoginState, CloudLoginState::LoginSuccess);
+}
+
+TEST_F(SocialBindingTest, AHeldIdIsEnteredOnlyWithTheBackendsProof) {
+    const std::string holder = m_social.seedUser(BackendKind::Kii, "g-player-1", "first-install-secret");
+    struct Case {
+        const char* name;
+        const char* id;
+        const char* token;
+        int outcome;
+    };
+    const Case refused[] = {
+        {"a token the platform never issued", "g-player-1", "forged", -1},
+        {"a token that proves another id", "g-player-2", "kit-identity-1", -1},
+        {"no token", "g-player-1", "", -1},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Start(), CloudLoginState::LoginSuccess);
+        EXPECT_EQ(Bind(c.id, c.token), c.outcome);
+        EXPECT_EQ(login->CurrLoginState, CloudLoginState::LoginFailed);
+        EXPECT_NE(login->CurrentUser->UserId(), holder) << "the held account stays closed";
+    }
+
+    ASSERT_EQ(Start(), CloudLoginState::LoginSuccess);
+    states.clear();
+    EXPECT_EQ(Bind("g-player-1", "kit-identity-1"), 1);
+    EXPECT_EQ(login->CurrLoginState, CloudLoginState::LoginSuccess);
+    EXPECT_EQ(login->CurrentUser->UserId(), holder) << "the device goes on as that account";
+    EXPECT_EQ(login->Account, "g-player-1");
+    EXPECT_EQ(DB::GetString("CloudAccount"), "g-player-1");
+    EXPECT_EQ(states.front(), CloudLoginState::UnLogin) << "the device's account is logged out first";
+    ASSERT_EQ(Start(), CloudLoginState::LoginSuccess);
+    EXPECT_EQ(login->CurrentUser->UserId(), holder) << "the next start logs in with the kept session";
 }
 
 class UploadTest : public AccountLoginTest {
