@@ -14,7 +14,8 @@ namespace tovanest {
 // and the player's own portrait. Made once beside the cloud login manager; the social sign-in
 // fetches the platform portrait through it. Downloads run on the backend settings component's
 // routines and answer in a later frame. A second construction throws "重复的单例!". Main thread
-// only.
+// only. Not there yet: publishing the player's own portrait through the file server
+// (UploadHeadImage); nothing in the game asks for it.
 class CloudHeadImages : public Singleton<CloudHeadImages> {
 public:
     CloudHeadImages() = default;

@@ -168,8 +168,9 @@ platform::json::Value CloudSyncManager::GetNeedSyncData() {
     platform::json::Value values = platform::json::Value::object();
     for (const SyncTag& tag : m_cloudSyncFlagMap) {
         const SyncCacheField::Value v = tag.CacheField.Get();
+        // An empty text is no value: the new account keeps its own (its placeholder name).
         if (const int* number = std::get_if<int>(&v)) values[tag.Key] = *number;
-        else values[tag.Key] = std::get<std::string>(v);
+        else if (!std::get<std::string>(v).empty()) values[tag.Key] = std::get<std::string>(v);
     }
     return values;
 }

@@ -67,7 +67,7 @@ public:
     static void SyncDataToCloud();
 
     // The current value of every registered field (a JSON object), for a new account's
-    // registration.
+    // registration; empty texts are left out.
     static platform::json::Value GetNeedSyncData();
     static std::vector<std::string> GetSyncKeys();
     static const std::vector<SyncTag>& SyncTags() { return m_cloudSyncFlagMap; }

@@ -79,10 +79,11 @@ protected:
     // A headless run of `frames` frames, paced to real time when `realtime` (as a device plays:
     // the backend's answers arrive within the frames they would); its exit code (the log stays
     // in m_log).
-    int Run(int frames, bool realtime) {
+    int Run(int frames, bool realtime) { return Run(frames, realtime, Data()); }
+    int Run(int frames, bool realtime, const fs::path& data) {
         const fs::path err = m_dir / "stderr.txt";
         const std::string cmd = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --frames " + std::to_string(frames) +
-                                (realtime ? " --realtime" : "") + " --data-dir '" + Data().string() + "' --device '" + (m_dir / "dev.json").string() +
+                                (realtime ? " --realtime" : "") + " --data-dir '" + data.string() + "' --device '" + (m_dir / "dev.json").string() +
                                 "' 2>'" + err.string() + "' >/dev/null";
         const int status = std::system(cmd.c_str());
         std::ifstream in(err);
@@ -92,7 +93,28 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    cloud_backend::CloudBackend m_backend;
+    // A data folder beside the first that talks to the same backend.
+    fs::path SecondData() {
+        const fs::path data = m_dir / "data2";
+        fs::create_directories(data);
+        fs::copy_file(Data() / "cloud_settings.json", data / "cloud_settings.json", fs::copy_options::overwrite_existing);
+        return data;
+    }
+    // The games-platform kit of the install in `data` signs in kPlatformId, proven by kKitToken.
+    static void SignedInToTheGamesPlatform(const fs::path& data) {
+        platform::json::Value kit = {
+            {"PlayerId", kPlatformId}, {"DisplayName", "Mira"}, {"IdentityToken", kKitToken}, {"Succeeds", true}};
+        std::ofstream(data / "games_platform.json") << platform::json::dumpCompact(kit);
+    }
+    static cloud_backend::BackendSettings Settings() {
+        cloud_backend::BackendSettings s;
+        s.platformTokens = {{kKitToken, kPlatformId}};
+        return s;
+    }
+    static constexpr const char* kPlatformId = "g-player-77";
+    static constexpr const char* kKitToken = "kit-token-of-g-player-77";
+
+    cloud_backend::CloudBackend m_backend{Settings()};
     fs::path m_dir;
     std::string m_log;
 };
@@ -137,6 +159,57 @@ TEST_F(CloudAccountRun, TheFirstRunRegistersAndTheSecondLogsInWithTheKeptSession
     EXPECT_EQ(m_backend.userIdOf(BackendKind::Kii, kDeviceId), userId);
     EXPECT_EQ(ReadPref(Prefs(), "CloudAccount"), kDeviceId);
     EXPECT_FALSE(HasPref(Prefs(), "kiitoken"));
+}
+
+// A player who signs in with the games platform on his first install, and then on a second one:
+// the first install's account takes the platform id, and the second install, once the backend
+// has checked its kit's identity token, enters that account and goes on in it.
+TEST_F(CloudAccountRun, ASecondInstallSignedInWithTheSameGamesPlatformIdGoesOnInTheFirstOnesAccount) {
+    SignedInToTheGamesPlatform(Data());
+    ASSERT_EQ(Run(1500, true), 0) << m_log;  // a fresh install: no games-platform button yet
+    const auto first = m_backend.userIdOf(BackendKind::Kii, kDeviceId);
+    ASSERT_TRUE(first.has_value());
+    const auto verifies = [&] {
+        size_t n = 0;
+        for (const auto& r : m_backend.requests(BackendEndpoint::ServerCode)) n += r.path.find("verify_platform_token") != std::string::npos;
+        return n;
+    };
+
+    // The next start offers the button: the account takes the platform id.
+    ASSERT_EQ(Run(900, true), 0) << m_log;
+    ASSERT_NE(m_log.find("Headless: signs in with the games platform"), std::string::npos) << m_log;
+    ASSERT_NE(m_log.find("Screen state: MapState"), std::string::npos) << "the sign-in entered home";
+    EXPECT_EQ(verifies(), 1u) << "the id was proven before it was bound";
+    EXPECT_EQ(m_backend.userIdOf(BackendKind::Kii, kPlatformId), first) << "the first install's account carries the id";
+    EXPECT_FALSE(m_backend.userIdOf(BackendKind::Kii, kDeviceId).has_value());
+    EXPECT_EQ(ReadPref(Prefs(), "CloudAccount"), kPlatformId);
+    EXPECT_EQ(ReadPref(Prefs(), "KeyGoogleUserId"), kPlatformId);
+    EXPECT_EQ(ReadPref(Prefs(), "SocialLoginType"), "2");
+    const int firstCoins = m_backend.user(BackendKind::Kii, *first)->value("UserCoin", -1);
+    EXPECT_GT(firstCoins, 0) << "the first install's progress is on the backend";
+
+    // A second install: its own account first, then the games platform's on its next start.
+    const fs::path second = SecondData();
+    SignedInToTheGamesPlatform(second);
+    ASSERT_EQ(Run(1500, true, second), 0) << m_log;
+    const auto own = m_backend.userIdOf(BackendKind::Kii, kDeviceId);
+    ASSERT_TRUE(own.has_value()) << "the second install registered an account of its own";
+    EXPECT_NE(own, first);
+    m_backend.clearRequests();
+    ASSERT_EQ(Run(900, true, second), 0) << m_log;
+    ASSERT_NE(m_log.find("Headless: signs in with the games platform"), std::string::npos) << m_log;
+    EXPECT_EQ(verifies(), 1u);
+    EXPECT_EQ(ReadPref(second / "prefs.sqlite", "CloudAccount"), kPlatformId) << "it went on as the first install's account";
+    EXPECT_EQ(m_backend.userIdOf(BackendKind::Kii, kPlatformId), first) << "no second account of that id";
+    EXPECT_TRUE(m_backend.requests(BackendEndpoint::Register).empty());
+
+    // Its next start logs in to that account with the session it kept.
+    m_backend.clearRequests();
+    ASSERT_EQ(Run(600, true, second), 0) << m_log;
+    ASSERT_EQ(m_backend.requests(BackendEndpoint::TokenLogin).size(), 1u);
+    EXPECT_EQ(ReadPref(second / "prefs.sqlite", "CloudAccount"), kPlatformId);
+    EXPECT_TRUE(m_backend.requests(BackendEndpoint::Register).empty());
+    EXPECT_TRUE(m_backend.requests(BackendEndpoint::Login).empty());
 }
 
 }  // namespace

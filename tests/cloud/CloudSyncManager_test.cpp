@@ -165,12 +165,12 @@ TEST_F(CloudSyncManagerTest, ANewAccountTakesEveryFieldsValueAndTheKeysAreTheDec
     const Value values = CloudSyncManager::GetNeedSyncData();
     EXPECT_EQ(values.value("UserCoin", 0), 120);
     EXPECT_EQ(values.value("DisplayName", ""), "Mira");
-    EXPECT_EQ(values.value("RoomGroup11", "absent"), "");
+    EXPECT_FALSE(values.contains("RoomGroup11")) << "an empty text leaves the account's own value";
+    EXPECT_FALSE(values.contains("HeadUrl"));
     const std::vector<std::string> keys = CloudSyncManager::GetSyncKeys();
     ASSERT_EQ(keys.size(), LocalUser::CloudFields().size());
     EXPECT_EQ(keys.front(), "HeadUrl");
     EXPECT_EQ(keys.back(), "RoomGroup11");
-    EXPECT_EQ(values.size(), keys.size());
 }
 
 }  // namespace
