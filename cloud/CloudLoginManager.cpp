@@ -93,9 +93,15 @@ void CloudLoginManager::SetupDeviceId() {
         HighProbableLoseAccount = true;
         SocialLoginManager* social = SocialLoginManager::Instance;
         if (social && social->HasLogined()) {
-            // Not there yet: the bound games-platform id of the social sign-in; the stored name
-            // is the bound account's name, so it stands for it.
-            m_account = stored;
+            m_account = social->GetSocialLoginID();
+            if (m_account.empty()) {
+                // A bound account without an id: the sign-in goes, and the install keeps the
+                // name it last logged in with rather than a blank one.
+                social->CancelSDKLogin();
+                DB::SetInt(AccountAlertKey, 1);
+                Track("LoginTrack:FBLogout");
+                m_account = stored;
+            }
         } else {
             Track("LoginTrack:ChangeAccount");
             m_account = stored;
