@@ -11,6 +11,8 @@
 #include "cloud/CloudServerCodeEntry.h"
 #include "cloud/CloudStore.h"
 #include "cloud/CloudSyncManager.h"
+#include "cloud/CloudTool.h"
+#include "cloud/RequestHelper.h"
 #include "cloud/SocialLoginManager.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
@@ -91,9 +93,15 @@ void CloudLoginManager::SetupDeviceId() {
         HighProbableLoseAccount = true;
         SocialLoginManager* social = SocialLoginManager::Instance;
         if (social && social->HasLogined()) {
-            // Not there yet: the bound games-platform id of the social sign-in; the stored name
-            // is the bound account's name, so it stands for it.
-            m_account = stored;
+            m_account = social->GetSocialLoginID();
+            if (m_account.empty()) {
+                // A bound account without an id: the sign-in goes, and the install keeps the
+                // name it last logged in with rather than a blank one.
+                social->CancelSDKLogin();
+                DB::SetInt(AccountAlertKey, 1);
+                Track("LoginTrack:FBLogout");
+                m_account = stored;
+            }
         } else {
             Track("LoginTrack:ChangeAccount");
             m_account = stored;
@@ -446,23 +454,38 @@ void CloudLoginManager::Update() {
     if (platform::Time::timeAsDouble() - m_uploadStartTime < kUploadDelay) return;
     m_uploadStartTime = 0.0;
     auto user = CurrentUser;
-    user->Item("AppVer", BuildNumber());
-    CloudSyncManager::SetSyncServerObject(user);
-    CloudSyncManager::SyncDataToCloud();
-    if (OnUploadDataToServer) OnUploadDataToServer();
     Action success = std::exchange(m_onUploadSuccess, nullptr);
     Action error = std::exchange(m_onUploadError, nullptr);
+    // Whatever stops the pass before the save is sent, the slot is freed, so that later changes
+    // still travel.
     try {
-        user->Save(std::move(success), std::move(error));
+        user->Item("AppVer", BuildNumber());
+        CloudSyncManager::SetSyncServerObject(user);
+        CloudSyncManager::SyncDataToCloud();
+        if (OnUploadDataToServer) OnUploadDataToServer();
+        user->Save(std::move(success), error);
     } catch (const std::exception& e) {
         GameDebug::LogError(kTag, std::string("the upload could not start: ") + e.what());
         IsUploadingUserData = false;
+        if (error) error();
     }
 }
 
 void CloudLoginManager::RefreshMyPublicData() {
     if (CurrLoginState != CloudLoginState::LoginSuccess) return;
     if (CloudStore* store = CloudStore::Instance) store->RefreshPublicData(CurrentUser, nullptr, nullptr);
+}
+
+void CloudLoginManager::CreateIndex() {
+    const CloudInitializing* settings = CloudInitializing::Instance.get();
+    if (!settings) return;
+    auto request = RequestHelper::GET(settings->Url + "/api/apps/" + CloudTool::EscapePath(settings->AppID) + "/index");
+    CloudInitializing::Run(std::move(request), CloudSecrecy::None,
+                           [](CloudRequestState& outcome, const platform::WebRequest& done) {
+                               if (outcome.IsSuccess()) {
+                                   GameDebug::Log(kTag, "<color=green>index create success!</color>" + std::string(done.text()));
+                               }
+                           });
 }
 
 }  // namespace tovanest

@@ -99,6 +99,8 @@ public:
     void UploadFinished() { IsUploadingUserData = false; }
     void Update();
     void RefreshMyPublicData();
+    // Asks the backend to build its index (GET <base>/api/apps/<app id>/index, no headers).
+    void CreateIndex();
 
     // The installed build's number, as compared with the server record's "AppVer".
     static int BuildNumber();

@@ -131,8 +131,11 @@ TEST_F(CloudAccountRun, TheFirstRunRegistersAndTheSecondLogsInWithTheKeptSession
     EXPECT_FALSE(m_backend.requests(BackendEndpoint::UpdateUser).empty()) << "changes were uploaded";
     const platform::json::Value record = *m_backend.user(BackendKind::Kii, *userId);
     EXPECT_EQ(record.value("AppVer", 0), 10500) << record.dump();
-    EXPECT_FALSE(record.value("Device", std::string()).empty());
-    EXPECT_EQ(record.value("DisplayName", std::string()).rfind("User", 0), 0u);
+    EXPECT_EQ(record.value("Device", std::string()), "Android") << "the platform the device profile reports";
+    const std::string coins = ReadPref(Prefs(), "UserCoin");
+    ASSERT_FALSE(coins.empty());
+    EXPECT_GT(std::stoi(coins), 0) << "the won level paid coins";
+    EXPECT_EQ(record.value("UserCoin", -1), std::stoi(coins)) << "the won level's coins reached the backend";
 
     EXPECT_EQ(ReadPref(Prefs(), "CloudAccount"), kDeviceId);
     EXPECT_FALSE(HasPref(Prefs(), "kiitoken")) << "the session is no plain preference";

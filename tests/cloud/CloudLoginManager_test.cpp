@@ -131,6 +131,17 @@ TEST_F(AccountLoginTest, TheSecretAndTheTokenStayOutOfThePreferencesAndTheLog) {
     EXPECT_EQ(Requests(BackendEndpoint::TokenLogin).size(), 1u);
 }
 
+TEST_F(AccountLoginTest, ALostSessionRegistersAgainAndLogsInToTheSameAccountWithTheSecret) {
+    ASSERT_EQ(Start(), CloudLoginState::LoginSuccess);
+    const std::string first = login->CurrentUser->UserId();
+    platform::SecretStore::remove("kiitoken");
+    ASSERT_EQ(Start(), CloudLoginState::LoginSuccess);
+    EXPECT_EQ(login->CurrentUser->UserId(), first);
+    ASSERT_EQ(Requests(BackendEndpoint::Register).size(), 2u);
+    EXPECT_EQ(Requests(BackendEndpoint::Login).size(), 2u) << "the 409 goes on with the name and the secret";
+    EXPECT_FALSE(platform::SecretStore::get("kiitoken").empty());
+}
+
 TEST_F(AccountLoginTest, ANameTakenWithAnotherSecretGetsANewNameInsteadOfFailing) {
     const std::string device = platform::SystemInfo::deviceUniqueIdentifier();
     const std::string squatter = m_backend.seedUser(m_kind, device, "someone-elses-secret");
