@@ -11,6 +11,8 @@
 #include "play/GameLogic.h"
 #include "board/MatchConfig.h"
 #include "board/TGameFlow.h"
+#include "cloud/GamesPlatformKit.h"
+#include "cloud/SocialLoginManager.h"
 #include "framework/app/App.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/app/State.h"
@@ -114,6 +116,14 @@ T* OpenWindow() {
 bool Press(platform::Button* button) {
     if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->isInteractable()) return false;
     return HeadlessFinger::Tap(button->gameObject());
+}
+
+// A player of the games platform (its kit scripted from the data folder) who is not signed in
+// takes the login window's games-platform button, which a returning install's window offers.
+bool SignsInWithTheGamesPlatform() {
+    const SocialLoginManager* social = SocialLoginManager::Instance;
+    return GamesPlatformKit::Instance().script.AnswerAtOnce && social != nullptr && !social->HasLogined() &&
+           App::installState != App::InstallState::Install;
 }
 
 // The window took the close: it is on its way out.
@@ -1036,9 +1046,16 @@ void Watch() {
     if (AnswerStoreRestored()) return;
     // Once per start screen: a second press while the home is on its way would ask for it again.
     UILogin* login = UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());
-    if (login && login->PlayBtnSettled() && s_playPressedAt != s_stateChanges && Press(login->m_loginBtn.get())) {
-        s_playPressedAt = s_stateChanges;
+    if (!login || !login->PlayBtnSettled() || s_playPressedAt == s_stateChanges) return;
+    if (SignsInWithTheGamesPlatform()) {
+        // The window brings its games-platform button in a moment after the play button.
+        if (Press(login->m_buttonGoogle.get())) {
+            s_playPressedAt = s_stateChanges;
+            platform::Log::info("Headless: signs in with the games platform");
+        }
+        return;
     }
+    if (Press(login->m_loginBtn.get())) s_playPressedAt = s_stateChanges;
 }
 
 }  // namespace

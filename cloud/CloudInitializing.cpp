@@ -13,6 +13,7 @@
 #include "platform/device/Application.h"
 #include "platform/device/Files.h"
 #include "platform/json/Json.h"
+#include "platform/prefs/SecretStore.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Runtime.h"
@@ -120,7 +121,15 @@ std::string CloudInitializing::GetUrlByServerType(CloudServerType kind) const {
     return url;
 }
 
-void CloudInitializing::DetectToken() { Token = DB::GetString(TokenKey); }
+void CloudInitializing::DetectToken() {
+    // A token an older build left in the plain preferences moves into the secret store.
+    if (DB::HasKey(TokenKey)) {
+        const std::string legacy = DB::GetString(TokenKey);
+        DB::DeleteKey(TokenKey);
+        if (!legacy.empty() && !platform::SecretStore::has(TokenKey)) platform::SecretStore::set(TokenKey, legacy);
+    }
+    Token = platform::SecretStore::get(TokenKey);
+}
 
 void CloudInitializing::Log(const CloudRequestState& outcome) {
     if (outcome.ResponseCode == -1) {

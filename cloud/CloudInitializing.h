@@ -51,7 +51,7 @@ public:
     // The base URL for Site and the given kind; empty for a site without an entry and for None.
     // A release build refuses (logs, gives empty) a URL that is not https.
     std::string GetUrlByServerType(CloudServerType kind) const;
-    // Token := the stored "kiitoken" (empty when none is stored).
+    // Token := the "kiitoken" of the platform's secret store (empty when none is kept).
     void DetectToken();
     // Writes the request's log line (tag "Cloud"): for a success the method, status and URL, the
     // kept request text, and in the editor the kept answer. It never holds a token or a password.

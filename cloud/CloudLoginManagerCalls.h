@@ -4,7 +4,8 @@
 
 namespace tovanest {
 
-// What the stand-in CloudLoginManager has been asked, for tests: CloudLoginManagerCalls::Of(&manager).
+// What the login manager has been asked, for tests: CloudLoginManagerCalls::Of(&manager). Every
+// upload request counts, also one the manager drops (not logged in, one already pending).
 struct CloudLoginManagerCounts {
     int UpdateCount = 0;
     int AutoLoginCount = 0;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
@@ -98,7 +99,9 @@ std::string UIContactUs::SupportMailSubject() {
 std::string UIContactUs::SupportMailBody() {
     const LocalUser& user = LocalUser::Current();
     const CloudLoginManager* cloud = CloudLoginManager::Instance;
-    const std::string id = cloud && cloud->LoggedIn ? cloud->NumberId : platform::SystemInfo::deviceUniqueIdentifier();
+    const std::string id = cloud && cloud->IsLogined() && cloud->CurrentUser
+                               ? std::to_string(cloud->CurrentUser->NumberId())
+                               : platform::SystemInfo::deviceUniqueIdentifier();
     const std::string lines[] = {
         "<br/>" + Local("UIContactUs_Title_OnClickSubmit"),
         "<br/>" + Local("UIContactUs_Tip_OnClickSubmit"),

@@ -443,8 +443,13 @@ void UIDevelop::AskThen(const std::string& title, std::function<void()> onConfir
 // and says so.
 void UIDevelop::ClearData() {
     AskThen("Delete All Data?", [] {
-        CloudGameUser::Clear1(
-            CloudGameUser::LoginName,
+        CloudLoginManager* cloud = CloudLoginManager::Instance;
+        if (!cloud || !cloud->IsLogined() || !cloud->CurrentUser) {
+            HomeWindows::ToastText("Delete Data Failed!", 2.0f);
+            return;
+        }
+        cloud->CurrentUser->Clear1(
+            cloud->Account,
             [] {
                 if (TeamManager* team = TeamManager::Instance) team->ClearData();
                 if (RankManager* rank = RankManager::Instance) rank->ClearData();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/util/DateTimeJson.h"
 #include "framework/util/Singleton.h"
 #include "platform/json/ConverterFwd.h"
 #include "platform/json/Record.h"
@@ -13,15 +14,6 @@
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
 #include "player/GameItem.h"
-
-namespace platform::json {
-// A date read and written as its ticks (100-nanosecond units since 0001-01-01); read as UTC.
-template<>
-struct Converter<platform::DateTime> {
-    static void write(const platform::DateTime& v, Value& out);
-    static bool read(const Value& in, platform::DateTime& v);
-};
-}  // namespace platform::json
 
 namespace tovanest {
 

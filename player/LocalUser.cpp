@@ -3,6 +3,8 @@
 #include <any>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/FireBaseDimension.h"
@@ -373,7 +375,7 @@ std::span<const LocalUser::SyncField> LocalUser::CloudFields() {
         {{"AvailabeStage", M::Customer, M::Customer}, &LocalUser::AvailabeStage},
         {{"PiggyLevel", M::UseBetter, M::UseBetter}, &LocalUser::PiggyLevel},
         {{"PiggyPassStage", M::UseClient, M::UseBetter}, &LocalUser::PiggyPassStage},
-        {{"SevenDayProgress", M::UseBetter, M::UseBetter}, &LocalUser::SevenDayProgress},
+        {{"SevenDayProgress", M::UseBetter, M::UseBetter}, &LocalUser::SevenDayProgress, "7DayRewardProgress"},
         {{"UserCoin", M::UseClient, M::Mix}, &LocalUser::Coins},
         {{"UserMoney", M::UseClient, M::Mix}, &LocalUser::Money},
         {{"AchievementPoint", M::UseClient, M::UseBetter}, &LocalUser::AchievementPoint},
@@ -399,6 +401,26 @@ std::span<const LocalUser::SyncField> LocalUser::CloudFields() {
         {{"RoomGroup11", M::Customer, M::Customer}, &LocalUser::RoomGroup11},
     };
     return fields;
+}
+
+std::vector<CloudSyncManager::SyncTag> LocalUser::CloudSyncTags() {
+    std::vector<CloudSyncManager::SyncTag> tags;
+    for (const SyncField& f : CloudFields()) {
+        CloudSyncManager::SyncTag tag;
+        tag.Key = f.tag.Key;
+        tag.ToServer = f.tag.ToServer;
+        tag.ToClient = f.tag.ToClient;
+        std::visit(
+            [&](auto member) {
+                using Field = std::remove_reference_t<decltype(this->*member)>;
+                tag.CacheField.Get = [this, member]() -> SyncCacheField::Value { return this->*member; };
+                tag.CacheField.Set = [this, member](const SyncCacheField::Value& v) { this->*member = std::get<Field>(v); };
+            },
+            f.field);
+        if (f.storedKey != nullptr) tag.CacheField.AlsoStoredUnder = f.storedKey;
+        tags.push_back(std::move(tag));
+    }
+    return tags;
 }
 
 }  // namespace tovanest

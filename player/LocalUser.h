@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "cloud/CloudSyncManager.h"
 
@@ -139,13 +140,22 @@ public:
     void RefreshTodayAdsCount();
 
     // ---- the cloud save's declaration ----
-    // A field that travels in the cloud record; slot fields hold nothing here: converters of the
-    // sync put other stores' texts under their keys.
+    // A field that travels in the cloud record, in declaration order (the order of every sync
+    // pass); slot fields hold nothing here: converters of the sync put other stores' texts under
+    // their keys. `storedKey` names the record's own stored key when it is not the cloud key.
     struct SyncField {
-        CloudSyncManager::SyncTag tag;
+        struct Tag {
+            const char* Key;
+            SyncMode ToServer;
+            SyncMode ToClient;
+        } tag;
         std::variant<int LocalUser::*, std::string LocalUser::*> field;
+        const char* storedKey = nullptr;
     };
     static std::span<const SyncField> CloudFields();
+    // The declaration with this record's fields reached in place, as the sync registers them
+    // (CloudSyncManager::SetSyncLocalObject).
+    std::vector<CloudSyncManager::SyncTag> CloudSyncTags();
 
 private:
     // The coin and money reports and the upload, in their order.

@@ -21,7 +21,9 @@
 #include "board/MatchConfig.h"
 #include "board/TGameFlow.h"
 #include "board_view/PooledBlockView.h"
+#include "cloud/CloudHeadImages.h"
 #include "cloud/CloudLoginManager.h"
+#include "cloud/GamesPlatformKit.h"
 #include "cloud/CloudStore.h"
 #include "cloud/SocialLoginManager.h"
 #include "cloud/SocialNetworkKit.h"
@@ -355,6 +357,14 @@ const TovanesteApp::Step TovanesteApp::kInitAppSteps[] = {
      [](TovanesteApp& app) {
          if (!app.m_cloudStore) app.m_cloudStore = std::make_unique<CloudStore>();
          if (!app.m_cloudLogin) app.m_cloudLogin = std::make_unique<CloudLoginManager>();
+         if (!app.m_cloudHeads) app.m_cloudHeads = std::make_unique<CloudHeadImages>();
+         if (!app.m_social) {
+             app.m_social = std::make_unique<SocialLoginManager>();
+             if (const platform::Runtime* runtime = platform::Runtime::tryCurrent(); runtime && App::DeveloperBuild()) {
+                 GamesPlatformKit::Instance().LoadDeveloperFile(runtime->options().dataDir);
+             }
+         }
+         SocialLoginManager::SetPlayerNickName = [](const std::string& name) { LocalUser::Current().SetNickName(name); };
      }},
     {"step sequencer",
      [](TovanesteApp& app) {

@@ -17,6 +17,8 @@ namespace tovanest {
 class BundleRequest;
 class CloudLoginManager;
 class CloudStore;
+class CloudHeadImages;
+class SocialLoginManager;
 class CountDownManager;
 class FlowManager;
 class IBundleRequestState;
@@ -130,6 +132,9 @@ private:
     std::unique_ptr<FlowManager> m_flows;
     std::unique_ptr<CloudStore> m_cloudStore;
     std::unique_ptr<CloudLoginManager> m_cloudLogin;
+    // After the cloud login, which they listen to and outlive not.
+    std::unique_ptr<CloudHeadImages> m_cloudHeads;
+    std::unique_ptr<SocialLoginManager> m_social;
     std::unique_ptr<VedidEdadedovAnalytics> m_thirdAnalytics;
     // A deque: an action may push another while it runs without moving the one running.
     std::deque<std::function<void()>> m_unExceptFlow;

@@ -15,6 +15,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/SocialLoginManager.h"
 #include "cloud/SocialLoginManagerCalls.h"
+#include "tests/cloud/SocialSignInWorld.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
@@ -48,7 +49,7 @@ protected:
         LocalizationManager::LoadLocal();
         QuilloraPlugin::RuntimeInit();
         GameAudioManager::Init(std::make_unique<TovanestAudioController>());
-        social = std::make_unique<SocialLoginManager>();
+        social = std::make_unique<testing::SocialSignInWorld>();
         Board::Reset();
     }
     ~SettingPageTest() override {
@@ -87,7 +88,7 @@ protected:
     }
 
     testing::RecordingLoader& loader;
-    std::unique_ptr<SocialLoginManager> social;
+    std::unique_ptr<testing::SocialSignInWorld> social;
 };
 
 TEST_F(SettingPageTest, WithoutAPageNothingIsBuiltAndTheFaultIsLogged) {
@@ -186,7 +187,8 @@ TEST_F(SettingPageTest, TheSignInButtonIsGoogleOnlyAndGreyOnceSignedIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         loader.Skin = *c.edition;
-        social->SetSignedIn(c.signedIn);
+        if (c.signedIn == 2) social->SignIn();
+        else social->SignOut();
         Board::Reset();
         Build();
         EXPECT_TRUE(Board::m_buttonGoogle->gameObject().activeSelf());
@@ -200,15 +202,15 @@ TEST_F(SettingPageTest, ASignInFromThePageRedrawsOnSuccessAndAsksNothingWhenSign
     loader.Skin = AppSkin::Solvane();
     Build();
     Press(Board::m_buttonGoogle);
-    ASSERT_EQ(social->PendingPlatform(), 2);
+    ASSERT_TRUE(social->KitAsked()) << "the games platform signs in";
     social->Answer(true);
-    social->Update();
+    social->social->Update();
     EXPECT_EQ(SpriteOf(platform::Ref<platform::UiImage>(Board::m_buttonGoogle->gameObject().getComponent<platform::UiImage>())),
               "c_btn_grey");
 
-    const int logins = SocialLoginManagerCalls::Of(social.get()).LoginCount;
+    const int logins = SocialLoginManagerCalls::Of(social->social.get()).LoginCount;
     Press(Board::m_buttonGoogle);
-    EXPECT_EQ(SocialLoginManagerCalls::Of(social.get()).LoginCount, logins) << "signed in: only the toast";
+    EXPECT_EQ(SocialLoginManagerCalls::Of(social->social.get()).LoginCount, logins) << "signed in: only the toast";
     Step(2);
     auto* tips = manager->Get<UIGameTips>();
     ASSERT_NE(tips, nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
 #include "framework/app/App.h"
 #include "framework/app/AppSkin.h"
@@ -134,10 +135,11 @@ TEST_F(SideWindowTest, TheSupportMailCarriesThePlayersFactsAndNothingInItCanAddA
     EXPECT_TRUE(body.ends_with(rule + "<br/>" + Local("UIContactUs_End_OnClickSubmit") + "\n<br/>\n")) << body;
 
     CloudLoginManager cloud;
-    cloud.NumberId = "80012345";
+    cloud.CurrentUser->HeadPars.ServerType = CloudServerType::Quillora;
+    cloud.CurrentUser->NumberId(80012345);
     EXPECT_NE(UIContactUs::SupportMailBody().find("<br/>ID:" + platform::SystemInfo::deviceUniqueIdentifier() + "\n"), std::string::npos)
         << "not logged in: the device";
-    cloud.LoggedIn = true;
+    cloud.CurrLoginState = CloudLoginState::LoginSuccess;
     EXPECT_NE(UIContactUs::SupportMailBody().find("<br/>ID:80012345\n"), std::string::npos) << "logged in: the account";
 }
 

@@ -20,6 +20,7 @@
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "cloud/CloudGameUser.h"
+#include "cloud/CloudInitializing.h"
 #include "cloud/CloudLoginManager.h"
 #include "cloud/CloudLoginManagerCalls.h"
 #include "framework/app/RemoteServerType.h"
@@ -33,6 +34,9 @@
 #include "home/app/TovanesteApp.h"
 #include "home/DebugSwitch.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/web/ScriptedTransport.h"
+#include "platform/web/Web.h"
 #include "shop/EndlessRewardsManager.h"
 #include "platform/device/Log.h"
 #include "platform/json/Json.h"
@@ -71,7 +75,6 @@ protected:
         league = std::make_unique<ChampionLeagueManager>();
         team = std::make_unique<TeamManager>();
         rank = std::make_unique<RankManager>();
-        CloudGameUser::Reset();
         Timer::Reset();
         m_clock = host.runtime().registerPhaseHook(platform::Phase::Update, [] {
             Timer::AdvanceClocks(platform::Time::deltaTime());
@@ -90,7 +93,6 @@ protected:
         MessageCenter::Instance().ClearMessage();
         host.runtime().unregisterPhaseHook(m_clock);
         Timer::Reset();
-        CloudGameUser::Reset();
         QuilloraPlugin::Reset();
         App::developMode = false;
         LocalUser::Current() = LocalUser{};
@@ -192,13 +194,35 @@ TEST_F(DeveloperPanelTest, TheLeagueStageSetsItsRoundStage) {
 }
 
 TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) {
+    // A logged-in account on a scripted backend: the first clear is refused, the second done.
+    auto& holder = host.runtime().scene().createObject("CloudSettings");
+    auto& settings = holder.addComponent<CloudInitializing>();
+    Step(1);
+    settings.ServerType = CloudServerType::Kii;
+    settings.Url = "http://backend.test/kii";
+    settings.AppID = "app";
+    const std::string clear = "http://backend.test/kii/api/apps/app/server-code/versions/current/clear_user1";
+    platform::Web::scripted().on("POST", clear, platform::ScriptedAnswer::respond(500, "{}"));
+    platform::Web::scripted().on("POST", clear, platform::ScriptedAnswer::respond(200, "{}"));
+    auto signIn = [&] {
+        cloud->CurrLoginState = CloudLoginState::LoginSuccess;
+        cloud->Account = "device-account";
+        cloud->CurrentUser = CloudGameUser::Make();
+        cloud->CurrentUser->HeadPars.ServerType = CloudServerType::Kii;
+        cloud->CurrentUser->UserId("u1");
+    };
+    signIn();
     DB::SetInt("AvailabeStage", 12);
     UIDevelop* panel = Open();
     ASSERT_NE(panel, nullptr);
     Press(*panel, "ButtonClearData");
     Confirm();
-    ASSERT_TRUE(CloudGameUser::Pending());
-    CloudGameUser::Answer(false);
+    std::vector<platform::ScriptedRequestLog> clears;
+    for (const auto& r : platform::Web::scripted().requests()) {
+        if (r.url == clear) clears.push_back(r);
+    }
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_NE(clears[0].body.value_or("").find("\"loginName\":\"device-account\""), std::string::npos);
     Step(2);
     EXPECT_EQ(Toast(), "Delete Data Failed!");
     EXPECT_EQ(DB::GetInt("AvailabeStage", 0), 12) << "nothing local is lost";
@@ -209,9 +233,9 @@ TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) 
     Step(30);
     panel = Open();
     ASSERT_NE(panel, nullptr);
+    signIn();
     Press(*panel, "ButtonClearData");
     Confirm();
-    CloudGameUser::Answer(true);
     Step(1);
     EXPECT_EQ(Toast(), "Delete Data Success!");
     EXPECT_FALSE(DB::HasKey("AvailabeStage"));

@@ -1,7 +1,8 @@
 // The save-progress window on the game's own template: its text for a possibly lost account, the
 // back key below and from stage 4, the save-progress and waiting panels, and the sign-in: the
 // one-time reward, a second sign-in only closing, and the failure box. Presses go through the
-// canvas by path; the social sign-in is the scriptable stand-in.
+// canvas by path; the social sign-in runs on the games-platform kit stand-in, whose adapter stands
+// behind the window's buttons once the install signed in with the games platform.
 #include "home/UILoginFacebook.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "cloud/CloudLoginManager.h"
 #include "cloud/SocialLoginManager.h"
+#include "tests/cloud/SocialSignInWorld.h"
 #include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/scene/SceneObject.h"
@@ -48,7 +50,7 @@ protected:
     }
     bool MaskShown() const { return window->m_LoadingMask->gameObject().activeSelf(); }
 
-    SocialLoginManager social;
+    testing::SocialSignInWorld social{true};
     UILoginFacebook* window = nullptr;
 };
 
@@ -101,7 +103,7 @@ TEST_F(SaveProgressWindowTest, TheSaveProgressPanelScalesInAndTheWaitPanelReplac
     EXPECT_FLOAT_EQ(window->m_saveProgressPanel->localScale().x, 1.0f);
 
     Click(*window, "LoadingMask/SaveProgressPanel/ButtonFacebook");
-    EXPECT_EQ(social.PendingPlatform(), 0);
+    EXPECT_TRUE(social.KitAsked());
     EXPECT_TRUE(MaskShown());
     EXPECT_FALSE(window->m_saveProgressPanel->gameObject().activeSelf());
     EXPECT_TRUE(window->m_textWaiting->gameObject().activeSelf());
@@ -111,18 +113,17 @@ TEST_F(SaveProgressWindowTest, TheFirstSignInPaysTheRewardAndALaterOneOnlyCloses
     GameRewardManager rewards;
     Pop();
     window->OnClickAppleLogin();
-    EXPECT_EQ(social.PendingPlatform(), 1);
+    EXPECT_TRUE(social.KitAsked());
     social.Answer(true);
-    social.Update();
+    social.social->Update();
     EXPECT_FALSE(MaskShown());
     EXPECT_EQ(LocalUser::Current().GotLoginCoin, 1);
     EXPECT_EQ(DB::GetInt("GotLoginCoin", 0), 1);
     EXPECT_EQ(LocalUser::Current().Money, 200) << "granted through the reward reveal";
 
-    social.SetSignedIn(-1);
+    social.SignOut();
     window->OnClickFBLogin();
-    social.Answer(true);
-    social.Update();
+    social.social->Update();
     Step(4);
     EXPECT_EQ(window->State, WindowState::Hide) << "paid already: the window just closes";
     EXPECT_EQ(LocalUser::Current().Money, 200);
@@ -132,7 +133,7 @@ TEST_F(SaveProgressWindowTest, AFailedSignInShowsTheFailureBox) {
     Pop();
     window->OnClickFBLogin();
     social.Answer(false);
-    social.Update();
+    social.social->Update();
     EXPECT_FALSE(MaskShown());
     EXPECT_EQ(LocalUser::Current().GotLoginCoin, 0);
     UIMessageBox* box = manager->Get<UIMessageBox>(UIWindowManager::GetWindowName<UIMessageBox>());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cloud/SocialLoginManager.h"
+#include "tests/cloud/SocialSignInWorld.h"
 #include "framework/app/App.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/Timer.h"
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(Shown(login->m_buttonGoogle));
     }
 
-    SocialLoginManager social;
+    testing::SocialSignInWorld social;
     UILogin* login = nullptr;
     int entered = 0;
 
@@ -98,7 +99,8 @@ TEST_F(LoginWindowTest, ThePlayButtonComesInAsThePlayerStands) {
         login->Show(true);
         Step(4);
         App::installState = c.player == Player::FreshInstall ? App::InstallState::Install : App::InstallState::Normal;
-        social.SetSignedIn(c.player == Player::SignedIn ? UILogin::kGoogle : -1);
+        if (c.player == Player::SignedIn) social.SignIn();
+        else social.SignOut();
         const platform::Vector3 googlePlace = login->m_buttonGoogle->transform().localPosition();
 
         login->ShowPlayBtn();
@@ -130,13 +132,13 @@ TEST_F(LoginWindowTest, AGoogleSignInEntersTheHomeScreen) {
     Click(*login, "BtnGoogle");
     EXPECT_TRUE(MaskShown()) << "waiting for the sign-in";
     EXPECT_TRUE(login->m_TextWaiting->gameObject().activeSelf());
-    EXPECT_EQ(social.PendingPlatform(), UILogin::kGoogle);
+    EXPECT_TRUE(social.KitAsked()) << "the games platform signs in";
     Step(1, 1.0f);
     EXPECT_LT(login->m_TextWaiting->color().a, 1.0f) << "the waiting text fades";
     EXPECT_EQ(entered, 0);
 
     social.Answer(true);
-    social.Update();
+    social.social->Update();
     EXPECT_EQ(entered, 1);
     EXPECT_FALSE(MaskShown());
     EXPECT_FALSE(login->m_loginBtn->interactable());
@@ -147,7 +149,7 @@ TEST_F(LoginWindowTest, AFailedSignInShowsTheBoxAndThePlayerMayTryAgain) {
     ShowGuestButtons();
     Click(*login, "BtnGoogle");
     social.Answer(false);
-    social.Update();
+    social.social->Update();
     EXPECT_EQ(entered, 0);
     EXPECT_FALSE(MaskShown());
     UIMessageBox* box = manager->Get<UIMessageBox>(UIWindowManager::GetWindowName<UIMessageBox>());
@@ -165,7 +167,7 @@ TEST_F(LoginWindowTest, AFailedSignInShowsTheBoxAndThePlayerMayTryAgain) {
     login->OnClickGoogleLogin();
     EXPECT_TRUE(MaskShown());
     social.Answer(true);
-    social.Update();
+    social.social->Update();
     EXPECT_EQ(entered, 1);
 }
 

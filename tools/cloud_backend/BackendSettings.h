@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace cloud_backend {
@@ -24,6 +25,10 @@ struct BackendSettings {
     std::int64_t firstNumId = 10000001;
     // The server clock at start, milliseconds since 1970-01-01 00:00 UTC (2030-01-01 00:00).
     std::int64_t clockMs = 1893456000000;
+    // The games platform's identity tokens this backend takes as proof of a player id (token ->
+    // player id): what the platform's own check would answer for them. Empty: no token proves
+    // anything.
+    std::map<std::string, std::string> platformTokens;
     // One line per answered request ("POST /kii/api/apps/<app>/users 201"); never a header
     // value or a body, so no token or password. Called on the server's threads. May be empty.
     std::function<void(const std::string&)> log;

@@ -866,6 +866,19 @@ Answer CloudBackend::Impl::serverCode(Realm& realm, const std::string& caller, c
         if (realm.findUser(other) == nullptr) return Answer::Error(404, "USER_NOT_FOUND", "no such user");
         return Answer::Json(200, Value::object());
     }
+    if (name == "verify_platform_token") {
+        const Value* token = params.contains("token") ? &params["token"] : nullptr;
+        const auto proven = token != nullptr && token->is_string() ? settings.platformTokens.find(token->get<std::string>())
+                                                                    : settings.platformTokens.end();
+        if (proven == settings.platformTokens.end()) {
+            return Answer::Error(403, "INVALID_PLATFORM_TOKEN", "the games platform did not issue this identity token");
+        }
+        Value answer{{"id", proven->second}};
+        if (User* holder = realm.findLogin(proven->second); holder != nullptr && holder->id != caller) {
+            answer["access_token"] = newToken(realm, holder->id);
+        }
+        return Answer::Json(200, std::move(answer));
+    }
     return Answer::Error(404, "ENDPOINT_NOT_FOUND", "no such server code");
 }
 

@@ -43,6 +43,10 @@ namespace cloud_backend {
 //    their user record and all their records) and answer {}; a "userid" or "loginName" naming
 //    another account is refused with 403 and erases nothing. "del_friend" answers {} for an "id"
 //    naming another existing user.
+//    "verify_platform_token" takes {"token": a games-platform identity token} and answers the
+//    player id it proves, {"id": ...} (BackendSettings::platformTokens), adding
+//    "access_token", a session of the account whose login name is that id, when such an
+//    account exists and is not the caller; a token it does not know is refused with 403.
 //
 // Every member is thread-safe. Seeds and reads use the JSON of the platform (platform/json).
 class CloudBackend {

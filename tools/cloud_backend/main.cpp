@@ -2,7 +2,7 @@
 // kinds until it is killed (SIGTERM or SIGINT). One line per answered request goes to stderr.
 //
 //   tovanest_cloud_backend [--app-id ID] [--app-key KEY] [--file-app-id ID] [--email-suffix S]
-//                          [--clock-ms MS] [--no-file-server]
+//                          [--clock-ms MS] [--no-file-server] [--platform-token TOKEN=ID ...]
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +29,15 @@ int main(int argc, char** argv) {
         else if (arg == "--email-suffix") settings.emailSuffix = value();
         else if (arg == "--clock-ms") settings.clockMs = std::strtoll(value().c_str(), nullptr, 10);
         else if (arg == "--no-file-server") settings.fileServer = false;
+        else if (arg == "--platform-token") {
+            const std::string pair = value();
+            const auto eq = pair.find('=');
+            if (eq == std::string::npos || eq == 0 || eq + 1 == pair.size()) {
+                std::cerr << "tovanest_cloud_backend: --platform-token takes TOKEN=ID\n";
+                return 2;
+            }
+            settings.platformTokens[pair.substr(0, eq)] = pair.substr(eq + 1);
+        }
         else {
             std::cerr << "tovanest_cloud_backend: unknown option " << arg << "\n";
             return 2;

@@ -228,7 +228,8 @@ TEST_F(Shell, FrameOrder) {
     ASSERT_NE(GameUserItemManager::Instance, nullptr);  // made by the start screen
     GameUserItemManager& items = *GameUserItemManager::Instance;
     HeartManager::LoadedHeart = true;
-    SocialLoginManager social;
+    ASSERT_NE(SocialLoginManager::Instance, nullptr);  // made with the cloud objects
+    SocialLoginManager& social = *SocialLoginManager::Instance;
     ASSERT_NE(EndlessRewardsManager::Instance, nullptr);  // made by the start screen
     ASSERT_NE(BeginnerMoneyGiftManager::Instance, nullptr);
     EndlessRewardsManager& endless = *EndlessRewardsManager::Instance;

@@ -32,6 +32,7 @@ protected:
 
     BackendSettings Settings() {
         BackendSettings s;
+        s.platformTokens = {{"kit-token-g7", "g-player-7"}, {"kit-token-g8", "g-player-8"}};
         s.log = [this](const std::string& line) {
             std::lock_guard lock(linesMutex);
             lines.push_back(line);
@@ -211,6 +212,44 @@ TEST_P(CloudBackendOwnership, ServerCodesTakeTheirTargetFromTheToken) {
     EXPECT_FALSE(backend.user(GetParam(), annId)->contains("coins"));
     EXPECT_EQ(backend.user(GetParam(), annId)->value("loginName", ""), "ann");
     EXPECT_TRUE(backend.records(GetParam(), "Rank").empty());
+}
+
+TEST_P(CloudBackendOwnership, APlatformTokenProvesItsIdAndOpensOnlyTheAccountOfThatId) {
+    const std::string device = Account("device-1");
+    const std::string code = "/server-code/versions/current/verify_platform_token";
+
+    // No account carries the id yet: the id alone, no session.
+    auto fresh = client.call("POST", code, device, R"({"token":"kit-token-g7"})");
+    ASSERT_EQ(fresh.status, 200);
+    EXPECT_EQ(fresh.body, R"({"id":"g-player-7"})");
+
+    // An account carries it: a session of that account, which reaches that account's record.
+    ASSERT_EQ(client.registerUser("g-player-7", "held-by-the-other-install").status, 201);
+    const std::string holderId = *backend.userIdOf(GetParam(), "g-player-7");
+    auto held = client.call("POST", code, device, R"({"token":"kit-token-g7"})");
+    ASSERT_EQ(held.status, 200);
+    auto answer = platform::json::parse(held.body);
+    ASSERT_TRUE(answer && answer->is_object());
+    EXPECT_EQ(answer->value("id", ""), "g-player-7");
+    const std::string session = answer->value("access_token", "");
+    ASSERT_FALSE(session.empty());
+    EXPECT_EQ(client.call("GET", "/users/" + holderId, session).status, 200);
+
+    // The holder asking for its own id gets no second session.
+    EXPECT_EQ(client.call("POST", code, session, R"({"token":"kit-token-g7"})").body, R"({"id":"g-player-7"})");
+
+    struct Bad {
+        const char* params;
+        int status;
+    };
+    for (const Bad& bad : {Bad{R"({"token":"guessed"})", 403}, Bad{R"({"token":""})", 403}, Bad{R"({"token":7})", 403},
+                           Bad{R"({"id":"g-player-7"})", 403}, Bad{"[]", 400}}) {
+        SCOPED_TRACE(bad.params);
+        auto refused = client.call("POST", code, device, bad.params);
+        EXPECT_EQ(refused.status, bad.status);
+        EXPECT_EQ(refused.body.find("access_token"), std::string::npos);
+    }
+    EXPECT_EQ(client.call("POST", code, "", R"({"token":"kit-token-g7"})").status, 401) << "a caller with a session only";
 }
 
 TEST_P(CloudBackendOwnership, TheFileServerRowGivesNoKeyAndATokenForTheCallersOwnFiles) {
