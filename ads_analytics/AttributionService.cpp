@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ads_analytics/AnalyticsStream.h"
 #include "framework/app/App.h"
 #include "platform/json/Document.h"
 
@@ -48,6 +49,7 @@ void AttributionService::DeliverInstallData(const InstallData& data) {
 }
 
 void AttributionService::TrackEvent(std::string name, std::map<std::string, std::string> values) {
+    if (AnalyticsStream::IsOpen()) AnalyticsStream::Record("Attribution", "event", name, {values.begin(), values.end()});
     s_events.push_back(TrackedEvent{std::move(name), std::move(values)});
 }
 

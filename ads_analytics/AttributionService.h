@@ -42,7 +42,7 @@ public:
     static InstallData OrganicInstallData() { return {{"af_status", "Organic"}, {"is_first_launch", "true"}}; }
 
     // A named in-app event with its values. Not there yet: the kit; the event is only kept in
-    // TrackedEvents().
+    // TrackedEvents() and handed to the analytics stream.
     struct TrackedEvent {
         std::string name;
         std::map<std::string, std::string> values;

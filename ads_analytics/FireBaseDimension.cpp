@@ -1,16 +1,23 @@
 #include "ads_analytics/FireBaseDimension.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "ads_analytics/AnalyticsStream.h"
 #include "ads_analytics/FireBaseDimensionCalls.h"
+#include "ads_analytics/FirebaseInstallations.h"
+#include "ads_analytics/FirebaseMessaging.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
 #include "framework/services/CloudFlag.h"
 #include "framework/services/GameDebug.h"
+#include "platform/device/Log.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/text/DateTime.h"
 #include "platform/text/Guid.h"
+#include "platform/text/Numbers.h"
 #include "platform/time/Time.h"
 
 namespace tovanest {
@@ -35,9 +42,42 @@ int PurchaseLevel(float total) {
 
 FireBaseDimension::FireBaseDimension() : m_queue(MaxWaiting) {}
 
-FireBaseDimension::~FireBaseDimension() { FireBaseDimensionCalls::Forget(this); }
+FireBaseDimension::~FireBaseDimension() {
+    *m_self = nullptr;
+    FireBaseDimensionCalls::Forget(this);
+}
 
-void FireBaseDimension::RequestInstanceToken() { ++FireBaseDimensionCalls::Of(this).InstanceTokenRequests; }
+void FireBaseDimension::PrintInstanceID() {
+    ++FireBaseDimensionCalls::Of(this).InstanceTokenRequests;
+    std::weak_ptr<FireBaseDimension*> self = m_self;
+    FirebaseInstallations::GetTokenAsync(true, [self](const FirebaseInstallations::Result& result) {
+        const auto held = self.lock();
+        if (!held || *held == nullptr || result.faulted || result.cancelled) return;
+        (*held)->InstanceToken = result.token;
+    });
+}
+
+void FireBaseDimension::OnMessageReceived(const std::string& message) {
+    platform::Log::info(std::string(Tag) + ": Received a new message: " + message);
+}
+
+std::string FireBaseDimension::InstallUserId() {
+    if (!platform::Prefs::hasKey(kUserIdKey)) platform::Prefs::setString(kUserIdKey, platform::Guid::newGuid());
+    return platform::Prefs::getString(kUserIdKey);
+}
+
+int FireBaseDimension::MinutesSinceRegistration() {
+    if (m_regDay == 0 && platform::Prefs::hasKey("RegDay")) {
+        int64_t ticks = 0;
+        if (platform::tryParseInt64(platform::Prefs::getString("RegDay"), ticks) && ticks > 0 &&
+            ticks <= platform::DateTime::MaxTicks) {
+            m_regDay = ticks;
+        }
+    }
+    if (m_regDay == 0) return 0;
+    const platform::DateTime registered(m_regDay, platform::DateTimeKind::Local);
+    return static_cast<int>((platform::DateTime::now() - registered).totalMinutes());
+}
 
 void FireBaseDimension::Queue(Event event) {
     // Room for "LT" and "Lv" now, so that the frame that submits the event allocates nothing.
@@ -61,7 +101,7 @@ void FireBaseDimension::LogEvent(std::string_view name, Parameters parameters) {
     event.name = std::move(eventName);
     event.parameters = std::move(parameters);
     event.abGroup = App::ABUser;
-    event.minutesSinceRegistration = App::PlayMinutes;
+    event.minutesSinceRegistration = MinutesSinceRegistration();
     event.stage = playerStage != nullptr ? playerStage() : kFreshPlayerStage;
     Queue(std::move(event));
 }
@@ -80,7 +120,7 @@ void FireBaseDimension::LogOnceStepEvent(std::string_view name) {
                         {"Step", std::to_string(m_progressStep)},
                         {"StepName", stepName}};
     event.abGroup = App::ABUser;
-    event.minutesSinceRegistration = App::PlayMinutes;
+    event.minutesSinceRegistration = MinutesSinceRegistration();
     event.stage = playerStage != nullptr ? playerStage() : kFreshPlayerStage;
     event.open = App::OpenAppCount;
     Queue(std::move(event));
@@ -91,14 +131,14 @@ void FireBaseDimension::LogOnceStepEvent(std::string_view name) {
 void FireBaseDimension::SetUserProperty(std::string_view key, std::string_view value) {
     if (state != 0) return;
     m_userProperties.insert_or_assign(std::string(key), std::string(value));
+    AnalyticsStream::Record(Tag, "user_property", key, {{"value", std::string(value)}});
 }
 
 void FireBaseDimension::Init(std::function<void()> onSuccess) {
     if (m_initAsked) return;
     m_initAsked = true;
     m_onSuccess = std::move(onSuccess);
-    if (!platform::Prefs::hasKey(kUserIdKey)) platform::Prefs::setString(kUserIdKey, platform::Guid::newGuid());
-    m_userId = platform::Prefs::getString(kUserIdKey);
+    m_userId = InstallUserId();
     GameDebug::Log(Tag, "Start Init");
     CheckDependencies();
 }
@@ -134,6 +174,8 @@ void FireBaseDimension::Started() {
     CloudFlag::Instance().LoadServerFlag("", std::move(m_onSuccess));
     m_onSuccess = nullptr;
     GameDebug::Log(Tag, "init success");
+    // Push messaging, once per run, as soon as the family is ready (not in a frame of its own).
+    if (!m_initMessaging) InitMessaging();
 }
 
 void FireBaseDimension::Update() {
@@ -145,9 +187,26 @@ void FireBaseDimension::Update() {
         next->parameters.emplace_back("LT", std::to_string(App::LT));
         if (!IsLevelEvent(next->name)) next->parameters.emplace_back("Lv", std::to_string(next->stage));
         GameDebug::Log(kQueueTag, next->name);
+        AnalyticsStream::Record(Tag, "event", next->name, next->parameters);
         m_queue.MarkSent();
     }
     m_lastSumbitTime = now;
+}
+
+void FireBaseDimension::InitMessaging() {
+    m_initMessaging = true;
+    try {
+        FirebaseMessaging::SetTokenRegistrationOnInitEnabled(true);
+        std::weak_ptr<FireBaseDimension*> self = m_self;
+        FirebaseMessaging::AddTokenReceived([self](const std::string& token) {
+            if (const auto held = self.lock(); held && *held) (*held)->OnTokenReceived(token);
+        });
+        FirebaseMessaging::AddMessageReceived([self](const std::string& message) {
+            if (const auto held = self.lock(); held && *held) (*held)->OnMessageReceived(message);
+        });
+    } catch (const std::exception& e) {
+        GameDebug::LogError(Tag, std::string("FirebaseMessaging Error:") + e.what());
+    }
 }
 
 }  // namespace tovanest

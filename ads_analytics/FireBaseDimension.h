@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,9 +21,12 @@ namespace tovanest {
 // funnel steps remembered on the device ("FirebaseOnceEvent"). Init starts the family: the
 // dependency check (the remote-configuration kit's status), the user properties, then the remote
 // flags' fetch, after which `onSuccess` runs.
+// Once the family is ready it also sets up push messaging (token registration and the token and
+// message handlers), once per run.
 // Not there yet: the service family's own kit; sending only marks an event sent in Events() (with the
-// parameters added at submission), user properties are only kept in UserProperties(), and
-// push messaging is not set up.
+// parameters added at submission) and hands it to the analytics stream, and user properties are
+// only kept in UserProperties() (and the stream); messaging and installation tokens are the
+// recording stand-ins FirebaseMessaging and FirebaseInstallations.
 class FireBaseDimension {
 public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
@@ -70,12 +74,25 @@ public:
     FireBaseDimension();
     ~FireBaseDimension();
 
-    // The service's installation token and messaging token (empty until known); never logged.
-    // Not there yet: the service's kit; the tokens stay as they are set and a token request is
-    // only counted.
+    // The service's installation token and messaging token (empty until known); never logged and
+    // never sent anywhere by the facade.
     std::string InstanceToken;
     std::string MessageToken;
-    void RequestInstanceToken();
+    // Asks for the installation token with a forced refresh; a request that completes without
+    // fault or cancellation stores it in InstanceToken.
+    void PrintInstanceID();
+    void RequestInstanceToken() { PrintInstanceID(); }
+    // The messaging handlers: the latest token is kept; a message is written to the log.
+    void OnTokenReceived(const std::string& token) { MessageToken = token; }
+    void OnMessageReceived(const std::string& message);
+    bool MessagingSetUp() const { return m_initMessaging; }
+
+    // The random identifier of this install, made once and stored: the user id the analytics
+    // services are given in place of the device's identifier.
+    static std::string InstallUserId();
+    // Whole minutes from the stored registration time ("RegDay", ticks of the local clock) to
+    // now; 0 while none is stored or it cannot be read.
+    int MinutesSinceRegistration();
 
     // 7 until the family's dependency check has answered; 0 once it is ready; another number
     // when it cannot run (for the rest of the run).
@@ -106,6 +123,7 @@ private:
     void Queue(Event event);
     void CheckDependencies();
     void Started();
+    void InitMessaging();
 
     bool m_initAsked = false;
     bool m_checkDone = false;
@@ -115,6 +133,10 @@ private:
     std::vector<std::string> m_onceEvents;
     bool m_onceLoaded = false;
     bool m_syncRemoteConfig = false;
+    bool m_initMessaging = false;
+    int64_t m_regDay = 0;
+    // Read by the services' late answers: empty once this facade is gone.
+    std::shared_ptr<FireBaseDimension*> m_self = std::make_shared<FireBaseDimension*>(this);
     float m_lastSumbitTime = 0;
     PacedEventQueue<Event> m_queue;
     std::map<std::string, std::string, std::less<>> m_userProperties;

@@ -16,7 +16,8 @@ namespace tovanest {
 // only events and first-session funnel steps remembered on the device ("GAOnceKey"); resource and
 // progression events sent at once; three custom dimensions, each set once per run.
 // Not there yet: the service's own kit; a sent event is only marked sent in Events(), and the
-// start, resource, progression and dimension calls are only kept here.
+// start, resource, progression and dimension calls are only kept here; all of them are handed to
+// the analytics stream as the service would receive them.
 class GA {
 public:
     struct Event {
@@ -78,7 +79,7 @@ public:
                      std::string_view itemId);
     void LogStage(StageStatus status, std::string_view name, std::string_view sub1, std::string_view sub2);
     // A purchase's business event; kept in Businesses() (not paced).
-    void LogBusinessEvent(Business business) { m_businesses.push_back(std::move(business)); }
+    void LogBusinessEvent(Business business);
     // Starts the service with the edition's game and secret keys and the build version. The keys
     // are handed to the service only; they never reach a log.
     void Init();

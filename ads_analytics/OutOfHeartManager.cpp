@@ -1,26 +1,35 @@
 #include "ads_analytics/OutOfHeartManager.h"
 
+#include "ads_analytics/VedidEdadedovAnalytics.h"
+
 namespace tovanest {
+
+namespace {
+void Send(std::string type) {
+    VedidEdadedovAnalytics::Track_outof_heart(type);
+    OutOfHeartManager::Tracked.push_back(std::move(type));
+}
+}  // namespace
 
 void OutOfHeartManager::ShowOutOfHeart() {
     if (Latched) return;
     Latched = true;
-    Tracked.emplace_back("Out");
+    Send("Out");
 }
 
 void OutOfHeartManager::SolveOutOfHeart(std::string_view source) {
     if (!Latched) return;
     Latched = false;
     if (source == "Ads") {
-        Tracked.emplace_back("AdsFill");
+        Send("AdsFill");
     } else if (source == "Auto") {
-        Tracked.emplace_back("WaitFill");
+        Send("WaitFill");
     } else if (source == "Money") {
-        Tracked.emplace_back("DiamondFill");
+        Send("DiamondFill");
     } else if (source == "PreGameItem") {
-        Tracked.emplace_back("ItemFill");
+        Send("ItemFill");
     } else {
-        Tracked.emplace_back(source);
+        Send(std::string(source));
     }
 }
 

@@ -198,6 +198,8 @@ void QuilloraPlugin::RemoveOnLoadAFInstallData(int id) {
     std::erase_if(handlers, [id](const auto& entry) { return entry.first == id; });
 }
 
+size_t QuilloraPlugin::InstallDataHandlerCount() { return facades().installDataHandlers.size(); }
+
 void QuilloraPlugin::Update() {
     if (tovanest::GA* ga = GA()) ga->Update();
     if (FireBaseDimension* firebase = Firebase()) firebase->Update();

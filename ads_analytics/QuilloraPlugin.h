@@ -56,6 +56,7 @@ public:
     // Subscribes a handler; the answer unsubscribes it.
     static int AddOnLoadAFInstallData(InstallDataHandler handler);
     static void RemoveOnLoadAFInstallData(int id);
+    static size_t InstallDataHandlerCount();
 
     // Both analytics queues' frame step, for whichever facade exists. The application's frame
     // calls the two updates itself, each at its own place.

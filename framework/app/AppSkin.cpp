@@ -96,6 +96,8 @@ AppSkin MakeSkin2() {
     s.BundleTestServers_Url = "http://bundles-test.example.com:8080/velquin";
     s.BundleLocalServers_Url = "http://127.0.0.1:9394/vq";
     s.AdjustKey_AppToken = Repeat('x', 12);
+    s.VedidEdadedovAppId = Repeat('0', 32);
+    s.VedidEdadedovServer = "https://analytics.example.com";
     return s;
 }
 
@@ -144,6 +146,8 @@ bool ValueFits(std::string_view field, std::string_view value) {
     if (field == "ApplovinKey") return HasForm(value, {86}, Alphabet::Alnum);
     if (field == "ApplovinApiKey") return HasForm(value, {86}, Alphabet::LowerHex);
     if (field == "AdInsertId" || field == "AdVideoId") return HasForm(value, {16}, Alphabet::LowerHex);
+    if (field == "VedidEdadedovAppId") return HasForm(value, {32}, Alphabet::LowerHex);
+    if (field == "VedidEdadedovServer") return value.substr(0, 8) == "https://" && value.size() > 8;
     if (field == "AdjustKey_AppToken") return HasForm(value, {12}, Alphabet::LowerAlnum);
     if (field.substr(0, 10) == "AdjustKey_") return HasForm(value, {6}, Alphabet::LowerAlnum);
     return true;

@@ -78,6 +78,10 @@ public:
     std::string AdjustKey_Level1801;
     std::string AdjustKey_Level1901;
     std::string AdjustKey_Level2001;
+    // The second edition's event-and-user-property service: its project app id (32 lower-case
+    // hexadecimal characters) and its collection address (https); empty in the first edition.
+    std::string VedidEdadedovAppId;
+    std::string VedidEdadedovServer;
 
     static constexpr auto jsonFields = platform::json::Fields{
         PJ_FIELD(Index),
@@ -141,6 +145,8 @@ public:
         PJ_FIELD(AdjustKey_Level1801),
         PJ_FIELD(AdjustKey_Level1901),
         PJ_FIELD(AdjustKey_Level2001),
+        PJ_FIELD(VedidEdadedovAppId),
+        PJ_FIELD(VedidEdadedovServer),
     };
 
     // The three built-in records, made on first use: no edition (Index -1, nothing set), the first

@@ -6,6 +6,7 @@
 
 #include "ads_analytics/ABTestManager.h"
 #include "ads_analytics/ABTestSettingData.h"
+#include "ads_analytics/AnalyticsStream.h"
 #include "ads_analytics/AdsPlaySetting.h"
 #include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
@@ -13,6 +14,7 @@
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
+#include "board/stage/StageData.h"
 #include "board/GameBlockView.h"
 #include "play/GameLogic.h"
 #include "board/MatchConfig.h"
@@ -45,6 +47,7 @@
 #include "framework/util/Timer.h"
 #include "home/app/TovanestSettingData.h"
 #include "furnishing/RoomOrderConfig.h"
+#include "home/DebugSwitch.h"
 #include "home/GameAnswers.h"
 #include "shop/BillingService.h"
 #include "home/GamePopManager.h"
@@ -99,6 +102,35 @@ static const bool kTellsABTests = (ABTestSettingData::instanceSource = []() -> c
     return TovanesteApp::SettingData ? &TovanesteApp::SettingData->aBTestSettingData : nullptr;
 }, true);
 
+// The second edition's analytics facade reads the player, the purchases and the level data, and
+// hears the purchase layer's reports, through the answers filled in here.
+static const bool kTellsThirdAnalytics = [] {
+    VedidEdadedovAnalytics::facts = [] {
+        VedidEdadedovAnalytics::Facts facts;
+        facts.totalPurchase = static_cast<float>(PurchaseManager::TotalPurchase);
+        facts.purchaseCount = PurchaseManager::PurchaseCount;
+        facts.curStageNum = GlobalVars::CurStageNum;
+        facts.lives = HeartManager::GetHeartCount();
+        facts.dataVersion = StageData::DataVersion();
+        const LocalUser& user = LocalUser::Current();
+        facts.availableStage = user.AvailabeStage;
+        facts.coins = user.Coins;
+        facts.diamonds = user.Money;
+        facts.totalRoom = user.AvailableRoomIndex;
+        facts.nickName = user.NickName;
+        facts.before100HappenedPurchase = user.Before100HappenedPurchase();
+        return facts;
+    };
+    VedidEdadedovAnalytics::addOnBuyAnalytics = [](std::function<void(const VedidEdadedovAnalytics::Order&)> handler) {
+        return PurchaseManager::AddOnBuyAnalytics([handler = std::move(handler)](const PurchaseOrder& order, const std::string&) {
+            handler({static_cast<int>(order.state), order.purchaseId, order.price, order.currencyCode});
+        });
+    };
+    VedidEdadedovAnalytics::removeOnBuyAnalytics = [](int id) { PurchaseManager::RemoveOnBuyAnalytics(id); };
+    VedidEdadedovAnalytics::showLog = [] { return DebugSwitch::Instance && DebugSwitch::Instance->ShowThinkAnalyticsLog; };
+    return true;
+}();
+
 namespace {
 
 constexpr const char* kPlayTimeTag = "QuilloraPlayTime";
@@ -120,6 +152,7 @@ TovanesteApp::~TovanesteApp() {
     if (App::Instance == this) {
         SettingData.reset();
         QuilloraPlugin::Reset();
+        AnalyticsStream::Close();
     }
 }
 
@@ -181,6 +214,11 @@ void TovanesteApp::OnCountOpen() { GlobalVars::CountVersionOpen(App::installStat
 void TovanesteApp::InitSDK() {
     GameDebug::Log("QLGame", "InitSDK");
     const AppSkin* skin = App::Skin();
+    // A developer build writes what the analytics stand-ins receive to the data folder.
+    const std::string dataDir = platform::Runtime::current().options().dataDir;
+    if (platform::Application::isDevelopmentBuild() && !dataDir.empty()) {
+        AnalyticsStream::Open(dataDir + "/" + AnalyticsStream::kFileName);
+    }
 
     CrashReportOptions crash;
     crash.debugMode = App::DevelopMode();

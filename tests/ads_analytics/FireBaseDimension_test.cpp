@@ -1,8 +1,13 @@
 #include "ads_analytics/FireBaseDimension.h"
 
+#include "ads_analytics/AnalyticsStream.h"
+#include "ads_analytics/FirebaseInstallations.h"
+#include "ads_analytics/FirebaseMessaging.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +57,9 @@ protected:
         App::isVersionNewUser = false;
         App::Campaign.clear();
         App::MediaSource.clear();
+        FirebaseMessaging::Reset();
+        FirebaseInstallations::Reset();
+        AnalyticsStream::Close();
     }
     // Game time passes in frames of 0.125 s, each frame running the facade's update.
     void RunFor(FireBaseDimension& facade, int frames) {
@@ -176,7 +184,7 @@ TEST_F(FireBaseDimensionTest, EventsAreRenamedAndTheirParametersLimited) {
 TEST_F(FireBaseDimensionTest, EventsLeaveAfterTheFirstDelayOneEveryFifthOfASecondWithLtAndLv) {
     RemoteConfigKit::Install(std::make_unique<LocalRemoteConfigKit>());
     App::ABUser = 1;
-    App::PlayMinutes = 75;
+    platform::Prefs::setString("RegDay", std::to_string((platform::DateTime::now() - platform::TimeSpan::fromMinutes(75)).ticks()));
     App::LT = 3;
     static int stage = 12;
     FireBaseDimension::playerStage = [] { return stage; };
@@ -238,6 +246,120 @@ TEST_F(FireBaseDimensionTest, WaitingEventsAreBoundedDroppingTheOldest) {
     EXPECT_EQ(facade.Events()[0].name, "e2");
     EXPECT_EQ(facade.DroppedCount(), 2u);
     EXPECT_TRUE(Log::contains(LogLevel::Error, "waiting events dropped"));
+}
+
+// An event's play minutes are counted from the stored registration time to the moment it is
+// queued; without a readable registration time they are 0.
+TEST_F(FireBaseDimensionTest, PlayMinutesAreCountedAtQueuingFromTheRegistrationTime) {
+    const auto ago = [](int minutes) {
+        return std::to_string((platform::DateTime::now() - platform::TimeSpan::fromMinutes(minutes)).ticks());
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> regDay;
+        int first;
+        int twoMinutesLater;
+    };
+    const Case cases[] = {
+        {"75 minutes ago", ago(75), 75, 77},
+        {"none stored", std::nullopt, 0, 0},
+        {"not a tick count", std::string("yesterday"), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::Prefs::deleteKey("RegDay");
+        if (c.regDay) platform::Prefs::setString("RegDay", *c.regDay);
+        App::PlayMinutes = 5000;  // the start's count plays no part
+        FireBaseDimension facade;
+        facade.LogEvent("Show:UIShop");
+        host.advance(120);
+        facade.LogEvent("Show:UIShop");
+        ASSERT_EQ(facade.Events().size(), 2u);
+        EXPECT_EQ(facade.Events()[0].minutesSinceRegistration, c.first);
+        EXPECT_EQ(facade.Events()[1].minutesSinceRegistration, c.twoMinutesLater);
+    }
+}
+
+// Once the family is ready it sets up push messaging, once per run: the latest
+// token is kept, never logged; a messaging service that cannot start is logged and not tried
+// again.
+TEST_F(FireBaseDimensionTest, MessagingIsSetUpOnceWhenTheFamilyIsReady) {
+    RemoteConfigKit::Install(std::make_unique<LocalRemoteConfigKit>());
+    struct Case {
+        const char* what;
+        bool fails;
+    };
+    for (const Case c : {Case{"it starts", false}, Case{"it cannot start", true}}) {
+        SCOPED_TRACE(c.what);
+        FirebaseMessaging::Reset();
+        FirebaseMessaging::FailStart = c.fails;
+        Log::clear();
+        FireBaseDimension facade;
+        RunFor(facade, 2);
+        EXPECT_FALSE(facade.MessagingSetUp()) << "not before the family is ready";
+        facade.Init();
+        RunFor(facade, 3);
+        EXPECT_TRUE(facade.MessagingSetUp());
+        EXPECT_EQ(FirebaseMessaging::TokenRegistrationOnInit(), !c.fails);
+        EXPECT_EQ(FirebaseMessaging::HandlerCount(), c.fails ? 0u : 2u) << "subscribed once";
+        EXPECT_EQ(Log::contains(LogLevel::Error, "FirebaseMessaging Error:"), c.fails);
+        FirebaseMessaging::DeliverToken("tok-one");
+        FirebaseMessaging::DeliverToken("tok-two");
+        EXPECT_EQ(facade.MessageToken, c.fails ? "" : "tok-two");
+        EXPECT_FALSE(Log::contains(LogLevel::Info, "tok-two"));
+    }
+    // A token that arrives after the facade is gone reaches nobody.
+    FirebaseMessaging::DeliverToken("late");
+}
+
+// The installation token is asked for with a forced refresh and kept only from a request that
+// completed without fault or cancellation.
+TEST_F(FireBaseDimensionTest, TheInstallationTokenIsKeptOnlyFromACompletedRequest) {
+    struct Case {
+        const char* what;
+        FirebaseInstallations::Result answer;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"completed", {false, false, "inst-42"}, "inst-42"},
+        {"faulted", {true, false, "inst-42"}, "inst-old"},
+        {"cancelled", {false, true, "inst-42"}, "inst-old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirebaseInstallations::Reset();
+        FireBaseDimension facade;
+        facade.InstanceToken = "inst-old";
+        facade.PrintInstanceID();
+        EXPECT_EQ(FirebaseInstallations::ForcedRequests(), 1);
+        EXPECT_EQ(facade.InstanceToken, "inst-old") << "the answer comes later";
+        ASSERT_TRUE(FirebaseInstallations::Answer(c.answer));
+        EXPECT_EQ(facade.InstanceToken, c.kept);
+    }
+    {
+        FireBaseDimension gone;
+        gone.PrintInstanceID();
+    }
+    EXPECT_TRUE(FirebaseInstallations::Answer({false, false, "for nobody"})) << "an answer after the facade went is dropped";
+}
+
+// A developer run's stream gets what the family was sent, when it was sent: each user property
+// and each event with the parameters added at submission.
+TEST_F(FireBaseDimensionTest, TheStreamGetsTheUserPropertiesAndTheSentEvents) {
+    RemoteConfigKit::Install(std::make_unique<LocalRemoteConfigKit>());
+    AnalyticsStream::Open(host.dataDir() + "/stream.txt");
+    App::LT = 2;
+    FireBaseDimension facade;
+    facade.LogEvent("level_start", {{"level", "3"}});
+    facade.Init();
+    const std::string before = AnalyticsStream::Text();
+    EXPECT_NE(before.find("Firebase\tuser_property\tInstall\t{\"value\":\"Upgrade\"}\n"), std::string::npos) << before;
+    EXPECT_EQ(before.find("level_start"), std::string::npos) << "queued, not sent yet";
+    RunFor(facade, 45);
+    EXPECT_NE(AnalyticsStream::Text().find("Firebase\tevent\tlevel_start\t{\"level\":\"3\",\"LT\":\"2\"}\n"),
+              std::string::npos)
+        << AnalyticsStream::Text();
+    AnalyticsStream::Close();
 }
 
 }  // namespace

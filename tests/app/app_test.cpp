@@ -464,6 +464,86 @@ TEST_F(AppRun, TheRoadThroughLevelThreeRunsForBothGroupsAndBothEditions) {
     }
 }
 
+// The lines of a run's analytics stream ("<service>\t<kind>\t<name>\t<parameters>").
+std::vector<std::string> streamLines(const fs::path& dataDir) {
+    std::vector<std::string> lines;
+    std::ifstream in(dataDir / "analytics_stream.txt");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The position of the first line from `from` on that starts with `prefix`, or -1.
+long lineAt(const std::vector<std::string>& lines, const std::string& prefix, long from = 0) {
+    for (size_t i = static_cast<size_t>(std::max(from, 0L)); i < lines.size(); ++i) {
+        if (lines[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
+    }
+    return -1;
+}
+
+// A developer build's run writes what the analytics services' stand-ins received to the data
+// folder, one line per report. Through level 1 and the home visit after it, each service's reports
+// stand in the order the player made them: the level's start, its end, then the home's load and
+// the furniture bought. Only the second edition reports to its third service; a release build
+// writes no stream.
+TEST_F(AppRun, ADeveloperRunWritesTheAnalyticsStreamOfALevelAndAHomeVisitInOrder) {
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    const struct {
+        const char* what;
+        const char* edition;
+        bool developerBuild;
+        bool thirdService;
+    } cases[] = {
+        {"first edition", "solvane", true, false},
+        {"second edition", "velquin", true, true},
+        {"a release build", "solvane", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = m_dir / (std::string("stream-") + c.edition + (c.developerBuild ? "-dev" : ""));
+        // Level 2 starts near frame 3,500, after the furnishing of room 1.
+        RunResult r = run(std::string("--headless --frames 3900 --edition ") + c.edition +
+                          (c.developerBuild ? " --device '" + developer.string() + "'" : std::string()) + " --data-dir '" +
+                          data.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_EQ(countContaining(r.lines, "] Error"), 0) << r.text;
+        if (!c.developerBuild) {
+            EXPECT_FALSE(fs::exists(data / "analytics_stream.txt"));
+            continue;
+        }
+        const std::vector<std::string> lines = streamLines(data);
+        std::string all;
+        for (const auto& line : lines) all += line + "\n";
+        struct Road {
+            const char* service;
+            std::vector<std::string> prefixes;
+        };
+        std::vector<Road> roads = {
+            {"design events", {"GA\tprogression\tStart:NormalStage0001\t", "GA\tprogression\tComplete:NormalStage0001\t",
+                               "GA\tdesign\tLoadTime:MapState:", "GA\tdesign\tBuildFurniture\t"}},
+            {"app analytics", {"Firebase\tevent\tlevel_start\t{\"level\":\"1\"", "Firebase\tevent\tlevel_up\t{\"level\":\"1\"",
+                               "Firebase\tevent\tspend_virtual_currency\t"}},
+        };
+        if (c.thirdService) {
+            roads.push_back({"third service", {"VedidEdadedov\ttrack\tlogin\t", "VedidEdadedov\ttrack\tstage_start\t{\"stage_num\":\"1\"",
+                                               "VedidEdadedov\ttrack\tstage_win\t{\"stage_num\":\"1\"",
+                                               "VedidEdadedov\ttrack\tstage_end\t{\"stage_num\":\"1\""}});
+        }
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.service);
+            long at = 0;
+            for (const std::string& prefix : road.prefixes) {
+                const long found = lineAt(lines, prefix, at);
+                EXPECT_GE(found, 0) << "no " << prefix << " after line " << at << " in\n" << all;
+                if (found >= 0) at = found + 1;
+            }
+        }
+        EXPECT_EQ(lineAt(lines, "VedidEdadedov\t") >= 0, c.thirdService) << all;
+        EXPECT_EQ(all.find(readPref(data / "prefs.sqlite", "FirebaseUserId")) != std::string::npos, c.thirdService)
+            << "the install's own id is the third service's device id";
+    }
+}
+
 // The developer switches of a run come from the data folder's file in a developer build only.
 TEST_F(AppRun, ADeveloperBuildTakesItsSwitchesFromTheDataFolderFile) {
     fs::create_directories(dataDir());

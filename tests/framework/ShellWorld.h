@@ -22,6 +22,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
+#include "ads_analytics/VedidEdadedovService.h"
 #include "play/GameLogic.h"
 #include "cloud/SocialNetworkKit.h"
 #include "content/GameBundleManager.h"
@@ -76,6 +77,7 @@ inline void ResetShellServices() {
     QuilloraPlugin::Reset();
     AttributionService::Reset();
     VedidEdadedovAnalytics::Reset();
+    VedidEdadedovService::Reset();
     SocialNetworkKit::Reset();
     UIPreGameTips::Reset();
     HudManager::Reset();
@@ -139,8 +141,8 @@ protected:
     }
 
     // The start scene's frame, then the first frame, in whose start pass the entry component
-    // creates and starts the application.
-    TovanesteApp& Start(int build = 10500) {
+    // creates and starts the application; `prepare` may set the entry component up before.
+    TovanesteApp& Start(int build = 10500, const std::function<void(TovanestLoader&)>& prepare = {}) {
         auto& scene = host.runtime().scene();
         platform::SceneObject& ui = scene.createObject("UI");
         ui.addComponent<platform::Canvas>();
@@ -151,6 +153,7 @@ protected:
         TovanestLoader& loader = scene.createObject("App").addComponent<TovanestLoader>();
         loader.Version = "1.5.0";
         loader.BuildVersionNum = build;
+        if (prepare) prepare(loader);
         host.step();
         TovanesteApp* app = TovanesteApp::RealInstance();
         if (!app) throw std::logic_error("the entry component made no game application");

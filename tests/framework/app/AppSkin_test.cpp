@@ -95,7 +95,7 @@ TEST(AppSkinTest, FieldTableOrder) {
     platform::json::forEachField(AppSkin::Solvane(), [&](std::string_view name, const auto&) {
         names.emplace_back(name);
     });
-    ASSERT_EQ(names.size(), 61u);
+    ASSERT_EQ(names.size(), 63u);
     EXPECT_EQ(names.front(), "Index");
     EXPECT_EQ(names[5], "Package_Name");
     EXPECT_EQ(names[28], "AdVideoId");
@@ -106,6 +106,8 @@ TEST(AppSkinTest, FieldTableOrder) {
     for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(names[30 + i], "AdjustKey_" + events[i]);
     for (int level = 201, i = 42; level <= 2001; level += 100, ++i)
         EXPECT_EQ(names[static_cast<size_t>(i)], "AdjustKey_Level" + std::to_string(level));
+    EXPECT_EQ(names[61], "VedidEdadedovAppId");
+    EXPECT_EQ(names[62], "VedidEdadedovServer");
 
     // The record round-trips through its JSON form.
     const auto back = platform::json::fromJson<AppSkin>(platform::json::toJson(AppSkin::Skin2()));
@@ -128,7 +130,7 @@ TEST(AppSkinTest, PlaceholdersHaveTheDocumentedForm) {
         {&AppSkin::ApplovinKey, 86, 86},     {&AppSkin::ApplovinApiKey, 86, 86},
         {&AppSkin::AdInsertId, 16, 16},      {&AppSkin::AdVideoId, 16, 16},
         {&AppSkin::AdjustKey_AppToken, 12, 12}, {&AppSkin::AdjustKey_Purchase, 6, 6},
-        {&AppSkin::AdjustKey_Level2001, 6, 6},
+        {&AppSkin::AdjustKey_Level2001, 6, 6}, {&AppSkin::VedidEdadedovAppId, 0, 32},
     };
     for (const Case& c : cases) {
         const std::string& first = AppSkin::Solvane().*c.field;
@@ -139,6 +141,9 @@ TEST(AppSkinTest, PlaceholdersHaveTheDocumentedForm) {
             EXPECT_EQ(v->find_first_not_of(v->empty() ? "" : std::string(1, v->front())), std::string::npos) << *v;
     }
     EXPECT_EQ(AppSkin::Solvane().AdmobId, "ca-app-pub-0000000000000000~0000000000");
+    // Only the second edition reports to the event-and-user-property service.
+    EXPECT_EQ(AppSkin::Solvane().VedidEdadedovServer, "");
+    EXPECT_EQ(AppSkin::Skin2().VedidEdadedovServer.rfind("https://", 0), 0u);
 }
 
 class AppSkinSettingsTest : public ::testing::Test {
@@ -170,7 +175,9 @@ TEST_F(AppSkinSettingsTest, SettingsFileOverlaysValidMembers) {
     const std::string adjust = "k3y9za";
     Settings("velquin", R"({"GA_Key":")" + gaKey + R"(","AdjustKey_Level901":")" + adjust +
                             R"(","Url_RateUs":"https://store.test/velquin","FacebookId":"123456789012345",
-                            "AdmobId":"ca-app-pub-1234567890123456~1234567890","KochavaKey":""})");
+                            "AdmobId":"ca-app-pub-1234567890123456~1234567890","KochavaKey":"",
+                            "VedidEdadedovAppId":"0123456789abcdef0123456789abcdef",
+                            "VedidEdadedovServer":"https://collect.test"})");
     const AppSkin skin = AppSkin::ForEdition("velquin", Dir());
     EXPECT_EQ(skin.Index, 1);
     EXPECT_EQ(skin.GA_Key, gaKey);
@@ -179,6 +186,8 @@ TEST_F(AppSkinSettingsTest, SettingsFileOverlaysValidMembers) {
     EXPECT_EQ(skin.FacebookId, "123456789012345");
     EXPECT_EQ(skin.AdmobId, "ca-app-pub-1234567890123456~1234567890");
     EXPECT_EQ(skin.Pruduct_Name, "Velquin");
+    EXPECT_EQ(skin.VedidEdadedovAppId, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(skin.VedidEdadedovServer, "https://collect.test");
     EXPECT_EQ(Reported(), "");
     // The other edition's file is a different file.
     EXPECT_EQ(AppSkin::ForEdition("solvane", Dir()).GA_Key, AppSkin::Solvane().GA_Key);
@@ -197,6 +206,8 @@ TEST_F(AppSkinSettingsTest, BadMembersAreReportedWithoutTheirValues) {
         {"AdjustKey_Purchase", "\"" + secret + "\"", "does not have the form"},
         {"AdmobId", "\"ca-app-pub-" + secret + "\"", "does not have the form"},
         {"ApplovinKey", "\"" + std::string(85, 'a') + "\"", "does not have the form"},
+        {"VedidEdadedovAppId", "\"" + secret + "\"", "does not have the form"},
+        {"VedidEdadedovServer", "\"http://" + secret + ".test\"", "does not have the form"},
         {"Url_RateUs", "12345", "is not a text"},
         {"Index", "1", "is the edition's identity"},
         {"Mystery", "\"" + secret + "\"", "unknown member"},

@@ -5,6 +5,8 @@
 
 #include "home/app/TovanesteApp.h"
 
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,12 +22,16 @@
 #include "cloud/SocialLoginManager.h"
 #include "events/SettingSailManager.h"
 #include "framework/app/AppSkin.h"
+#include "ads_analytics/FireBaseDimension.h"
+#include "ads_analytics/VedidEdadedovService.h"
+#include "home/app/TovanestLoader.h"
 #include "framework/util/CountDownManager.h"
 #include "framework/data/DB.h"
 #include "framework/services/FireBaseFlag.h"
 #include "framework/services/GameDebug.h"
 #include "framework/services/IpDetector.h"
 #include "framework/data/LocalizationManager.h"
+#include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "framework/util/Timer.h"
 #include "home/MapState.h"
@@ -36,6 +42,7 @@
 #include "platform/text/DateTime.h"
 #include "player/GameUserItemManager.h"
 #include "shop/BeginnerMoneyGiftManager.h"
+#include "shop/PurchaseManager.h"
 #include "shop/BeginnerMoneyGiftManagerCalls.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/EndlessRewardsManagerCalls.h"
@@ -67,7 +74,7 @@ TEST_F(Shell, StartsItsServicesInOrderUpToTheStartScreen) {
     std::map<std::string, std::function<std::string()>> facts = {
         {"frame rate", [] { return std::to_string(platform::Application::targetFrameRate()) + " fps"; }},
         {"log switch", [] { return std::string(GameDebug::CloseLog ? "log closed" : "log open"); }},
-        {"install data listener", [] { return std::to_string(AttributionService::ListenerCount()) + " listener"; }},
+        {"install data listener", [] { return std::to_string(QuilloraPlugin::InstallDataHandlerCount()) + " listener"; }},
         {"outside services",
          [] {
              const auto& crash = CrashReport::Options();
@@ -465,6 +472,7 @@ TEST_F(Shell, QuitIsReportedByTheModeOfTheLastLevel) {
     AnswerPings();
     TovanesteApp& app = Start();
     ReachStartScreen();
+    VedidEdadedovAnalytics::Events.clear();  // the start screen's login report
     GlobalVars::CurStageNum = 42;
     GameLogic::m_gameMode = GameMode::Normal;
     app.Quit();
@@ -478,6 +486,106 @@ TEST_F(Shell, QuitIsReportedByTheModeOfTheLastLevel) {
     EXPECT_EQ(events[1].properties,
               (std::vector<std::pair<std::string, std::string>>{{"progress_num", "42"}, {"progress_type", "Quit"}, {"use_item", ""}}));
 }
+
+// ---- the second edition's analytics service ----
+
+// The facade is made in every edition; its service starts only in the second, outside develop
+// mode and on a device that was never in develop mode at a start (marked once, for good). The
+// app id and the collection address are the edition's settings. A service that did not start
+// records nothing of what the facade is told.
+struct ThirdServiceCase {
+    const char* what;
+    bool secondEdition;
+    bool developMode;
+    bool markedBefore;
+    bool withAppId;
+    bool started;
+    int flushes;  // the develop-mode mark's flush, told to the service once
+};
+
+class ThirdServiceStart : public ShellWorld, public ::testing::WithParamInterface<ThirdServiceCase> {};
+
+TEST_P(ThirdServiceStart, StartsOnlyInTheSecondEditionOnADeviceNeverInDevelopMode) {
+    const ThirdServiceCase& c = GetParam();
+    AnswerPings();
+    if (c.markedBefore) DB::SetInt(VedidEdadedovAnalytics::kDevKey, 1);
+    const std::string appId = "0123456789abcdef0123456789abcdef";
+    Start(10500, [&](TovanestLoader& loader) {
+        loader.Skin = c.secondEdition ? AppSkin::Skin2() : AppSkin::Solvane();
+        if (c.secondEdition) {
+            loader.Skin.VedidEdadedovAppId = c.withAppId ? appId : "";
+            loader.Skin.VedidEdadedovServer = "https://collect.test";
+        }
+        loader.DevelopPackage = c.developMode;
+    });
+    ReachStartScreen();
+    ASSERT_NE(VedidEdadedovAnalytics::Instance, nullptr) << "the facade is made in every edition";
+    VedidEdadedovAnalytics::Instance->Track_stage_start(1, 0);
+
+    EXPECT_EQ(VedidEdadedovService::Started(), c.started);
+    EXPECT_EQ(VedidEdadedovAnalytics::Instance->ServiceStarted(), c.started);
+    EXPECT_EQ(VedidEdadedovService::Flushes(), c.flushes);
+    EXPECT_EQ(DB::HasKey(VedidEdadedovAnalytics::kDevKey), c.developMode || c.markedBefore);
+    EXPECT_FALSE(VedidEdadedovAnalytics::Events.empty()) << "the facade hears every report";
+    if (!c.started) {
+        EXPECT_TRUE(VedidEdadedovService::Records().empty());
+        EXPECT_TRUE(VedidEdadedovService::Profile().empty());
+        EXPECT_EQ(ErrorsReported(), c.secondEdition && !c.withAppId && !c.developMode && !c.markedBefore ? 1 : 0)
+            << ::testing::PrintToString(ErrorTexts());
+        return;
+    }
+    EXPECT_EQ(VedidEdadedovService::CurrentSettings().appId, appId);
+    EXPECT_EQ(VedidEdadedovService::CurrentSettings().server, "https://collect.test");
+    EXPECT_EQ(VedidEdadedovService::AutoTrackKinds(),
+              VedidEdadedovService::AppStart | VedidEdadedovService::AppEnd | VedidEdadedovService::AppInstall);
+    std::vector<std::string> tracked;
+    for (const auto& record : VedidEdadedovService::Records()) {
+        if (record.kind == "track") tracked.push_back(record.name);
+    }
+    EXPECT_EQ(tracked, (std::vector<std::string>{"register", "login", "stage_start"})) << "the start screen's login first";
+    const auto& last = VedidEdadedovService::Records().back();
+    EXPECT_EQ(last.superProperties.at(0).first, "curr_pay") << "every event carries the super properties";
+    EXPECT_EQ(VedidEdadedovService::Profile().at("device_id"), FireBaseDimension::InstallUserId());
+
+    // Losing focus reports the lives, coins and diamonds.
+    const size_t before = VedidEdadedovService::Records().size();
+    MessageCenter::Instance().SendMessage(MessageName::ON_GAME_PAUSE, {});
+    std::vector<std::string> paused;
+    for (size_t i = before; i < VedidEdadedovService::Records().size(); ++i) {
+        for (const auto& [key, value] : VedidEdadedovService::Records()[i].properties) paused.push_back(key);
+    }
+    EXPECT_EQ(paused, (std::vector<std::string>{"power", "coins", "diamond"}));
+
+    // The purchase layer's reports reach it: the first purchase is the first.
+    PurchaseOrder order;
+    order.purchaseId = "tovanest.gems.500";
+    order.state = PurchaseOrder::OrderState::Complete;
+    order.price = 4.99f;
+    order.currencyCode = "USD";
+    PurchaseManager::OnAnalysis(order, R"({"Payload":"{\"json\":\"{}\",\"signature\":\"sig\"}"})");
+    const auto& bought = VedidEdadedovService::Records().back();
+    EXPECT_EQ(bought.name, "Purchase");
+    EXPECT_EQ(bought.properties, (VedidEdadedovService::Properties{{"goods_id", "tovanest.gems.500"}, {"if_first", "True"},
+                                                                   {"pay_amount", "4.99"}, {"pay_currency", "USD"}}));
+    EXPECT_EQ(VedidEdadedovService::Profile().count("first_pay_time"), 1u);
+    EXPECT_EQ(ErrorsReported(), 0) << ::testing::PrintToString(ErrorTexts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editions, ThirdServiceStart,
+    ::testing::Values(ThirdServiceCase{"first edition", false, false, false, true, false, 0},
+                      ThirdServiceCase{"second edition", true, false, false, true, true, 0},
+                      ThirdServiceCase{"second edition in develop mode", true, true, false, true, false, 1},
+                      ThirdServiceCase{"once in develop mode, now not", true, false, true, true, false, 0},
+                      ThirdServiceCase{"in develop mode again", true, true, true, true, false, 0},
+                      ThirdServiceCase{"no app id in the settings", true, false, false, false, false, 0}),
+    [](const ::testing::TestParamInfo<ThirdServiceCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        }
+        return name;
+    });
 
 // ---- deferred unexpected-flow actions ----
 
