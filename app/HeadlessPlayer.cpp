@@ -30,6 +30,8 @@
 #include "shop/UIPiggyBank.h"
 #include "shop/UIPiggyBuy.h"
 #include "shop/UIPiggyUpgrade.h"
+#include "shop/SubscribeManager.h"
+#include "shop/UISubscription.h"
 #include "home/SettingBoard.h"
 #include "home/StartState.h"
 #include "home/UIChangeLanguage.h"
@@ -558,6 +560,25 @@ bool AnswerPiggyBank() {
     return false;
 }
 
+// The VIP offer's window: with a store that has initialised and no subscription yet, the finger
+// buys it with the window's buy button; otherwise (and once subscribed) the window is closed like
+// any home pop-up.
+bool SubscriptionToBuy() {
+    const SubscribeManager* vip = SubscribeManager::Instance;
+    const bool storeReady = PurchaseManager::purchaseApi &&
+                            PurchaseManager::purchaseApi->GetInitState() == PurchaseInterface::PurchaseApiState::InitSuccess;
+    return vip != nullptr && vip->IsActive() && !vip->IsSubscribed() && storeReady &&
+           PurchaseManager::GetPurchaseState() != PurchaseInterface::PurchaseState::Purchasing;
+}
+
+bool AnswerSubscription() {
+    if (!SubscriptionToBuy()) return false;
+    UISubscription* offer = OpenWindow<UISubscription>();
+    if (offer == nullptr) return false;
+    if (Press(offer->btnBuy.get())) platform::Log::info("Headless: buys the VIP subscription");
+    return true;
+}
+
 // The developer's screenshot series ("TakePicture" of the developer file): back home from a level
 // the Q key opens the developer panel, where the finger shows the take-picture board, types the
 // first and last stage and starts the series; the series' finished box is answered on the level.
@@ -944,7 +965,7 @@ void GoOnToTheNextLevel(const MapState& home) {
         return;
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
-        AnswerDeveloperPanel()) {
+        AnswerSubscription() || AnswerDeveloperPanel()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
@@ -955,12 +976,17 @@ void GoOnToTheNextLevel(const MapState& home) {
         platform::Log::info("Headless: taps the piggy bank");
         return;
     }
+    // So is the VIP offer, from its home button, when its pop-up was shown before.
+    if (SubscriptionToBuy() && Press(HudManager::buttonSubscription.get())) {
+        platform::Log::info("Headless: taps the VIP button");
+        return;
+    }
     // A home pop-up about to open comes first: the piggy bank's tips open by the after-level
     // sequence a few frames after the home takes taps.
     if (MapPopManager::NeedPopWindow()) return;
     if (PiggyBankManager* piggy = PiggyBankManager::Instance; piggy && (piggy->NeedPopTipWindow() || piggy->NeedPopFullTipWindow())) return;
     // The piggy bank's window covers the screen until it has hidden to the end.
-    if (!Gone<UIPiggyBank>() || !Gone<UIPiggyBuy>() || !Gone<UIPiggyUpgrade>() || !Gone<UINewItem>()) return;
+    if (!Gone<UIPiggyBank>() || !Gone<UIPiggyBuy>() || !Gone<UIPiggyUpgrade>() || !Gone<UINewItem>() || !Gone<UISubscription>()) return;
     if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
     if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonStart"))) s_startPressedAt = s_stateChanges;
 }

@@ -5,7 +5,8 @@
 // Run it under a display of the full size, e.g.
 //   LP_NUM_THREADS=4 xvfb-run -s "-screen 0 1080x1920x24" ./build/bench/bench_render_paths
 //
-//   busy_level/gpu:0 (software), busy_level/gpu:1 (GPU)
+//   busy_level/gpu:0 (software), busy_level/gpu:1/layers:L (GPU; L = 0: every quad drawn one by
+//   one each frame, the way it was before layers; 1: a frame's settled start copied from a layer)
 //       a developer build opens the busy sample level (most obstacle kinds side by side, two
 //       rainbows next to each other); once its board waits, the finger swaps the rainbows (the
 //       whole board bursts with its particles and the refill cascades) and the game's own
@@ -112,6 +113,7 @@ struct Path {
 
 void busy_level(benchmark::State& state) {
     const bool gpu = state.range(0) == 1;
+    const bool layers = state.range(1) == 1;
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tovanest-bench-busy-level";
     platform::TestHostOptions options = testsupport::StartSceneOptions();
     options.deviceProfile = testsupport::BusyLevel::DeveloperProfile(dir);
@@ -152,6 +154,7 @@ void busy_level(benchmark::State& state) {
     double fill = 0.0;
     int64_t hidden = 0;
     const int64_t uploadsBefore = path.window && path.window->gpuDevice() ? path.window->gpuDevice()->uploads() : 0;
+    if (path.window && path.window->gpuBatcher()) path.window->gpuBatcher()->setLayers(layers);
     for (auto _ : state) {
         seconds.clear();
         cpu += timeFrames(host, kFrames, seconds, [&] {
@@ -182,7 +185,14 @@ void busy_level(benchmark::State& state) {
     renderer.setBackend(nullptr);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(busy_level)->ArgName("gpu")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(busy_level)
+    ->ArgNames({"gpu", "layers"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 void still_screen(benchmark::State& state) {
     const bool gpu = state.range(0) == 1;

@@ -263,7 +263,6 @@ void CloudLoginManager::LoginWithToken() {
         GameDebug::Log(kTag, "servertime:" + user->ServerTime().toString("o") + " account: " + Account +
                                  "  number id:" + std::to_string(user->NumberId()));
         LoadPublicData();
-        // Not there yet: the second analytics service's player id ("player_id", "player_uid").
     });
 }
 

@@ -72,6 +72,8 @@ public:
     void AutoLogin();
     // Only records the flow step unless the state is Logining.
     void Login(const std::string& account, const std::string& password, Action onSuccess);
+    // Not there yet: the second analytics service's player id ("player_id", "player_uid") that a
+    // token login hands on; that service has no such setter.
     void LoginWithToken();
     void RegisterToLogin();
     void LoadPublicData();

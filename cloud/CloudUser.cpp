@@ -185,8 +185,6 @@ void CloudUser::LoadFrom(const CloudUser& user) {
 }
 
 std::shared_ptr<CloudBucket> CloudUser::CreateBucket(std::string name) {
-    // Not there yet: the owner of a user-scope bucket; the bucket reaches the caller's own
-    // buckets through the token it carries.
     return CloudBucket::Make(std::move(name), BucketScope::User);
 }
 

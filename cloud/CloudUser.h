@@ -80,6 +80,8 @@ public:
     std::string ToJson() const;
     void LoadFrom(const platform::json::Value& json);
     void LoadFrom(const CloudUser& user);
+    // A user-scope bucket of that name. Not there yet: the bucket's owning user (BelongUser); it
+    // reaches the caller's own buckets through the token it carries.
     std::shared_ptr<CloudBucket> CreateBucket(std::string name);
 
     // The server's UTC clock from an answer's "date" header; the device's UTC now when the text

@@ -13,6 +13,7 @@
 #include "play/WindowsAbove.h"
 #include "home/HudManager.h"
 #include "shop/PiggyBankManager.h"
+#include "shop/SubscribeManager.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/UIShop.h"
 #include "social/UIGetMoreHeart.h"
@@ -51,6 +52,7 @@ void GameAnswers::Fill() {
         if (TovanesteApp* app = TovanesteApp::RealInstance()) app->AddUnExpectFlow(std::move(action));
     };
     PiggyBankManager::refreshHud = [] { HudManager::RefreshData(); };
+    SubscribeManager::refreshHud = [] { HudManager::RefreshSubscription(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
 }

@@ -51,6 +51,7 @@
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
 #include "shop/PiggyBankManager.h"
+#include "shop/SubscribeManager.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIDailyReward.h"
@@ -278,6 +279,7 @@ void UIDevelop::OnCreate() {
     AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleAds"), [](bool on) {
         if (QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads()) on ? ads->TagPurchase() : ads->UnTagPurchase();
     });
+    AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleSubscribeTest"), [](bool on) { SubscribeManager::SetIsTestMode(on); });
     AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleHighANR"), [](bool on) { DB::SetInt("TestHighANR", on ? 1 : 0); });
     bind("ButtonWatchNum", [this] { DB::SetInt("ADS_V_COUNT", ParseInt(InputText("InputVideoWatchNum"), 0)); });
     bind("ButtonSwitchABUser", [this] { SwitchABUser(); });
@@ -322,6 +324,7 @@ void UIDevelop::OnPreShow() {
         const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
         toggle->setIsOn(ads && ads->RemovedPopAds());
     }
+    if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleSubscribeTest")) toggle->setIsOn(SubscribeManager::IsTestMode());
     if (auto* toggle = GetChildComponent<platform::Toggle>("ToggleHighANR")) toggle->setIsOn(DB::GetInt("TestHighANR", 0) == 1);
     InitUserAB();
     InitEventAB();

@@ -47,11 +47,11 @@ void HeartManager::StartNextHeart(int seconds) {
     countDown->OnComplete(GET_HEART_TIME_KEY, kLocal, &HeartManager::OnNextHeart);
 }
 
-// Not there yet: the VIP subscription (+ its MaxHeartAdd while subscribed) and the battle pass
-// (+3 once bought); until they come the maximum is the settings' MaxHeart.
+// Not there yet: the battle pass (+3 once bought); until it comes the maximum is the settings'
+// MaxHeart and the subscription's share.
 void HeartManager::CalcMaxHeart() {
     const SettingValues* settings = SettingParts::Get<SettingValues>();
-    MaxHeartCount = settings ? settings->MaxHeart : kDefaultMaxHeart;
+    MaxHeartCount = (settings ? settings->MaxHeart : kDefaultMaxHeart) + (subscribedHeartAdd ? subscribedHeartAdd() : 0);
 }
 
 void HeartManager::LoadHeart() {

@@ -94,9 +94,9 @@ void PurchaseManager::Report(PurchaseOrder& order, const std::string& receipt, d
     const std::string source = order.purchaseSource;
     AttributionService::TrackEvent("af_purchase",
                                    {{"af_content_type", source}, {"af_currency", "USD"}, {"af_revenue", Number(usd)}, {"af_quantity", "1"}});
-    // Not there yet: the second attribution kit's revenue, transaction id and partner parameter;
-    // only its event token is tracked.
-    if (const AppSkin* skin = App::Skin()) RevenueAttributionService::TrackEvent(skin->AdjustKey_Purchase);
+    if (const AppSkin* skin = App::Skin()) {
+        RevenueAttributionService::TrackRevenue({skin->AdjustKey_Purchase, usd, "USD", order.orderId, {{"source", source}}});
+    }
     const int items = GameUserItemManager::Instance ? GameUserItemManager::Instance->GetNormalItemCount() : 0;
     Named("ql_purchase_complete", {{"value", Number(usd)},
                                    {"CurrentMoney", std::to_string(LocalUser::Current().Money)},

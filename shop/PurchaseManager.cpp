@@ -401,6 +401,8 @@ void PurchaseManager::DeliverSupplement(const PurchaseOrder& order) {
             if (PiggyBankManager::Instance) PiggyBankManager::Instance->OnBuySuccess();
             Grant(order.gives, "PiggyBank_" + order.title);
             break;
+        // Not there yet: the endless chain's and the beginner gift's own supplement (their managers
+        // moving on past the paid offer); until they come only the goods are paid.
         case OrderType::EndlessReward:
         case OrderType::BeginnerGift: Grant(order.gives, order.purchaseSource); break;
     }

@@ -295,7 +295,7 @@ void StoreIAP::OnPurchaseFailed(const BillingService::Product& product, BillingS
 // ---- subscriptions and restore ----
 
 void StoreIAP::OnSubscriptionSuccess(const std::string& productId) {
-    if (SubscribeManager::Instance) SubscribeManager::Instance->isSubscribed = true;
+    if (SubscribeManager::Instance) SubscribeManager::Instance->SetIsSubscribed(true);
     DB::SetInt("Subscription_" + productId, 1);
     if (!isSubscribeTrial && SubscribeManager::Instance) SubscribeManager::Instance->RemoveAds();
     if (PurchaseListeners::achievementSubscribe) PurchaseListeners::achievementSubscribe();
@@ -303,7 +303,7 @@ void StoreIAP::OnSubscriptionSuccess(const std::string& productId) {
 
 void StoreIAP::OnSubscriptionFailed(const std::string& productId) {
     DB::DeleteKey("Subscription_" + productId);
-    if (SubscribeManager::Instance) SubscribeManager::Instance->isSubscribed = false;
+    if (SubscribeManager::Instance) SubscribeManager::Instance->SetIsSubscribed(false);
 }
 
 bool StoreIAP::IsSubscribe(const std::string& productId) const { return DB::GetInt("Subscription_" + productId, 0) > 0; }

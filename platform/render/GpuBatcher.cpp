@@ -51,6 +51,7 @@ int64_t GpuBatcher::Stats::trianglesWith(const void* texture) const {
 }
 
 void GpuBatcher::begin(int width, int height) {
+    const bool resized = std::max(0, width) != m_width || std::max(0, height) != m_height;
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     m_pending.clear();
@@ -63,14 +64,179 @@ void GpuBatcher::begin(int width, int height) {
     m_stats.culled = 0;
     m_stats.hidden = 0;
     m_stats.trimmed = 0;
+    m_stats.fromLayer = 0;
+    m_stats.layerMade = false;
+    m_stats.repaired = 0;
     m_stats.trianglesPerTexture.clear();
+    m_firstFlush = true;
+    if (resized || m_width * m_height == 0 || !m_layers) {
+        m_last.clear();
+        m_lastAges.clear();
+        m_held.clear();
+    }
 }
 
 void GpuBatcher::flush() {
     if (m_pending.empty()) return;
     hideCovered();
-    send();
+    const bool first = m_firstFlush;
+    m_firstFlush = false;
+    if (!first || !m_layers) {
+        send(0, m_pending.size());
+        m_pending.clear();
+        return;
+    }
+    m_stamps.resize(m_pending.size());
+    for (size_t i = 0; i < m_pending.size(); ++i)
+        m_stamps[i] = m_pending[i].texture == nullptr ? 1 : m_device.stamp(m_pending[i].texture);
+    const size_t fromLayer = useLayer();
+    send(fromLayer, m_pending.size());
+    m_last = m_pending;
+    m_lastStamps = m_stamps;
+    m_lastAges = m_ages;
     m_pending.clear();
+}
+
+bool GpuBatcher::same(const Pending& a, const Pending& b) {
+    if (a.texture != b.texture || a.blend != b.blend || a.clip != b.clip || a.drawn != b.drawn || a.opaqueY0 != b.opaqueY0 ||
+        a.opaqueY1 != b.opaqueY1)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const GpuVertex &p = a.corners[i], &q = b.corners[i];
+        if (p.x != q.x || p.y != q.y || p.u != q.u || p.v != q.v || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a)
+            return false;
+    }
+    return true;
+}
+
+size_t GpuBatcher::useLayer() {
+    // How many quads from the start draw as those of `list` did.
+    auto alike = [this](const std::vector<Pending>& list, const std::vector<uint64_t>& stamps) {
+        size_t n = 0;
+        while (n < m_pending.size() && n < list.size() && m_stamps[n] != 0 && m_stamps[n] == stamps[n] &&
+               same(m_pending[n], list[n]))
+            ++n;
+        return n;
+    };
+    // The target pixels the first n quads fill, in targets.
+    auto fill = [this](size_t n) {
+        double pixels = 0.0;
+        for (size_t i = 0; i < n; ++i)
+            if (m_pending[i].drawn) pixels += seenBox(m_pending[i]).area();
+        return pixels / (static_cast<double>(m_width) * m_height);
+    };
+    // The copy of the layer fills the target once; a layer must spare more than that.
+    constexpr double kWorth = 1.25;
+    size_t held = m_held.empty() ? 0 : alike(m_held, m_heldStamps);
+    if (held != m_held.size()) held = repairLayer() ? m_held.size() : 0;
+    // How many frames each quad has been drawn as it is now, and the start that has settled.
+    const size_t steady = alike(m_last, m_lastStamps);
+    m_ages.resize(m_pending.size());
+    for (size_t i = 0; i < m_pending.size(); ++i) m_ages[i] = i < steady ? m_lastAges[i] + 1 : 0;
+    // A layer is made of what has stood still for a few frames; it grows by what has stood still
+    // for longer (drawn over it: the same as drawn in one go).
+    auto stillFor = [this](int frames) {
+        size_t n = 0;
+        while (n < m_ages.size() && m_ages[n] >= frames) ++n;
+        return n;
+    };
+    size_t settled = held > 0 ? stillFor(kSettledFrames) : stillFor(kStillFrames);
+    const bool grow = held > 0 && settled > held && fill(settled) >= fill(held) + 0.05;
+    const bool make = held == 0 && settled > 0 && fill(settled) >= kWorth;
+    if (grow || make) {
+        const void* layer = m_device.layer(m_width, m_height);
+        if (layer != nullptr && (grow ? layer == m_layer : true) && m_device.drawInto(layer, make)) {
+            m_layer = layer;
+            send(make ? 0 : held, settled);
+            if (!m_device.drawInto(nullptr, false)) {
+                // The quads went into the layer and the frame cannot have them: it gets none of it.
+                m_held.clear();
+                return 0;
+            }
+            m_held.assign(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(settled));
+            m_heldStamps.assign(m_stamps.begin(), m_stamps.begin() + static_cast<std::ptrdiff_t>(settled));
+            held = settled;
+            m_stats.layerMade = true;
+        }
+    }
+    if (held == 0 || fill(held) < kWorth) return 0;
+    Pending copy;
+    copy.texture = m_layer;
+    copy.blend = GpuBlend::Replace;
+    const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
+    const float corners[4][4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {w, h, 1, 1}, {0, h, 0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        copy.corners[i].x = corners[i][0];
+        copy.corners[i].y = corners[i][1];
+        copy.corners[i].u = corners[i][2];
+        copy.corners[i].v = corners[i][3];
+    }
+    put(copy);
+    m_stats.fromLayer = static_cast<int>(held);
+    return held;
+}
+
+bool GpuBatcher::repairLayer() {
+    // A few quads the layer holds changed (a piece that blinks, a cell that broke): the pixels
+    // they drew and draw now are drawn again into the layer, from a clear, by every quad it holds.
+    constexpr int kMaxChanged = 16;
+    constexpr float kMaxShare = 0.3f;
+    const size_t n = m_held.size();
+    if (m_pending.size() < n) return false;
+    Box dirty;
+    int changed = 0;
+    auto take = [&dirty](const Box& b) {
+        if (b.empty()) return;
+        dirty = dirty.empty() ? b : Box{std::min(dirty.x0, b.x0), std::min(dirty.y0, b.y0), std::max(dirty.x1, b.x1), std::max(dirty.y1, b.y1)};
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (m_stamps[i] != 0 && m_stamps[i] == m_heldStamps[i] && same(m_pending[i], m_held[i])) continue;
+        if (++changed > kMaxChanged) return false;
+        if (m_held[i].drawn) take(seenBox(m_held[i]));
+        if (m_pending[i].drawn) take(seenBox(m_pending[i]));
+    }
+    // On whole pixels, outward.
+    const int x0 = std::max(0, static_cast<int>(std::floor(dirty.x0))), y0 = std::max(0, static_cast<int>(std::floor(dirty.y0)));
+    const int x1 = std::min(m_width, static_cast<int>(std::ceil(dirty.x1))), y1 = std::min(m_height, static_cast<int>(std::ceil(dirty.y1)));
+    if (!dirty.empty() && static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) >
+                              kMaxShare * static_cast<float>(m_width) * static_cast<float>(m_height))
+        return false;
+    if (!dirty.empty() && x1 > x0 && y1 > y0) {
+        if (!m_device.drawInto(m_layer, false)) return false;
+        const GpuClip area{x0, y0, x1 - x0, y1 - y0};
+        Pending wipe;
+        wipe.blend = GpuBlend::Replace;
+        wipe.clip = area;
+        const float box[4][2] = {{static_cast<float>(x0), static_cast<float>(y0)}, {static_cast<float>(x1), static_cast<float>(y0)},
+                                 {static_cast<float>(x1), static_cast<float>(y1)}, {static_cast<float>(x0), static_cast<float>(y1)}};
+        for (int i = 0; i < 4; ++i) {
+            wipe.corners[i].x = box[i][0];
+            wipe.corners[i].y = box[i][1];
+            wipe.corners[i].r = wipe.corners[i].g = wipe.corners[i].b = wipe.corners[i].a = 0;
+        }
+        put(wipe);
+        for (size_t i = 0; i < n; ++i) {
+            Pending q = m_pending[i];
+            if (!q.drawn) continue;
+            // Within its own clip and the area.
+            const int cx0 = q.clip ? std::max(x0, q.clip->x) : x0, cy0 = q.clip ? std::max(y0, q.clip->y) : y0;
+            const int cx1 = q.clip ? std::min(x1, q.clip->x + q.clip->width) : x1;
+            const int cy1 = q.clip ? std::min(y1, q.clip->y + q.clip->height) : y1;
+            if (cx1 <= cx0 || cy1 <= cy0) continue;
+            q.clip = GpuClip{cx0, cy0, cx1 - cx0, cy1 - cy0};
+            if (seenBox(q).empty()) continue;
+            sendOne(q);
+        }
+        draw();
+        if (!m_device.drawInto(nullptr, false)) {
+            m_held.clear();
+            return false;
+        }
+        m_stats.repaired += changed;
+    }
+    m_held.assign(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(n));
+    m_heldStamps.assign(m_stamps.begin(), m_stamps.begin() + static_cast<std::ptrdiff_t>(n));
+    return true;
 }
 
 GpuBatcher::Box GpuBatcher::seenBox(const Pending& q) const {
@@ -203,6 +369,8 @@ void GpuBatcher::hideCovered() {
     // Occluders smaller than this are not worth their tests.
     constexpr float kOccluderArea = 16384.0f;
     constexpr size_t kMaxOccluders = 8;
+    // Opaque rows smaller than this are not worth a draw of their own.
+    constexpr float kOpaqueArea = 4096.0f;
     m_occluders.clear();
     for (size_t i = m_pending.size(); i-- > 0;) {
         Pending& q = m_pending[i];
@@ -259,59 +427,82 @@ void GpuBatcher::hideCovered() {
             }
         }
         Box band;
-        if (isUpright && m_occluders.size() < kMaxOccluders && box.area() >= kOccluderArea && opaqueBand(q, box, band)) {
+        q.opaqueY0 = q.opaqueY1 = 0.0f;
+        if (isUpright && box.area() >= kOpaqueArea && opaqueBand(q, box, band)) {
             const Box covered = pixelsOf(band);
-            if (covered.area() >= kOccluderArea) m_occluders.push_back(covered);
+            if (m_occluders.size() < kMaxOccluders && covered.area() >= kOccluderArea) m_occluders.push_back(covered);
+            if (q.blend == GpuBlend::Alpha && covered.area() >= kOpaqueArea) {
+                q.opaqueY0 = covered.y0;
+                q.opaqueY1 = covered.y1;
+            }
         }
     }
 }
 
-void GpuBatcher::send() {
-    const void* texture = nullptr;
-    GpuBlend blend = GpuBlend::Alpha;
-    std::optional<GpuClip> clip;
-    auto draw = [&] {
-        if (m_indices.empty()) return;
-        m_device.drawTriangles(texture, blend, clip, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
-                               static_cast<int>(m_indices.size()));
-        const int64_t triangles = static_cast<int64_t>(m_indices.size() / 3);
-        ++m_stats.batches;
-        m_stats.triangles += triangles;
-        auto& perTexture = m_stats.trianglesPerTexture;
-        auto it = std::find_if(perTexture.begin(), perTexture.end(), [&](const auto& e) { return e.first == texture; });
-        if (it != perTexture.end())
-            it->second += triangles;
-        else
-            perTexture.emplace_back(texture, triangles);
-        m_vertices.clear();
-        m_indices.clear();
-    };
-    for (const Pending& q : m_pending) {
-        if (!q.drawn) continue;
-        if (!m_indices.empty() && (q.texture != texture || q.blend != blend || q.clip != clip)) draw();
-        texture = q.texture;
-        blend = q.blend;
-        clip = q.clip;
-        const int base = static_cast<int>(m_vertices.size());
-        m_vertices.insert(m_vertices.end(), q.corners, q.corners + 4);
-        for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
-        // The fill: the quad's area (shoelace) in the part of its box that is seen.
-        const Box b = seenBox(q);
-        double twice = 0.0;
-        for (int i = 0; i < 4; ++i)
-            twice += static_cast<double>(q.corners[i].x) * q.corners[(i + 1) % 4].y -
-                     static_cast<double>(q.corners[(i + 1) % 4].x) * q.corners[i].y;
-        double bx0 = q.corners[0].x, bx1 = bx0, by0 = q.corners[0].y, by1 = by0;
-        for (const GpuVertex& c : q.corners) {
-            bx0 = std::min(bx0, static_cast<double>(c.x));
-            bx1 = std::max(bx1, static_cast<double>(c.x));
-            by0 = std::min(by0, static_cast<double>(c.y));
-            by1 = std::max(by1, static_cast<double>(c.y));
-        }
-        const double boxArea = (bx1 - bx0) * (by1 - by0);
-        if (boxArea > 0.0) m_stats.pixels += std::abs(twice) * 0.5 * (static_cast<double>(b.area()) / boxArea);
+void GpuBatcher::put(const Pending& q) {
+    if (!m_indices.empty() && (q.texture != m_sendTexture || q.blend != m_sendBlend || q.clip != m_sendClip)) draw();
+    m_sendTexture = q.texture;
+    m_sendBlend = q.blend;
+    m_sendClip = q.clip;
+    const int base = static_cast<int>(m_vertices.size());
+    m_vertices.insert(m_vertices.end(), q.corners, q.corners + 4);
+    for (int i : {0, 1, 2, 0, 2, 3}) m_indices.push_back(base + i);
+    // The fill: the quad's area (shoelace) in the part of its box that is seen.
+    const Box b = seenBox(q);
+    double twice = 0.0;
+    for (int i = 0; i < 4; ++i)
+        twice += static_cast<double>(q.corners[i].x) * q.corners[(i + 1) % 4].y -
+                 static_cast<double>(q.corners[(i + 1) % 4].x) * q.corners[i].y;
+    double bx0 = q.corners[0].x, bx1 = bx0, by0 = q.corners[0].y, by1 = by0;
+    for (const GpuVertex& c : q.corners) {
+        bx0 = std::min(bx0, static_cast<double>(c.x));
+        bx1 = std::max(bx1, static_cast<double>(c.x));
+        by0 = std::min(by0, static_cast<double>(c.y));
+        by1 = std::max(by1, static_cast<double>(c.y));
     }
+    const double boxArea = (bx1 - bx0) * (by1 - by0);
+    if (boxArea > 0.0) m_stats.pixels += std::abs(twice) * 0.5 * (static_cast<double>(b.area()) / boxArea);
+}
+
+void GpuBatcher::draw() {
+    if (m_indices.empty()) return;
+    m_device.drawTriangles(m_sendTexture, m_sendBlend, m_sendClip, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                           m_indices.data(), static_cast<int>(m_indices.size()));
+    const int64_t triangles = static_cast<int64_t>(m_indices.size() / 3);
+    ++m_stats.batches;
+    m_stats.triangles += triangles;
+    auto& perTexture = m_stats.trianglesPerTexture;
+    auto it = std::find_if(perTexture.begin(), perTexture.end(), [&](const auto& e) { return e.first == m_sendTexture; });
+    if (it != perTexture.end())
+        it->second += triangles;
+    else
+        perTexture.emplace_back(m_sendTexture, triangles);
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+void GpuBatcher::send(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        if (m_pending[i].drawn) sendOne(m_pending[i]);
     draw();
+}
+
+void GpuBatcher::sendOne(const Pending& q) {
+    if (!(q.opaqueY1 > q.opaqueY0)) {
+        put(q);
+        return;
+    }
+    // Blended above and below its opaque rows, those rows as they are.
+    const QuadFrame f = frameOf(q.corners);
+    const Box parts[3] = {{f.x0, f.y0, f.x1, q.opaqueY0}, {f.x0, q.opaqueY0, f.x1, q.opaqueY1}, {f.x0, q.opaqueY1, f.x1, f.y1}};
+    for (int k = 0; k < 3; ++k) {
+        const Box& part = parts[k];
+        if (!(std::min(part.y1, f.y1) > std::max(part.y0, f.y0))) continue;
+        Pending piece = q;
+        if (part.y0 > f.y0 || part.y1 < f.y1) cut(piece, part);
+        if (k == 1) piece.blend = GpuBlend::Replace;
+        put(piece);
+    }
 }
 
 std::optional<GpuClip> GpuBatcher::clipOf(double xMin, double yMin, double xMax, double yMax) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/render/GpuVertex.h"
@@ -45,6 +46,14 @@ public:
                           float& /*sv0*/, float& /*su1*/, float& /*sv1*/) const {
         return false;
     }
+    // A number that changes whenever the pixels of `texture` change; 0 when not known.
+    virtual uint64_t stamp(const void* /*texture*/) const { return 0; }
+    // A picture of width x height pixels kept by the device that the batcher draws into and then
+    // draws from (a render target), made or remade at that size; null when there is none.
+    virtual const void* layer(int /*width*/, int /*height*/) { return nullptr; }
+    // Draws go into `layer` from now on, cleared first when `clear`; null: back into the frame's
+    // own target. False when they cannot (they still go where they went).
+    virtual bool drawInto(const void* /*layer*/, bool /*clear*/) { return false; }
     // Draws triangles into the current target; `texture` null draws the vertices' colours.
     virtual void drawTriangles(const void* texture, GpuBlend blend, const std::optional<GpuClip>& clip,
                                const GpuVertex* vertices, int vertexCount, const int* indices, int indexCount) = 0;

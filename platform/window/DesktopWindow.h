@@ -62,6 +62,7 @@ public:
     bool drawsOnGpu() const { return m_gpu != nullptr; }
     // The GPU's batcher (its last frame's stats), or nullptr.
     const GpuBatcher* gpuBatcher() const { return m_batcher.get(); }
+    GpuBatcher* gpuBatcher() { return m_batcher.get(); }
     const SdlGpuDevice* gpuDevice() const { return m_gpu.get(); }
     // The name of SDL's renderer ("opengl", "software", ...).
     std::string rendererName() const;

@@ -34,6 +34,7 @@ SdlGpuDevice::SdlGpuDevice(SDL_Renderer* renderer)
 SdlGpuDevice::~SdlGpuDevice() {
     for (auto& [key, entry] : m_textures) SDL_DestroyTexture(entry.texture);
     if (m_composite != nullptr) SDL_DestroyTexture(m_composite);
+    if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
 }
 
 void SdlGpuDevice::failed(const std::string& what) {
@@ -46,7 +47,8 @@ const void* SdlGpuDevice::texture(const RasterSource& source, GpuBatcher& batche
     const Key key{source.rgba, source.width, source.height, source.filter};
     Entry& entry = m_textures[key];
     if (entry.texture == nullptr) {
-        entry.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, source.width,
+        // Held as BGRA, the layout software rasterisers (llvmpipe) sample fastest.
+        entry.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, source.width,
                                           source.height);
         if (entry.texture == nullptr) {
             m_textures.erase(key);
@@ -63,16 +65,31 @@ const void* SdlGpuDevice::texture(const RasterSource& source, GpuBatcher& batche
     } else {
         batcher.flush();  // what is queued shows the pixels it was queued with
     }
-    if (SDL_UpdateTexture(entry.texture, nullptr, source.rgba, source.width * 4) != 0) {
+    toBgra(source);
+    if (SDL_UpdateTexture(entry.texture, nullptr, m_upload.data(), source.width * 4) != 0) {
         failed("cannot upload a texture");
         return nullptr;
     }
     ++m_uploads;
+    entry.stamp = static_cast<uint64_t>(m_uploads);
     readOpacity(entry, source);
     entry.version = source.version;
     entry.usedInFrame = m_frame;
     entry.uploadedInFrame = m_frame;
     return entry.texture;
+}
+
+void SdlGpuDevice::toBgra(const RasterSource& source) {
+    const size_t texels = static_cast<size_t>(source.width) * static_cast<size_t>(source.height);
+    if (m_upload.size() < texels * 4) m_upload.resize(texels * 4);
+    const uint8_t* in = source.rgba;
+    uint8_t* out = m_upload.data();
+    for (size_t i = 0; i < texels; ++i, in += 4, out += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = in[3];
+    }
 }
 
 void SdlGpuDevice::readOpacity(Entry& entry, const RasterSource& source) {
@@ -178,6 +195,52 @@ bool SdlGpuDevice::seenPart(const void* texture, float u0, float v0, float u1, f
     return true;
 }
 
+uint64_t SdlGpuDevice::stamp(const void* texture) const {
+    if (texture == nullptr) return 0;
+    if (texture == m_composite) return m_compositeStamp;
+    auto it = m_byTexture.find(texture);
+    return it != m_byTexture.end() ? it->second->stamp : 0;
+}
+
+const void* SdlGpuDevice::layer(int width, int height) {
+    if (m_layer != nullptr && m_layerWidth == width && m_layerHeight == height) return m_layer;
+    if (m_layer != nullptr) SDL_DestroyTexture(m_layer);
+    m_layer = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    m_layerWidth = m_layer != nullptr ? width : 0;
+    m_layerHeight = m_layer != nullptr ? height : 0;
+    if (m_layer == nullptr) return nullptr;  // the frame is drawn without it
+    // Copied pixel for pixel, as it is.
+    SDL_SetTextureBlendMode(m_layer, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(m_layer, SDL_ScaleModeNearest);
+    return m_layer;
+}
+
+bool SdlGpuDevice::drawInto(const void* layer, bool clear) {
+    if (layer == nullptr) {
+        m_intoLayer = false;
+        const bool back = SDL_SetRenderTarget(m_renderer, m_frameTarget) == 0;
+        if (!back) failed("cannot draw into the frame again after its layer");
+        m_frameTarget = nullptr;
+        return back;
+    }
+    m_frameTarget = SDL_GetRenderTarget(m_renderer);
+    // Drawn over, the layer keeps the rows' order it was made with: a frame that now goes
+    // elsewhere (the window resized) makes it anew.
+    if (!clear && (m_frameTarget == nullptr) != m_layerMirrored) return false;
+    if (SDL_SetRenderTarget(m_renderer, static_cast<SDL_Texture*>(const_cast<void*>(layer))) != 0) {
+        failed("cannot draw into a layer");
+        return false;
+    }
+    m_intoLayer = true;
+    m_layerMirrored = m_frameTarget == nullptr;
+    if (clear) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_RenderClear(m_renderer);
+    }
+    return true;
+}
+
 const void* SdlGpuDevice::find(const RasterSource& source) const {
     auto it = m_textures.find(Key{source.rgba, source.width, source.height, source.filter});
     return it != m_textures.end() ? it->second.texture : nullptr;
@@ -186,7 +249,7 @@ const void* SdlGpuDevice::find(const RasterSource& source) const {
 const void* SdlGpuDevice::composite(const RasterTarget& picture, int x0, int y0, int x1, int y1) {
     if (m_composite == nullptr || m_compositeWidth != picture.width || m_compositeHeight != picture.height) {
         if (m_composite != nullptr) SDL_DestroyTexture(m_composite);
-        m_composite = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, picture.width,
+        m_composite = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING, picture.width,
                                         picture.height);
         if (m_composite == nullptr) {
             failed("cannot make the texture of the pieces drawn on the CPU");
@@ -199,32 +262,63 @@ const void* SdlGpuDevice::composite(const RasterTarget& picture, int x0, int y0,
     }
     // Rows top first: the box's top row is row height - 1 - y1.
     const SDL_Rect rect{x0, picture.height - 1 - y1, x1 - x0 + 1, y1 - y0 + 1};
-    if (SDL_UpdateTexture(m_composite, &rect, picture.pixel(x0, y1), picture.width * 4) != 0) {
+    const size_t rowBytes = static_cast<size_t>(rect.w) * 4;
+    if (m_upload.size() < rowBytes * static_cast<size_t>(rect.h)) m_upload.resize(rowBytes * static_cast<size_t>(rect.h));
+    for (int row = 0; row < rect.h; ++row) {
+        const uint8_t* in = picture.pixel(x0, y1 - row);
+        uint8_t* out = m_upload.data() + rowBytes * static_cast<size_t>(row);
+        for (int x = 0; x < rect.w; ++x, in += 4, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = in[3];
+        }
+    }
+    if (SDL_UpdateTexture(m_composite, &rect, m_upload.data(), static_cast<int>(rowBytes)) != 0) {
         failed("cannot upload the pieces drawn on the CPU");
         return nullptr;
     }
     ++m_uploads;
+    m_compositeStamp = static_cast<uint64_t>(m_uploads);
     return m_composite;
 }
 
 void SdlGpuDevice::drawTriangles(const void* texture, GpuBlend blend, const std::optional<GpuClip>& clip,
                                  const GpuVertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    SDL_Texture* t = static_cast<SDL_Texture*>(const_cast<void*>(texture));
+    // SDL draws into a texture upside down from the window. Drawn into the layer of a frame
+    // that goes to the window, rows are turned over, and the layer is turned back as it is
+    // copied: the GPU then meets every edge as it does in the window, and a pixel centre on an
+    // edge falls to the same side.
+    const bool intoMirror = m_intoLayer && m_layerMirrored, fromMirror = t == m_layer && m_layerMirrored && !m_intoLayer;
+    if (intoMirror || fromMirror) {
+        m_mirrored.assign(vertices, vertices + vertexCount);
+        for (GpuVertex& c : m_mirrored) {
+            if (intoMirror) c.y = static_cast<float>(m_layerHeight) - c.y;
+            if (fromMirror) c.v = 1.0f - c.v;
+        }
+        vertices = m_mirrored.data();
+    }
     if (clip) {
-        const SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+        const SDL_Rect rect{clip->x, intoMirror ? m_layerHeight - clip->y - clip->height : clip->y, clip->width, clip->height};
         SDL_RenderSetClipRect(m_renderer, &rect);
     } else {
         SDL_RenderSetClipRect(m_renderer, nullptr);
     }
-    SDL_Texture* t = static_cast<SDL_Texture*>(const_cast<void*>(texture));
     if (t == nullptr) {
         SDL_SetRenderDrawBlendMode(m_renderer, blend == GpuBlend::Replace ? SDL_BLENDMODE_NONE
                                                : blend == GpuBlend::Premultiplied
                                                    ? static_cast<SDL_BlendMode>(m_premultiplied)
                                                    : SDL_BLENDMODE_BLEND);
     }
+    // A texture's own blend mode is the one SDL draws it with: opaque quads are drawn over what
+    // is there without reading it.
+    const bool replace = t != nullptr && t != m_layer && blend == GpuBlend::Replace;
+    if (replace) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     if (SDL_RenderGeometry(m_renderer, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
                            indexCount) != 0)
         failed("cannot draw triangles");
+    if (replace) SDL_SetTextureBlendMode(t, t == m_composite ? static_cast<SDL_BlendMode>(m_premultiplied) : SDL_BLENDMODE_BLEND);
 }
 
 void SdlGpuDevice::endFrame() {

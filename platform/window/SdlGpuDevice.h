@@ -34,6 +34,12 @@ public:
     bool opaqueRows(const void* texture, float u0, float v0, float u1, float v1, float& vTop, float& vBottom) const override;
     bool seenPart(const void* texture, float u0, float v0, float u1, float v1, float& su0, float& sv0, float& su1,
                   float& sv1) const override;
+    // The upload that last filled the texture.
+    uint64_t stamp(const void* texture) const override;
+    // A render target of the window's renderer; drawn into, the renderer's target before it is
+    // restored afterwards.
+    const void* layer(int width, int height) override;
+    bool drawInto(const void* layer, bool clear) override;
 
     // The texture made for `source` (its pixels and filter), or null; nothing is uploaded.
     const void* find(const RasterSource& source) const;
@@ -61,6 +67,7 @@ private:
         uint64_t version = 0;
         int64_t usedInFrame = -1;
         int64_t uploadedInFrame = -1;
+        uint64_t stamp = 0;
         int width = 0, height = 0;
         // Per block of texels (rows from the top), whether all of them are opaque.
         std::vector<bool> opaqueBlocks;
@@ -68,12 +75,22 @@ private:
         std::vector<bool> clearBlocks;
     };
     static void readOpacity(Entry& entry, const RasterSource& source);
+    // The source's pixels in BGRA order, into m_upload.
+    void toBgra(const RasterSource& source);
     void failed(const std::string& what);
 
     SDL_Renderer* m_renderer;
     std::unordered_map<Key, Entry, KeyHash> m_textures;
     std::unordered_map<const void*, const Entry*> m_byTexture;
+    std::vector<uint8_t> m_upload;
     SDL_Texture* m_composite = nullptr;
+    uint64_t m_compositeStamp = 0;
+    SDL_Texture* m_layer = nullptr;
+    int m_layerWidth = 0, m_layerHeight = 0;
+    SDL_Texture* m_frameTarget = nullptr;  // the renderer's target while the layer is drawn
+    bool m_intoLayer = false;
+    bool m_layerMirrored = false;  // the layer's rows are turned over (its frame goes to the window)
+    std::vector<GpuVertex> m_mirrored;
     int m_compositeWidth = 0, m_compositeHeight = 0;
     int m_premultiplied;  // SDL_BlendMode
     int64_t m_frame = 0;

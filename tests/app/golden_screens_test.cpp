@@ -58,6 +58,7 @@ struct Road {
     int abGroup = -1;
     int stage = -1;
     std::vector<Screen> screens;
+    const char* billing = nullptr;  // <data-dir>/billing.json
 };
 
 // Failures name the road.
@@ -93,6 +94,17 @@ const std::vector<Road>& Roads() {
         // The busy sample level, every obstacle kind of the board side by side, opened directly
         // and captured once its board is set up, before the first move.
         {"BusyLevel", 400, true, nullptr, -1, 200, {{"busy_level", "Screen state: GameState", 1, 10}}},
+        // A player past the VIP offer's open level (level 16, won by the auto-pass switch) with a
+        // store that sells it: the offer window, before the player taps its buy button.
+        {"Vip",
+         4000,
+         true,
+         R"({"AutoPass":true})",
+         -1,
+         16,
+         {{"subscription", "Headless: buys the VIP subscription", 1, -1}},
+         R"({"products": [{"id": "tovanest.vip.week", "currency": "USD", "price": 2.99, "priceText": "$2.99"}],
+             "init": "success", "answer": "paid"})"},
     };
     return roads;
 }
@@ -119,6 +131,7 @@ Run Play(const Road& road, const fs::path& dir, int frames, const std::vector<st
         std::ofstream(dir / "developer.json") << R"({"isDevelopmentBuild": true})";
         options += " --device '" + (dir / "developer.json").string() + "'";
         if (road.switches != nullptr) std::ofstream(dir / "data" / "debug_switch.json") << road.switches;
+        if (road.billing != nullptr) std::ofstream(dir / "data" / "billing.json") << road.billing;
         if (road.abGroup >= 0) options += " --ab-group " + std::to_string(road.abGroup);
         if (road.stage >= 0) options += " --stage " + std::to_string(road.stage);
     }

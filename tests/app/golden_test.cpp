@@ -186,14 +186,14 @@ TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
         {670, 100, {38, 44, 80}, "the diamond plate"},
         {790, 90, {188, 150, 30}, "the coin icon"},
         {1000, 100, {38, 44, 80}, "the coin plate"},
-        {100, 1220, {242, 140, 51}, "the build button, above the play button"},
+        {100, 1220, {244, 183, 113}, "the build button, above the play button"},
         {300, 1200, {229, 26, 26}, "the build button's dot: pieces the coins pay for"},
-        {290, 1380, {170, 120, 80}, "between the build and the play button: the room's floor"},
-        {330, 1520, {64, 191, 77}, "the play button"},
+        {290, 1380, {167, 125, 92}, "between the build and the play button: the room's floor"},
+        {330, 1520, {73, 169, 82}, "the play button"},
         {540, 1830, {220, 60, 60}, "the main page's tab, open: the house's roof in full colour"},
         {90, 1845, {155, 136, 34}, "the shop's tab, closed: its gift dimmed"},
         {20, 1840, {62, 72, 118}, "the shop's tab plate"},
-        {540, 700, {236, 214, 180}, "the empty middle of the main page shows the room behind: its wall"},
+        {540, 700, {230, 208, 177}, "the empty middle of the main page shows the room behind: its wall"},
     };
     for (const Probe& p : probes) {
         const Rgb got = pixel(*image, p.x, p.y);

@@ -358,53 +358,83 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheRoadLosesNothingAndPaysNothingTwice) {
     EXPECT_EQ(broken, 0) << report;
 }
 
-// The piggy bank bought on a short road (it opens at stage 2 and can be bought after one win, by
-// the remote flags; the billing stand-in sells it and answers paid): the game is killed at every
-// commit around the purchase, then started again with the store reporting the payment again (as
-// a store does for a purchase it holds unconfirmed; a payment already delivered is then
-// confirmed and delivers nothing). The purchase is delivered exactly once: its level, its totals
-// and its diamonds together, never the stored open order left behind.
-class PiggyKillHarness : public KillHarness {
-protected:
-    static constexpr int kPiggyRoadFrames = 5600;
-    static constexpr int kPiggyRestartFrames = 2500;
-    static constexpr const char* kProduct = "tovanest.piggy.1";
+// A purchase bought through its window on a short developer road (the billing stand-in sells it
+// and answers paid): the game is killed at every commit around the purchase, then started again
+// with the store reporting the payment again (as a store does for a purchase it holds
+// unconfirmed; a payment already delivered is then confirmed and delivers nothing). The purchase
+// is delivered exactly once: its goods, its totals and its feature's state together, never the
+// stored open order left behind.
+struct PurchaseRoad {
+    const char* name;
+    const char* product;
+    int frames;         // the road, on to some frames after the purchase
+    int restartFrames;  // a restart stays on the home (the run's player goes on only on its way back from a level)
+    std::optional<int> stage;
+    const char* marker;           // the run's line of the tap that buys
+    const char* remoteFlags;      // <data-dir>/remote_flags.json, or none
+    const char* debugSwitches;    // <data-dir>/debug_switch.json, or none
+    // What the feature stores once delivered, read from the stored state: whether it holds.
+    bool (*delivered)(const Stored& stored);
+    const char* deliveredText;
+    bool subscription = false;  // once paid, the store reports the product owned at every start
+};
 
-    // A data folder with the remote flags and the billing script; `paidBefore`: the store holds
-    // the piggy's payment from the run before.
-    static void Prepare(const fs::path& data, bool paidBefore) {
+void PrintTo(const PurchaseRoad& road, std::ostream* os) { *os << road.name; }
+
+const std::vector<PurchaseRoad>& PurchaseRoads() {
+    static const std::vector<PurchaseRoad> roads = {
+        // The piggy bank opens at stage 2 and can be bought after one win, by the remote flags.
+        {"Piggy", "tovanest.piggy.1", 5600, 2500, std::nullopt, "Headless: buys the piggy bank",
+         R"({"PiggyBankConfig": {"openLevel": 2, "buyPercent": 0.04, "maxReward": [1000, 2000, 6000], "needLevel": [20, 25, 40]}})",
+         nullptr, [](const Stored& stored) { return Int(stored, "PiggyLevel").value_or(0) == 1; }, "piggy level 1"},
+        // The VIP offer opens at stage 15: level 16 is opened directly and won by the auto-pass
+        // switch, and the offer is bought on the way home.
+        {"Vip", "tovanest.vip.week", 3700, 2500, 16, "Headless: buys the VIP subscription", nullptr, R"({"AutoPass":true})",
+         [](const Stored& stored) { return Int(stored, "Subscription_tovanest.vip.week").value_or(0) == 1; }, "the subscription held",
+         true},
+    };
+    return roads;
+}
+
+class PurchaseKillHarness : public KillHarness, public ::testing::WithParamInterface<PurchaseRoad> {
+protected:
+    // A data folder with the road's flags and the billing script; `paidBefore`: the store holds
+    // the payment from the run before (and, for a subscription, the subscription itself).
+    static void Prepare(const PurchaseRoad& road, const fs::path& data, bool paidBefore) {
         fs::create_directories(data);
-        std::ofstream(data / "remote_flags.json")
-            << R"({"PiggyBankConfig": {"openLevel": 2, "buyPercent": 0.04, "maxReward": [1000, 2000, 6000], "needLevel": [20, 25, 40]}})";
-        std::ofstream(data / "billing.json") << R"({"products": [{"id": ")" << kProduct
+        if (road.remoteFlags != nullptr) std::ofstream(data / "remote_flags.json") << road.remoteFlags;
+        if (road.debugSwitches != nullptr) std::ofstream(data / "debug_switch.json") << road.debugSwitches;
+        std::ofstream(data / "billing.json") << R"({"products": [{"id": ")" << road.product
                                               << R"(", "currency": "USD", "price": 1.99, "priceText": "$1.99"}], "init": "success", "answer": "paid")"
-                                              << (paidBefore ? std::string(R"(, "paidWhileClosed": [")") + kProduct + "\"]" : std::string())
+                                              << (paidBefore ? std::string(R"(, "paidWhileClosed": [")") + road.product + "\"]" : std::string())
+                                              << (paidBefore && road.subscription ? std::string(R"(, "owned": [")") + road.product + "\"]" : std::string())
                                               << "}";
     }
 
     // What is broken in a stored state: the purchase half booked, booked twice, or its open order
     // left after its delivery; money held that was not earned.
-    static std::vector<std::string> PurchaseLedger(const Stored& stored, bool settled) {
+    static std::vector<std::string> PurchaseLedger(const PurchaseRoad& road, const Stored& stored, bool settled) {
         std::vector<std::string> broken;
         const int count = Int(stored, "PurchaseCount").value_or(0);
-        const int level = Int(stored, "PiggyLevel").value_or(0);
-        if (count > 1) broken.push_back("the piggy was booked " + std::to_string(count) + " times");
-        if ((count == 1) != (level == 1)) {
-            broken.push_back("purchases " + std::to_string(count) + " but piggy level " + std::to_string(level));
+        const bool delivered = road.delivered(stored);
+        if (count > 1) broken.push_back(std::string("the ") + road.name + " purchase was booked " + std::to_string(count) + " times");
+        if ((count == 1) != delivered) {
+            broken.push_back("purchases " + std::to_string(count) + " but " + (delivered ? "" : "not ") + road.deliveredText);
         }
         if (count == 1 && stored.contains("StoreIAP_PurchasingItem")) broken.push_back("the open order stayed after its delivery");
-        if (settled && count != 1) broken.push_back("the piggy was never delivered");
+        if (settled && count != 1) broken.push_back("the purchase was never delivered");
         if (EarnedOf(stored).money != EarnedOf(stored).moneyEarned) broken.push_back("money held differs from money earned: " + Text(EarnedOf(stored)));
         return broken;
     }
 };
 
-TEST_F(PiggyKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
-    const fs::path counted = m_dir / "piggy-counted";
-    Prepare(counted, false);
-    const GameRun count = RunGame(counted, m_device, kPiggyRoadFrames, 0);
+TEST_P(PurchaseKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
+    const PurchaseRoad& road = GetParam();
+    const fs::path counted = m_dir / (std::string(road.name) + "-counted");
+    Prepare(road, counted, false);
+    const GameRun count = RunGame(counted, m_device, road.frames, 0, road.stage);
     ASSERT_EQ(count.exitCode, 0) << count.log;
-    EXPECT_TRUE(PurchaseLedger(ReadStore(counted), true).empty()) << count.log;
+    EXPECT_TRUE(PurchaseLedger(road, ReadStore(counted), true).empty()) << count.log;
     // The commits from just before the purchase starts to a few after its delivery.
     int purchaseCommit = 0;
     const int commits = CommitCount(count.log);
@@ -413,13 +443,13 @@ TEST_F(PiggyKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
         std::istringstream lines(count.log);
         for (std::string line; std::getline(lines, line);) {
             commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
-            if (line.find("Headless: buys the piggy bank") != std::string::npos) {
+            if (line.find(road.marker) != std::string::npos) {
                 purchaseCommit = commits;
                 break;
             }
         }
     }
-    ASSERT_GT(purchaseCommit, 0) << "the road buys the piggy\n" << count.log;
+    ASSERT_GT(purchaseCommit, 0) << "the road buys\n" << count.log;
     const int first = std::max(1, purchaseCommit - 2);
     const int last = std::min(commits, purchaseCommit + 12);
     std::vector<std::vector<std::string>> outcomes(static_cast<size_t>(last - first + 1));
@@ -427,22 +457,21 @@ TEST_F(PiggyKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
     InParallel(last - first + 1, [&](int i) {
         const int n = first + i;
         std::vector<std::string>& broken = outcomes[static_cast<size_t>(i)];
-        const fs::path data = m_dir / ("piggy-kill-" + std::to_string(n));
-        Prepare(data, false);
-        const GameRun killed = RunGame(data, m_device, kPiggyRoadFrames, n);
+        const fs::path data = m_dir / (std::string(road.name) + "-kill-" + std::to_string(n));
+        Prepare(road, data, false);
+        const GameRun killed = RunGame(data, m_device, road.frames, n, road.stage);
         if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
         const Stored after = ReadStore(data);
-        for (const std::string& b : PurchaseLedger(after, false)) broken.push_back("after the kill: " + b);
+        for (const std::string& b : PurchaseLedger(road, after, false)) broken.push_back("after the kill: " + b);
         // The store took the payment once the purchase had started.
         const bool started = after.contains("StoreIAP_PurchasingItem") || Int(after, "PurchaseCount").value_or(0) > 0;
         const bool paidBefore = Int(after, "PurchaseCount").value_or(0) > 0;
-        Prepare(data, started);
-        const GameRun again = RunGame(data, m_device, kPiggyRestartFrames, std::nullopt);
+        Prepare(road, data, started);
+        const GameRun again = RunGame(data, m_device, road.restartFrames, std::nullopt);
         if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
-        // A restart stays on the home (the run's player goes on only on its way back from a level):
-        // a purchase started before the kill is delivered there, one not started yet is not made.
+        // A purchase started before the kill is delivered on the home, one not started yet is not made.
         const Stored restarted = ReadStore(data);
-        for (const std::string& b : PurchaseLedger(restarted, started)) broken.push_back("after the restart: " + b);
+        for (const std::string& b : PurchaseLedger(road, restarted, started)) broken.push_back("after the restart: " + b);
         if (started && !paidBefore && Int(restarted, "PurchaseCount").value_or(0) == 1) ++delivered;
         fs::remove_all(data);
         fs::remove(data.string() + ".stderr");
@@ -453,10 +482,13 @@ TEST_F(PiggyKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
         report += "kill at commit " + std::to_string(first + static_cast<int>(i)) + ":\n";
         for (const std::string& b : outcomes[i]) report += "  " + b + "\n";
     }
-    std::printf("Piggy kill harness: commits %d to %d of %d tried; %d restarts delivered a purchase the kill left open\n", first, last,
-                commits, delivered.load());
+    std::printf("%s kill harness: commits %d to %d of %d tried; %d restarts delivered a purchase the kill left open\n", road.name, first,
+                last, commits, delivered.load());
     EXPECT_GT(delivered.load(), 0) << "some kill falls between the purchase's start and its delivery";
     EXPECT_TRUE(report.empty()) << report;
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, PurchaseKillHarness, ::testing::ValuesIn(PurchaseRoads()),
+                         [](const ::testing::TestParamInfo<PurchaseRoad>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -396,10 +396,10 @@ TEST_F(WindowRoad, AFreshInstallPlaysLevelOneThroughItsTutorialToTheWinScreen) {
         const double dim = Brightness(*tutorial, w / 10, h * 7 / 20, w * 2 / 5, h * 3 / 4);
         EXPECT_LT(dim, lit * 0.6) << "the tutorial dims the board";
     }
-    // The win window stands over the board: a white panel where the board was, the screen
+    // The win window stands over the board: a light cream panel where the board was, the screen
     // around it dimmed behind.
     const int w = won->width, h = won->height;
-    EXPECT_GT(Brightness(*won, w / 2 - 20, h * 2 / 5 - 20, w / 2 + 20, h * 2 / 5 + 20), 240.0) << "the win window's panel";
+    EXPECT_GT(Brightness(*won, w / 2 - 20, h * 2 / 5 - 20, w / 2 + 20, h * 2 / 5 + 20), 228.0) << "the win window's panel";
     EXPECT_LT(Brightness(*playing, w / 2 - 20, h * 2 / 5 - 20, w / 2 + 20, h * 2 / 5 + 20), 220.0) << "the board in play";
     EXPECT_LT(Brightness(*won, 0, h * 3 / 10, w / 40, h * 4 / 5), Brightness(*playing, 0, h * 3 / 10, w / 40, h * 4 / 5) * 0.8)
         << "the screen beside the win window is dimmed";

@@ -48,8 +48,8 @@ struct Probe {
 };
 
 const Probe kProbes[] = {
-    {540, 300, {236, 214, 180}, "the first room's wall"},
-    {1040, 1640, {170, 120, 80}, "its floor, right of the play button"},
+    {540, 900, {227, 205, 174}, "the first room's back wall, below its window"},
+    {1040, 1640, {165, 120, 83}, "its floor, right of the play button"},
     {370, 1260, {150, 40, 40}, "the sofa's seat, first style (room (-170, -300))"},
     {370, 1140, {200, 60, 60}, "the sofa's back, behind the seat"},
     {740, 1580, {230, 230, 230}, "the table's legs, second style, over the rug (room (200, -620))"},

@@ -216,7 +216,7 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
          "UIDailyReward"},
         {"PopCollectElement", [&] { collect.m_isActive = true; }, "UICollectElementHelp"},
         {"PopSubscribe", [&] { subscribe.m_isActive = true; }, "UISubscription"},
-        {"PopSubscribeDailyReward", [&] { subscribe.m_dailyRewardDue = true; }, "UINewItem"},
+        {"PopSubscribeDailyReward", [&] { subscribe.isSubscribed = true; }, "UINewItem"},
         {"PopSettingSail", [&] { sail.m_isActive = true; }, "UISettingSail"},
         {"PopBattlePass", [&] { pass.m_isActive = true; }, "UIBattlePass"},
         {"PopPiggyBank", [&] { piggy.m_isActive = true; }, "UIPiggyBank"},
@@ -265,7 +265,8 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
             EXPECT_EQ(MapPopManager::Find("Next"), nullptr);
         }
     }
-    EXPECT_EQ(subscribe.SentDailyRewards, 1);
+    EXPECT_FALSE(subscribe.NeedSendDailyReward()) << "the daily gift was paid today";
+    subscribe.isSubscribed = false;
     EXPECT_TRUE(MapPopManager::RegisteredNames().empty());
     ChampionLeagueManager::instance = nullptr;
 }

@@ -1,8 +1,8 @@
 // Every level file shipped under assets/ must load, pass the level-file checks and be playable by
-// the authoring rules: every playable cell has 11 slots with a plain piece entry in the piece
-// layer, the Generate flag on every cell that starts with a piece, a refill rule on every cell
-// pieces enter at (the top of a column, or the start of a drop path), and exactly four goal slots
-// with at least one goal.
+// the authoring rules: every playable cell has 11 slots with a piece in the piece layer (a plain
+// one, a special, or a piece kind the level editor may place there), the Generate flag on every
+// cell that starts with a piece, a refill rule on every cell pieces enter at (the top of a
+// column, or the start of a drop path), and exactly four goal slots with at least one goal.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/GameRule.h"
+#include "board/StageEditorUitil.h"
 #include "level/LevelFileCheck.h"
 #include "board/stage/StageData.h"
 #include "platform/json/Document.h"
@@ -63,9 +64,10 @@ TEST(LevelFilesTest, EveryLevelFileLoadsAndIsPlayable) {
                 ++playable;
                 const auto& slots = data->Cell(x, y).Grids;
                 ASSERT_EQ(slots.size(), 11u) << x << "," << y;
-                // A piece on every cell: a plain one, or a special set there by the level.
+                // A piece on every cell: a plain one, a special, or a piece of its own kind (a
+                // reward, a fruit, a paint can) set there by the level.
                 const GameElements piece = slots[static_cast<std::size_t>(pieceLayer)].element;
-                EXPECT_TRUE(piece == GameElements::Block || GameRule::IsBomb(piece)) << x << "," << y;
+                EXPECT_TRUE(StageEditorUitil::CanDropElement(piece)) << x << "," << y;
                 EXPECT_GE(slots[static_cast<std::size_t>(pieceLayer)].hp, 1) << x << "," << y;
                 for (std::size_t layer = 0; layer < slots.size(); ++layer) {
                     if (slots[layer].element == GameElements::None) continue;

@@ -171,9 +171,11 @@ TEST_F(RewardReveal, TheSubscribersDailyGiftIsGrantedFromTheSettings) {
     const int hammers = GameUserItemManager::Instance->GetItemCount(GameItem::ItemInGame_Hammer);
     ASSERT_NE(SubscribeManager::Instance, nullptr);  // made by the purchase layer's load
     SubscribeManager& subscribe = *SubscribeManager::Instance;
-    subscribe.m_dailyRewardDue = true;
+    subscribe.isSubscribed = true;
+    ASSERT_TRUE(subscribe.NeedSendDailyReward());
     subscribe.SendDailyReward();
     EXPECT_FALSE(subscribe.NeedSendDailyReward());
+    subscribe.isSubscribed = false;
     EXPECT_EQ(LocalUser::Current().Money, money + 20);
     EXPECT_EQ(GameUserItemManager::Instance->GetItemCount(GameItem::ItemInGame_Hammer), hammers + 1);
     EXPECT_EQ(rewards->GetMoneys(), 20);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
+#include "ads_analytics/RevenueAttributionService.h"
+#include "framework/app/App.h"
+#include "framework/app/AppSkin.h"
 #include "platform/json/Document.h"
 #include "platform/json/Value.h"
 #include "social/AchievementPointManager.h"
@@ -141,11 +145,21 @@ TEST_F(PurchaseAnalysisTest, RevenueIsScaledByTheCountrysRatioWhateverItsCase) {
         PurchaseManager::TotalPurchase = 0;
         QuilloraPlugin::Reset();
         QuilloraPlugin::RuntimeInit();
-        Completed(GoodReceipt());
+        RevenueAttributionService::Reset();
+        const Order order = Completed(GoodReceipt());
         EXPECT_FLOAT_EQ(static_cast<float>(PurchaseManager::TotalPurchase), 4.99f) << "totals in catalogue dollars";
         EXPECT_EQ(Parameter("purchase", "value"), c.value);
         ASSERT_EQ(QuilloraPlugin::GA()->Businesses().size(), 1u);
         EXPECT_EQ(QuilloraPlugin::GA()->Businesses()[0].amount, c.cents);
+        // The second attribution kit hears the same revenue, with the order's id and its source.
+        ASSERT_NE(App::Skin(), nullptr);
+        ASSERT_EQ(RevenueAttributionService::TrackedRevenues().size(), 1u);
+        const RevenueAttributionService::Revenue& revenue = RevenueAttributionService::TrackedRevenues()[0];
+        EXPECT_EQ(revenue.token, App::Skin()->AdjustKey_Purchase);
+        EXPECT_FLOAT_EQ(static_cast<float>(revenue.amount), std::stof(c.value));
+        EXPECT_EQ(revenue.currency, "USD");
+        EXPECT_EQ(revenue.transactionId, order.orderId);
+        EXPECT_EQ(revenue.partnerParameters, (std::map<std::string, std::string>{{"source", order.purchaseSource}}));
     }
 }
 

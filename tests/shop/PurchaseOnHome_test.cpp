@@ -24,6 +24,7 @@
 #include "shop/BillingService.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/UIPiggyBank.h"
+#include "shop/UISubscription.h"
 #include "ui/windows/UIWindowManager.h"
 #include "shop/PurchaseManager.h"
 #include "shop/PurchaseSetting.h"
@@ -117,8 +118,11 @@ TEST_F(PurchaseOnHome, TheLastPiggyIsBoughtAtOnceFromItsWindowAndItsDiamondsReac
     ASSERT_TRUE(PiggyBankManager::Instance->IsActive());
     UIWindowManager& windows = *UIWindowManager::Instance;
     // The bank's opening tip pops its window by itself; else the home screen's piggy button opens it.
+    // The VIP offer, open at this stage too, may pop first: the player closes it.
     for (int i = 0; i < 600 && dynamic_cast<UIPiggyBank*>(windows.CurrentPop()) == nullptr; ++i) {
+        auto* vip = dynamic_cast<UISubscription*>(windows.CurrentPop());
         if (windows.CurrentPop() == nullptr && HudManager::buttonPiggyBank) Tap(host, *HudManager::buttonPiggyBank);
+        else if (vip != nullptr && vip->GetState() == UIWindowManager::UIWindowState::Show && vip->btnClose) Tap(host, *vip->btnClose);
         else host.step();
     }
     UIPiggyBank* window = dynamic_cast<UIPiggyBank*>(windows.CurrentPop());

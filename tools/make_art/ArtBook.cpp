@@ -22,7 +22,7 @@ namespace {
 bool DrawOn(const SpriteOrder& order, Pen& pen) {
     if (SpriteName::Starts(order.folder, "board/")) return BoardArt::Draw(order.name, pen);
     if (SpriteName::Starts(order.folder, "bundles/room/")) return RoomArt::Draw(order.name, pen);
-    if (SpriteName::Starts(order.folder, "ui/")) return UiArt::Draw(order.name, pen);
+    if (SpriteName::Starts(order.folder, "ui/") || SpriteName::Starts(order.folder, "bundles/ui/")) return UiArt::Draw(order.name, pen);
     return false;
 }
 

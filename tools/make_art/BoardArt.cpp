@@ -223,6 +223,225 @@ void Token(Pen& p, Rgb fill) {
     p.Paint(fill);
 }
 
+
+// A parcel (the box obstacle): cardboard with its tape across the lid. Each hit-point layer adds
+// to it, so the layers read apart by shape as well as by the dots: a string tied round it, then
+// a wooden crate's frame, then iron corners. A coloured parcel carries its colour's tape and the
+// piece's own shape on a label.
+void Parcel(Pen& p, int layers, int colour) {
+    const double s = p.S();
+    const Rgb card{206, 150, 92};
+    const double m = s * 0.08;
+    p.RoundRect(m, m, s - 2 * m, s - 2 * m, s * 0.08);
+    p.Paint(card);
+    p.Rect(m + p.Outline() / 2, m + p.Outline() / 2, s - 2 * m - p.Outline(), s * 0.2);
+    p.FillOnly(Palette::Shade(card, 0.18));
+    p.Line(m, m + s * 0.22, s - m, m + s * 0.22, Palette::Shade(card, -0.35), p.Outline() * 0.6);
+    const Rgb tape = colour >= 1 ? Palette::Piece(colour) : Palette::Sand;
+    p.Rect(s * 0.42, m, s * 0.16, s - 2 * m);
+    p.FillOnly(tape);
+    p.Line(s * 0.42, m, s * 0.42, s - m, Palette::Shade(tape, -0.3), p.Outline() * 0.5);
+    p.Line(s * 0.58, m, s * 0.58, s - m, Palette::Shade(tape, -0.3), p.Outline() * 0.5);
+    if (layers >= 2) {  // a string tied round it
+        p.Line(m, s * 0.56, s - m, s * 0.56, Palette::Red, s * 0.05);
+        p.Ellipse(s * 0.38, s * 0.5, s * 0.08, s * 0.05);
+        p.StrokeOnly(Palette::Red, s * 0.035);
+        p.Ellipse(s * 0.62, s * 0.5, s * 0.08, s * 0.05);
+        p.StrokeOnly(Palette::Red, s * 0.035);
+    }
+    if (layers >= 3) {  // a crate's wooden frame
+        const double t = s * 0.1;
+        for (double x : {m, s - m - t}) {
+            p.Rect(x, m, t, s - 2 * m);
+            p.Paint(Palette::Wood);
+        }
+        p.Line(m + t, s - m - t * 0.5, s - m - t, m + t * 2.4, Palette::Wood, t * 0.7);
+    }
+    if (layers >= 4) {  // iron corners
+        const double c = s * 0.16;
+        for (int i = 0; i < 4; ++i) {
+            const double x = i % 2 == 0 ? m : s - m - c, y = i < 2 ? m : s - m - c;
+            p.RoundRect(x, y, c, c, c * 0.25);
+            p.Paint(Palette::Stone);
+            p.Circle(x + c / 2, y + c / 2, c * 0.14);
+            p.FillOnly(Palette::StoneDark);
+        }
+    }
+    if (colour >= 1) {
+        const double l = s * 0.36;
+        p.RoundRect(s / 2 - l / 2, s * 0.32, l, l, l * 0.2);
+        p.Paint(Palette::Paper);
+        cairo_t* cr = p.Cairo();
+        cairo_save(cr);
+        cairo_translate(cr, s / 2 - l * 0.4, s * 0.32 + l * 0.1);
+        cairo_scale(cr, l * 0.8 / s, l * 0.8 / s);
+        BoardArt::Piece(p, colour, true);
+        cairo_restore(cr);
+    }
+    LayerDots(p, layers);
+}
+
+// Cracks across a stone or ice face: `n` zigzags from the rim inwards.
+void Cracks(Pen& p, int n, Rgb colour) {
+    const double s = p.S();
+    static constexpr double kFrom[4][2] = {{0.18, 0.2}, {0.84, 0.3}, {0.24, 0.8}, {0.8, 0.78}};
+    for (int i = 0; i < n && i < 4; ++i) {
+        const double x = kFrom[i][0] * s, y = kFrom[i][1] * s;
+        const double dx = (0.5 * s - x) * 0.3, dy = (0.5 * s - y) * 0.3;
+        cairo_t* cr = p.Cairo();
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + dx + dy * 0.4, y + dy - dx * 0.4);
+        cairo_line_to(cr, x + dx * 2 - dy * 0.3, y + dy * 2 + dx * 0.3);
+        p.StrokeOnly(colour, std::max(1.0, p.Outline() * 0.6));
+    }
+}
+
+// A stone statue on its plinth; it cracks as its layers go, and loses its head at the last.
+void Statue(Pen& p, int layers) {
+    const double s = p.S();
+    p.RoundRect(s * 0.06, s * 0.06, s * 0.88, s * 0.88, s * 0.12);
+    p.Paint(Palette::Shade(Palette::StoneDark, -0.15));
+    p.RoundRect(s * 0.22, s * 0.72, s * 0.56, s * 0.14, s * 0.03);
+    p.Paint(Palette::StoneDark);
+    p.Polygon({{s * 0.34, s * 0.72}, {s * 0.38, s * 0.42}, {s * 0.62, s * 0.42}, {s * 0.66, s * 0.72}});
+    p.Paint(Palette::Stone);
+    p.Ellipse(s / 2, s * 0.42, s * 0.18, s * 0.07);
+    p.Paint(Palette::Stone);
+    if (layers >= 2) {
+        p.Circle(s / 2, s * 0.26, s * 0.12);
+        p.Paint(Palette::Stone);
+        p.Shine(s * 0.46, s * 0.21, s * 0.04, s * 0.03, 0.6);
+    } else {
+        p.Polygon({{s * 0.42, s * 0.36}, {s * 0.46, s * 0.3}, {s * 0.52, s * 0.34}, {s * 0.58, s * 0.3}, {s * 0.6, s * 0.36}});
+        p.Paint(Palette::Stone);
+    }
+    if (layers <= 2) {  // a chip broken off its shoulder and a piece of the plinth's corner
+        const Rgb tile = Palette::Shade(Palette::StoneDark, -0.15);
+        p.Polygon({{s * 0.6, s * 0.36}, {s * 0.72, s * 0.36}, {s * 0.72, s * 0.5}, {s * 0.6, s * 0.46}, {s * 0.56, s * 0.42}});
+        p.FillOnly(tile);
+        p.Polygon({{s * 0.62, s * 0.71}, {s * 0.8, s * 0.71}, {s * 0.8, s * 0.8}});
+        p.FillOnly(tile);
+    }
+    // Cracks down its body, one for each layer it has lost.
+    static constexpr double kCracks[2][4][2] = {{{0.44, 0.44}, {0.5, 0.52}, {0.46, 0.6}, {0.52, 0.7}},
+                                                {{0.6, 0.46}, {0.55, 0.54}, {0.6, 0.6}, {0.57, 0.7}}};
+    for (int k = 0; k < 3 - std::clamp(layers, 1, 3); ++k) {
+        cairo_t* cr = p.Cairo();
+        cairo_new_path(cr);
+        cairo_move_to(cr, s * kCracks[k][0][0], s * kCracks[k][0][1]);
+        for (int i = 1; i < 4; ++i) cairo_line_to(cr, s * kCracks[k][i][0], s * kCracks[k][i][1]);
+        p.StrokeOnly(Palette::Ink, std::max(1.0, p.Outline() * 0.5));
+    }
+    p.Shine(s * 0.42, s * 0.52, s * 0.03, s * 0.08, 0.45);
+    LayerDots(p, layers);
+}
+
+// Hard ice: a thick bevelled block, its rim wide enough to show round the piece it holds; two
+// layers are two bevels, the last layer cracked.
+void HardIce(Pen& p, int layers) {
+    const double s = p.S();
+    const Rgb ice{120, 186, 232};
+    p.RoundRect(s * 0.03, s * 0.03, s * 0.94, s * 0.94, s * 0.1);
+    p.Paint(ice, 0.45);
+    // The thick rim is nearly opaque; the middle lets the piece frozen in it show through.
+    cairo_t* cr = p.Cairo();
+    cairo_new_path(cr);
+    cairo_rectangle(cr, s * 0.05, s * 0.05, s * 0.9, s * 0.9);
+    cairo_rectangle(cr, s * 0.15, s * 0.15, s * 0.7, s * 0.7);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    p.FillOnly(ice, 0.55);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    for (int i = 0; i < std::clamp(layers, 1, 2); ++i) {
+        const double m = s * (0.13 + 0.1 * i);
+        p.RoundRect(m, m, s - 2 * m, s - 2 * m, s * 0.07);
+        p.StrokeOnly(Palette::Snow, p.Outline() * 0.8, 0.8);
+    }
+    for (double c : {0.0, 1.0}) {
+        p.Line(s * (0.06 + 0.88 * c), s * 0.06, s * (0.14 + 0.72 * c), s * 0.14, Palette::Snow, p.Outline() * 0.6, 0.8);
+        p.Line(s * (0.06 + 0.88 * c), s * 0.94, s * (0.14 + 0.72 * c), s * 0.86, Palette::Shade(ice, -0.3), p.Outline() * 0.6);
+    }
+    if (layers <= 1) Cracks(p, 2, Palette::Snow);
+    p.Shine(s * 0.26, s * 0.12, s * 0.12, s * 0.035, 0.7);
+    LayerDots(p, layers);
+}
+
+// The paint can that spills under-cream: shut (its lid on, a handle over it), open (the cream
+// showing, a drip down its side) or empty.
+void PaintCan(Pen& p, const std::string& state) {
+    const double s = p.S();
+    const Rgb can = Palette::Blue;
+    cairo_t* cr = p.Cairo();
+    if (state == "close") {
+        cairo_new_path(cr);
+        cairo_arc(cr, s / 2, s * 0.34, s * 0.26, 3.14159265358979323846, 2 * 3.14159265358979323846);
+        p.StrokeOnly(Palette::StoneDark, s * 0.05);
+    }
+    p.RoundRect(s * 0.2, s * 0.3, s * 0.6, s * 0.58, s * 0.06);
+    p.Paint(can);
+    p.Rect(s * 0.2 + p.Outline() / 2, s * 0.5, s * 0.6 - p.Outline(), s * 0.16);
+    p.FillOnly(Palette::Paper);
+    p.Drop(s * 0.5, s * 0.58, s * 0.14);
+    p.FillOnly(Palette::Shade(can, -0.1));
+    if (state == "close") {
+        p.Ellipse(s / 2, s * 0.3, s * 0.32, s * 0.08);
+        p.Paint(Palette::Stone);
+        p.Ellipse(s / 2, s * 0.28, s * 0.2, s * 0.04);
+        p.StrokeOnly(Palette::StoneDark, p.Outline() * 0.5);
+    } else {
+        p.Ellipse(s / 2, s * 0.3, s * 0.3, s * 0.08);
+        p.Paint(state == "empty" ? Palette::Night : Palette::Snow);
+        if (state == "open") {
+            p.Ellipse(s * 0.42, s * 0.26, s * 0.16, s * 0.09);
+            p.Paint(Palette::Snow);
+            p.RoundRect(s * 0.24, s * 0.3, s * 0.08, s * 0.2, s * 0.04);
+            p.Paint(Palette::Snow);
+        }
+    }
+    p.Shine(s * 0.3, s * 0.74, s * 0.04, s * 0.08, 0.45);
+}
+
+// The reward piece: a small chest banded in gold with a star on its lock.
+void RewardChest(Pen& p) {
+    const double s = p.S();
+    p.RoundRect(s * 0.12, s * 0.42, s * 0.76, s * 0.44, s * 0.06);
+    p.Paint(Palette::Wood);
+    cairo_t* cr = p.Cairo();
+    cairo_new_path(cr);
+    cairo_move_to(cr, s * 0.12, s * 0.44);
+    cairo_curve_to(cr, s * 0.12, s * 0.12, s * 0.88, s * 0.12, s * 0.88, s * 0.44);
+    cairo_close_path(cr);
+    p.Paint(Palette::Shade(Palette::Wood, 0.15));
+    for (double x : {0.26, 0.74}) {
+        p.Rect(s * (x - 0.05), s * 0.22, s * 0.1, s * 0.64);
+        p.Paint(Palette::Gold);
+    }
+    p.RoundRect(s * 0.4, s * 0.36, s * 0.2, s * 0.2, s * 0.04);
+    p.Paint(Palette::Gold);
+    p.Star(s / 2, s * 0.46, s * 0.07, s * 0.03, 5);
+    p.FillOnly(Palette::Shade(Palette::Gold, -0.4));
+    p.Shine(s * 0.36, s * 0.26, s * 0.08, s * 0.03, 0.6);
+}
+
+// The fruit a fruit box lets out: a pear with its leaf, so it reads apart from the round piece.
+void Pear(Pen& p) {
+    const double s = p.S();
+    const Rgb pear{180, 210, 60};
+    cairo_t* cr = p.Cairo();
+    cairo_new_path(cr);
+    cairo_move_to(cr, s * 0.5, s * 0.16);
+    cairo_curve_to(cr, s * 0.66, s * 0.16, s * 0.62, s * 0.4, s * 0.76, s * 0.56);
+    cairo_curve_to(cr, s * 0.92, s * 0.76, s * 0.76, s * 0.94, s * 0.5, s * 0.94);
+    cairo_curve_to(cr, s * 0.24, s * 0.94, s * 0.08, s * 0.76, s * 0.24, s * 0.56);
+    cairo_curve_to(cr, s * 0.38, s * 0.4, s * 0.34, s * 0.16, s * 0.5, s * 0.16);
+    cairo_close_path(cr);
+    p.Paint(pear);
+    p.Line(s * 0.5, s * 0.17, s * 0.54, s * 0.05, Palette::WoodDark, s * 0.06);
+    p.Ellipse(s * 0.66, s * 0.1, s * 0.11, s * 0.05);
+    p.Paint(Palette::Green);
+    p.Shine(s * 0.36, s * 0.66, s * 0.06, s * 0.1, 0.5);
+}
+
 }  // namespace
 
 bool BoardArt::Goal(const std::string& n, Pen& p) {
@@ -232,11 +451,13 @@ bool BoardArt::Goal(const std::string& n, Pen& p) {
     static const std::pair<const char*, const char*> kSame[] = {
         {"basket", "basket_full"}, {"bird", "hat_bird"}, {"bubble", "bubble1"}, {"cups", "cups_cup"},
         {"curtain_middle_3", "curtain_preview"}, {"dogfood", "dogfood_bowl"}, {"emitter", "emitter_pad"},
-        {"explodebox", "explodebox_bg"}, {"fruit", "fruitbox_fruit"}, {"fruitbox", "fruitbox_bg"}, {"hardice", "icecube3"},
+        {"explodebox", "explodebox_bg"}, {"fruit", "fruitbox_fruit"}, {"fruitbox", "fruitbox_bg"}, {"hardice", "hardice2"},
         {"hardmachine", "hardmachine_body"}, {"hardpipe", "hardpipe_head"}, {"icebox", "icebox_body"}, {"icecage", "icecage1"},
         {"icecube", "icecube1"}, {"juicebox", "juicebox_bg"}, {"molebox", "molebox3"}, {"neonbox", "neonbox_1_9"},
-        {"phonograph", "phonograph"}, {"rocket", "rocket1"}, {"seed", "seed2"}, {"seedbox", "fruitbox_bg"},
-        {"softsweets", "softsweets_small"}, {"tapeline_1", "tapeline_1_1"}, {"wardrobe", "wardrobe_door"},
+        {"package", "package1"}, {"package_color", "package1_color5"}, {"phonograph", "phonograph"}, {"reward", "reward1"},
+        {"rocket", "rocket1"}, {"seed", "seed2"}, {"seedbox", "fruitbox_bg"},
+        {"softsweets", "softsweets_small"}, {"statue", "statue3"}, {"tapeline_1", "tapeline_1_1"},
+        {"undercreamcan", "paintcan_open"}, {"wardrobe", "wardrobe_door"},
     };
     for (const auto& [goal, board] : kSame)
         if (e == goal) return Draw(board, p);
@@ -244,8 +465,8 @@ bool BoardArt::Goal(const std::string& n, Pen& p) {
     const double s = p.S();
     if (e == "colormachine") return Draw("colormachine_body", p);
     if (e == "fourflower") return Plant(p, Palette::Snow, 4), true;
-    if (e == "bowtiebox" || e == "package_color" || e == "package" || e == "reward" || e == "luckybag") {
-        const Rgb c = e == "luckybag" ? Palette::Red : e == "reward" ? Palette::Gold : e == "package" ? Palette::Wood : Palette::Piece(5);
+    if (e == "bowtiebox" || e == "luckybag") {
+        const Rgb c = e == "luckybag" ? Palette::Red : Palette::Piece(5);
         if (e == "luckybag") {
             p.Ellipse(s / 2, s * 0.6, s * 0.36, s * 0.32); p.Paint(c);
             p.Polygon({{s * 0.36, s * 0.14}, {s * 0.64, s * 0.14}, {s * 0.56, s * 0.3}, {s * 0.44, s * 0.3}}); p.Paint(c);
@@ -299,18 +520,7 @@ bool BoardArt::Goal(const std::string& n, Pen& p) {
         p.RoundRect(s * 0.46, s * 0.16, s * 0.08, s * 0.16, s * 0.03); p.Paint(Palette::Green);
         return true;
     }
-    if (e == "statue") {
-        p.RoundRect(s * 0.26, s * 0.74, s * 0.48, s * 0.14, s * 0.03); p.Paint(Palette::StoneDark);
-        p.RoundRect(s * 0.36, s * 0.34, s * 0.28, s * 0.42, s * 0.1); p.Paint(Palette::Stone);
-        p.Circle(s / 2, s * 0.24, s * 0.12); p.Paint(Palette::Stone);
-        return true;
-    }
     if (e == "undercream") { p.Ellipse(s / 2, s * 0.6, s * 0.4, s * 0.24); p.Paint(Palette::Snow); p.Ellipse(s / 2, s * 0.44, s * 0.26, s * 0.16); p.Paint(Palette::Snow); return true; }
-    if (e == "undercreamcan") {
-        p.RoundRect(s * 0.26, s * 0.3, s * 0.48, s * 0.58, s * 0.06); p.Paint(Palette::Blue);
-        p.Ellipse(s / 2, s * 0.28, s * 0.26, s * 0.12); p.Paint(Palette::Snow);
-        return true;
-    }
     if (e == "vase") {
         p.Ellipse(s / 2, s * 0.6, s * 0.3, s * 0.3); p.Paint(Palette::Blue);
         p.Rect(s * 0.38, s * 0.14, s * 0.24, s * 0.24); p.Paint(Palette::Blue);
@@ -377,6 +587,17 @@ bool BoardArt::Draw(const std::string& n, Pen& p) {
         return true;
     }
     if (int a = N::After(n, "angle"); a >= 1 && a <= 16) return Frame(p, a), true;
+    if (N::Starts(n, "package")) {
+        // "package<layers>" and "package<layers>_color<colour>".
+        const int layers = N::First(n), colour = n.find("_color") != std::string::npos ? N::Last(n) : 0;
+        if (layers < 1 || layers > 4 || colour < 0 || colour > 6 || (colour == 0 && n.find('_') != std::string::npos)) return false;
+        return Parcel(p, layers, colour), true;
+    }
+    if (int l = N::After(n, "statue"); l >= 1 && l <= 3) return Statue(p, l), true;
+    if (int l = N::After(n, "hardice"); l >= 1 && l <= 2) return HardIce(p, l), true;
+    if (n == "paintcan_open" || n == "paintcan_close" || n == "paintcan_empty") return PaintCan(p, n.substr(9)), true;
+    if (n == "reward1") return RewardChest(p), true;
+    if (n == "fruit" || n == "fruitbox_fruit") return Pear(p), true;
     if (n == "bomb_horizontal" || n == "bomb_vertical") {
         const bool hor = n == "bomb_horizontal";
         p.Circle(s / 2, s / 2, s * 0.4);
@@ -462,7 +683,6 @@ bool BoardArt::Draw(const std::string& n, Pen& p) {
     if (n == "fourflower_centre") { Plant(p, Palette::Snow, 4); return true; }
     if (n == "fruit_exit") { Arrow(p, w / 2, h / 2, h * 0.9, kPi / 2, Palette::Green); return true; }
     if (n == "fruitbox_bg") return Box(p, Palette::Wood, 2), true;
-    if (n == "fruitbox_fruit") { p.Circle(s / 2, s * 0.55, s * 0.38); p.Paint(Palette::Red); p.Ellipse(s * 0.62, s * 0.15, s * 0.16, s * 0.08); p.Paint(Palette::Green); return true; }
     if (N::Starts(n, "glass_")) {
         if (n == "glass_edge_h" || n == "glass_edge_v") return Bar(p, Palette::Ice), true;
         if (n == "glass_corner") { p.Circle(s / 2, s / 2, s * 0.4); p.Paint(Palette::Ice); return true; }

@@ -1,5 +1,6 @@
 #include "tools/make_art/RoomArt.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -128,21 +129,134 @@ bool Mini(Pen& p, int room, const Piece& f, bool icon) {
     return true;
 }
 
+// A vertical gradient over the current path (kept for the outline after it).
+void GradientFill(Pen& p, double y0, double y1, Rgb top, Rgb bottom) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r / 255.0, top.g / 255.0, top.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r / 255.0, bottom.g / 255.0, bottom.b / 255.0);
+    cairo_set_source(p.Cairo(), g);
+    cairo_fill(p.Cairo());
+    cairo_pattern_destroy(g);
+}
+
+// The room seen from its open side: the back wall with a window and a picture, the two side walls
+// and the ceiling running towards it, the floor's boards narrowing to the back. The back wall's
+// foot stays where the room's layout stands its furniture.
 void Background(Pen& p, int room) {
     const auto& c = kWalls[static_cast<std::size_t>((room - 1) % 3)];
+    const auto& cloth = kSofas[static_cast<std::size_t>((room - 1) % 3)];
+    cairo_t* cr = p.Cairo();
     const double w = p.W(), h = p.H();
     const double skirt = h * 60.0 / 117.0, floor = h * 62.0 / 117.0;
-    p.Rect(0, 0, w, skirt);
-    p.FillOnly(c[0]);
-    // A wallpaper border along the top of the wall, clear of what stands in front of it.
-    for (int i = 0; i < 8; ++i) p.Line(w * (i + 0.5) / 8.0, h * 0.02, w * (i + 0.5) / 8.0, h * 0.08, Palette::Shade(c[0], -0.06), w * 0.01);
-    p.Line(0, h * 0.1, w, h * 0.1, Palette::Shade(c[0], -0.08), h * 0.006);
-    p.Rect(0, skirt, w, floor - skirt);
+    // The back wall and where the eye looks (everything runs towards it). The home screen shows
+    // the middle of the picture (about 0.125 to 0.875 across, 0.09 to 0.91 down), so the side
+    // walls and the ceiling lie inside that.
+    const double left = w * 0.22, right = w * 0.78, ceiling = h * 0.17;
+    const double vx = w / 2, vy = h * 0.34;
+    auto along = [&](double x, double y, double toX) {  // the line from the eye through (x, y), at toX
+        return vy + (y - vy) * (toX - vx) / (x - vx);
+    };
+    auto down = [&](double x, double y, double toY) {  // the same line, at toY
+        return vx + (x - vx) * (toY - vy) / (y - vy);
+    };
+    const Rgb wall = c[0], side = Palette::Shade(c[0], -0.14), ceil = Palette::Shade(c[0], 0.35);
+    // Ceiling, down to where the side walls start.
+    p.Polygon({{0, 0}, {w, 0}, {w, along(right, ceiling, w)}, {right, ceiling}, {left, ceiling}, {0, along(left, ceiling, 0)}});
+    p.FillOnly(ceil);
+    // Side walls, darker, and their skirting.
+    for (int k = 0; k < 2; ++k) {
+        const double x = k == 0 ? left : right, edge = k == 0 ? 0 : w;
+        p.Polygon({{edge, along(x, ceiling, edge)}, {x, ceiling}, {x, floor}, {edge, along(x, floor, edge)}});
+        cairo_pattern_t* g = cairo_pattern_create_linear(edge, 0, x, 0);
+        const Rgb far = Palette::Shade(side, 0.08);
+        cairo_pattern_add_color_stop_rgb(g, 0, side.r / 255.0, side.g / 255.0, side.b / 255.0);
+        cairo_pattern_add_color_stop_rgb(g, 1, far.r / 255.0, far.g / 255.0, far.b / 255.0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        p.Polygon({{edge, along(x, skirt, edge)}, {x, skirt}, {x, floor}, {edge, along(x, floor, edge)}});
+        p.FillOnly(Palette::Shade(c[1], -0.1));
+    }
+    // The back wall: wallpaper stripes, a rail, the skirting.
+    p.Rect(left, ceiling, right - left, skirt - ceiling);
+    GradientFill(p, ceiling, skirt, Palette::Shade(wall, 0.08), Palette::Shade(wall, -0.04));
+    for (int i = 0; i < 14; i += 2) {
+        const double x = left + (right - left) * i / 14.0;
+        p.Rect(x, ceiling, (right - left) / 14.0, skirt - ceiling);
+        p.FillOnly(Palette::Shade(wall, -0.05), 0.6);
+    }
+    p.Rect(left, h * 0.4, right - left, h * 0.008);
+    p.FillOnly(Palette::Shade(c[1], 0.25));
+    p.Rect(left, skirt, right - left, floor - skirt);
     p.FillOnly(c[1]);
-    p.Rect(0, floor, w, h - floor);
-    p.FillOnly(c[2]);
-    // Floor boards along the bottom edge.
-    for (int i = 0; i < 3; ++i) p.Line(0, h * (0.94 + 0.02 * i), w, h * (0.94 + 0.02 * i), Palette::Shade(c[2], -0.12), w * 0.004);
+    p.Line(left, ceiling, right, ceiling, Palette::Shade(ceil, -0.2), w * 0.006);
+    // The window: sky, a cross of bars, a sill, and curtains either side.
+    const double wx = w * 0.33, wy = h * 0.22, ww = w * 0.22, wh = h * 0.14;
+    p.Rect(wx, wy, ww, wh);
+    GradientFill(p, wy, wy + wh, Rgb{140, 200, 245}, Rgb{210, 236, 250});
+    p.Ellipse(wx + ww * 0.3, wy + wh * 0.7, ww * 0.2, wh * 0.08);
+    p.FillOnly(Palette::Snow, 0.9);
+    p.Ellipse(wx + ww * 0.72, wy + wh * 0.35, ww * 0.16, wh * 0.06);
+    p.FillOnly(Palette::Snow, 0.9);
+    p.Rect(wx, wy, ww, wh);
+    p.StrokeOnly(Palette::Paper, w * 0.022);
+    p.Line(wx + ww / 2, wy, wx + ww / 2, wy + wh, Palette::Paper, w * 0.014);
+    p.Line(wx, wy + wh / 2, wx + ww, wy + wh / 2, Palette::Paper, w * 0.014);
+    p.Rect(wx - w * 0.012, wy - w * 0.012, ww + w * 0.024, wh + w * 0.024);
+    p.StrokeOnly(Palette::Shade(c[1], 0.1), w * 0.004);
+    p.RoundRect(wx - w * 0.03, wy + wh, ww + w * 0.06, h * 0.014, h * 0.004);
+    p.Paint(Palette::Paper);
+    for (int k = 0; k < 2; ++k) {
+        const double x = k == 0 ? wx - w * 0.07 : wx + ww + w * 0.01;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, wy - h * 0.015);
+        cairo_line_to(cr, x + w * 0.06, wy - h * 0.015);
+        cairo_curve_to(cr, x + w * (k == 0 ? 0.07 : 0.0), wy + wh * 0.6, x + w * (k == 0 ? 0.02 : 0.05), wy + wh, x + w * 0.06, wy + wh + h * 0.05);
+        cairo_line_to(cr, x, wy + wh + h * 0.05);
+        cairo_close_path(cr);
+        // Pale cloth, unlike every piece colour: the board stands in front of this wall.
+        p.Paint(Palette::Shade(cloth[0], 0.5));
+        p.Line(x + w * 0.02, wy, x + w * 0.025, wy + wh + h * 0.04, Palette::Shade(cloth[0], 0.3), w * 0.005);
+    }
+    p.Line(wx - w * 0.09, wy - h * 0.016, wx + ww + w * 0.09, wy - h * 0.016, Palette::WoodDark, w * 0.012);
+    // A framed picture: hills under the sun.
+    const double fx = w * 0.64, fy = h * 0.245, fw = w * 0.11, fh = h * 0.07;
+    cairo_save(cr);
+    p.Rect(fx, fy, fw, fh);
+    cairo_clip_preserve(cr);
+    p.FillOnly(Rgb{200, 228, 245});
+    p.Ellipse(fx + fw * 0.35, fy + fh, fw * 0.5, fh * 0.45);
+    p.FillOnly(Palette::Green);
+    p.Ellipse(fx + fw * 0.8, fy + fh, fw * 0.4, fh * 0.3);
+    p.FillOnly(Palette::Shade(Palette::Green, -0.2));
+    p.Circle(fx + fw * 0.75, fy + fh * 0.3, fh * 0.14);
+    p.FillOnly(Palette::Gold);
+    cairo_restore(cr);
+    p.Rect(fx, fy, fw, fh);
+    p.StrokeOnly(Palette::WoodDark, w * 0.014);
+    // The corners where the walls meet.
+    for (double x : {left, right}) p.Line(x, ceiling, x, floor, Palette::Ink, w * 0.003, 0.25);
+    // The floor: darker at the back, its boards running towards the back wall.
+    p.Polygon({{0, along(left, floor, 0)}, {left, floor}, {right, floor}, {w, along(right, floor, w)}, {w, h}, {0, h}});
+    GradientFill(p, floor, h, Palette::Shade(c[2], -0.12), Palette::Shade(c[2], 0.08));
+    cairo_save(cr);
+    p.Polygon({{0, along(left, floor, 0)}, {left, floor}, {right, floor}, {w, along(right, floor, w)}, {w, h}, {0, h}});
+    cairo_clip(cr);
+    for (int i = -6; i <= 18; ++i) {
+        const double x = left + (right - left) * i / 12.0;
+        p.Line(x, floor, down(x, floor, h), h, Palette::Shade(c[2], -0.2), w * 0.003);
+    }
+    for (int i = 1; i < 9; ++i) {  // the boards' ends, closer together towards the back
+        const double t = (i / 9.0) * (i / 9.0);
+        const double y = floor + (h - floor) * t;
+        p.Line(0, y, w, y, Palette::Shade(c[2], -0.14), w * 0.002, 0.6);
+    }
+    // The window's light on the floor.
+    const double lx0 = wx, lx1 = wx + ww;
+    p.Polygon({{lx0, floor}, {lx1, floor}, {down(lx1, floor, h * 0.8) + w * 0.1, h * 0.8}, {down(lx0, floor, h * 0.8) + w * 0.1, h * 0.8}});
+    p.FillOnly(Palette::Shine, 0.08);
+    cairo_restore(cr);
+    p.Line(left, floor, right, floor, Palette::Shade(c[1], -0.2), w * 0.003);
 }
 
 }  // namespace
@@ -161,13 +275,29 @@ bool RoomArt::Draw(const std::string& n, Pen& p) {
     if (n.size() > 9 && n[0] == 'r' && N::Ends(n, "_preview") && n[1] != 'o') {
         room = N::First(n);
         if (room < 1) return false;
+        // The room as its background shows it, small: ceiling, side walls, back wall with its
+        // window, the floor, and the sofa.
         const auto& c = kWalls[static_cast<std::size_t>((room - 1) % 3)];
-        p.Rect(0, 0, p.W(), p.H() * 0.55);
+        const double w = p.W(), h = p.H();
+        const double l = w * 0.2, r = w * 0.8, t = h * 0.16, b = h * 0.62;
+        p.SetOutline(std::max(1.5, p.S() * 0.025));
+        p.Rect(0, 0, w, h);
+        p.FillOnly(Palette::Shade(c[0], 0.35));
+        p.Polygon({{0, 0}, {l, t}, {l, b}, {0, h * 0.8}});
+        p.FillOnly(Palette::Shade(c[0], -0.14));
+        p.Polygon({{w, 0}, {r, t}, {r, b}, {w, h * 0.8}});
+        p.FillOnly(Palette::Shade(c[0], -0.14));
+        p.Rect(l, t, r - l, b - t);
         p.FillOnly(c[0]);
-        p.Rect(0, p.H() * 0.55, p.W(), p.H() * 0.45);
+        p.Polygon({{0, h * 0.8}, {l, b}, {r, b}, {w, h * 0.8}, {w, h}, {0, h}});
         p.FillOnly(c[2]);
+        for (double x : {0.3, 0.5, 0.7}) p.Line(w * x, b, w * (0.5 + (x - 0.5) * 2.2), h, Palette::Shade(c[2], -0.2), 1.0);
+        p.Rect(w * 0.4, h * 0.24, w * 0.2, h * 0.18);
+        p.FillOnly(Rgb{150, 205, 245});
+        p.Rect(w * 0.4, h * 0.24, w * 0.2, h * 0.18);
+        p.StrokeOnly(Palette::Paper, 2.0);
         const auto& sofa = kSofas[static_cast<std::size_t>((room - 1) % 3)];
-        p.RoundRect(p.W() * 0.2, p.H() * 0.45, p.W() * 0.4, p.H() * 0.22, p.H() * 0.05);
+        p.RoundRect(w * 0.26, h * 0.5, w * 0.36, h * 0.2, h * 0.05);
         p.Paint(sofa[0]);
         p.Rect(0, 0, p.W(), p.H());
         p.StrokeOnly(Palette::Ink, p.Outline());

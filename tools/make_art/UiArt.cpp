@@ -201,6 +201,34 @@ void Badge(Pen& p, const std::string& text, Rgb fill) {
     p.Text(text, s / 2, s / 2, s * (text.size() > 2 ? 0.3 : 0.42), Palette::Snow);
 }
 
+
+// A big button of the home screen: a rounded face shaded from light at its top to its own colour
+// below, a darker lip under it, a gloss across its top half and a soft rim.
+void HomeFace(Pen& p, Rgb fill, double corner) {
+    cairo_t* cr = p.Cairo();
+    const double o = p.Outline();
+    const double w = p.W(), h = p.H();
+    const double lip = h * 0.09;
+    p.RoundRect(o / 2, o / 2 + lip, w - o, h - o - lip, corner);
+    p.Paint(Palette::Shade(fill, -0.35));
+    p.RoundRect(o / 2, o / 2, w - o, h - o - lip, corner);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h - lip);
+    const Rgb top = Palette::Shade(fill, 0.25), bottom = Palette::Shade(fill, -0.1);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r / 255.0, top.g / 255.0, top.b / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r / 255.0, bottom.g / 255.0, bottom.b / 255.0);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgb(cr, Palette::Ink.r / 255.0, Palette::Ink.g / 255.0, Palette::Ink.b / 255.0);
+    cairo_set_line_width(cr, o);
+    cairo_stroke(cr);
+    // The gloss stays thin, so the white label across the face keeps its contrast.
+    p.RoundRect(o * 2.5, o * 2, w - o * 5, (h - lip) * 0.3, corner * 0.7);
+    p.FillOnly(Palette::Shine, 0.2);
+    p.RoundRect(o * 1.6, o * 1.6, w - o * 3.2, h - lip - o * 3.2, corner * 0.9);
+    p.StrokeOnly(Palette::Shade(fill, 0.4), o * 0.6, 0.6);
+}
+
 }  // namespace
 
 // The windows' skins the code picks by name: plates, bars and buttons in a set's tint, the
@@ -308,6 +336,23 @@ bool UiArt::Skin(const std::string& n, Pen& p) {
     if (n == "c_item_double") return Draw("icon_double", p);
     if (n == "c_item_goldprofile") { Draw("icon_user", p); p.Star(s * 0.74, s * 0.26, s * 0.16, s * 0.07, 5); p.Paint(Palette::Gold); return true; }
     if (n == "c_vipprivilege") return Draw("icon_vip", p);
+    // The VIP daily gift's box, closed and opened.
+    if (n == "c_room_progress_gift3") return Draw("icon_gift", p);
+    if (n == "c_room_progress_gift3_empty") return Draw("icon_gift_open", p);
+    // The VIP offer's crown: three gold points with gems over a band that reads VIP.
+    if (n == "a_vip_crown") {
+        p.Polygon({{s * 0.12, s * 0.7}, {s * 0.12, s * 0.3}, {s * 0.32, s * 0.48}, {s * 0.5, s * 0.18}, {s * 0.68, s * 0.48},
+                   {s * 0.88, s * 0.3}, {s * 0.88, s * 0.7}});
+        p.Paint(Palette::Gold);
+        for (const double x : {0.12, 0.5, 0.88}) {
+            p.Circle(s * x, x == 0.5 ? s * 0.16 : s * 0.28, s * 0.06);
+            p.Paint(Palette::Red);
+        }
+        p.RoundRect(s * 0.08, s * 0.64, s * 0.84, s * 0.2, s * 0.05);
+        p.Paint(Palette::Shade(Palette::Gold, 0.2));
+        p.Text("VIP", s / 2, s * 0.74, s * 0.16, Palette::Snow);
+        return true;
+    }
     if (n == "c_item_bomb" || n == "c_item_bomb_1") return BoardArt::Draw("bomb_big", p);
     if (n == "c_item_flybomb") return BoardArt::Draw("bomb_fly", p);
     if (n == "c_item_rainbow" || n == "c_item_rainbow_1") return BoardArt::Draw("rainbow", p);
@@ -374,6 +419,38 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         cairo_set_source(p.Cairo(), g);
         cairo_paint(p.Cairo());
         cairo_pattern_destroy(g);
+        return true;
+    }
+    // Home's two big buttons: the level button (a star at each end, clear of its label) and the
+    // build button (a hammer in its lower corner, clear of its label and count).
+    if (n == "home_btn_level") {
+        HomeFace(p, Palette::Green, h * 0.4);
+        for (double x : {h * 0.36, w - h * 0.36}) {
+            p.Star(x, h * 0.44, h * 0.16, h * 0.075, 5);
+            p.Paint(Palette::Gold);
+        }
+        return true;
+    }
+    if (n == "home_btn_build_glow") {  // lit round the build button while a new area waits
+        const double o = p.Outline();
+        for (int i = 0; i < 5; ++i) {
+            p.RoundRect(o + i * 2.0, o + i * 2.0, w - 2 * o - i * 4.0, h - 2 * o - h * 0.09 - i * 4.0, s * 0.16);
+            p.StrokeOnly(Palette::Gold, 3.0, 0.55 - 0.1 * i);
+        }
+        p.Star(w * 0.12, h * 0.1, s * 0.06, s * 0.025, 4);
+        p.FillOnly(Palette::Snow, 0.9);
+        p.Star(w * 0.1, h * 0.74, s * 0.05, s * 0.02, 4);
+        p.FillOnly(Palette::Snow, 0.9);
+        return true;
+    }
+    if (n == "home_btn_build") {
+        HomeFace(p, Palette::Orange, s * 0.16);
+        cairo_t* cr = p.Cairo();
+        cairo_save(cr);
+        cairo_translate(cr, w - s * 0.27, h - s * 0.34);
+        cairo_scale(cr, 0.22, 0.22);
+        Hammer(p);
+        cairo_restore(cr);
         return true;
     }
     if (Skin(n, p)) return true;

@@ -1,6 +1,7 @@
 // What the GPU batcher sends for a frame: quads that a later opaque one hides are left out, those
-// it hides in part are cut to what is still seen, fully transparent margins are cut away, and
-// nothing seen is lost. A device of its own records the draws.
+// it hides in part are cut to what is still seen, fully transparent margins are cut away, opaque
+// rows are drawn without blending, a frame that starts as the last one did draws that start from
+// a layer, and nothing seen is lost. A device of its own records the draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,10 +18,11 @@ namespace {
 constexpr int kSize = 512;
 
 // Pictures the cases draw, told apart by their pixels' address; what the device knows of them.
-enum class Picture { Opaque, Translucent, Margin };
+// Banded: opaque in the middle half of its rows only.
+enum class Picture { Opaque, Translucent, Margin, Banded };
 
 struct Pictures {
-    uint8_t pixels[3][4] = {};
+    uint8_t pixels[4][4] = {};
     RasterSource of(Picture p) const {
         RasterSource s;
         s.width = 1;
@@ -35,6 +37,8 @@ struct Drawn {
     const void* texture = nullptr;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    GpuBlend blend = GpuBlend::Alpha;
+    const void* into = nullptr;  // the layer it went into; null: the frame
 };
 
 class RecordingDevice : public GpuDevice {
@@ -44,6 +48,11 @@ public:
     const void* texture(const RasterSource& source, GpuBatcher&) override { return source.rgba; }
     const void* composite(const RasterTarget&, int, int, int, int) override { return nullptr; }
     bool opaqueRows(const void* texture, float, float v0, float, float v1, float& vTop, float& vBottom) const override {
+        if (texture == m_pictures.of(Picture::Banded).rgba) {
+            vTop = std::max(v0, 0.25f);
+            vBottom = std::min(v1, 0.75f);
+            return vBottom > vTop;
+        }
         if (texture != m_pictures.of(Picture::Opaque).rgba) return false;
         vTop = v0;
         vBottom = v1;
@@ -63,11 +72,11 @@ public:
         if (sv1 < sv0) sv1 = sv0;
         return true;
     }
-    void drawTriangles(const void* texture, GpuBlend, const std::optional<GpuClip>&, const GpuVertex* vertices, int vertexCount,
-                       const int*, int) override {
+    void drawTriangles(const void* texture, GpuBlend blend, const std::optional<GpuClip>&, const GpuVertex* vertices,
+                       int vertexCount, const int*, int) override {
         for (int q = 0; q + 3 < vertexCount; q += 4) {
             Drawn d{texture, vertices[q].x, vertices[q].y, vertices[q].x, vertices[q].y,
-                    vertices[q].u, vertices[q].v, vertices[q].u, vertices[q].v};
+                    vertices[q].u, vertices[q].v, vertices[q].u, vertices[q].v, blend, into};
             for (int i = q; i < q + 4; ++i) {
                 d.x0 = std::min(d.x0, vertices[i].x), d.x1 = std::max(d.x1, vertices[i].x);
                 d.y0 = std::min(d.y0, vertices[i].y), d.y1 = std::max(d.y1, vertices[i].y);
@@ -79,9 +88,33 @@ public:
     }
 
     std::vector<Drawn> drawn;
+    const void* into = nullptr;
 
 private:
     const Pictures& m_pictures;
+};
+
+// A device that also keeps a layer and knows when each picture was last filled.
+class LayeringDevice : public RecordingDevice {
+public:
+    using RecordingDevice::RecordingDevice;
+    uint64_t stamp(const void* texture) const override {
+        for (const auto& [t, n] : stamps)
+            if (t == texture) return n;
+        return 1;
+    }
+    const void* layer(int, int) override { return &m_layer; }
+    bool drawInto(const void* layer, bool clear) override {
+        into = layer;
+        if (clear) ++clears;
+        return true;
+    }
+    int clears = 0;
+    const void* layerTexture() const { return &m_layer; }
+    std::vector<std::pair<const void*, uint64_t>> stamps;
+
+private:
+    int m_layer = 0;
 };
 
 // A quad to send: a picture (none: a plain colour) on a box given bottom-left, as the rasteriser
@@ -190,6 +223,134 @@ TEST(GpuBatcher, ACutQuadKeepsItsTexelsWhereItStillDraws) {
     EXPECT_FLOAT_EQ(cut.u0, 0.0f);
     EXPECT_FLOAT_EQ(cut.u1, 1.0f);
     EXPECT_EQ(batcher.stats().trimmed, 1);
+}
+
+// A quad of a picture whose rows are opaque only in their middle half is drawn in three: blended
+// above and below, its opaque rows as they are; together they cover the quad as it was.
+TEST(GpuBatcher, DrawsTheOpaqueRowsOfAQuadWithoutBlending) {
+    Pictures pictures;
+    RecordingDevice device(pictures);
+    GpuBatcher batcher(device);
+    batcher.begin(kSize, kSize);
+    const RasterSource picture = pictures.of(Picture::Banded);
+    const double px[4] = {0, 256, 256, 0}, py[4] = {0, 0, 400, 400};
+    const double u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    ASSERT_TRUE(batcher.quad(&picture, GpuBlend::Alpha, std::nullopt, px, py, u, v, Color(1, 1, 1, 1)));
+    // The same at half alpha blends all of it.
+    const double qx[4] = {256, 512, 512, 256};
+    ASSERT_TRUE(batcher.quad(&picture, GpuBlend::Alpha, std::nullopt, qx, py, u, v, Color(1, 1, 1, 0.5f)));
+    batcher.finish();
+    ASSERT_EQ(device.drawn.size(), 4u);
+    const GpuBlend blends[4] = {GpuBlend::Alpha, GpuBlend::Replace, GpuBlend::Alpha, GpuBlend::Alpha};
+    // Rows from the top: the quad spans 112..512, its opaque band 212..412.
+    const float rows[4][2] = {{112, 212}, {212, 412}, {412, 512}, {112, 512}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(device.drawn[i].blend, blends[i]);
+        EXPECT_FLOAT_EQ(device.drawn[i].y0, rows[i][0]);
+        EXPECT_FLOAT_EQ(device.drawn[i].y1, rows[i][1]);
+        EXPECT_FLOAT_EQ(device.drawn[i].x1 - device.drawn[i].x0, 256.0f);
+    }
+    // The texture follows the cuts: the band shows the middle half of the picture's rows.
+    EXPECT_FLOAT_EQ(device.drawn[1].v0, 0.25f);
+    EXPECT_FLOAT_EQ(device.drawn[1].v1, 0.75f);
+}
+
+// Frames whose start stays the same (an opaque background, a translucent panel) while a sprite
+// moves: once the start has stood still a few frames it is drawn into a layer and the frames copy
+// the layer; a sprite that stands still for longer later is drawn over what the layer holds, and drawn again into it where it
+// moves a little; a panel filled anew, or a batcher without layers, draws it all quad by quad.
+TEST(GpuBatcher, AFrameThatStartsAsItHasForAWhileDrawsItsStartFromALayer) {
+    constexpr int kStill = GpuBatcher::kStillFrames, kSettled = GpuBatcher::kSettledFrames;
+    Pictures pictures;
+    LayeringDevice device(pictures);
+    GpuBatcher batcher(device);
+    const RasterSource background = pictures.of(Picture::Opaque), panel = pictures.of(Picture::Translucent);
+    const RasterSource sprite = pictures.of(Picture::Margin);
+    const double u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
+    auto frame = [&](double spriteX) {
+        device.drawn.clear();
+        device.clears = 0;
+        batcher.begin(kSize, kSize);
+        const double full[4] = {0, kSize, kSize, 0}, fullY[4] = {0, 0, kSize, kSize};
+        EXPECT_TRUE(batcher.quad(&background, GpuBlend::Alpha, std::nullopt, full, fullY, u, v, Color(1, 1, 1, 1)));
+        const double panelY[4] = {100, 100, 400, 400};
+        EXPECT_TRUE(batcher.quad(&panel, GpuBlend::Alpha, std::nullopt, full, panelY, u, v, Color(1, 1, 1, 1)));
+        // Its picture shows only in its middle: 150 x 150 pixels are drawn.
+        const double sx[4] = {spriteX, spriteX + 300, spriteX + 300, spriteX}, sy[4] = {10, 10, 310, 310};
+        EXPECT_TRUE(batcher.quad(&sprite, GpuBlend::Alpha, std::nullopt, sx, sy, u, v, Color(1, 1, 1, 1)));
+        batcher.finish();
+    };
+    // What went into the frame, and into the layer, by texture.
+    auto into = [&](const void* target) {
+        std::vector<const void*> textures;
+        for (const Drawn& d : device.drawn)
+            if (d.into == target) textures.push_back(d.texture);
+        return textures;
+    };
+    using Textures = std::vector<const void*>;
+    const void* layer = device.layerTexture();
+    const Textures oneByOne{background.rgba, panel.rgba, sprite.rgba};
+
+    for (int f = 0; f < kStill; ++f) {
+        frame(f);
+        EXPECT_EQ(into(nullptr), oneByOne) << "frame " << f;
+        EXPECT_TRUE(into(layer).empty()) << "frame " << f;
+    }
+    frame(kStill);  // the start has been the same for a few frames: it goes into the layer
+    EXPECT_EQ(into(layer), (Textures{background.rgba, panel.rgba}));
+    EXPECT_EQ(device.clears, 1);
+    EXPECT_EQ(into(nullptr), (Textures{layer, sprite.rgba}));
+    EXPECT_TRUE(batcher.stats().layerMade);
+    ASSERT_FALSE(device.drawn.empty());
+    const Drawn& copy = device.drawn.back().into == nullptr ? device.drawn[device.drawn.size() - 2] : device.drawn.back();
+    EXPECT_EQ(copy.texture, layer);
+    EXPECT_EQ(copy.blend, GpuBlend::Replace);
+    EXPECT_FLOAT_EQ(copy.x1 - copy.x0, kSize);
+    EXPECT_FLOAT_EQ(copy.y1 - copy.y0, kSize);
+
+    // The sprite stands still from here on: the frames copy the layer and draw it, until it
+    // has settled too and is drawn over the layer's start, which is not cleared.
+    for (int f = 1; f < kSettled; ++f) {
+        frame(kStill);
+        EXPECT_TRUE(into(layer).empty()) << "frame " << f;
+        EXPECT_EQ(into(nullptr), (Textures{layer, sprite.rgba})) << "frame " << f;
+        EXPECT_EQ(batcher.stats().fromLayer, 2);
+    }
+    frame(kStill);
+    EXPECT_EQ(into(layer), (Textures{sprite.rgba}));
+    EXPECT_EQ(device.clears, 0);
+    EXPECT_EQ(into(nullptr), (Textures{layer}));
+    frame(kStill);
+    EXPECT_TRUE(into(layer).empty());
+    EXPECT_EQ(into(nullptr), (Textures{layer}));
+    EXPECT_EQ(batcher.stats().fromLayer, 3);
+    EXPECT_FALSE(batcher.stats().layerMade);
+
+    // The sprite it holds moves a little: the layer is wiped and drawn again where the sprite was
+    // and is, by every quad it holds, and stays in use.
+    frame(kStill + 5);
+    EXPECT_EQ(into(layer), (Textures{nullptr, background.rgba, panel.rgba, sprite.rgba}));
+    EXPECT_EQ(device.clears, 0);
+    EXPECT_EQ(into(nullptr), (Textures{layer}));
+    EXPECT_EQ(batcher.stats().repaired, 1);
+    EXPECT_EQ(batcher.stats().fromLayer, 3);
+    frame(kStill + 5);
+    EXPECT_TRUE(into(layer).empty());
+    EXPECT_EQ(batcher.stats().repaired, 0);
+
+    // A change too large to draw again: the panel's picture filled anew.
+    device.stamps.emplace_back(panel.rgba, 7);
+    frame(kStill);
+    EXPECT_EQ(into(nullptr), oneByOne);
+    EXPECT_EQ(batcher.stats().fromLayer, 0);
+
+    batcher.setLayers(false);
+    for (int f = 0; f < kSettled + 2; ++f) {
+        frame(kStill);
+        EXPECT_EQ(into(nullptr), oneByOne) << "frame " << f;
+        EXPECT_TRUE(into(layer).empty()) << "frame " << f;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The game's key screens (the start screen, level 1 as the headless player plays it, the home
 // after its win) drawn both ways in one frame on a virtual display: the frame's capture is
-// rasterised, the window's frame is drawn on the GPU, and the two must be the same picture within
-// the tolerance the GPU's own rounding needs (ImageDistance).
+// rasterised, the window's frame is drawn on the GPU (after a few frames in the window, so what
+// stands still comes from the GPU's layer), and the two must be the same picture within the
+// tolerance the GPU's own rounding needs (ImageDistance).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "app/HeadlessPlayer.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
+#include "platform/render/GpuBatcher.h"
 #include "platform/render/Renderer.h"
 #include "platform/testing/TestHost.h"
 #include "platform/window/DesktopWindow.h"
@@ -43,11 +45,13 @@ TEST(GpuGameScreens, StartLevelOneAndHomeLookTheSameOnTheGpuAsOnTheCpu) {
     window->keepShownFrames(true);
     Renderer& renderer = Renderer::install(host.runtime());
 
-    // One frame shown in the window and captured: drawn both ways.
-    auto bothWays = [&](const char* screen) {
+    // A few frames shown in the window (what stands still in them goes into the GPU's layer),
+    // the last one captured: drawn both ways.
+    auto bothWays = [&](const char* screen, bool fromLayer) {
         SCOPED_TRACE(screen);
         Image cpu;
         renderer.setBackend(window.get());
+        host.step(GpuBatcher::kStillFrames + 1);
         renderer.requestCapture("", [&cpu](const Image& shown) { cpu = shown; });
         host.step();
         renderer.setBackend(nullptr);  // headless again between the screens: quick
@@ -56,7 +60,12 @@ TEST(GpuGameScreens, StartLevelOneAndHomeLookTheSameOnTheGpuAsOnTheCpu) {
         ASSERT_EQ(cpu.height, kH);
         const ImageDistance d = ImageDistance::between(cpu, gpu, ImageDistance::kTolerance);
         EXPECT_LE(d.overShare, ImageDistance::kMaxShareOver) << d.describe();
-        EXPECT_GE(window->gpuBatcher()->stats().batches, 2) << "drawn on the GPU";
+        const GpuBatcher::Stats& stats = window->gpuBatcher()->stats();
+        EXPECT_TRUE(stats.batches >= 2 || (stats.batches >= 1 && stats.fromLayer > 0)) << "drawn on the GPU";
+        // The level's backgrounds and board stand still: they come from the layer.
+        if (fromLayer) {
+            EXPECT_GT(stats.fromLayer, 0);
+        }
     };
     // Until the screen state changes to `state` once more (the home shows before level 1 too).
     auto reached = [&](const char* state) {
@@ -66,15 +75,15 @@ TEST(GpuGameScreens, StartLevelOneAndHomeLookTheSameOnTheGpuAsOnTheCpu) {
     };
 
     host.step(60);
-    bothWays("the start screen");
+    bothWays("the start screen", false);
     ASSERT_TRUE(reached("GameState")) << "level 1 opened";
     host.step(90);
-    bothWays("level 1");
+    bothWays("level 1", true);
     host.step(240);
-    bothWays("level 1 being played");
+    bothWays("level 1 being played", true);
     ASSERT_TRUE(reached("MapState")) << "home after the win";
     host.step(120);
-    bothWays("the home");
+    bothWays("the home", false);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioService.h"
 #include "platform/device/DeviceProfile.h"
@@ -242,6 +244,67 @@ TEST_F(GpuPath, EachKindOfDrawTakesTheGpuAndShowsWhatTheCpuDraws) {
         EXPECT_EQ(stats.trianglesWith(nullptr), c.untexturedTriangles) << "the clear";
         EXPECT_EQ(stats.cpuPieces, c.cpuPieces);
         EXPECT_LE(stats.batches, c.maxBatches);
+    }
+}
+
+// Frames that start alike (an opaque background, a translucent panel) while a sprite moves: once
+// the start has stood still for a few frames it is drawn from a layer (a small sprite in it that changes drawn again
+// into it), and the window shows the very pixels it shows when every quad is drawn one by one (a
+// panel edge on pixel centres included).
+TEST_F(GpuPath, AFrameDrawnFromItsLayerShowsTheSamePixelsAsOneDrawnQuadByQuad) {
+    constexpr int kFrames = GpuBatcher::kSettledFrames + 6;
+    constexpr int kBlink = GpuBatcher::kSettledFrames + 3;  // a small sprite in the start changes
+    // Pictures of a version, as textures have: uploaded once.
+    auto versioned = [](const Image& image) {
+        RasterSource source = RasterSource::of(image);
+        source.version = 1;
+        return source;
+    };
+    const RasterSource background = versioned(pictures.opaque), panel = versioned(pictures.sprite);
+    auto frames = [&](bool layers, std::vector<int>& fromLayer) {
+        std::vector<Image> shown;
+        Image scratch;
+        scratch.width = kW;
+        scratch.height = kH;
+        scratch.rgba.assign(static_cast<size_t>(kW) * kH * 4, 0);
+        for (int f = 0; f < kFrames; ++f) {
+            GpuBatcher* gpu = window->beginGpuFrame(kW, kH);
+            EXPECT_NE(gpu, nullptr);
+            if (gpu == nullptr) return shown;
+            gpu->setLayers(layers);
+            Rasterizer raster(RasterTarget::of(scratch));
+            raster.setGpu(gpu);
+            raster.clear(Color(0.1f, 0.2f, 0.3f, 1.0f));
+            raster.drawQuad(QuadAt(0, 0, kW, kH), background);
+            raster.drawQuad(QuadAt(f < kBlink ? 60.5 : 62.25, 30, 10, 10, f < kBlink ? Color::white() : Color(0.2f, 1.0f, 0.5f, 0.9f)),
+                            panel);
+            raster.drawQuad(QuadAt(0, 12.5, kW, 40), panel);
+            raster.drawQuad(QuadAt(5.0 + std::fmod(f * 9.5, 60.0), 20, 24, 24, Color(1.0f, 0.7f, 0.9f, 0.8f)), panel);
+            window->presentGpuFrame();
+            fromLayer.push_back(window->gpuBatcher()->stats().fromLayer);
+            if (layers && f == kBlink) {
+                EXPECT_EQ(window->gpuBatcher()->stats().repaired, 1);
+            }
+            shown.push_back(window->readBack());
+        }
+        return shown;
+    };
+    std::vector<int> withoutLayer, withLayer;
+    const std::vector<Image> oneByOne = frames(false, withoutLayer);
+    const std::vector<Image> layered = frames(true, withLayer);
+    ASSERT_EQ(oneByOne.size(), static_cast<size_t>(kFrames));
+    ASSERT_EQ(layered.size(), static_cast<size_t>(kFrames));
+    EXPECT_EQ(withoutLayer, std::vector<int>(kFrames, 0));
+    // The clear, the background, the small sprite and the panel, once they have stood still; the
+    // small sprite, changed, drawn again into the layer.
+    std::vector<int> settled(kFrames, 4);
+    std::fill(settled.begin(), settled.begin() + GpuBatcher::kStillFrames, 0);
+    EXPECT_EQ(withLayer, settled);
+    for (int f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE(f);
+        ASSERT_EQ(layered[f].width, kW);
+        ASSERT_EQ(layered[f].height, kH);
+        EXPECT_TRUE(layered[f].rgba == oneByOne[f].rgba) << ImageDistance::between(oneByOne[f], layered[f], 0).describe();
     }
 }
 

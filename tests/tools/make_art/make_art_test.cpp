@@ -1,18 +1,22 @@
 // The art generator: the sprites the packed content's templates, board views and tables name,
 // and those the code makes up from an element and its colour (goal icons, piece pictures), are
 // all in the packed content; the six pieces differ in their shape as well as their colour; the
-// nine-slice panels and buttons carry their borders; a name without a drawing is an error naming
-// it.
+// nine-slice panels and buttons carry their borders; the board's parcels, statues, hard ice and
+// pieces of their own kind are drawn for each of their layers, each layer unlike the others, and
+// so are the home screen's room and big buttons; a name without a drawing is an error naming it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/GameElements.h"
@@ -142,6 +146,7 @@ TEST(MakeArt, EverySpriteTheCodeMakesUpFromAnElementOrItemIsDrawn) {
     }
     for (auto e : {tovanest::GameElements::LineHorizontal, tovanest::GameElements::LineVertical, tovanest::GameElements::Rainbow})
         names.insert(tovanest::GameUitil::GetElementImgStr(e, tovanest::TBlockColor::None, 1));
+    ASSERT_TRUE(tovanest::ObstacleKinds::Installed()) << "the obstacle kinds are installed, as the game's start-up does";
     for (const tovanest::ObstacleKind* kind : tovanest::ObstacleKinds::All()) {
         if (kind == nullptr || kind->abandoned || kind->view == tovanest::kNoViewYet) continue;
         names.insert(tovanest::GameUitil::GetCollectIcon(kind->element, tovanest::TBlockColor::None));
@@ -190,6 +195,103 @@ TEST(MakeArt, EachPieceColourHasItsOwnShape) {
                 either += masks[a][i] || masks[b][i] ? 1 : 0;
             }
             EXPECT_LT(both * 100, either * 88) << "item" << a + 1 << " and item" << b + 1 << " have nearly the same outline (" << both << " of " << either << ")";
+        }
+    }
+}
+
+// The catalogue's order for a sprite, by its name.
+const tovanest::art::SpriteOrder* Ordered(const std::string& name) {
+    static const auto catalogue = tovanest::art::ArtCatalogue::Read(std::string(TOVANEST_SOURCE_DIR) + "/tools/make_art/catalogue.txt");
+    for (const auto& order : catalogue.sprites)
+        if (order.name == name) return &order;
+    return nullptr;
+}
+
+// Not blank: a good share of it is opaque, and it is drawn in more than one flat colour.
+void ExpectNotBlank(const tovanest::art::ArtBook::Picture& p, const std::string& name) {
+    std::size_t opaque = 0;
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+        if (p.rgba[i + 3] < 128) continue;
+        ++opaque;
+        colours.insert(static_cast<std::uint32_t>(p.rgba[i]) << 16 | static_cast<std::uint32_t>(p.rgba[i + 1]) << 8 | p.rgba[i + 2]);
+    }
+    const std::size_t area = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
+    EXPECT_GT(opaque * 5, area) << name << " is mostly see-through";
+    EXPECT_GT(colours.size(), 4u) << name << " is one flat colour";
+}
+
+// The share of the pixels of two pictures of one size that differ clearly in colour or cover.
+double ShareDrawnOtherwise(const tovanest::art::ArtBook::Picture& a, const tovanest::art::ArtBook::Picture& b) {
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1.0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        int most = 0;
+        for (std::size_t k = 0; k < 4; ++k) most = std::max(most, std::abs(int{a.rgba[i + k]} - int{b.rgba[i + k]}));
+        differing += most > 40 ? 1 : 0;
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
+}
+
+TEST(MakeArt, TheBoardsBoxesStatuesHardIceAndOwnPiecesAreDrawnForEachLayer) {
+    using E = tovanest::GameElements;
+    using C = tovanest::TBlockColor;
+    const PackedContent& c = Content();
+    // Each kind by the names the board asks for at each of its layers (and colours).
+    const struct {
+        E element;
+        int layers;
+        bool coloured;
+    } kinds[] = {
+        {E::Box, 4, true}, {E::Statue, 3, false}, {E::HardIce, 2, false}, {E::Reward, 1, false},
+        {E::Fruit, 1, false}, {E::UnderCreamCan, 1, false},
+    };
+    for (const auto& kind : kinds) {
+        for (int colour = 0; colour <= (kind.coloured ? 6 : 0); ++colour) {
+            std::vector<tovanest::art::ArtBook::Picture> layers;
+            for (int hp = 1; hp <= kind.layers; ++hp) {
+                const std::string name = tovanest::GameUitil::GetElementImgStr(kind.element, static_cast<C>(colour), hp);
+                SCOPED_TRACE(name);
+                auto packed = c.sprites.find(Lower(name));
+                ASSERT_NE(packed, c.sprites.end()) << "not in the packed content";
+                EXPECT_TRUE(packed->second.contains("atlas")) << "on no atlas, so the board cannot find it";
+                const tovanest::art::SpriteOrder* order = Ordered(name);
+                ASSERT_NE(order, nullptr) << "not in the catalogue";
+                const auto picture = tovanest::art::ArtBook::Draw(*order);
+                ASSERT_TRUE(picture.ok);
+                ExpectNotBlank(picture, name);
+                layers.push_back(picture);
+            }
+            // Each layer reads apart from the others: a good share of its pixels is drawn otherwise
+            // (more than its dots along the bottom would make).
+            for (std::size_t a = 0; a < layers.size(); ++a)
+                for (std::size_t b = a + 1; b < layers.size(); ++b)
+                    EXPECT_GT(ShareDrawnOtherwise(layers[a], layers[b]), 0.04)
+                        << "layers " << a + 1 << " and " << b + 1 << " of colour " << colour << " look alike";
+        }
+    }
+}
+
+TEST(MakeArt, PrefabPartsRoomsAndHomeButtonsAreNotBlank) {
+    // The paint can's shut and emptied parts, the room backgrounds of each wall scheme, home's
+    // two big buttons and the build button's light.
+    for (const char* name : {"paintcan_open", "paintcan_close", "paintcan_empty", "room1_bg_pic", "room2_bg_pic", "room3_bg_pic",
+                             "home_btn_level", "home_btn_build", "home_btn_build_glow"}) {
+        SCOPED_TRACE(name);
+        const tovanest::art::SpriteOrder* order = Ordered(name);
+        ASSERT_NE(order, nullptr) << "not in the catalogue";
+        const auto picture = tovanest::art::ArtBook::Draw(*order);
+        ASSERT_TRUE(picture.ok);
+        if (std::string_view(name) == "home_btn_build_glow") {
+            // A light round the button: drawn, and clear in the middle where the label is.
+            std::size_t lit = 0;
+            for (std::size_t i = 3; i < picture.rgba.size(); i += 4) lit += picture.rgba[i] > 0 ? 1 : 0;
+            EXPECT_GT(lit, 0u);
+            const std::size_t middle = (static_cast<std::size_t>(picture.height / 2) * static_cast<std::size_t>(picture.width) +
+                                        static_cast<std::size_t>(picture.width / 2)) * 4 + 3;
+            EXPECT_EQ(picture.rgba[middle], 0) << "the middle stays clear";
+        } else {
+            ExpectNotBlank(picture, name);
         }
     }
 }
