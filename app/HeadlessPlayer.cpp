@@ -120,6 +120,7 @@ bool Press(platform::Button* button) {
 
 // A player of the games platform (its kit scripted from the data folder) who is not signed in
 // takes the login window's games-platform button, which a returning install's window offers.
+bool s_triedGamesPlatform = false;
 bool SignsInWithTheGamesPlatform() {
     const SocialLoginManager* social = SocialLoginManager::Instance;
     return GamesPlatformKit::Instance().script.AnswerAtOnce && social != nullptr && !social->HasLogined() &&
@@ -675,6 +676,18 @@ bool AnswerStoreRestored() {
     return true;
 }
 
+// The box of a failed sign-in: the player reads it, presses its OK and plays as a guest. Whether
+// the box was up.
+bool AnswerLoginFailed() {
+    UIMessageBox* box = OpenWindow<UIMessageBox>();
+    if (box == nullptr || box->textTitle == nullptr ||
+        box->textTitle->text() != LocalizationManager::GetLocalizationStr("UIMessageBox_LoginFail")) {
+        return false;
+    }
+    if (Press(box->buttonCenter.get())) platform::Log::info("Headless: reads that the sign-in failed and presses OK");
+    return true;
+}
+
 // The box of a level that cannot be played: the player reads it and presses its OK, which goes
 // home. Whether the box was up.
 bool AnswerLevelRefused() {
@@ -1043,17 +1056,26 @@ void Watch() {
         return;
     }
     if (!dynamic_cast<StartState*>(state) || !UIWindowManager::Instance) return;
-    if (AnswerStoreRestored()) return;
+    if (AnswerStoreRestored() || AnswerLoginFailed()) return;
     // Once per start screen: a second press while the home is on its way would ask for it again.
     UILogin* login = UIWindowManager::Instance->Get<UILogin>(UIWindowManager::GetWindowName<UILogin>());
     if (!login || !login->PlayBtnSettled() || s_playPressedAt == s_stateChanges) return;
-    if (SignsInWithTheGamesPlatform()) {
-        // The window brings its games-platform button in a moment after the play button.
+    if (!s_triedGamesPlatform && SignsInWithTheGamesPlatform()) {
+        // The window brings its games-platform button in a moment after the play button; one
+        // try a run, after which a failed sign-in leaves the play button.
         if (Press(login->m_buttonGoogle.get())) {
-            s_playPressedAt = s_stateChanges;
+            s_triedGamesPlatform = true;
             platform::Log::info("Headless: signs in with the games platform");
         }
         return;
+    }
+    if (s_triedGamesPlatform) {
+        // The sign-in waits, or its failure box is on its way in or out.
+        if (login->m_loadingMask != nullptr && login->m_loadingMask->gameObject().activeSelf()) return;
+        const UIMessageBox* box = UIWindowManager::Instance->Get<UIMessageBox>(UIWindowManager::GetWindowName<UIMessageBox>());
+        using WS = UIWindowManager::UIWindowState;
+        const WS state = box != nullptr ? box->GetState() : WS::None;
+        if (state == WS::Show || state == WS::Showing || state == WS::Hiding) return;
     }
     if (Press(login->m_loginBtn.get())) s_playPressedAt = s_stateChanges;
 }
@@ -1065,6 +1087,7 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_stateChanges = 0;
     s_startPressedAt = -1;
     s_playPressedAt = -1;
+    s_triedGamesPlatform = false;
     s_lastBuildPress = BuildPress{};
     s_series = Series{};
     s_lose = LoseRun{};

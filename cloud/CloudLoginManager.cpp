@@ -391,7 +391,8 @@ void CloudLoginManager::RegeisterToLoginWithSocial(const std::string& platformId
             } catch (const std::logic_error& e) {
                 fail(e.what());
             }
-        });
+        },
+        CloudSecrecy::BodyAndAnswer);  // the identity token in, a session out
 }
 
 void CloudLoginManager::LogRegisterTime() const {

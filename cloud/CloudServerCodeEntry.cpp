@@ -13,7 +13,7 @@ namespace tovanest {
 CloudServerCodeEntry::CloudServerCodeEntry() : HeadPars(HeadParameters::FromSettings()) {}
 
 void CloudServerCodeEntry::Execute(const std::string& serverPoint, const std::optional<platform::json::Value>& paras,
-                                   Callback callback) {
+                                   Callback callback, CloudSecrecy secrecy) {
     const CloudInitializing* settings = CloudInitializing::Instance.get();
     const std::string base = settings ? settings->Url : std::string();
     const std::string app = settings ? settings->AppID : std::string();
@@ -23,7 +23,7 @@ void CloudServerCodeEntry::Execute(const std::string& serverPoint, const std::op
     if (paras) body = platform::json::dumpCompact(*paras);
     auto request = RequestHelper::POST(url, std::move(body));
     HeadLoader::Instance().SetServerEndPointHead(*request, HeadPars);
-    CloudInitializing::Run(std::move(request), CloudSecrecy::None,
+    CloudInitializing::Run(std::move(request), secrecy,
                            [callback = std::move(callback)](CloudRequestState& outcome,
                                                             const platform::WebRequest& done) {
                                auto answer = [&](std::optional<platform::json::Value> value) {

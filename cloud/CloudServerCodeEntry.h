@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cloud/CloudRequestState.h"
+#include "cloud/CloudSecrecy.h"
 #include "cloud/HeadParameters.h"
 #include "platform/json/Value.h"
 
@@ -23,8 +24,10 @@ public:
 
     CloudServerCodeEntry();
 
-    // `paras` none: a POST with an empty body.
-    void Execute(const std::string& serverPoint, const std::optional<platform::json::Value>& paras, Callback callback);
+    // `paras` none: a POST with an empty body. `secrecy` keeps a body or answer that holds a
+    // credential out of the request's log line.
+    void Execute(const std::string& serverPoint, const std::optional<platform::json::Value>& paras, Callback callback,
+                 CloudSecrecy secrecy = CloudSecrecy::None);
 };
 
 }  // namespace tovanest

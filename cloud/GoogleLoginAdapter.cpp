@@ -74,10 +74,8 @@ void GoogleLoginAdapter::CancelAuthorize() {
     GameDebug::Log(kTag, "CancelAuthorize");
 }
 
-bool GoogleLoginAdapter::IsAuthorizedValid() {
-    GameDebug::Log(kTag, std::string("IsAuthorizedValid:") + (m_isAuthenticated ? "True" : "False"));
-    return m_isAuthenticated && !Blank(m_userId);
-}
+// Asked by the home screen's dots and buttons as they draw: not logged.
+bool GoogleLoginAdapter::IsAuthorizedValid() { return m_isAuthenticated && !Blank(m_userId); }
 
 std::string GoogleLoginAdapter::GetSocialLoginID() {
     GameDebug::Log(kTag, "GetSocialLoginID:" + m_userId);

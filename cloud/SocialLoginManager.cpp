@@ -54,12 +54,16 @@ SocialLoginManager::SocialLoginManager() : m_curLoginAdapter(std::make_unique<Em
     m_myInfo.Id = DB::GetString(name + "_Id");
     m_myInfo.NickName = DB::GetString(name + "_NickName");
     m_myInfo.PlatformHeadUrl = DB::GetString(name + "_HeadUrl");
-    if (CloudLoginManager* cloud = CloudLoginManager::Instance) {
-        std::weak_ptr<bool> alive = m_alive;
-        m_cloudListener = cloud->AddLoginStateChange([this, alive](CloudLoginState state) {
-            if (!alive.expired()) OnCloudLoginState(static_cast<int>(state));
-        });
-    }
+    ListenToCloudLogin();
+}
+
+void SocialLoginManager::ListenToCloudLogin() {
+    CloudLoginManager* cloud = CloudLoginManager::Instance;
+    if (cloud == nullptr || m_cloudListener != 0) return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_cloudListener = cloud->AddLoginStateChange([this, alive](CloudLoginState state) {
+        if (!alive.expired()) OnCloudLoginState(static_cast<int>(state));
+    });
 }
 
 SocialLoginManager::~SocialLoginManager() {

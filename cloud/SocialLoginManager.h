@@ -46,13 +46,17 @@ public:
     // Seconds of frame clock the sign-in waits for the cloud login.
     static constexpr float kCloudWaitSeconds = 40.0f;
 
-    // Rebuilds the adapter of the stored platform and its user, and listens to the cloud login.
+    // Rebuilds the adapter of the stored platform and its user, and listens to the cloud login
+    // when there is one.
     SocialLoginManager();
     SocialLoginManager(const SocialLoginManager&) = delete;
     SocialLoginManager& operator=(const SocialLoginManager&) = delete;
     ~SocialLoginManager();
 
     static inline SocialLoginManager*& Instance = s_instance;
+
+    // Listens to the cloud login made after this manager (once).
+    void ListenToCloudLogin();
 
     void Login(Action sucFunc, Action failedFunc, int loginPlatform);
     // The current adapter is a platform's and its stored authorisation is valid.

@@ -356,14 +356,16 @@ const TovanesteApp::Step TovanesteApp::kInitAppSteps[] = {
     {"cloud",
      [](TovanesteApp& app) {
          if (!app.m_cloudStore) app.m_cloudStore = std::make_unique<CloudStore>();
-         if (!app.m_cloudLogin) app.m_cloudLogin = std::make_unique<CloudLoginManager>();
          if (!app.m_cloudHeads) app.m_cloudHeads = std::make_unique<CloudHeadImages>();
+         // The social sign-in first: the cloud login's choice of account name asks it.
          if (!app.m_social) {
-             app.m_social = std::make_unique<SocialLoginManager>();
              if (const platform::Runtime* runtime = platform::Runtime::tryCurrent(); runtime && App::DeveloperBuild()) {
                  GamesPlatformKit::Instance().LoadDeveloperFile(runtime->options().dataDir);
              }
+             app.m_social = std::make_unique<SocialLoginManager>();
          }
+         if (!app.m_cloudLogin) app.m_cloudLogin = std::make_unique<CloudLoginManager>();
+         app.m_social->ListenToCloudLogin();
          SocialLoginManager::SetPlayerNickName = [](const std::string& name) { LocalUser::Current().SetNickName(name); };
      }},
     {"step sequencer",

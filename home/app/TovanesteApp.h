@@ -132,7 +132,7 @@ private:
     std::unique_ptr<FlowManager> m_flows;
     std::unique_ptr<CloudStore> m_cloudStore;
     std::unique_ptr<CloudLoginManager> m_cloudLogin;
-    // After the cloud login, which they listen to and outlive not.
+    // Gone before the cloud login, which the social sign-in listens to.
     std::unique_ptr<CloudHeadImages> m_cloudHeads;
     std::unique_ptr<SocialLoginManager> m_social;
     std::unique_ptr<VedidEdadedovAnalytics> m_thirdAnalytics;

@@ -15,6 +15,7 @@
 #include "cloud/GamesPlatformKit.h"
 #include "cloud/SocialLoginManager.h"
 #include "framework/data/DB.h"
+#include "platform/device/Log.h"
 #include "platform/prefs/SecretStore.h"
 #include "platform/scene/Phase.h"
 #include "tests/cloud/CloudTestSupport.h"
@@ -81,6 +82,7 @@ protected:
 
 TEST_F(SocialLoginBindingTest, AnIdHeldByAnotherAccountLogsTheDeviceOutAndGoesOnAsThatAccount) {
     const std::string holder = m_platform.seedUser(BackendKind::Kii, "g-player-1", "the-first-installs-secret");
+    m_settings->IsDebug = true;  // request bodies and answers are kept for the log, but for credentials
     SignInWhileTheCloudLogsIn();
     EXPECT_EQ(succeeded, 1);
     EXPECT_EQ(failed, 0);
@@ -95,6 +97,14 @@ TEST_F(SocialLoginBindingTest, AnIdHeldByAnotherAccountLogsTheDeviceOutAndGoesOn
     const auto device = m_platform.userIdOf(BackendKind::Kii, login->GenerateAccount());
     ASSERT_TRUE(device.has_value()) << "the device's own account stays as it was";
     EXPECT_NE(*device, holder);
+
+    // Neither the kit's proof nor the session the backend answered for it reaches the log.
+    const std::string session = m_settings->Token;
+    ASSERT_FALSE(session.empty());
+    for (const auto& entry : platform::Log::entries()) {
+        EXPECT_EQ(entry.text.find(GamesPlatformKit::Script{}.IdentityToken), std::string::npos) << entry.text;
+        EXPECT_EQ(entry.text.find(session), std::string::npos) << entry.text;
+    }
 }
 
 TEST_F(SocialLoginBindingTest, AnUnheldIdRenamesTheDeviceAccountAndAForgedTokenFailsTheSignIn) {
