@@ -197,6 +197,12 @@ struct Pair2 {
     const double a = clamp01(_mm_cvtsd_f64(_mm_unpackhi_pd(ba, ba)));
     // Nothing of the source: every channel would come back as it was (b / 255 * 255 rounds to b).
     if (a == 0.0) return;
+    // All of the source: what was under weighs an exact zero (x * 1 + y * 0 is x), so it is not
+    // read.
+    if (a == 1.0) {
+        storeBytes(dst, clamp01(rg), _mm_move_sd(_mm_set1_pd(1.0), clamp01(ba)));
+        return;
+    }
     const __m128d va = _mm_set1_pd(a), keep = _mm_set1_pd(1.0 - a);
     const Pair2 under = fractions(dst);
     // rgb = src·a + dst·(1 − a); alpha = a + dst·(1 − a), a being 1·a exactly.

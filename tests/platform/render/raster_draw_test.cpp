@@ -236,6 +236,8 @@ TEST(RasterBlending, TexelTimesTintBlendedWithStraightAlpha) {
         {"half texel over blue", {0, 0, 255, 255}, {255, 0, 0, 128}, Color::white(), {128, 0, 127, 255}},
         {"tint alpha halves", {0, 0, 255, 255}, {255, 0, 0, 255}, Color(1.0f, 1.0f, 1.0f, 0.5f), {128, 0, 128, 255}},
         {"tint multiplies colour", {9, 9, 9, 255}, {200, 100, 50, 255}, Color(0.5f, 1.0f, 0.0f, 1.0f), {100, 100, 0, 255}},
+        {"tinted opaque hides a see-through pixel", {50, 60, 70, 20}, {200, 100, 50, 255}, Color(0.5f, 1.0f, 0.0f, 1.0f),
+         {100, 100, 0, 255}},
         {"bright tint clamps", {0, 0, 0, 255}, {200, 100, 50, 255}, Color(2.0f, 1.0f, 1.0f, 1.0f), {255, 100, 50, 255}},
         {"over transparent", {0, 0, 0, 0}, {255, 255, 255, 128}, Color::white(), {128, 128, 128, 128}},
         {"transparent texel keeps", {12, 34, 56, 78}, {255, 255, 255, 0}, Color::white(), {12, 34, 56, 78}},
