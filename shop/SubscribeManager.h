@@ -88,8 +88,8 @@ public:
     bool CanUseAddStepDiscount() const;
     void SetCanUseAddStepDiscount(bool value);
 
-    // The developer panel's test mode (stored "Subscribe_TestMode" above 0). Not there yet: what
-    // the test mode changes; nothing in the game reads it but the panel.
+    // The developer panel's test mode (stored "Subscribe_TestMode" above 0). Only the panel's
+    // toggle reads and writes it; nothing else in the game changes with it.
     static bool IsTestMode();
     static void SetIsTestMode(bool value);
 

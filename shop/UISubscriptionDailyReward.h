@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "platform/scene/Ref.h"
 #include "ui/windows/UIWindow.h"
 
 namespace platform {
+class Animation;
 class Button;
 class Transform;
 class UiImage;
@@ -11,22 +14,31 @@ class UiImage;
 
 namespace tovanest {
 
-// The animated gift box of the subscriber's daily gift: the box comes to its place, the claim
-// button opens it and pays the gift with its reveal. No flow of the game opens it (the home pop-up
-// "PopSubscribeDailyReward" pays the gift itself).
-// Not there yet: the glow on the VIP icon, the box's fly and open motions, its clips and the
-// reveal's own flying preset; the box appears at its target after the delay, opens by its sprite
-// alone and the reveal flies as every reveal does.
+// The animated gift box of the subscriber's daily gift: the VIP icon glows, the box flies from it
+// to its place, the claim button opens it and pays the gift with its reveal. No flow of the game
+// opens it (the home pop-up "PopSubscribeDailyReward" pays the gift itself).
 class UISubscriptionDailyReward : public UIWindow {
 public:
     static constexpr float kFlyDelay = 0.5f;
     static constexpr float kOpenAt = 0.67f;
     static constexpr float kRewardAt = 0.79f;
+    static constexpr float kEffectScale = 100.0f;
+
+    static constexpr const char* kGlowEffect = "Effect_VIPGlow";
+    static constexpr const char* kOpenEffect = "Effect_TreasureOpen";
+    static constexpr const char* kFlyPreset = "SubscribeRewardFly";
+    static constexpr const char* kOpenPreset = "SubscribeRewardOpen";
+    static constexpr const char* kRevealPreset = "SubscribeGetReward";
+    static constexpr const char* kFlyClip = "UISubscriptionDR_BoxFly";
+    static constexpr const char* kIdleClip = "UISubscriptionDR_BoxIdle";
 
     platform::Ref<platform::Button> m_buttonGetReward;
     platform::Ref<platform::UiImage> m_rewardBox;
     platform::Ref<platform::Transform> m_boxTarget;
     platform::Ref<platform::Transform> m_subscribeIcon;
+    // Not there yet: the box's clips; the template gives the box no clip-animation component, so
+    // the fly and idle clips play only on a box that has one holding them.
+    platform::Ref<platform::Animation> m_animation;
 
 protected:
     void OnCreate() override;
@@ -37,9 +49,11 @@ protected:
 private:
     enum class Step { Waiting, Ready, Opening, Opened, Paid };
     void OnClaim();
+    void PlayClip(const char* clip);
 
     Step m_step = Step::Waiting;
-    float m_time = 0.0f;  // frame time since the step began
+    float m_time = 0.0f;  // frame time since the claim
+    int m_showing = 0;    // counts the showings, so a fly of an earlier one ends as nothing
 };
 
 }  // namespace tovanest

@@ -28,7 +28,6 @@
 #include "shop/SubscribeManager.h"
 #include "shop/UIShop.h"
 #include "shop/UISubscription.h"
-#include "shop/UISubscriptionDailyReward.h"
 #include "ui/windows/UIGameTips.h"
 #include "ui/windows/UIWaiting.h"
 #include "ui/windows/UIWindowManager.h"
@@ -158,65 +157,6 @@ void UISubscription::Close() {
 
 void UISubscription::OnBackKey() {
     if (UIWindowManager* windows = UIWindowManager::Instance) windows->ClosePop();
-}
-
-// ---- UISubscriptionDailyReward ----
-
-void UISubscriptionDailyReward::OnCreate() {
-    GameBundleManager::LoadBundleSpriteAtlas("ui/ui_subscription");
-    if (platform::UiImage* icon = GetChildComponent<platform::UiImage>("ImageIcon")) AppExtensions::SetSprite(icon, "a_vip_crown");
-    m_buttonGetReward = GetChildComponent<platform::Button>("ButtonGetReward");
-    m_rewardBox = GetChildComponent<platform::UiImage>("ImageRewardBox");
-    m_boxTarget = Find("BoxTarget", transform.get());
-    m_subscribeIcon = Find("ImageIcon", transform.get());
-    AddClickEvent(m_buttonGetReward.get(), [this] { OnClaim(); });
-}
-
-void UISubscriptionDailyReward::OnPreShow() {
-    if (platform::UiImage* box = m_rewardBox.get()) {
-        AppExtensions::SetSprite(box, "c_room_progress_gift3");
-        box->gameObject().setActive(false);
-        if (platform::Transform* icon = m_subscribeIcon.get()) box->gameObject().transform().setPosition(icon->position());
-    }
-    if (platform::Button* claim = m_buttonGetReward.get()) claim->setInteractable(false);
-    m_step = Step::Waiting;
-    m_time = 0.0f;
-}
-
-void UISubscriptionDailyReward::OnUpdate() {
-    m_time += platform::Time::deltaTime();
-    platform::UiImage* box = m_rewardBox.get();
-    switch (m_step) {
-        case Step::Waiting:
-            if (m_time < kFlyDelay) return;
-            if (box != nullptr) {
-                box->gameObject().setActive(true);
-                if (platform::Transform* target = m_boxTarget.get()) box->gameObject().transform().setPosition(target->position());
-            }
-            if (platform::Button* claim = m_buttonGetReward.get()) claim->setInteractable(true);
-            m_step = Step::Ready;
-            return;
-        case Step::Opening:
-            if (m_time < kOpenAt) return;
-            if (box != nullptr) AppExtensions::SetSprite(box, "c_room_progress_gift3_empty");
-            m_step = Step::Opened;
-            return;
-        case Step::Opened:
-            if (m_time < kRewardAt) return;
-            m_step = Step::Paid;
-            if (SubscribeManager* vip = Vip()) vip->SendDailyReward();
-            if (GameRewardManager* rewards = GameRewardManager::Instance) rewards->Show(GameRewardManager::WindowMode::Pop);
-            return;
-        case Step::Ready:
-        case Step::Paid: return;
-    }
-}
-
-void UISubscriptionDailyReward::OnClaim() {
-    if (m_step != Step::Ready) return;
-    if (platform::Button* claim = m_buttonGetReward.get()) claim->setInteractable(false);
-    m_step = Step::Opening;
-    m_time = 0.0f;
 }
 
 }  // namespace tovanest

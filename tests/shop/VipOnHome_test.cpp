@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/GameArea.h"
@@ -25,6 +26,7 @@
 #include "home/MapState.h"
 #include "home/app/TovanesteApp.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichLabel.h"
 #include "platform/ui/Text.h"
@@ -33,6 +35,7 @@
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
+#include "player/GameRewardManager.h"
 #include "player/UINewItem.h"
 #include "shop/BillingService.h"
 #include "shop/StoreIAP.h"
@@ -44,6 +47,8 @@
 #include "tests/support/Tap.h"
 #include "ui/widgets/PageSelector.h"
 #include "ui/widgets/PageView.h"
+#include "ui/effects/EffectBase.h"
+#include "ui/effects/EffectManager.h"
 #include "ui/windows/UIGameTips.h"
 #include "ui/windows/UIWindowManager.h"
 
@@ -274,9 +279,30 @@ TEST_F(VipOnHome, ASubscriptionBoughtInALevelAddsFiveMovesOnceItsRevealCloses) {
     EXPECT_EQ(logic.gameArea->LeftSteps(), moves + 5) << "once";
 }
 
-// The daily gift box (no flow of the game opens it; here the test does): the box comes after
-// its delay, then the claim button takes a tap; the gift is paid once the box has opened.
-TEST_F(VipOnHome, TheDailyGiftBoxComesThenOpensAndPaysTheGift) {
+// The effect named `name` that plays on `node`, or none.
+const EffectBase* EffectOn(const platform::Transform* node, std::string_view name) {
+    if (EffectManager::Instance == nullptr || node == nullptr) return nullptr;
+    for (const auto& [id, effect] : EffectManager::Instance->CurrentEffects()) {
+        const platform::SceneObject* object = effect->EffectObj();
+        if (object != nullptr && effect->target.get() == node && object->name().rfind(name, 0) == 0) return effect.get();
+    }
+    return nullptr;
+}
+
+std::string SpriteOf(const platform::UiImage& image) { return image.sprite() ? image.sprite()->name() : "<none>"; }
+
+float Distance(platform::Vector3 a, platform::Vector3 b) { return (a - b).magnitude(); }
+
+// The daily gift box (no flow of the game opens it; here the test does), frame by frame: the VIP
+// icon glows at once; the box waits half a second, then flies from the icon to its place growing,
+// and only then does the claim button take a tap; the claim shakes the box open, the opening
+// bursts from it at 0.67 s with its empty sprite, and at 0.79 s the gift is paid and revealed with
+// the box's own flying preset.
+TEST_F(VipOnHome, TheDailyGiftBoxFliesInThenOpensAndPaysTheGiftOnItsTimeline) {
+    constexpr float dt = 1.0f / 60.0f;
+    const auto stepSeconds = [&](float seconds) { host.step(static_cast<int>(seconds / dt + 0.5f), dt); };
+    const char* capture = std::getenv("TOVANEST_VIP_BOX_CAPTURE");
+    platform::ParticleSystem::registerType();  // the effects are made as the game makes them
     ScriptTheStore(true);
     ReachHome(16);
     SubscribeManager& vip = *SubscribeManager::Instance;
@@ -285,27 +311,65 @@ TEST_F(VipOnHome, TheDailyGiftBoxComesThenOpensAndPaysTheGift) {
     vip.SetLastRewardDate(platform::DateTime::MinValue);  // due again
     const int money = LocalUser::Current().Money;
     UIWindowManager& windows = *UIWindowManager::Instance;
-    auto* box = windows.Pop<UISubscriptionDailyReward>();
+    auto* window = windows.Pop<UISubscriptionDailyReward>();
+    ASSERT_NE(window, nullptr);
+    platform::UiImage* box = window->m_rewardBox.get();
+    platform::Button* claim = window->m_buttonGetReward.get();
     ASSERT_NE(box, nullptr);
-    host.step(2);
-    ASSERT_NE(box->m_rewardBox.get(), nullptr);
-    ASSERT_NE(box->m_buttonGetReward.get(), nullptr);
-    EXPECT_FALSE(box->m_rewardBox->gameObject().activeSelf()) << "the box waits for its delay";
-    EXPECT_FALSE(box->m_buttonGetReward->isInteractable());
-    ASSERT_TRUE(host.pumpUntil([&] { return box->m_buttonGetReward->isInteractable(); }, 120));
-    EXPECT_TRUE(box->m_rewardBox->gameObject().activeSelf());
-    host.step(30);
-    if (const char* at = std::getenv("TOVANEST_VIP_BOX_CAPTURE")) {
-        platform::ScreenCapture::captureToPng(at);
-        host.step(2);
-    }
-    Tap(host, *box->m_buttonGetReward);
-    EXPECT_FALSE(box->m_buttonGetReward->isInteractable()) << "one claim";
-    EXPECT_EQ(LocalUser::Current().Money, money) << "not before the box opened";
-    ASSERT_TRUE(host.pumpUntil([&] { return LocalUser::Current().Money == money + 20; }, 120)) << "the gift is paid";
+    ASSERT_NE(claim, nullptr);
+    ASSERT_NE(window->m_subscribeIcon.get(), nullptr);
+    ASSERT_NE(window->m_boxTarget.get(), nullptr);
+    const platform::Vector3 icon = window->m_subscribeIcon->position();
+    const platform::Vector3 target = window->m_boxTarget->position();
+    ASSERT_GT(Distance(icon, target), 10.0f) << "the template keeps the box's place away from the icon";
+
+    host.step(1, dt);
+    EXPECT_NE(EffectOn(window->m_subscribeIcon.get(), UISubscriptionDailyReward::kGlowEffect), nullptr) << "the icon glows at once";
+    stepSeconds(0.4f);
+    EXPECT_FALSE(box->gameObject().activeSelf()) << "the box waits for its delay";
+    EXPECT_FALSE(claim->isInteractable());
+    Tap(host, *claim);
+    EXPECT_EQ(LocalUser::Current().Money, money) << "a tap before the box has come claims nothing";
+
+    stepSeconds(0.35f);  // mid-fly
+    ASSERT_TRUE(box->gameObject().activeSelf()) << "the box shows when its fly starts";
+    const platform::Vector3 mid = box->gameObject().transform().position();
+    EXPECT_GT(Distance(mid, icon), 1.0f) << "the box has left the icon";
+    EXPECT_GT(Distance(mid, target), 1.0f) << "the box is not there yet";
+    EXPECT_LT(box->gameObject().transform().localScale().x, 1.0f) << "the box grows as it flies";
+    EXPECT_FALSE(claim->isInteractable()) << "no claim mid-fly";
+    if (capture != nullptr) platform::ScreenCapture::captureToPng(std::string(capture) + "-fly.png");
+
+    ASSERT_TRUE(host.pumpUntil([&] { return claim->isInteractable(); }, 120)) << "the fly ends";
+    EXPECT_LT(Distance(box->gameObject().transform().position(), window->m_boxTarget->position()), 1.0f) << "the box has landed on its place";
+    EXPECT_FLOAT_EQ(box->gameObject().transform().localScale().x, 1.0f);
+    EXPECT_EQ(SpriteOf(*box), "c_room_progress_gift3");
+
+    Tap(host, *claim);
+    EXPECT_FALSE(claim->isInteractable()) << "one claim";
+    host.step(1, dt);
+    EXPECT_GT(box->gameObject().transform().localScale().x, 1.0f) << "the claim shakes the box open";
+    stepSeconds(0.6f);
+    EXPECT_EQ(SpriteOf(*box), "c_room_progress_gift3") << "still shut before 0.67 s";
+    EXPECT_EQ(EffectOn(&box->gameObject().transform(), UISubscriptionDailyReward::kOpenEffect), nullptr);
+    stepSeconds(0.1f);
+    EXPECT_EQ(SpriteOf(*box), "c_room_progress_gift3_empty") << "open at 0.67 s";
+    const EffectBase* burst = EffectOn(&box->gameObject().transform(), UISubscriptionDailyReward::kOpenEffect);
+    ASSERT_NE(burst, nullptr) << "the opening bursts from the box";
+    EXPECT_FLOAT_EQ(burst->EffectObj()->transform().localScale().x, UISubscriptionDailyReward::kEffectScale);
+    EXPECT_EQ(LocalUser::Current().Money, money) << "not paid before 0.79 s";
+    if (capture != nullptr) platform::ScreenCapture::captureToPng(std::string(capture) + "-open.png");
+
+    stepSeconds(0.1f);
+    EXPECT_EQ(LocalUser::Current().Money, money + 20) << "paid at 0.79 s";
     EXPECT_FALSE(vip.NeedSendDailyReward());
+    EXPECT_EQ(GameRewardManager::Instance->m_rewardAgile, UISubscriptionDailyReward::kRevealPreset) << "the reveal flies the box's way";
     ASSERT_TRUE(host.pumpUntil([] { return dynamic_cast<UINewItem*>(UIWindowManager::Instance->CurrentPop()) != nullptr; }, 120))
-        << "its reveal shows";
+        << "its reveal pops";
+    host.step(30, dt);
+    if (capture != nullptr) platform::ScreenCapture::captureToPng(std::string(capture) + "-end.png");
+    CloseTheReveal();
+    EXPECT_EQ(LocalUser::Current().Money, money + 20) << "once";
 }
 
 }  // namespace
