@@ -102,6 +102,11 @@ bool AdsAdapter::ShowAds(std::string_view logicPoint, std::function<void()> onCo
     return true;
 }
 
+void AdsAdapter::EndWithoutCompletion(const std::string& what) {
+    GameAudioManager::UnPause(0);
+    platform::Log::info(m_tag + " ADS ended without completion: " + what);
+}
+
 void AdsAdapter::OnInsertComplete(const std::string& placement, const AdLogicUnit& unit,
                                   const std::function<void()>& onComplete, double revenue) {
     if (GA* ga = Ga()) ga->LogEvent("ADS_I:" + placement);

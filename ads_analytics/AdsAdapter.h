@@ -74,6 +74,10 @@ public:
     void ExtendInsertAdPlayTime() { AdsPlaySetting::ExtendInsertAdPlayTime(); }
 
 protected:
+    // A show the gate heard start ended without its completion (its display failed): the sound
+    // comes back and the placement records nothing.
+    void EndWithoutCompletion(const std::string& what);
+
     bool m_hasRemoveAd = false;
     // The adapter's name in its log lines.
     const std::string m_tag;

@@ -23,6 +23,7 @@ struct Facades {
     std::unique_ptr<tovanest::GA> ga;
     std::unique_ptr<FireBaseDimension> firebase;
     std::unique_ptr<QLPlugin::AdsAdapter> ads;
+    QLPlugin::AdParameters adsPlatform;
     std::vector<std::string> steps;
     std::vector<std::pair<int, QuilloraPlugin::InstallDataHandler>> installDataHandlers;
     int nextHandlerId = 1;
@@ -77,6 +78,14 @@ GA* QuilloraPlugin::GA() { return facades().ga.get(); }
 FireBaseDimension* QuilloraPlugin::Firebase() { return facades().firebase.get(); }
 QLPlugin::AdsAdapter* QuilloraPlugin::Ads() { return facades().ads.get(); }
 
+const QLPlugin::AdParameters& QuilloraPlugin::AdsPlatform() { return facades().adsPlatform; }
+
+const QLPlugin::AdParameters& QuilloraPlugin::SetAdParameters(QuilloraADS::AdPlatform platform, std::string appid,
+                                                              std::string appkey) {
+    facades().adsPlatform = QLPlugin::AdParameters{platform, std::move(appid), std::move(appkey)};
+    return facades().adsPlatform;
+}
+
 void QuilloraPlugin::RuntimeInit() {
     if (!facades().ga) facades().ga = std::make_unique<tovanest::GA>();
     if (!facades().firebase) facades().firebase = std::make_unique<FireBaseDimension>();
@@ -84,6 +93,7 @@ void QuilloraPlugin::RuntimeInit() {
 
 void QuilloraPlugin::InitAdsAdapter() {
     if (facades().ads) return;
+    SetAdParameters(QuilloraADS::AdPlatform::applovin, "", "");
     const AppSkin* skin = App::Skin();
     QLPlugin::AdsPlaySetting::adInsertId = skin ? skin->AdInsertId : std::string();
     QLPlugin::AdsPlaySetting::adVideoId = skin ? skin->AdVideoId : std::string();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads_analytics/AdParameters.h"
 #include "ads_analytics/AttributionService.h"
 
 namespace tovanest {
@@ -27,6 +28,10 @@ public:
     static tovanest::GA* GA();
     static FireBaseDimension* Firebase();
     static QLPlugin::AdsAdapter* Ads();
+    // The ad network the ads run through, as the facade set-up named it.
+    static const QLPlugin::AdParameters& AdsPlatform();
+    static const QLPlugin::AdParameters& SetAdParameters(QuilloraADS::AdPlatform platform, std::string appid,
+                                                         std::string appkey);
 
     // Makes the first and the second analytics facade when they are missing.
     static void RuntimeInit();

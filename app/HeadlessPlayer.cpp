@@ -174,6 +174,8 @@ struct LoseRun {
     bool gaveUp = false;   // the back key was pressed for the give-up
     bool leaving = false;  // out of hearts: on the way home
     bool boosterTapped = false;  // a booster not held was tapped on the bar
+    bool watchingAd = false;     // the offer's ad for moves was started and has not given them yet
+    int movesBeforeAd = 0;
 };
 LoseRun s_lose;
 
@@ -215,7 +217,24 @@ bool LoseOnPurpose(const GameState& level) {
         }
         return true;
     }
+    const GameLogic* playing = level.Logic();
+    if (s_lose.watchingAd) {
+        // The ad is on the screen; its moves come once it has closed.
+        if (!GameLogic::HasWatchedAddStepAds || Up<UIAddStep>() || playing == nullptr) return true;
+        s_lose.watchingAd = false;
+        platform::Log::info("Headless: gets " + std::to_string(playing->TotalAddStep() - s_lose.movesBeforeAd) +
+                            " moves once the ad has closed");
+        return true;
+    }
     if (UIAddStep* offer = OpenWindow<UIAddStep>()) {
+        // An ad for moves, when the offer has one, is watched first.
+        platform::Button* adButton = offer->m_addStepAdsBtn.get();
+        if (adButton != nullptr && adButton->gameObject().activeInHierarchy() && Press(adButton)) {
+            s_lose.watchingAd = true;
+            s_lose.movesBeforeAd = playing != nullptr ? playing->TotalAddStep() : 0;
+            platform::Log::info("Headless: watches the ad for more moves");
+            return true;
+        }
         if (s_lose.tries == 0 && !s_lose.spun && LocalUser::Current().Money >= MatchConfig::Instance().addStepDrawConfig) {
             if (Press(offer->m_addStepDrawBtn.get())) {
                 s_lose.spun = true;

@@ -5,6 +5,7 @@
 #include "home/BoardHooksHome.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
+#include "home/HomeConsentPopUp.h"
 #include "home/MapFtue.h"
 #include "home/app/TovanesteApp.h"
 #include "play/BoardHooksPlay.h"
@@ -55,6 +56,7 @@ void GameAnswers::Fill() {
     SubscribeManager::refreshHud = [] { HudManager::RefreshSubscription(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
+    HomeConsentPopUp::Fill();
 }
 
 }  // namespace tovanest

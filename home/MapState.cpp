@@ -10,6 +10,7 @@
 #include "play/GameLogic.h"
 #include "cloud/CloudLoginManager.h"
 #include "framework/services/CloudFlag.h"
+#include "platform/device/Application.h"
 #include "platform/device/SystemInfo.h"
 #include "cloud/SocialLoginManager.h"
 #include "content/GameBundleManager.h"
@@ -438,7 +439,9 @@ const MapState::Step MapState::kLoadCompleteSteps[] = {
     {"ad kit",
      [](MapState&) {
          QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
-         if (!ads || GlobalVars::InitAds || App::m_netState == App::NetState::None) return;
+         // The device's own word on its connection: the kit finds its network itself.
+         const bool connected = platform::Application::internetReachability() != platform::NetworkReachability::NotReachable;
+         if (!ads || GlobalVars::InitAds || !connected) return;
          if (AndroidApiLevel() < CloudFlag::Instance().GetIntFlag("AdsInitAndroidLevel", 23)) return;
          GlobalVars::InitAds = true;
          ads->Init();

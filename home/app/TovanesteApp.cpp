@@ -8,6 +8,7 @@
 #include "ads_analytics/ABTestSettingData.h"
 #include "ads_analytics/AnalyticsStream.h"
 #include "ads_analytics/AdsPlaySetting.h"
+#include "ads_analytics/ApplovinAdapter.h"
 #include "ads_analytics/AttributionService.h"
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
@@ -367,12 +368,15 @@ const TovanesteApp::Step TovanesteApp::kInitAppSteps[] = {
     {"ads and purchases",
      [](TovanesteApp&) {
          QuilloraPlugin::InitAdsAdapter();
-         // A developer build scripts the billing stand-in from the data folder's file.
+         // A developer build scripts the billing and the ad network stand-ins from the data
+         // folder's files.
          const std::string dataDir = platform::Runtime::current().options().dataDir;
+         const bool scripted = platform::Application::isDevelopmentBuild() && !dataDir.empty();
          const std::string script = dataDir + "/" + BillingService::kScriptFile;
-         if (platform::Application::isDevelopmentBuild() && !dataDir.empty() && platform::Files::exists(script)) {
-             BillingService::Current().LoadScript(script);
-         }
+         if (scripted && platform::Files::exists(script)) BillingService::Current().LoadScript(script);
+         const std::string adsScript = dataDir + "/" + QLPlugin::AdMediationKit::kScriptFile;
+         auto* network = dynamic_cast<QLPlugin::ApplovinAdapter*>(QuilloraPlugin::Ads());
+         if (scripted && network != nullptr && platform::Files::exists(adsScript)) network->Kit().LoadScript(adsScript);
          PurchaseManager::Load(nullptr);
      }},
     {"tutorial switch",

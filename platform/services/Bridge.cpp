@@ -189,6 +189,12 @@ std::vector<std::string> callTexts() {
 
 void clearCalls() { ServiceState::current().javaCalls.clear(); }
 
+void answerNativeAds(const std::string& call, std::vector<BridgeMessage> replies) {
+    ServiceState::current().nativeAdsAnswers[call] = std::move(replies);
+}
+
+void clearNativeAdsAnswers() { ServiceState::current().nativeAdsAnswers.clear(); }
+
 void setActivityAvailable(bool available) { ServiceState::current().activityAvailable = available; }
 
 void sendMessage(const std::string& objectName, const std::string& method, const std::string& text) {

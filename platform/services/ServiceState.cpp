@@ -105,7 +105,50 @@ void ServiceState::installStandInClasses() {
         return {};
     };
 
-    for (auto* def : {&activityClass, &player, &build, &version, &clipboardHelper, &cutout, &startup}) {
+    // The native ad library: each call checks its arguments, then sends its scripted answers.
+    JavaClassDefinition nativeAds;
+    nativeAds.name = bridge::kNativeAdsClass;
+    const struct {
+        const char* call;
+        std::initializer_list<const char*> kinds;
+    } adCalls[] = {
+        {"Init", {"Object", "String"}},  {"SetRunOnUiThread", {"boolean"}}, {"SetDebug", {"boolean"}},
+        {"LoadInterstitial", {"String", "String"}}, {"LoadBanner", {"String"}},
+        {"LoadVideo", {"String", "String"}},        {"LoadNative", {"String"}},
+        {"ShowInterstitial", {"String", "String"}}, {"ShowRewardVideo", {"String", "String"}},
+        {"ShowNative", {"String"}}, {"HideBanner", {"String"}}, {"HideNative", {"String"}},
+        {"AcceptGdpr", {}}, {"onPause", {}}, {"onResume", {}}, {"onDestory", {}},
+    };
+    for (const auto& adCall : adCalls) {
+        const std::string call = adCall.call;
+        const std::vector<const char*> kinds(adCall.kinds);
+        nativeAds.staticMethods[call] = [this, call, kinds](const JavaArgs& args) -> JavaValue {
+            const std::string member = std::string(bridge::kNativeAdsClass) + "." + call;
+            bool fits = args.size() == kinds.size();
+            for (size_t i = 0; fits && i < kinds.size(); ++i) {
+                const std::string given = bridge::kindName(args[i]);
+                fits = given == kinds[i] || (given == "null" && std::string_view(kinds[i]) == "Object");
+            }
+            if (!fits) throw JavaException("java.lang.NoSuchMethodError: " + member + " does not take these arguments");
+            auto answers = nativeAdsAnswers.find(call);
+            if (answers == nativeAdsAnswers.end()) return {};
+            const auto replies = answers->second;
+            for (const bridge::BridgeMessage& reply : replies) {
+                std::string text = reply.text;
+                for (size_t i = 0; i < args.size() && i < 2; ++i) {
+                    const std::string* value = std::get_if<std::string>(&args[i]);
+                    const std::string mark = "{" + std::to_string(i + 1) + "}";
+                    for (size_t at = text.find(mark); value && at != std::string::npos; at = text.find(mark, at + value->size())) {
+                        text.replace(at, mark.size(), *value);
+                    }
+                }
+                bridge::sendMessage(reply.objectName, reply.method, text);
+            }
+            return {};
+        };
+    }
+
+    for (auto* def : {&activityClass, &player, &build, &version, &clipboardHelper, &cutout, &startup, &nativeAds}) {
         javaClasses[def->name] = std::move(*def);
     }
 }

@@ -40,6 +40,7 @@ struct ServiceState {
     std::vector<bridge::JavaCall> javaCalls;
     bool activityAvailable = true;
     bridge::JavaObject activity;  // the player's one activity object
+    std::map<std::string, std::vector<bridge::BridgeMessage>> nativeAdsAnswers;
 
 private:
     void installStandInClasses();

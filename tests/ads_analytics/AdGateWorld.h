@@ -31,9 +31,12 @@ namespace tovanest::testing {
 
 // The ad gate over the shipped game data: the game's table and the ads switch of its settings,
 // scripted remote flags, the stored countdowns, the network's adapter with both kinds of ad ready,
-// the kit started and the analytics facades made.
+// the kit started (its stand-in filling every load and playing every ad through) and the
+// analytics facades made.
 class AdGateWorld : public ::testing::Test {
 protected:
+    using Format = QLPlugin::AdMediationKit::Format;
+
     static platform::TestHostOptions ContentOptions() {
         platform::TestHostOptions options;
         options.readOnlyDir = TOVANEST_CONTENT_DIR;
@@ -57,8 +60,11 @@ protected:
         QuilloraPlugin::RuntimeInit();
         QuilloraPlugin::InitAdsAdapter();
         ads = static_cast<QLPlugin::ApplovinAdapter*>(QuilloraPlugin::Ads());
-        ads->videoReady = true;
-        ads->insertReady = true;
+        ads->Init();
+        ads->Kit().script.fillsLoads = true;
+        ads->Kit().script.playsThrough = true;
+        SetVideoReady(true);
+        SetInsertReady(true);
         analytics = std::make_unique<VedidEdadedovAnalytics>();
         GlobalVars::InitAds = true;
         App::m_pingDuration = 0;
@@ -117,6 +123,24 @@ protected:
         }
         return false;
     }
+    // The network has a rewarded ad (an interstitial) ready for every placement, or none.
+    void SetVideoReady(bool ready) { ads->Kit().SetReady(Format::Rewarded, QLPlugin::AdsPlaySetting::adVideoId, ready); }
+    void SetInsertReady(bool ready) {
+        ads->Kit().SetReady(Format::Interstitial, QLPlugin::AdsPlaySetting::adInsertId, ready);
+    }
+    // A shown ad stays on the screen until the test ends it.
+    void HoldAds() { ads->Kit().script.playsThrough = false; }
+    // The held rewarded ad earns its reward and closes, with the revenue.
+    void WatchPendingAd(double revenue) {
+        QLPlugin::AdMediationKit& kit = ads->Kit();
+        kit.script.revenue = revenue;
+        kit.RevenuePaid(Format::Rewarded, QLPlugin::AdsPlaySetting::adVideoId);
+        kit.ReceivedReward(QLPlugin::AdsPlaySetting::adVideoId);
+        kit.Hidden(Format::Rewarded, QLPlugin::AdsPlaySetting::adVideoId);
+    }
+    // The held rewarded ad closes before its reward.
+    void DropPendingAd() { ads->Kit().Hidden(Format::Rewarded, QLPlugin::AdsPlaySetting::adVideoId); }
+
     // A later start of the game on the same install: the table and the counters read anew.
     void Restart() {
         QLPlugin::AdsPlaySetting::Reset();

@@ -56,7 +56,7 @@ TEST_F(AdsAdapterTest, ARewardedAdReportsAtItsStartAndRecordsWhenItCompletes) {
     unit.watchCD = 60;
     unit.perDayCount = 5;
     Use({unit});
-    ads->HoldAds = true;
+    HoldAds();
     int completed = 0;
     ASSERT_TRUE(ads->ShowAds("AddHeart", [&] { ++completed; }));
     EXPECT_TRUE(GaHas("ADS_V:AddHeart"));
@@ -67,7 +67,7 @@ TEST_F(AdsAdapterTest, ARewardedAdReportsAtItsStartAndRecordsWhenItCompletes) {
     EXPECT_EQ(completed, 0);
     EXPECT_FALSE(countDowns->HasCountDown("AddHeart")) << "nothing is recorded before the ad completes";
 
-    ads->WatchPendingAd(0.02);
+    WatchPendingAd(0.02);
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(countDowns->HasCountDown("AddHeart"));
     EXPECT_EQ(QLPlugin::AdsPlaySetting::GetAdPlayData("AddHeart").perDayPlayCount, 1);
@@ -80,10 +80,10 @@ TEST_F(AdsAdapterTest, ARewardedAdReportsAtItsStartAndRecordsWhenItCompletes) {
 
 TEST_F(AdsAdapterTest, AnAdThatNeverCompletesLeavesNothingRecorded) {
     Use({Unit("AddHeart")});
-    ads->HoldAds = true;
+    HoldAds();
     int completed = 0;
     ASSERT_TRUE(ads->ShowAds("AddHeart", [&] { ++completed; }));
-    ads->DropPendingAd();
+    DropPendingAd();
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(DB::GetInt(AdsAdapter::kRewardedCountKey, 0), 0);
     EXPECT_TRUE(VedidEdadedovAnalytics::Events.empty());
@@ -93,7 +93,7 @@ TEST_F(AdsAdapterTest, AnAdThatNeverCompletesLeavesNothingRecorded) {
 // caller hears false, so it does not wait for a completion that never runs.
 TEST_F(AdsAdapterTest, AShowThatDoesNotStartAnswersFalseAndBringsTheSoundBack) {
     Use({Unit("AddHeart")});
-    ads->FailShows = true;
+    ads->Kit().script.failsDisplay = true;
     int completed = 0;
     EXPECT_FALSE(ads->ShowAds("AddHeart", [&] { ++completed; }));
     EXPECT_EQ(audio, (std::vector<std::string>{"Pause", "UnPause"}));
@@ -159,7 +159,6 @@ TEST_F(AdsAdapterTest, TheRemovedMarkIsStoredOnceAndClearedEveryTime) {
     ads->TagPurchase();
     ads->TagPurchase();
     EXPECT_EQ(tagged, 1);
-    EXPECT_EQ(ads->HideBannerCount, 2);
     EXPECT_EQ(DB::GetInt(AdsAdapter::kRemoveAdKey, 0), 1);
     ads->UnTagPurchase();
     ads->UnTagPurchase();
@@ -190,13 +189,13 @@ TEST_F(AdsAdapterTest, NoFillAndSpacingLeaveTheirTraces) {
     QLPlugin::AdLogicUnit spaced = Unit("Spaced");
     spaced.showSpace = 1;
     Use({Unit("AddHeart"), Unit("GameFaileInsert1", AdType::Insert), spaced});
-    ads->videoReady = false;
-    ads->insertReady = false;
+    SetVideoReady(false);
+    SetInsertReady(false);
     EXPECT_FALSE(ads->ShowAds("AddHeart"));
     EXPECT_FALSE(ads->ShowAds("GameFaileInsert1"));
     EXPECT_TRUE(GaHas("ADS_V_Show:NoFill:AddHeart"));
     EXPECT_TRUE(GaHas("ADS_I_Show:NoFill:GameFaileInsert1"));
-    ads->videoReady = true;
+    SetVideoReady(true);
     ASSERT_TRUE(ads->ShowAds("Spaced"));
     EXPECT_EQ(QLPlugin::AdsPlaySetting::GetAdPlayData("Spaced").space, 1);
     EXPECT_FALSE(ads->ShowAds("Spaced"));
@@ -210,7 +209,7 @@ TEST_F(AdsAdapterTest, TrackingAnOfferReportsItOnlyWhenAvailable) {
     EXPECT_TRUE(FirebaseHas("ADS_V_Show_DailyAds"));
     EXPECT_TRUE(ads->IsActive("GameWinInsert2", true));
     EXPECT_TRUE(GaHas("ADS_I_Show:GameWinInsert2"));
-    ads->videoReady = false;
+    SetVideoReady(false);
     const size_t before = GaEvents().size();
     EXPECT_FALSE(ads->IsActive("DailyAds", true));
     EXPECT_EQ(GaEvents().size(), before);

@@ -44,7 +44,7 @@ TEST_F(AdsPlaySettingTest, TheShippedTableHoldsEveryPlacementTheGameAsksFor) {
 TEST_F(AdsPlaySettingTest, AUnitWithoutLimitsShowsWheneverAnAdIsReady) {
     Use({Unit("Free")});
     for (bool ready : {true, false, true}) {
-        ads->videoReady = ready;
+        SetVideoReady(ready);
         EXPECT_EQ(State("Free"), ready ? ShowResult::Success : ShowResult::AdsNotFill);
     }
 }
@@ -147,9 +147,9 @@ TEST_F(AdsPlaySettingTest, InterstitialsWaitTheCommonCoolDown) {
     Use({insert, Unit("Video")});
     AdsPlaySetting::ExtendInsertAdPlayTime();
     EXPECT_EQ(State("Inter"), ShowResult::CDErr) << "right after the start";
-    ads->insertReady = false;
+    SetInsertReady(false);
     EXPECT_EQ(State("Inter"), ShowResult::AdsNotFill) << "the readiness is still asked";
-    ads->insertReady = true;
+    SetInsertReady(true);
     Wait(101);
     EXPECT_EQ(State("Inter"), ShowResult::Success);
     ASSERT_TRUE(ads->ShowAds("Video"));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -102,7 +103,7 @@ int countContaining(const std::vector<std::string>& lines, const std::string& te
 // Without a window nobody presses the login window's play button: the run presses it. A fresh
 // install at stage 1 goes from the home screen straight into the first level; the next run of the
 // same player stays on the home screen. Each change of screen state is logged, and nothing else
-// besides the device classification.
+// besides the device classification and the ad kit's start.
 TEST_F(AppRun, SixHundredHeadlessFramesReachTheFirstLevelOnAFreshInstallAndTheHomeScreenAfter) {
     struct Case {
         const char* what;
@@ -122,8 +123,10 @@ TEST_F(AppRun, SixHundredHeadlessFramesReachTheFirstLevelOnAFreshInstallAndTheHo
             if (at != std::string::npos) states.push_back(line.substr(at + 20));
         }
         EXPECT_EQ(states, c.states) << r.text;
-        EXPECT_EQ(r.lines.size() - countContaining(r.lines, "] Info: DeviceInfo "), c.states.size())
-            << "a clean run logs only the device classification besides:\n" << r.text;
+        // The home starts the ad kit, whose start says whether ads were removed.
+        EXPECT_EQ(countContaining(r.lines, "] Info: ------------ADRemove = False"), 1) << r.text;
+        EXPECT_EQ(r.lines.size() - countContaining(r.lines, "] Info: DeviceInfo ") - 1, c.states.size())
+            << "a clean run logs only the device classification and the ad kit's start besides:\n" << r.text;
         EXPECT_TRUE(hasPrefsTable(fs::path(dataDir()) / "prefs.sqlite"));
     }
 }
@@ -681,6 +684,61 @@ TEST_F(AppRun, AnAutoLoseRunBuysTheBoosterItDoesNotHoldWithDiamonds) {
     const fs::path prefs = fs::path(dataDir()) / "prefs.sqlite";
     EXPECT_EQ(readPref(prefs, "UserMoney"), "900") << "a fresh player's 1000 diamonds less the hammer's 100";
     EXPECT_NE(readPref(prefs, "UserItemData").find(R"({"Item":3,"Count":1,)"), std::string::npos) << readPref(prefs, "UserItemData");
+}
+
+// With the ad network's stand-in scripted to fill every load and play each ad for two seconds, a
+// lost level past the first levels of ads (sample level 127) offers an ad for a move: the
+// auto-lose player watches it, and the move comes once the ad has closed; the ad's revenue is
+// summed and its completion counted.
+TEST_F(AppRun, AnOutOfMovesAdGivesItsMoveOnceTheAdHasClosed) {
+    fs::create_directories(dataDir());
+    std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoLose":true})";
+    std::ofstream(fs::path(dataDir()) / "ads.json")
+        << R"({"consent": "doesNotApply", "country": "DE", "fills": true, "playsThrough": true, "playSeconds": 2, "revenue": 0.02})";
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    RunResult r = run("--headless --frames 800 --stage 127 --device '" + developer.string() + "' --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Error"), 0) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "] Warn"), 0) << r.text;
+    auto lineOf = [&r](const std::string& text) {
+        for (size_t i = 0; i < r.lines.size(); ++i) {
+            if (r.lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int watched = lineOf("Headless: watches the ad for more moves");
+    const int shown = lineOf("AppLovin:ShowVideo:");
+    const int closed = lineOf("AppLovin:OnRewardedAdDismissedEvent");
+    const int moved = lineOf("Headless: gets 1 moves once the ad has closed");
+    ASSERT_GE(watched, 0) << r.text;
+    EXPECT_LT(watched, shown) << r.text;
+    EXPECT_LT(shown, closed) << r.text;
+    EXPECT_LT(closed, moved) << "the move comes after the ad\n" << r.text;
+    EXPECT_EQ(countContaining(r.lines, "ApplovinAdapter End Show ADS:AddStepB"), 1) << r.text;
+    const fs::path prefs = fs::path(dataDir()) / "prefs.sqlite";
+    // A stored float keeps its bits as an integer.
+    const auto bits = static_cast<uint32_t>(std::stoll("0" + readPref(prefs, "ApplovinRevenueTotal")));
+    float total = 0;
+    std::memcpy(&total, &bits, sizeof total);
+    EXPECT_FLOAT_EQ(total, 0.02f) << "the ad's revenue is summed";
+    EXPECT_EQ(readPref(prefs, "ADS_V_COUNT"), "1");
+    // What the analytics services' stand-ins received: the ad at its start, then its revenue.
+    std::ifstream streamFile(fs::path(dataDir()) / "analytics_stream.txt");
+    std::vector<std::string> stream;
+    for (std::string line; std::getline(streamFile, line);) stream.push_back(line);
+    auto streamAt = [&stream](const std::string& start) {
+        for (size_t i = 0; i < stream.size(); ++i) {
+            if (stream[i].rfind(start, 0) == 0) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int adStart = streamAt("Firebase\tevent\tADS_V_AddStepB\t");
+    const int revenue = streamAt("Firebase\tevent\tqlad_revenue\t{\"Revenue\":\"0.02\",\"Country\":\"DE\"");
+    ASSERT_GE(adStart, 0) << "the stream holds the ad";
+    EXPECT_GT(revenue, adStart) << "and its revenue after it";
+    EXPECT_GT(streamAt("Firebase\tevent\tad_impression\t{\"ad_platform\":\"AppLovin\""), adStart);
+    EXPECT_GE(streamAt("RevenueAttribution\tadRevenue\tapplovin_max_sdk\t{\"amount\":\"0.02\""), 0);
 }
 
 TEST_F(AppRun, OptionsSelectRunLengthEditionAndDataFolder) {

@@ -14,8 +14,9 @@ namespace testsupport {
 
 // The named placements show their ads, and no others: each gets a unit without limits in the ad
 // facade's table (an interstitial where its name holds "Insert", else a rewarded ad), the ad kit is
-// started, ads of both kinds are ready and the interstitials' common wait is over. The ads switch
-// is the game data's (its bundle must be loaded). Needs the facade made.
+// started (its stand-in filling every load and playing every ad through), ads of both kinds are
+// ready and the interstitials' common wait is over. The ads switch is the game data's (its bundle
+// must be loaded). Needs the facade made.
 inline void ReadyAds(const std::vector<std::string>& placements) {
     using namespace tovanest;
     auto* ads = static_cast<QLPlugin::ApplovinAdapter*>(QuilloraPlugin::Ads());
@@ -27,8 +28,12 @@ inline void ReadyAds(const std::vector<std::string>& placements) {
         unit.type = name.find("Insert") != std::string::npos ? QuilloraADS::AdType::Insert : QuilloraADS::AdType::Video;
         ads->Setting.logicUnits.push_back(unit);
     }
-    ads->videoReady = true;
-    ads->insertReady = true;
+    QLPlugin::AdMediationKit& kit = ads->Kit();
+    if (!kit.Started()) ads->Init();
+    kit.script.fillsLoads = true;
+    kit.script.playsThrough = true;
+    kit.SetReady(QLPlugin::AdMediationKit::Format::Interstitial, QLPlugin::AdsPlaySetting::adInsertId, true);
+    kit.SetReady(QLPlugin::AdMediationKit::Format::Rewarded, QLPlugin::AdsPlaySetting::adVideoId, true);
     GlobalVars::InitAds = true;
     QLPlugin::AdsPlaySetting::SetLastShowAdTime(-1.0e6f);
 }

@@ -195,6 +195,34 @@ Rgb SetTint(const std::string& n) {
     return kTints[static_cast<std::size_t>(std::clamp(set, 0, 2))];
 }
 
+// The tracking guide's picture: a phone whose screen shows the switch to allow tracking (the
+// older system: a settings row; the newer: the system's question with its allow button).
+void TrackingGuide(Pen& p, bool newer) {
+    const double w = p.W(), h = p.H(), s = p.S();
+    p.RoundRect(w * 0.2, h * 0.06, w * 0.6, h * 0.88, s * 0.08);
+    p.Paint(Palette::Night);
+    p.RoundRect(w * 0.25, h * 0.14, w * 0.5, h * 0.72, s * 0.03);
+    p.Paint(Palette::Paper);
+    if (newer) {
+        p.RoundRect(w * 0.29, h * 0.34, w * 0.42, h * 0.3, s * 0.03);
+        p.Paint(Palette::Snow);
+        p.Text("?", w / 2, h * 0.43, s * 0.12, Palette::Blue);
+        p.RoundRect(w * 0.33, h * 0.52, w * 0.34, h * 0.08, s * 0.03);
+        p.Paint(Palette::Blue);
+        p.Text("Allow", w / 2, h * 0.56, s * 0.055, Palette::Snow, false);
+        return;
+    }
+    for (int row = 0; row < 3; ++row) {
+        const double y = h * (0.26 + 0.16 * row);
+        p.Line(w * 0.3, y, w * 0.52, y, Palette::Stone, s * 0.03);
+        const bool on = row == 1;
+        p.RoundRect(w * 0.56, y - h * 0.035, w * 0.14, h * 0.07, h * 0.035);
+        p.Paint(on ? Palette::Green : Palette::Grey);
+        p.Circle(on ? w * 0.665 : w * 0.595, y, h * 0.027);
+        p.Paint(Palette::Snow);
+    }
+}
+
 void Badge(Pen& p, const std::string& text, Rgb fill) {
     const double s = p.S();
     Round(p, fill);
@@ -464,6 +492,7 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
     if (n == "icon_star_empty") return Star(p, false), true;
     if (n == "icon_close") { Round(p, Palette::Red); Cross(p, Palette::Snow); return true; }
     if (n == "icon_check") return Check(p, Palette::Green), true;
+    if (n == "c_idfa_13" || n == "c_idfa_14") return TrackingGuide(p, n == "c_idfa_14"), true;
     if (n == "icon_lock" || n == "c_build_locking") return Lock(p), true;
     if (n == "icon_plus" || n == "g_plus") { Round(p, Palette::Green); Plus(p, Palette::Snow); return true; }
     if (n == "icon_info") { Round(p, Palette::Blue); p.Text("i", s / 2, s / 2, s * 0.6, Palette::Snow); return true; }
