@@ -1,5 +1,6 @@
 #include "furnishing/RoomPlayerRecord.h"
 
+#include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "player/CommonRewards.h"
 #include "player/LocalUser.h"
 
@@ -21,7 +22,10 @@ void RoomPlayerRecord::AcceptRewards(const CommonRewards& rewards, std::string_v
     rewards.Accept(source);
 }
 
-void RoomPlayerRecord::TrackUnlockRoom(int roomIndex) { UnlockRoomReports.push_back(roomIndex); }
+void RoomPlayerRecord::TrackUnlockRoom(int roomIndex) {
+    UnlockRoomReports.push_back(roomIndex);
+    if (VedidEdadedovAnalytics* events = VedidEdadedovAnalytics::Instance) events->Track_Unlock_room(roomIndex);
+}
 
 void RoomPlayerRecord::Reset() {
     CompleteAllRoomCount = 0;

@@ -10,8 +10,7 @@ struct CommonRewards;
 
 // What the player's rooms need of the player record, of the rewards and of the event analytics:
 // the coins, the room being built and the all-rooms report go to the player record, and a room's
-// rewards are granted (and recorded by source). Not there yet: the event facade's
-// `Track_Unlock_room`; it is only recorded.
+// rewards are granted (and recorded by source), and a new room is reported to the event facade.
 class RoomPlayerRecord {
 public:
     RoomPlayerRecord() = delete;
@@ -26,7 +25,7 @@ public:
     static void CompleteAllRoom();
     // Grants a room's rewards under a source, and records the source.
     static void AcceptRewards(const CommonRewards& rewards, std::string_view source);
-    // The event "Unlock_room" with the new room index; only recorded until the facade has it.
+    // The event "Unlock_room" with the new room index (also recorded here).
     static void TrackUnlockRoom(int roomIndex);
 
     static inline int CompleteAllRoomCount = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/AppSkin.h"
@@ -478,6 +479,7 @@ void UIBuild::OnClickIcon(BuildIcon& icon) {
         return;
     }
     if (outcome != Outcome::Built) return;
+    if (VedidEdadedovAnalytics* events = VedidEdadedovAnalytics::Instance) events->Track_decor_room(*price);
     m_building = true;
     LockEvent();
     m_isUnlock = true;

@@ -5,6 +5,7 @@
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "board/GameArea.h"
 #include "play/GameLogic.h"
 #include "board/MatchConfig.h"
@@ -50,6 +51,11 @@ void GameLogic::AddStepExtras(const AddStepConfig& config, bool byAds, bool byIt
     if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent("AddStep");
     if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) firebase->LogEvent("AddStep");
     DB::SetInt("TotalAddStepCount", DB::GetInt("TotalAddStepCount", 0) + 1);
+    // Only moves paid from the wallet spent diamonds; an advert, an item or the subscription spent none.
+    if (VedidEdadedovAnalytics* events = VedidEdadedovAnalytics::Instance) {
+        events->Track_add_step(byAds || byItem || bySubscribe ? 0 : config.price, byItem);
+    }
+    VedidEdadedovAnalytics::SetUser_add_step_times(DB::GetInt("TotalAddStepCount", 0));
 }
 
 void GameLogic::PlayAddStepEffect(platform::Vector3 from) {

@@ -8,6 +8,7 @@
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "cloud/CloudLoginManager.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
@@ -115,6 +116,9 @@ void GameUserItemManager::AddItem(GameItem item, int count, int timeLimit, std::
     MessageCenter::Instance().SendMessage(MessageName::ON_USER_ITEM_CHANGE);
     LogAddItemEvent(item, count, timeLimit, source);
     ++m_saveRequestCount;
+    if (VedidEdadedovAnalytics* events = VedidEdadedovAnalytics::Instance) {
+        events->Track_resource_change(ToString(item), std::string(source), "Add", count, GetItemCount(item));
+    }
 }
 
 GameUserItemManager::GameUserItem* GameUserItemManager::GetItem(GameItem item) {
@@ -180,6 +184,9 @@ bool GameUserItemManager::UseItem(GameItem item, int count, std::string_view sou
         // The stored record is up to date; the cloud hears of it with the next save.
         ++m_saveRequestCount;
         MessageCenter::Instance().SendMessage(MessageName::ON_USER_ITEM_CHANGE);
+    }
+    if (VedidEdadedovAnalytics* events = VedidEdadedovAnalytics::Instance) {
+        events->Track_resource_change(ToString(item), std::string(source), "Use", count, GetItemCount(item));
     }
     return true;
 }

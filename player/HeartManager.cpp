@@ -6,6 +6,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/OutOfHeartManager.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "ads_analytics/VedidEdadedovAnalytics.h"
 #include "framework/services/CloudFlag.h"
 #include "framework/util/CountDownManager.h"
 #include "framework/data/DB.h"
@@ -116,12 +117,14 @@ void HeartManager::AddHeart(int count, std::string_view source, bool refresh) {
             ga->LogResource(count < 1 ? GA::ResourceFlow::Sink : GA::ResourceFlow::Source, "Heart",
                             static_cast<float>(std::abs(count)), "Heart", "Heart");
         }
-        // The resource-change report of the third analytics service sends nothing; only the funnel
-        // of a real gain is closed here.
+        // Only the funnel of a real gain is closed here.
         if (source != "Load" && count > 0) OutOfHeartManager::SolveOutOfHeart(source);
         DB::SetInt(HEART_COUNT_KEY, heartCount);
     });
     if (!stored) heartCount = before;  // the count in play is the stored one
+    if (VedidEdadedovAnalytics* events = VedidEdadedovAnalytics::Instance; events != nullptr && stored && count != 0) {
+        events->Track_resource_change("Heart", std::string(source), count > 0 ? "Add" : "Use", std::abs(count), heartCount);
+    }
 }
 
 bool HeartManager::CanUseHeart() { return UnlimitedHearts() || heartCount > 0; }

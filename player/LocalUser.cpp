@@ -192,6 +192,14 @@ void LocalUser::LogChapterSection() {
 
 // ---- currencies ----
 
+// The third analytics service's report of every coin and diamond change.
+void LocalUser::TrackResourceChange(std::string_view type, std::string_view source, std::string_view change, int count,
+                                    int after) {
+    if (VedidEdadedovAnalytics* events = VedidEdadedovAnalytics::Instance) {
+        events->Track_resource_change(std::string(type), std::string(source), std::string(change), count, after);
+    }
+}
+
 void LocalUser::ReportGain(Currency currency, int count, std::string_view source) const {
     const bool coin = currency == Currency::Coin;
     const char* name = coin ? "Coins" : "Money";
@@ -235,6 +243,7 @@ void LocalUser::AddCoin(int count, std::string_view source, bool refresh) {
         VedidEdadedovAnalytics::SetUser_total_get_coins(total);
     });
     if (!stored) Coins = before;  // the record keeps what the store keeps
+    if (stored) TrackResourceChange("Coin", source, "Add", count, Coins);
 }
 
 void LocalUser::AddMoney(int count, std::string_view source) {
@@ -250,6 +259,7 @@ void LocalUser::AddMoney(int count, std::string_view source) {
         VedidEdadedovAnalytics::SetUser_total_get_diamond(total);
     });
     if (!stored) Money = before;
+    if (stored) TrackResourceChange("Diamond", source, "Add", count, Money);
 }
 
 bool LocalUser::UseMoney(int count, std::string_view source) {
@@ -259,6 +269,7 @@ bool LocalUser::UseMoney(int count, std::string_view source) {
     ReportSpend(Currency::Money, count, source, false);
     Upload();
     if (InLevel()) GlobalVars::MoneyUseInGame += count;
+    TrackResourceChange("Diamond", source, "Use", count, Money);
     return true;
 }
 
@@ -268,6 +279,7 @@ bool LocalUser::UseCoin(int count, std::string_view source) {
     DB::SetInt(kCoinKey, Coins);
     ReportSpend(Currency::Coin, count, source, true);
     Upload();
+    TrackResourceChange("Coin", source, "Use", count, Coins);
     return true;
 }
 

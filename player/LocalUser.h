@@ -162,6 +162,7 @@ private:
     enum class Currency { Coin, Money };
     void ReportGain(Currency currency, int count, std::string_view source) const;
     void ReportSpend(Currency currency, int count, std::string_view source, bool coinEventBeforeSource) const;
+    static void TrackResourceChange(std::string_view type, std::string_view source, std::string_view change, int count, int after);
     static void Upload();
 
     std::string teamId;              // "TeamId": empty when none

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ads_analytics/VedidEdadedovAnalytics.h"
+#include "ads_analytics/VedidEdadedovService.h"
 #include "content/GameBundleManager.h"
 #include "framework/app/App.h"
 #include "framework/app/State.h"
@@ -665,6 +667,53 @@ TEST(RoomListPercent, RoundsTheSpentShareDown) {
     const std::pair<float, const char*> cases[] = {{0.0f, "0%"}, {0.5f, "50%"}, {0.999f, "99%"}, {1.0f, "100%"}};
     for (const auto& [share, text] : cases) EXPECT_EQ(UIRoomList::PercentText(share), text) << share;
 }
+
+// Building the pieces of the first room and opening the next reach the second edition's service
+// as "decor_room" (the coins paid for each piece) and "Unlock_room" (the new room's index); in the
+// first edition the service is never started and records none of it.
+class HouseOnTheHomeReports : public HouseOnTheHome, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HouseOnTheHomeReports, BuiltPiecesAndANewRoomReachTheSecondEditionsServiceOnly) {
+    const bool secondEdition = GetParam();
+    ReachHome();
+    ASSERT_NE(VedidEdadedovAnalytics::Instance, nullptr) << "the facade is made in every edition";
+    VedidEdadedovService::Reset();
+    if (secondEdition) VedidEdadedovService::Start({"app", "https://collect.test", "NORMAL", 0});
+
+    UIBuild* build = OpenBuild();
+    ASSERT_NE(build, nullptr);
+    for (const int piece : {1, 3, 2, 4}) Buy(*build, piece);
+    UINewItem* reveal = dynamic_cast<UINewItem*>(UIWindowManager::Instance->CurrentPop());
+    ASSERT_NE(reveal, nullptr);
+    int frame = 0;
+    ASSERT_TRUE(host.pumpUntil([&] {
+        if (++frame % 30 == 0 && RewardWindowUp() && reveal->getBtn) reveal->getBtn->onClick().invoke();
+        return FlowManager::Instance->PlayingContext() == nullptr;
+    }, 1800)) << "the build flow ended";
+    ASSERT_TRUE(UserRoomManager::Instance->CheckNewRoomUnlock());
+    UINextRoom* next = Current()->UI.Pop<UINextRoom>();
+    host.step(40);
+    ASSERT_NE(next, nullptr);
+    next->UnlockNewRoom();
+
+    std::vector<std::string> reports;
+    for (const auto& record : VedidEdadedovService::Records()) {
+        if (record.kind != "track" || (record.name != "decor_room" && record.name != "Unlock_room")) continue;
+        ASSERT_EQ(record.properties.size(), 1u);
+        reports.push_back(record.name + " " + record.properties[0].first + "=" + record.properties[0].second);
+    }
+    if (!secondEdition) {
+        EXPECT_TRUE(reports.empty()) << ::testing::PrintToString(reports);
+    } else {
+        EXPECT_EQ(reports, (std::vector<std::string>{"decor_room use_coins_num=100", "decor_room use_coins_num=300",
+                                                     "decor_room use_coins_num=200", "decor_room use_coins_num=400",
+                                                     "Unlock_room room_num=1"}));
+    }
+    VedidEdadedovService::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, HouseOnTheHomeReports, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Second" : "First"; });
 
 }  // namespace
 }  // namespace tovanest

@@ -11,6 +11,7 @@
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
+#include "ads_analytics/VedidEdadedovService.h"
 #include "board/BoardGeometry.h"
 #include "board/GameArea.h"
 #include "play/GameLogic.h"
@@ -277,6 +278,47 @@ TEST_F(UIAddStepTest, TheAdMoveShowsFromLevel81TwiceALevel) {
     RunFor(0.5f);
     logic->ClearGame();
     EXPECT_TRUE(offer->AdsButtonShown()) << "the next attempt may watch again";
+}
+
+// Moves bought from the offer and moves won by an advert reach the second edition's service as
+// "add_step" (diamonds spent, item used) with the stored count of continues as "add_step_times";
+// in the first edition the service is never started and records none of it.
+TEST_F(UIAddStepTest, ExtraMovesReachTheSecondEditionsServiceOnly) {
+    ASSERT_NE(logic, nullptr);
+    for (const bool secondEdition : {true, false}) {
+        SCOPED_TRACE(secondEdition ? "second edition" : "first edition");
+        VedidEdadedovService::Reset();
+        if (secondEdition) VedidEdadedovService::Start({"app", "https://collect.test", "NORMAL", 0});
+        const int moneyBefore = LocalUser::Current().Money;
+        UIAddStep* offer = RunOutOfMoves();
+        ASSERT_NE(offer, nullptr);
+        RunFor(0.5f);
+        Click(*offer, "Board/Add5StepBtn");
+        const int paid = moneyBefore - LocalUser::Current().Money;
+        ASSERT_GT(paid, 0);
+        RunFor(0.5f);
+        const int timesAfterPaid = DB::GetInt("TotalAddStepCount", 0);
+        // An advert's reward: the moves come without diamonds.
+        logic->AddStepExtras(AddStepConfig{0, 1, {}}, true, false, false);
+        RunFor(0.5f);
+
+        std::vector<VedidEdadedovService::Properties> added;
+        for (const auto& record : VedidEdadedovService::Records()) {
+            if (record.kind == "track" && record.name == "add_step") added.push_back(record.properties);
+        }
+        if (!secondEdition) {
+            EXPECT_TRUE(added.empty());
+            EXPECT_TRUE(VedidEdadedovService::Profile().empty());
+            continue;
+        }
+        EXPECT_EQ(added, (std::vector<VedidEdadedovService::Properties>{
+                             {{"use_diamond_num", std::to_string(paid)}, {"if_use_item", "False"}},
+                             {{"use_diamond_num", "0"}, {"if_use_item", "False"}}}));
+        ASSERT_EQ(VedidEdadedovService::Profile().count("add_step_times"), 1u);
+        EXPECT_EQ(VedidEdadedovService::Profile().at("add_step_times"), std::to_string(DB::GetInt("TotalAddStepCount", 0)));
+        EXPECT_NE(timesAfterPaid, DB::GetInt("TotalAddStepCount", 0)) << "the count moved with the won moves too";
+    }
+    VedidEdadedovService::Reset();
 }
 
 }  // namespace

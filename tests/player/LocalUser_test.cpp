@@ -13,6 +13,7 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "ads_analytics/VedidEdadedovAnalytics.h"
+#include "ads_analytics/VedidEdadedovService.h"
 #include "cloud/CloudLoginManager.h"
 #include "cloud/CloudLoginManagerCalls.h"
 #include "framework/app/App.h"
@@ -159,6 +160,35 @@ TEST_F(LocalUserTest, AFirstStartGrantsTheStartingAmountsAndStoresThemWithTheirC
     EXPECT_EQ(again.Coins, 300);
     EXPECT_EQ(again.Money, 50);
     EXPECT_TRUE(log.Take().empty());
+}
+
+// Every coin and diamond change is handed to the second edition's facade as a resource change,
+// which the running service does not hear as an event: only the totals gained are user properties.
+TEST_F(LocalUserTest, CurrencyChangesSendNoEventToTheSecondEditionsService) {
+    LocalUser user;
+    user.LoadUserDatas();
+    VedidEdadedovAnalytics events;
+    VedidEdadedovService::Reset();
+    VedidEdadedovService::Start({"app", "https://collect.test", "NORMAL", 0});
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+    } cases[] = {
+        {"coins gained", [&] { user.AddCoin(40, "Test", false); return true; }},
+        {"coins spent", [&] { return user.UseCoin(30, "Test"); }},
+        {"diamonds gained", [&] { user.AddMoney(7, "Test"); return true; }},
+        {"diamonds spent", [&] { return user.UseMoney(5, "Test"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.change());
+    }
+    for (const auto& record : VedidEdadedovService::Records()) {
+        EXPECT_NE(record.kind, "track") << record.name;
+    }
+    EXPECT_EQ(VedidEdadedovService::Profile().at("total_get_coins"), std::to_string(DB::GetInt("TotalAddCoin", 0)));
+    EXPECT_EQ(VedidEdadedovService::Profile().at("total_get_diamond"), std::to_string(DB::GetInt("TotalAddDiamond", 0)));
+    VedidEdadedovService::Reset();
 }
 
 TEST_F(LocalUserTest, TheFirstDayIsTheDayOfPlayCountedBack) {
