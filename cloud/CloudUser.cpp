@@ -303,24 +303,13 @@ void CloudUser::LoginWithToken(Callback callback) {
         CloudTool::Format("{0}/api/apps/{1}/users/me", {Base(HeadPars), CloudTool::EscapePath(HeadPars.AppId)});
     auto request = RequestHelper::GET(url);
     HeadLoader::Instance().SetLoginTokenHead(*request, HeadPars);
-    CloudInitializing::Run(std::move(request), CloudSecrecy::None,
-                           [self = shared_from_this(), callback = std::move(callback)](CloudRequestState& outcome,
-                                                                                       const platform::WebRequest& done) {
-                               if (!outcome.IsSuccess()) {
-                                   if (callback) callback(nullptr, outcome);
-                                   return;
-                               }
-                               auto answer = AnswerObject(outcome, done);
-                               if (!answer) {
-                                   if (callback) callback(nullptr, outcome);
-                                   return;
-                               }
-                               self->LearnServerTime(*answer, done.responseHeader("date").value_or(""));
-                               if (self->IsQuillora()) answer->erase("_time");
-                               self->Merge(*answer);
-                               CloudFileBucket::LoadFileServerInfo();
-                               if (callback) callback(self, outcome);
-                           });
+    RunForUser(std::move(request), std::move(callback),
+               [](CloudUser& self, Value& answer, const platform::WebRequest& done) {
+                   self.LearnServerTime(answer, done.responseHeader("date").value_or(""));
+                   if (self.IsQuillora()) answer.erase("_time");
+                   self.Merge(answer);
+                   CloudFileBucket::LoadFileServerInfo();
+               });
 }
 
 void CloudUser::Refresh(Callback callback) {
@@ -338,20 +327,24 @@ void CloudUser::Refresh(Callback callback) {
     }
     auto request = RequestHelper::GET(url);
     HeadLoader::Instance().SetRefreshHead(*request, HeadPars);
+    RunForUser(std::move(request), std::move(callback), [](CloudUser& self, Value& answer, const platform::WebRequest&) {
+        self.Remove("password");
+        self.Merge(answer);
+    });
+}
+
+void CloudUser::RunForUser(std::shared_ptr<platform::WebRequest> request, Callback callback,
+                           std::function<void(CloudUser& self, Value& answer, const platform::WebRequest& done)> apply) {
     CloudInitializing::Run(std::move(request), CloudSecrecy::None,
-                           [self = shared_from_this(), callback = std::move(callback)](CloudRequestState& outcome,
-                                                                                       const platform::WebRequest& done) {
-                               if (!outcome.IsSuccess()) {
-                                   if (callback) callback(nullptr, outcome);
-                                   return;
-                               }
-                               auto answer = AnswerObject(outcome, done);
+                           [self = shared_from_this(), callback = std::move(callback), apply = std::move(apply)](
+                               CloudRequestState& outcome, const platform::WebRequest& done) {
+                               std::optional<Value> answer;
+                               if (outcome.IsSuccess()) answer = AnswerObject(outcome, done);
                                if (!answer) {
                                    if (callback) callback(nullptr, outcome);
                                    return;
                                }
-                               self->Remove("password");
-                               self->Merge(*answer);
+                               apply(*self, *answer, done);
                                if (callback) callback(self, outcome);
                            });
 }

@@ -109,6 +109,10 @@ protected:
     void LearnServerTime(const platform::json::Value& answer, std::string_view dateHeader);
     // Every member into the user data and, on Quillora, into the server copy.
     void Merge(const platform::json::Value& answer);
+    // Runs a request whose answer is the user record: a failed request or an answer that is no
+    // JSON object calls back with no user; otherwise `apply` takes the answer in first.
+    void RunForUser(std::shared_ptr<platform::WebRequest> request, Callback callback,
+                    std::function<void(CloudUser& self, platform::json::Value& answer, const platform::WebRequest& done)> apply);
 };
 
 }  // namespace tovanest

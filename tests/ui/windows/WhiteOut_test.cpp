@@ -243,6 +243,19 @@ protected:
         return bins;
     }
 
+    // A rectangle stretched between two anchors of its parent, for the planted-fault cases.
+    platform::SceneObject& MakeRect(const char* name, platform::Transform* parent, platform::Vector2 anchorMin,
+                                    platform::Vector2 anchorMax) {
+        platform::SceneObject& object = host.runtime().scene().createObject(name, parent);
+        platform::Transform& t = object.transform();
+        t.makeRect();
+        t.setAnchorMin(anchorMin);
+        t.setAnchorMax(anchorMax);
+        t.setAnchoredPosition({0.0f, 0.0f});
+        t.setSizeDelta({0.0f, 0.0f});
+        return object;
+    }
+
     // What a player would see wrong in the window shown now, one line each.
     void Check(const std::string& name, const platform::Transform& root, std::vector<std::string>& faults) {
         const platform::Image shot = Capture();
@@ -327,28 +340,17 @@ TEST_P(WhiteOut, EveryWindowShowsItsPartsAndEveryVisibleButtonTakesATouchAtItsCe
 // The check finds what it is there for: a window whose sheet draws one flat colour over the whole
 // screen, and a button that a later picture covers. The same window without the two faults passes.
 TEST_P(WhiteOut, APlantedWhiteSheetAndACoveredButtonAreFound) {
-    const auto makeRect = [this](const char* name, platform::Transform* parent, platform::Vector2 anchorMin,
-                                 platform::Vector2 anchorMax) -> platform::SceneObject& {
-        platform::SceneObject& object = host.runtime().scene().createObject(name, parent);
-        platform::Transform& t = object.transform();
-        t.makeRect();
-        t.setAnchorMin(anchorMin);
-        t.setAnchorMax(anchorMax);
-        t.setAnchoredPosition({0.0f, 0.0f});
-        t.setSizeDelta({0.0f, 0.0f});
-        return object;
-    };
     for (const bool faulty : {true, false}) {
         SCOPED_TRACE(faulty ? "planted faults" : "mended");
-        platform::SceneObject& root = makeRect("Planted", manager->layerPopUp(), {0.0f, 0.0f}, {1.0f, 1.0f});
-        platform::SceneObject& sheet = makeRect("Sheet", &root.transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
+        platform::SceneObject& root = MakeRect("Planted", manager->layerPopUp(), {0.0f, 0.0f}, {1.0f, 1.0f});
+        platform::SceneObject& sheet = MakeRect("Sheet", &root.transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
         auto& sheetImage = sheet.addComponent<platform::UiImage>();
         sheetImage.setColor(faulty ? platform::Color{1.0f, 1.0f, 1.0f, 1.0f} : platform::Color{1.0f, 1.0f, 1.0f, 0.0f});
-        platform::SceneObject& play = makeRect("Play", &root.transform(), {0.4f, 0.45f}, {0.6f, 0.55f});
+        platform::SceneObject& play = MakeRect("Play", &root.transform(), {0.4f, 0.45f}, {0.6f, 0.55f});
         auto& playImage = play.addComponent<platform::UiImage>();
         playImage.setColor({0.2f, 0.7f, 0.3f, 1.0f});
         play.addComponent<platform::Button>();
-        platform::SceneObject& cover = makeRect("Cover", &root.transform(), {0.35f, 0.4f}, {0.65f, 0.6f});
+        platform::SceneObject& cover = MakeRect("Cover", &root.transform(), {0.35f, 0.4f}, {0.65f, 0.6f});
         auto& coverImage = cover.addComponent<platform::UiImage>();
         coverImage.setColor({0.3f, 0.3f, 0.3f, 1.0f});
         cover.setActive(faulty);
@@ -373,26 +375,15 @@ TEST_P(WhiteOut, APlantedWhiteSheetAndACoveredButtonAreFound) {
 // A plain plate of a button in one of the labelled windows is found; the same button with a text
 // on it, or with an icon, passes.
 TEST_P(WhiteOut, AButtonWithoutALabelIsFound) {
-    const auto makeRect = [this](const char* name, platform::Transform* parent, platform::Vector2 anchorMin,
-                                 platform::Vector2 anchorMax) -> platform::SceneObject& {
-        platform::SceneObject& object = host.runtime().scene().createObject(name, parent);
-        platform::Transform& t = object.transform();
-        t.makeRect();
-        t.setAnchorMin(anchorMin);
-        t.setAnchorMax(anchorMax);
-        t.setAnchoredPosition({0.0f, 0.0f});
-        t.setSizeDelta({0.0f, 0.0f});
-        return object;
-    };
     enum class On { Nothing, Text, Icon };
     platform::Sprite star({}, {}, {}, 100.0f, {}, "icon_star");
     for (const On on : {On::Nothing, On::Text, On::Icon}) {
         SCOPED_TRACE(static_cast<int>(on));
-        platform::SceneObject& root = makeRect("Planted", manager->layerPopUp(), {0.0f, 0.0f}, {1.0f, 1.0f});
-        platform::SceneObject& play = makeRect("Play", &root.transform(), {0.4f, 0.45f}, {0.6f, 0.55f});
+        platform::SceneObject& root = MakeRect("Planted", manager->layerPopUp(), {0.0f, 0.0f}, {1.0f, 1.0f});
+        platform::SceneObject& play = MakeRect("Play", &root.transform(), {0.4f, 0.45f}, {0.6f, 0.55f});
         play.addComponent<platform::UiImage>().setColor({0.2f, 0.7f, 0.3f, 1.0f});
         play.addComponent<platform::Button>();
-        platform::SceneObject& face = makeRect("Face", &play.transform(), {0.1f, 0.1f}, {0.9f, 0.9f});
+        platform::SceneObject& face = MakeRect("Face", &play.transform(), {0.1f, 0.1f}, {0.9f, 0.9f});
         if (on == On::Text) {
             auto& text = face.addComponent<platform::Text>();
             text.setText("Play");
