@@ -14,8 +14,7 @@ namespace tovanest {
 // and the player's own portrait. Made once beside the cloud login manager; the social sign-in
 // fetches the platform portrait through it. Downloads run on the backend settings component's
 // routines and answer in a later frame. A second construction throws "重复的单例!". Main thread
-// only. Not there yet: publishing the player's own portrait through the file server
-// (UploadHeadImage); nothing in the game asks for it.
+// only.
 class CloudHeadImages : public Singleton<CloudHeadImages> {
 public:
     CloudHeadImages() = default;
@@ -36,6 +35,12 @@ public:
     // while it runs are ignored (their callbacks never run). A failed download answers none and
     // forgets the address, so the next call downloads it again.
     void DownLoadHead(const std::string& address, HeadCallback callback);
+
+    // Publishes `bytes` as the player's portrait: a new record in the file bucket "HeadBucket",
+    // the picture as its body, and the body's public address stored under "HeadUrl", set on the
+    // cloud user and uploaded with the next save. `callback` runs once whatever the outcome; a
+    // failed step is logged and ends the publishing. Nothing in the game calls it.
+    void UploadHeadImage(std::string bytes, std::function<void()> callback);
 
     // The player's own portrait; setting it runs OnDownloadHead.
     const Texture& MyHeadImg() const { return m_head; }

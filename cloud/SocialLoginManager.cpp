@@ -8,9 +8,11 @@
 #include "cloud/CloudHeadImages.h"
 #include "cloud/CloudLoginManager.h"
 #include "cloud/CloudLoginState.h"
+#include "cloud/CloudSocialLoginManager.h"
 #include "cloud/CloudStore.h"
 #include "cloud/EmptyAdapter.h"
 #include "cloud/GoogleLoginAdapter.h"
+#include "cloud/SocialDatas.h"
 #include "cloud/SocialLoginManagerCalls.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
@@ -283,9 +285,11 @@ void SocialLoginManager::Update() {
         m_needWaittingKii = false;
         Fail("SocialLogin:Time out");
     }
-    // Not there yet: the cloud social layer that in-game friends are handed to; no platform fills
-    // the friends, so there is nothing to hand over.
-    if (m_needSyncSocialFriends && m_state == SocialLoginState::Success && CloudState() == CloudLoginState::LoginSuccess) {
+    // Once per run, the in-game friends go to the cloud's social layer after a signed-in login.
+    if (m_needSyncSocialFriends && m_state == SocialLoginState::Success && CloudState() == CloudLoginState::LoginSuccess &&
+        !SocialDatas::Instance.FriendsInsideGameList.empty()) {
+        ++SocialLoginManagerCalls::Of(this).FriendsHandedOver;
+        CloudSocialLoginManager::ImportSocialDatas(nullptr, 1);
         m_needSyncSocialFriends = false;
     }
 }

@@ -8,6 +8,8 @@ namespace tovanest {
 struct SocialLoginManagerCounts {
     int UpdateCount = 0;
     int LoginCount = 0;
+    // Times the in-game friends were handed to the cloud's social layer.
+    int FriendsHandedOver = 0;
 };
 using SocialLoginManagerCalls = StandInCalls<SocialLoginManagerCounts>;
 

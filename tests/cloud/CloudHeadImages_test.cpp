@@ -5,12 +5,19 @@
 #include <atomic>
 #include <vector>
 
+#include "ads_analytics/QuilloraPlugin.h"
+#include "cloud/CloudGameUser.h"
+#include "cloud/CloudLoginManager.h"
+#include "cloud/CloudLoginManagerCalls.h"
+#include "framework/data/DB.h"
 #include "platform/render/png.h"
 #include "platform/testing/LoopbackServer.h"
 #include "tests/cloud/CloudTestSupport.h"
 
 namespace tovanest {
 namespace {
+
+using testing::BackendEndpoint;
 
 // Portraits served by a picture server beside the backend: "/face.png" is a 2 x 1 picture,
 // "/flaky.png" fails until it is mended.
@@ -95,6 +102,96 @@ TEST_F(CloudHeadImagesTest, SettingTheOwnPortraitTellsItsListener) {
     heads.MyHeadImg(img);
     EXPECT_EQ(told, 1);
     EXPECT_EQ(heads.MyHeadImg(), img);
+}
+
+// Publishing the player's portrait to the file server of a Kii backend, with a cloud user to
+// carry its address and a portrait address from the social platform stored before.
+class CloudHeadUploadTest : public testing::CloudTest {
+protected:
+    void SetUp() override {
+        CloudTest::SetUp();
+        QuilloraPlugin::Reset();
+        QuilloraPlugin::RuntimeInit();
+        Use(cloud_backend::BackendKind::Kii);
+        login = std::make_unique<CloudLoginManager>();
+        DB::SetString("HeadUrl", "https://old.example/head.png");
+        DB::SetString("SocialHeadUrl", "https://social.example/me.png");
+        CloudFileBucket::LoadFileServerInfo();
+        ASSERT_TRUE(PumpUntil([&] { return CloudFileBucket::m_fileServer != nullptr; }));
+    }
+    void TearDown() override {
+        login.reset();
+        QuilloraPlugin::Reset();
+        CloudTest::TearDown();
+    }
+    // Publishes and waits for the callback; the number of times it ran.
+    int Publish(const std::string& bytes) {
+        int answered = 0;
+        heads.UploadHeadImage(bytes, [&] { ++answered; });
+        PumpUntil([&] { return answered > 0; });
+        Step(3);
+        return answered;
+    }
+    int Uploads() { return CloudLoginManagerCalls::Of(login.get()).UploadRequestCount; }
+
+    CloudHeadImages heads;
+    std::unique_ptr<CloudLoginManager> login;
+};
+
+TEST_F(CloudHeadUploadTest, APublishedPortraitBecomesThePlayersHeadUrlAndIsUploaded) {
+    platform::Image face;
+    face.width = 1;
+    face.height = 1;
+    face.rgba = {0, 255, 0, 255};
+    const std::string picture = platform::encodePng(face);
+    ASSERT_EQ(Publish(picture), 1);
+
+    const auto records = m_backend.fileRecords("HeadBucket");
+    ASSERT_EQ(records.size(), 1u) << "one record on the file server";
+    const auto published = Requests(BackendEndpoint::PublishBody);
+    ASSERT_EQ(published.size(), 1u);
+    const std::string url = DB::GetString("HeadUrl");
+    EXPECT_NE(url, "https://old.example/head.png");
+    EXPECT_FALSE(url.empty());
+    EXPECT_EQ(login->CurrentUser->HeadUrl(), url);
+    EXPECT_FALSE(DB::HasKey("SocialHeadUrl"));
+    EXPECT_EQ(Uploads(), 1) << "the address goes up with the next save";
+    EXPECT_TRUE(LogHas("save img success!"));
+    EXPECT_TRUE(LogHas(" publish head url success! " + url));
+
+    // The address answers the picture itself.
+    CloudHeadImages::Texture shown;
+    bool answered = false;
+    heads.DownLoadHead(url, [&](const CloudHeadImages::Texture& t) {
+        answered = true;
+        shown = t;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return answered; }));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width(), 1);
+}
+
+TEST_F(CloudHeadUploadTest, AFailedStepIsLoggedAnswersOnceAndLeavesThePortraitAsItWas) {
+    struct Case {
+        BackendEndpoint endpoint;
+        cloud_backend::BackendFault fault;
+        const char* error;
+    };
+    for (const Case& c : {Case{BackendEndpoint::CreateRecord, Answering(500), " save head obj error!"},
+                          {BackendEndpoint::UploadBody, Answering(500), " upload head error!"},
+                          {BackendEndpoint::PublishBody, Answering(200, R"({"expiresAt":1})"),
+                           " publish head url error!"}}) {
+        SCOPED_TRACE(c.error);
+        m_backend.clearFaults();
+        platform::Log::clear();
+        m_backend.fault(cloud_backend::BackendKind::Kii, c.endpoint, c.fault);
+        EXPECT_EQ(Publish("picture"), 1);
+        EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, c.error));
+        EXPECT_EQ(DB::GetString("HeadUrl"), "https://old.example/head.png");
+        EXPECT_EQ(DB::GetString("SocialHeadUrl"), "https://social.example/me.png");
+        EXPECT_TRUE(login->CurrentUser->HeadUrl().empty());
+        EXPECT_EQ(Uploads(), 0);
+    }
 }
 
 }  // namespace

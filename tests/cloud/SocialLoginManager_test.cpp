@@ -15,6 +15,8 @@
 #include "cloud/GamesPlatformKit.h"
 #include "cloud/GamesPlatformKitCalls.h"
 #include "cloud/GoogleLoginAdapter.h"
+#include "cloud/SocialDatas.h"
+#include "cloud/SocialLoginManagerCalls.h"
 #include "framework/data/DB.h"
 #include "platform/device/Log.h"
 #include "platform/testing/TestHost.h"
@@ -233,6 +235,29 @@ TEST_F(SocialLoginTest, AFailedKitOrCloudLoginEndsTheSignInAndClearsItsAuthorisa
     GamesPlatformKit::Instance().Answer();
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(Reported("SocialLogin:User Data Error"));
+}
+
+TEST_F(SocialLoginTest, InGameFriendsAreHandedToTheCloudOnceAfterASignedInLogin) {
+    MakeSocial();
+    auto handedOver = [&] { return SocialLoginManagerCalls::Of(social.get()).FriendsHandedOver; };
+    CloudIs(CloudLoginState::LoginSuccess);
+    AccountCarriesThePlatformId();
+    Login();
+    social->Update();
+    EXPECT_EQ(handedOver(), 0) << "the kit has not signed in yet";
+    GamesPlatformKit::Instance().Answer();
+    ASSERT_EQ(social->CurrentLoginState(), S::Success);
+    social->Update();
+    EXPECT_EQ(handedOver(), 0) << "an empty list has nothing to hand over";
+
+    SocialDatas::Instance.FriendsInsideGameList = {{"Ona", "g-friend-1", "https://faces.example/ona.png"}};
+    CloudIs(CloudLoginState::Logining);
+    social->Update();
+    EXPECT_EQ(handedOver(), 0) << "only once the cloud login has succeeded";
+    CloudIs(CloudLoginState::LoginSuccess);
+    for (int frame = 0; frame < 3; ++frame) social->Update();
+    EXPECT_EQ(handedOver(), 1);
+    SocialDatas::Instance.FriendsInsideGameList.clear();
 }
 
 }  // namespace
