@@ -57,17 +57,22 @@ protected:
     static fs::path copy(const fs::path& dir) { return store(dir).string() + PrefsLastGoodCopy::Suffix; }
 
     // Two starts of the game. The first stores stage 6 and ends as the game ends (its log folded
-    // into the file). The second is killed at its end: its progress up to the copy (stage 7, room
-    // "r2"), then later progress (stage 8, then coins 5), each write its own commit, lie in the
-    // log. The files as the killed process leaves them land in `killed`.
+    // into the file). The second is killed at its end: its progress up to the copy (stage 7 with
+    // room "r2" in its first commit, so that the copy, made after that commit on its worker,
+    // holds both however the threads run; then moves 3), then later progress (stage 8, then
+    // coins 5), each its own commit, lie in the log. The files as the killed process leaves them
+    // land in `killed`.
     static void PlayAndKill(const fs::path& killed) {
         const fs::path played = killed.string() + "-played";
         fs::create_directories(played);
         PrefsStore(store(played).string()).setInt("stage", 6);
         PrefsStore playing(store(played).string());
         ASSERT_TRUE(playing.persistent());
-        playing.setInt("stage", 7);
-        playing.setString("room", "r2");
+        playing.transact([&] {
+            playing.setInt("stage", 7);
+            playing.setString("room", "r2");
+        });
+        playing.setInt("moves", 3);
         playing.waitForCopy();
         playing.setInt("stage", 8);
         playing.setInt("coins", 5);
