@@ -25,6 +25,7 @@
 #include "home/HudManager.h"
 #include "home/MapState.h"
 #include "home/app/TovanesteApp.h"
+#include "platform/anim/Animation.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
@@ -303,6 +304,7 @@ TEST_F(VipOnHome, TheDailyGiftBoxFliesInThenOpensAndPaysTheGiftOnItsTimeline) {
     const auto stepSeconds = [&](float seconds) { host.step(static_cast<int>(seconds / dt + 0.5f), dt); };
     const char* capture = std::getenv("TOVANEST_VIP_BOX_CAPTURE");
     platform::ParticleSystem::registerType();  // the effects are made as the game makes them
+    platform::Animation::registerType();       // and the box gets its clips
     ScriptTheStore(true);
     ReachHome(16);
     SubscribeManager& vip = *SubscribeManager::Instance;
@@ -333,6 +335,8 @@ TEST_F(VipOnHome, TheDailyGiftBoxFliesInThenOpensAndPaysTheGiftOnItsTimeline) {
 
     stepSeconds(0.35f);  // mid-fly
     ASSERT_TRUE(box->gameObject().activeSelf()) << "the box shows when its fly starts";
+    platform::Animation* clips = window->m_animation.get();
+    EXPECT_NE(clips, nullptr) << "the template gives the box its clip player";
     const platform::Vector3 mid = box->gameObject().transform().position();
     EXPECT_GT(Distance(mid, icon), 1.0f) << "the box has left the icon";
     EXPECT_GT(Distance(mid, target), 1.0f) << "the box is not there yet";
