@@ -37,8 +37,6 @@ public:
     platform::Ref<platform::Transform> m_boxTarget;
     platform::Ref<platform::Transform> m_subscribeIcon;
     // The box's clips: kFlyClip as the box leaves the icon, kIdleClip once it has landed.
-    // Not there yet: a test that sees them play; in the test world the template's clip
-    // references come back empty, so only the clip player itself is checked.
     platform::Ref<platform::Animation> m_animation;
 
 protected:

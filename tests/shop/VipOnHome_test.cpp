@@ -336,7 +336,10 @@ TEST_F(VipOnHome, TheDailyGiftBoxFliesInThenOpensAndPaysTheGiftOnItsTimeline) {
     stepSeconds(0.35f);  // mid-fly
     ASSERT_TRUE(box->gameObject().activeSelf()) << "the box shows when its fly starts";
     platform::Animation* clips = window->m_animation.get();
-    EXPECT_NE(clips, nullptr) << "the template gives the box its clip player";
+    ASSERT_NE(clips, nullptr) << "the template gives the box its clip player";
+    ASSERT_TRUE(clips->getClip(UISubscriptionDailyReward::kFlyClip)) << "the box holds its fly clip";
+    ASSERT_TRUE(clips->getClip(UISubscriptionDailyReward::kIdleClip)) << "and its idle clip";
+    EXPECT_TRUE(clips->isPlaying(UISubscriptionDailyReward::kFlyClip)) << "the fly clip plays as the box flies";
     const platform::Vector3 mid = box->gameObject().transform().position();
     EXPECT_GT(Distance(mid, icon), 1.0f) << "the box has left the icon";
     EXPECT_GT(Distance(mid, target), 1.0f) << "the box is not there yet";
@@ -348,6 +351,7 @@ TEST_F(VipOnHome, TheDailyGiftBoxFliesInThenOpensAndPaysTheGiftOnItsTimeline) {
     EXPECT_LT(Distance(box->gameObject().transform().position(), window->m_boxTarget->position()), 1.0f) << "the box has landed on its place";
     EXPECT_FLOAT_EQ(box->gameObject().transform().localScale().x, 1.0f);
     EXPECT_EQ(SpriteOf(*box), "c_room_progress_gift3");
+    EXPECT_TRUE(clips->isPlaying(UISubscriptionDailyReward::kIdleClip)) << "the landed box idles";
 
     Tap(host, *claim);
     EXPECT_FALSE(claim->isInteractable()) << "one claim";
