@@ -18,6 +18,8 @@
 #include "framework/app/App.h"
 #include "framework/util/CountDownManager.h"
 #include "home/HudManager.h"
+#include "home/UIDevelop.h"
+#include "platform/device/DeviceProfile.h"
 #include "home/MapState.h"
 #include "home/app/TovanesteApp.h"
 #include "platform/render/ScreenCapture.h"
@@ -222,6 +224,29 @@ TEST_F(VolatileGiftOnHome, ThePackageWindowDoesNotOpenForAPackageOfOneGift) {
     EXPECT_EQ(dynamic_cast<UIVolatileGift*>(UIWindowManager::Instance->CurrentPop()), nullptr);
     EXPECT_TRUE(platform::Log::contains(platform::LogLevel::Error, "Package Christmas has fewer than two gifts"));
     gifts->DevelopSetCurrent(nullptr);
+}
+
+TEST_F(VolatileGiftOnHome, TheDeveloperPanelOpensTheWindowOfEachPackageInTurn) {
+    ReachHome(30);
+    host.runtime().device().isDevelopmentBuild = true;
+    App::SetDevelopMode(true);
+    const std::vector<PackageItem>& packages = gifts->Config()->package;
+    ASSERT_GE(packages.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(packages[i].id);
+        UIDevelop::Open();
+        UIDevelop* panel = Opened<UIDevelop>();
+        ASSERT_NE(panel, nullptr);
+        host.step(10);
+        Tap(*panel->GetChildComponent<platform::Button>("ButtonVolatileGift"));
+        UIWindow* window = packages[i].type == PackageItem::PackageType::FirstDay ? static_cast<UIWindow*>(Opened<UIFirstDayGift>())
+                                                                                   : static_cast<UIWindow*>(Opened<UIVolatileGift>());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(gifts->GetCurrentPackage(), &packages[i]);
+        window->TriggerBackKey();
+        host.step(60);
+    }
+    App::SetDevelopMode(false);
 }
 
 }  // namespace
