@@ -398,6 +398,9 @@ void PurchaseManager::DeliverSupplement(const PurchaseOrder& order) {
         case OrderType::VolatileGift:
             Grant(order.gives, "VolatileGift_" + order.title);
             DB::SetInt("Buy_Times_" + order.title, DB::GetInt("Buy_Times_" + order.title, 0) + 1);
+            // A first-day gift paid while the game was closed ends the offer as its own road does;
+            // else its window would sell it again.
+            if (VolatileGiftManager::IsFirstDaySource(order.purchaseSource)) VolatileGiftManager::EndFirstDayGift();
             break;
         case OrderType::BattlePass:
             if (PurchaseListeners::battlePassSupplement) PurchaseListeners::battlePassSupplement(order);

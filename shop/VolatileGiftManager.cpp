@@ -336,11 +336,13 @@ void VolatileGiftManager::OnBuyGiftPackage(PurchaseOrder& order, const std::stri
     for (const CommonReward& reward : order.gives) reward.Accept(source + "_" + order.title);
     if (GameRewardManager* rewards = GameRewardManager::Instance) rewards->Show(GameRewardManager::WindowMode::Pop);
     DB::SetInt(BuyTimesKey(order.title), DB::GetInt(BuyTimesKey(order.title), 0) + 1);
-    if (source == "FirstDayGiftA" || source == "FirstDayGiftB") {
-        if (CountDownManager* countDowns = CountDownManager::Instance) countDowns->RemoveCountDown(kFirstDayCountDown, FirstDayClock());
-        DB::SetInt("HasBuyFirstGiftBag", 1);
-    }
+    if (IsFirstDaySource(source)) EndFirstDayGift();
     RefreshGiftPackage();
+}
+
+void VolatileGiftManager::EndFirstDayGift() {
+    if (CountDownManager* countDowns = CountDownManager::Instance) countDowns->RemoveCountDown(kFirstDayCountDown, FirstDayClock());
+    DB::SetInt("HasBuyFirstGiftBag", 1);
 }
 
 // ---- the first-day gift ----

@@ -79,6 +79,10 @@ public:
     // earlier version) whether its 24 hours still run; below stage 5 the opposite of checkStage;
     // else it starts the 24 hours and answers true.
     bool IsFirstDayGiftAvaliable(bool checkStage);
+    // The first-day gift was bought: its countdown goes and it never comes back. Also for a
+    // first-day gift paid while the game was closed and delivered at the next start.
+    static void EndFirstDayGift();
+    static bool IsFirstDaySource(std::string_view source) { return source == "FirstDayGiftA" || source == "FirstDayGiftB"; }
 
     // The gift of that id in the table in force, else in the remote or the packaged table; none
     // when no table has it. The goods of a gift paid while the game was closed come from here.

@@ -503,5 +503,27 @@ TEST_F(VolatileGiftTest, AGiftPaidWhileTheGameWasClosedGetsTheTablesGoodsNotTheS
     }
 }
 
+TEST_F(VolatileGiftTest, AFirstDayGiftPaidWhileTheGameWasClosedEndsTheOfferAtTheNextStart) {
+    App::isVersionNewUser = true;
+    LocalUser::Current().AvailabeStage = 6;
+    PackageItem firstDay = Package("FirstDay", Condition::ByDate, 24, Kind::FirstDay);
+    content->packaged.emplace("GiftPackageConfig", TableText({firstDay}));
+    gifts->InitData();
+    gifts->DetectActive();
+    gifts->RefreshGiftPackage();
+    ASSERT_NE(gifts->GetCurrentPackage(), nullptr);
+    gifts->BuyGift(InTable(0).gifts[0], "FirstDayGiftA");
+    // The game is killed with the sheet open; the store holds the payment.
+    Billing().unconfirmed = {"tn.gems.small"};
+    Restart();
+    RunUnExpectFlow();
+    EXPECT_EQ(LocalUser::Current().Money, 150);
+    EXPECT_EQ(DB::GetInt("HasBuyFirstGiftBag", 0), 1);
+    countDowns.Update();
+    EXPECT_FALSE(countDowns.HasCountDown(VolatileGiftManager::kFirstDayCountDown));
+    gifts->RefreshGiftPackage();
+    EXPECT_EQ(gifts->GetCurrentPackage(), nullptr) << "its window no longer sells it";
+}
+
 }  // namespace
 }  // namespace tovanest::shoptest
