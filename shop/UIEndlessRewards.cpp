@@ -1,5 +1,6 @@
 #include "shop/UIEndlessRewards.h"
 
+#include <memory>
 #include <utility>
 
 #include "ads_analytics/AdsAdapter.h"
@@ -255,7 +256,14 @@ void UIEndlessRewards::OnClaimComplete(PurchaseOrder::OrderState state) {
         afterReveal();
         return;
     }
-    rewards->OnAllComplete(Guard(afterReveal));
+    // A reveal that ends while its slots are still being handed over (nothing to play) moves on
+    // only once they are all hidden, so the refresh that follows shows the new first step whole.
+    auto handingOver = std::make_shared<bool>(true);
+    auto endedEarly = std::make_shared<bool>(false);
+    rewards->OnAllComplete(Guard([handingOver, endedEarly, afterReveal] {
+        if (*handingOver) *endedEarly = true;
+        else afterReveal();
+    }));
     for (size_t k = 0; k < first.m_rewardItem.rewards.size() && k < first.m_rewards.size(); ++k) {
         UIReward& slot = first.m_rewards[k];
         if (platform::Transform* reward = slot.m_transform.get()) {
@@ -263,6 +271,8 @@ void UIEndlessRewards::OnClaimComplete(PurchaseOrder::OrderState state) {
             reward->gameObject().setActive(false);
         }
     }
+    *handingOver = false;
+    if (*endedEarly) afterReveal();
 }
 
 std::function<void()> UIEndlessRewards::Guard(std::function<void()> action) {
