@@ -37,7 +37,7 @@ void SetShown(const platform::Ref<T>& part, bool shown) {
 }
 
 void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
-    if (platform::Text* label = text.get()) label->setText(value);
+    if (platform::Text* label = text.get(); label != nullptr && label->text() != value) label->setText(value);
 }
 
 void Tip(const char* key) {
