@@ -32,6 +32,8 @@
 #include "shop/UIPiggyUpgrade.h"
 #include "shop/SubscribeManager.h"
 #include "shop/UISubscription.h"
+#include "shop/EndlessRewardsManager.h"
+#include "shop/UIEndlessRewards.h"
 #include "home/SettingBoard.h"
 #include "home/StartState.h"
 #include "home/UIChangeLanguage.h"
@@ -580,6 +582,37 @@ bool AnswerPiggyBank() {
     return false;
 }
 
+// The endless rewards chain of a developer's run that opened it (the developer setting
+// OpenEndless): the finger opens its window once from the home button and takes the first step
+// when it is an ad step whose ad can show; the window is then closed like any home pop-up.
+bool s_endlessOpened = false;
+bool s_endlessTaken = false;
+bool EndlessToTake() {
+    const DebugSwitch* switches = DebugSwitch::Instance.get();
+    const EndlessRewardsManager* chain = EndlessRewardsManager::Instance;
+    return switches != nullptr && switches->OpenEndless > 0 && chain != nullptr && chain->IsActive() && !s_endlessTaken;
+}
+
+bool AnswerEndlessRewards() {
+    const EndlessRewardsManager* chain = EndlessRewardsManager::Instance;
+    if (s_endlessTaken && chain != nullptr && !Gone<UIEndlessRewards>()) {
+        // Once the ad has paid (its cooldown runs) and the window has settled, the finger closes it.
+        UIEndlessRewards* window = OpenWindow<UIEndlessRewards>();
+        if (window != nullptr && !chain->GetAdsCountDown().empty() && PressChild(*window, "ButtonClose")) {
+            platform::Log::info("Headless: closes the endless rewards");
+        }
+        return true;
+    }
+    if (!EndlessToTake()) return false;
+    UIEndlessRewards* window = OpenWindow<UIEndlessRewards>();
+    if (window == nullptr) return false;
+    const UIEndlessRewards::UIItem& first = window->Items()[0];
+    if (first.m_rewardItem.type != EndlessRewardsManager::ClaimType::Ads || !Press(first.m_buttonClaim.get())) return false;
+    s_endlessTaken = true;
+    platform::Log::info("Headless: takes the endless chain's ad step");
+    return true;
+}
+
 // The VIP offer's window: with a store that has initialised and no subscription yet, the finger
 // buys it with the window's buy button; otherwise (and once subscribed) the window is closed like
 // any home pop-up.
@@ -986,11 +1019,16 @@ void GoOnToTheNextLevel(const MapState& home) {
         return;
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
-        AnswerSubscription() || AnswerDeveloperPanel()) {
+        AnswerSubscription() || AnswerEndlessRewards() || AnswerDeveloperPanel()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
+    if (HudScreenTakesTaps() && EndlessToTake() && !s_endlessOpened && Press(HudManager::buttonEndlessRewards.get())) {
+        s_endlessOpened = true;
+        platform::Log::info("Headless: opens the endless rewards");
+        return;
+    }
     if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel() || TakeTheTour(home, *windows)) return;
     // A piggy bank that can be bought is opened from its home button first (see AnswerPiggyBank).
     if (PiggyToBuy() && Press(HudManager::buttonPiggyBank.get())) {
@@ -1094,6 +1132,7 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_tour = Tour{};
     s_confirm.reset();
     s_tutorial = TutorialAnswer{};
+    s_endlessOpened = s_endlessTaken = false;
     HeadlessFinger::Reset();
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);

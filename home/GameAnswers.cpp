@@ -13,7 +13,10 @@
 #include "play/LevelListeners.h"
 #include "play/WindowsAbove.h"
 #include "home/HudManager.h"
+#include "home/MapPopManager.h"
+#include "shop/EndlessRewardsManager.h"
 #include "shop/PiggyBankManager.h"
+#include "shop/UIEndlessRewards.h"
 #include "shop/SubscribeManager.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/UIShop.h"
@@ -55,6 +58,16 @@ void GameAnswers::Fill() {
     PiggyBankManager::refreshHud = [] { HudManager::RefreshData(); };
     SubscribeManager::refreshHud = [] { HudManager::RefreshSubscription(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
+    EndlessRewardsManager::openEndless = [] { return DebugSwitch::Instance.get() != nullptr ? DebugSwitch::Instance->OpenEndless : 0; };
+    EndlessRewardsManager::registerPop = [] {
+        MapPopManager::Add("UIEndlessReward")
+            .SetPriority(MapPopManager::PopPriority::High)
+            .SetOrder(10)
+            .SetCondition([] { return true; })
+            .SetPop([] {
+                if (UIWindowManager* windows = UIWindowManager::Instance) windows->Pop<UIEndlessRewards>();
+            });
+    };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
     HomeConsentPopUp::Fill();
 }

@@ -16,6 +16,7 @@
 #include "player/LocalUser.h"
 #include "player/GameUserItemManager.h"
 #include "player/StoredBooking.h"
+#include "shop/EndlessRewardsManager.h"
 #include "shop/PiggyBankConfig.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseListeners.h"
@@ -410,9 +411,12 @@ void PurchaseManager::DeliverSupplement(const PurchaseOrder& order) {
             if (PiggyBankManager::Instance) PiggyBankManager::Instance->OnBuySuccess();
             Grant(order.gives, "PiggyBank_" + order.title);
             break;
-        // Not there yet: the endless chain's and the beginner gift's own supplement (their managers
-        // moving on past the paid offer); until they come only the goods are paid.
         case OrderType::EndlessReward:
+            if (EndlessRewardsManager::Instance) EndlessRewardsManager::Instance->Supplement(order);
+            Grant(order.gives, order.purchaseSource);
+            break;
+        // Not there yet: the beginner gift's own supplement (its manager moving on past the paid
+        // offer); until it comes only the goods are paid.
         case OrderType::BeginnerGift: Grant(order.gives, order.purchaseSource); break;
     }
 }

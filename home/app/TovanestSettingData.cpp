@@ -35,6 +35,7 @@ const PartRow kParts[] = {
     {typeid(RoomOrderConfig), [](TovanestSettingData& s) { return PartOf(s.roomOrderConfig); }},
     {typeid(GameWinLittleGameConfig), [](TovanestSettingData& s) { return PartOf(s.gameWinLittleGameConfig); }},
     {typeid(RetryAdsRewardConfig), [](TovanestSettingData& s) { return PartOf(s.retryAdsRewardConfig); }},
+    {typeid(EndlessRewardsSettingData), [](TovanestSettingData& s) { return PartOf(s.endlessRewardsSettingData); }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.

@@ -1107,4 +1107,48 @@ TEST_F(AppRun, AWindowRunWithoutADisplaySaysSoAndExitsTwo) {
     }
 }
 
+// The endless rewards chain in develop mode: the developer setting OpenEndless 1 opens the ad-based
+// chain at once; with the ad network's stand-in scripted to fill and play ads through, the player,
+// back home from level 1, opens it from its home button and takes its first step, an ad: the chain
+// moves on by one step and the ad's time is stored. A second run reads that chain back unchanged.
+TEST_F(AppRun, ADeveloperRunTakesTheEndlessChainsAdStepAndTheNextRunReadsTheChainBack) {
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    const fs::path data = dataDir();
+    storeFreshPref(data, "DevelopMode", 1);
+    std::ofstream(data / "debug_switch.json") << R"({"OpenEndless":1,"AutoPass":true})";
+    std::ofstream(data / "ads.json")
+        << R"({"consent": "doesNotApply", "country": "DE", "fills": true, "playsThrough": true, "playSeconds": 2, "revenue": 0.02})";
+    const fs::path prefs = data / "prefs.sqlite";
+    const std::string moved = R"({"target":[{"group":1,"index":1},{"group":1,"index":2},{"group":1,"index":3},)"
+                              R"({"group":1,"index":4},{"group":1,"index":5},{"group":2,"index":0}]})";
+
+    RunResult r = run("--headless --frames 1400 --device '" + developer.string() + "' --data-dir '" + data.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    auto lineOf = [&r](const std::string& text) {
+        for (size_t i = 0; i < r.lines.size(); ++i) {
+            if (r.lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    const int opened = lineOf("Headless: opens the endless rewards");
+    const int taken = lineOf("Headless: takes the endless chain's ad step");
+    const int shown = lineOf("ApplovinAdapter Try Show ADS:EndlessAds");
+    const int closed = lineOf("Headless: closes the endless rewards");
+    ASSERT_GE(opened, 0) << r.text;
+    EXPECT_LT(opened, taken) << r.text;
+    EXPECT_LT(taken, shown) << r.text;
+    EXPECT_LT(shown, closed) << "the window is closed once the ad has paid\n" << r.text;
+    EXPECT_EQ(countContaining(r.lines, "ApplovinAdapter End Show ADS:EndlessAds"), 1) << r.text;
+    EXPECT_EQ(countContaining(r.lines, "hits UI/PopUp/UIEndlessRewards"), 0) << "no tap lands on the window by mistake\n" << r.text;
+    EXPECT_EQ(readPref(prefs, "EndlessRewards_ConfigType"), "1");
+    EXPECT_EQ(readPref(prefs, "EndlessRewards_Rewards"), moved) << "the first step taken, the first loop step appended";
+    EXPECT_NE(readPref(prefs, "EndlessRewards_AdsDate"), "0");
+    EXPECT_EQ(readPref(prefs, "LocalUserAdsCount"), "1");
+
+    RunResult again = run("--headless --frames 300 --device '" + developer.string() + "' --data-dir '" + data.string() + "'");
+    ASSERT_EQ(again.exitCode, 0) << again.text;
+    EXPECT_EQ(readPref(prefs, "EndlessRewards_Rewards"), moved) << "read back after the restart, not built anew";
+}
+
 }  // namespace

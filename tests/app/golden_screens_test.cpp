@@ -10,6 +10,7 @@
 // change of the look, `cmake --build build --target renew_golden_screens` writes every screen anew
 // into tests/golden/screens (TOVANEST_RENEW_GOLDEN_SCREENS set); look at each before committing.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,8 @@ struct Road {
     int stage = -1;
     std::vector<Screen> screens;
     const char* billing = nullptr;  // <data-dir>/billing.json
+    const char* ads = nullptr;      // <data-dir>/ads.json
+    bool developMode = false;       // the stored "DevelopMode" 1 before the run
 };
 
 // Failures name the road.
@@ -104,6 +107,19 @@ const std::vector<Road>& Roads() {
          {{"subscription", "Headless: buys the VIP subscription", 1, -1}},
          R"({"products": [{"id": "tovanest.vip.week", "currency": "USD", "price": 2.99, "priceText": "$2.99"}],
              "init": "success", "answer": "paid"})"},
+        // Develop mode with the developer's ad-based endless chain and ads that fill: back home from
+        // level 1 the player opens the chain from its home button; its window, before he takes
+        // the first row's ad step.
+        {"Endless",
+         1400,
+         true,
+         R"({"OpenEndless":1,"AutoPass":true})",
+         -1,
+         -1,
+         {{"endless_rewards", "Headless: takes the endless chain's ad step", 1, -1}},
+         nullptr,
+         R"({"consent": "doesNotApply", "country": "DE", "fills": true, "playsThrough": true, "playSeconds": 2})",
+         true},
     };
     return roads;
 }
@@ -120,6 +136,18 @@ fs::path Scratch(const std::string& what) {
     return dir;
 }
 
+// The stored preference "DevelopMode" 1 in a fresh data folder, as the developer panel leaves it.
+void StoreDevelopMode(const fs::path& data) {
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle,
+                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value); "
+                           "INSERT OR REPLACE INTO prefs VALUES('DevelopMode', 1, 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+}
+
 // One run of the road in `dir` (a fresh data folder each time), with the given captures.
 Run Play(const Road& road, const fs::path& dir, int frames, const std::vector<std::pair<int, fs::path>>& captures,
          const std::string& contentDir = {}) {
@@ -131,6 +159,8 @@ Run Play(const Road& road, const fs::path& dir, int frames, const std::vector<st
         options += " --device '" + (dir / "developer.json").string() + "'";
         if (road.switches != nullptr) std::ofstream(dir / "data" / "debug_switch.json") << road.switches;
         if (road.billing != nullptr) std::ofstream(dir / "data" / "billing.json") << road.billing;
+        if (road.ads != nullptr) std::ofstream(dir / "data" / "ads.json") << road.ads;
+        if (road.developMode) StoreDevelopMode(dir / "data");
         if (road.abGroup >= 0) options += " --ab-group " + std::to_string(road.abGroup);
         if (road.stage >= 0) options += " --stage " + std::to_string(road.stage);
     }

@@ -49,7 +49,6 @@
 #include "platform/ui/Toggle.h"
 #include "play/AddStepDrawSetting.h"
 #include "player/LocalUser.h"
-#include "shop/EndlessRewardsManagerCalls.h"
 #include "social/RankManager.h"
 #include "social/RankManagerCalls.h"
 #include "social/TeamManager.h"
@@ -271,21 +270,25 @@ TEST_F(DeveloperPanelTest, TheEndlessTogglesMirrorTheSwitchOnShowingAndOnlyAChan
     platform::SceneObject& holder = host.runtime().scene().createObject("DebugSwitch");
     DebugSwitch& debug = holder.addComponent<DebugSwitch>();
     DebugSwitch::Instance = platform::Ref<DebugSwitch>(&debug);
+    // The developer's chain kind as the home hands it to the chain.
+    EndlessRewardsManager::openEndless = [] { return DebugSwitch::Instance ? DebugSwitch::Instance->OpenEndless : 0; };
     EndlessRewardsManager endless;
     debug.OpenEndless = 2;
+    DB::SetInt(EndlessRewardsManager::kPopDayKey, 5);  // wiped only by the chain's reset
     UIDevelop* panel = Open();
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->m_toggleEndless->isOn());
     EXPECT_FALSE(panel->m_toggleEndlessAds->isOn());
-    EXPECT_EQ(EndlessRewardsManagerCalls::Of(&endless).ResetDataCount, 0) << "showing the panel switches nothing";
+    EXPECT_EQ(DB::GetInt(EndlessRewardsManager::kPopDayKey, 0), 5) << "showing the panel switches nothing";
     EXPECT_EQ(panel->State, WindowState::Show);
 
     panel->m_toggleEndlessAds->setIsOn(true);
     Step(3);
     EXPECT_EQ(debug.OpenEndless, 1);
-    EXPECT_EQ(EndlessRewardsManagerCalls::Of(&endless).DetectActiveCount, 1);
-    EXPECT_EQ(EndlessRewardsManagerCalls::Of(&endless).ResetDataCount, 1);
+    EXPECT_FALSE(DB::HasKey(EndlessRewardsManager::kPopDayKey)) << "the chain was reset";
+    EXPECT_EQ(endless.ConfigType(), 1) << "and rebuilt as the ad-based chain";
     EXPECT_EQ(panel->State, WindowState::Hide);
+    EndlessRewardsManager::openEndless = nullptr;
     DebugSwitch::Instance.reset();
 }
 

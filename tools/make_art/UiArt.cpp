@@ -440,6 +440,7 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         {"c_btn_blue_blue", {Palette::Shade(Palette::Blue, 0.2), true}}, {"c_btn_grey", {Palette::Grey, true}},
         {"c_furniture_frame", {Palette::Paper, false}}, {"c_furniture_frame_selected", {Palette::Gold, false}},
         {"g_item_number_bg", {Palette::Red, false}},
+        {"endlessgift_bg1_bg", {Palette::Gold, false}}, {"endlessgift_bg1_bg2", {Palette::Dusk, false}},
     };
     if (auto it = kPlates.find(n); it != kPlates.end()) {
         const double corner = std::min(w, h) * (it->second.second ? 0.3 : 0.32);

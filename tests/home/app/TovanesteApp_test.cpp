@@ -45,7 +45,6 @@
 #include "shop/PurchaseManager.h"
 #include "shop/BeginnerMoneyGiftManagerCalls.h"
 #include "shop/EndlessRewardsManager.h"
-#include "shop/EndlessRewardsManagerCalls.h"
 #include "shop/VolatileGiftManager.h"
 #include "tests/framework/ShellWorld.h"
 
@@ -245,7 +244,7 @@ TEST_F(Shell, FrameOrder) {
         {"hearts updated", [] { return HeartManager::UpdateCount; }},
         {"cloud login updated", [] { return CloudLoginManagerCalls::Of(CloudLoginManager::Instance).UpdateCount; }},
         {"social login updated", [&] { return SocialLoginManagerCalls::Of(&social).UpdateCount; }},
-        {"endless rewards updated", [&] { return EndlessRewardsManagerCalls::Of(&endless).UpdateCount; }},
+        {"endless rewards updated", [&] { return endless.UpdateCount; }},
         {"beginner gift updated", [&] { return BeginnerMoneyGiftManagerCalls::Of(&beginner).UpdateCount; }},
         {"home screen updated", [] { return HudManager::UpdateCount; }},
     };
