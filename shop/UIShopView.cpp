@@ -141,7 +141,8 @@ void UIShopView::PackageItem::Fill() {
             ++slot;
         }
     }
-    SetSprite(diamondIcon, shopItem.headImgResName);
+    // An offer without a head image keeps the template's.
+    if (!shopItem.headImgResName.empty()) SetSprite(diamondIcon, shopItem.headImgResName);
     SetTitle();
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -15,12 +16,14 @@
 #include "ads_analytics/AdsAdapter.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/util/GameObjectPool.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shop/ShopDailyGiftConfig.h"
 #include "shop/ShopDailyGiftManager.h"
+#include "shop/UIShop.h"
 #include "shop/UIShopViewBattlePass.h"
 #include "tests/shop/PurchaseTestSupport.h"
 #include "tests/support/Tap.h"
@@ -388,6 +391,26 @@ TEST_F(ShopList, TheBattlePassRowSellsTheTicketAtItsOffersPrice) {
     EXPECT_EQ(TextOf(*row, "Cost"), "$9");
     testsupport::TapCentre(host, *row, "BuyBtn");
     EXPECT_EQ(ticketOpened, 1);
+}
+
+TEST_F(ShopList, TheShopWindowShowsTheShortListAndClosesByItsButton) {
+    UIWindowAnimation::DefaultAnimation = "20211130022507960UIStage";
+    UIShop* shop = manager->Pop<UIShop>();
+    ASSERT_NE(shop, nullptr);
+    Step(4, 0.25f);
+    ASSERT_NE(shop->ShopView(), nullptr);
+    EXPECT_EQ(shop->ShopView()->from, UIShopView::PopFrom::UIShop);
+    EXPECT_EQ(Rows(*shop->ShopView()),
+              (std::vector<Row>{"RemoveAds", "Package 20", "Package 21", "Coin 8", "Coin 9", "MoreOffersItem"}))
+        << "refreshed before showing; the daily gift is the home page's only";
+    if (const char* at = std::getenv("TOVANEST_SHOP_CAPTURE")) {
+        platform::ScreenCapture::captureToPng(at);
+        Step(2);
+    }
+    testsupport::TapCentre(host, *shop->transform, "UIShopView/BtnClose");
+    Step(4, 0.25f);
+    EXPECT_EQ(manager->CurrentPop(), nullptr);
+    EXPECT_NE(shop->GetState(), UIWindowManager::UIWindowState::Show);
 }
 
 }  // namespace
