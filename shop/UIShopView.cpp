@@ -8,13 +8,17 @@
 #include "ads_analytics/FireBaseDimension.h"
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "content/GameBundleManager.h"
+#include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
+#include "framework/app/AppSkin.h"
 #include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/MessageCenter.h"
 #include "framework/util/MessageName.h"
 #include "platform/anim/Animation.h"
+#include "platform/render/Material.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -146,7 +150,17 @@ void UIShopView::PackageItem::Fill() {
     SetTitle();
 }
 
-void UIShopView::PackageItem::SetTitle() { SetText(name, shopItem.GetItemName()); }
+void UIShopView::PackageItem::SetTitle() {
+    SetText(name, shopItem.GetItemName());
+    // The first edition's titles carry a shadow in the colour of the row's style, in the
+    // language's own font.
+    const AppSkin* skin = App::Skin();
+    platform::Text* title = name.get();
+    if (title == nullptr || (skin != nullptr && !AppSkin::op_Equality(skin, &AppSkin::Solvane()))) return;
+    const std::string material =
+        LocalizationManager::GetLanguageFont() + (shopItem.bgType == 1 ? "-shadow_purple" : "-shadow_blue");
+    if (platform::Ref<platform::Material> found = GameBundleManager::GetAsset<platform::Material>(material)) title->setMaterial(found);
+}
 
 void UIShopView::PackageItem::Hide() { SetActive(transform.get(), false); }
 
