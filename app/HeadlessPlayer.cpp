@@ -34,6 +34,11 @@
 #include "shop/UISubscription.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/UIEndlessRewards.h"
+// The shop page's road.
+#include "home/HudShopBoard.h"
+#include "shop/ShopDailyGiftManager.h"
+#include "shop/UIShopView.h"
+#include "ui/widgets/PageView.h"
 #include "home/SettingBoard.h"
 #include "home/StartState.h"
 #include "home/UIChangeLanguage.h"
@@ -997,6 +1002,59 @@ bool TakeTheTour(const MapState& home, UIWindowManager& windows) {
     return true;
 }
 
+// The shop page, in a run whose store has initialised: while the shop's daily gift waits the
+// finger opens the page with the shop tab and claims the gift; then it buys the first diamond pack
+// of the list (once a run), and goes back to the main page with its tab. Each press is followed by
+// half a second's rest (the page's buttons take one click in 0.3 s); a buy press that did not start
+// a purchase is given again. The reveals are tapped away like any other.
+struct ShopVisit {
+    bool bought = false;
+    bool buyPressed = false;
+    int rest = 0;  // frames to wait after a press
+};
+ShopVisit s_shop;
+constexpr int kShopRestFrames = 30;
+
+bool VisitTheShop() {
+    const bool storeReady = PurchaseManager::purchaseApi &&
+                            PurchaseManager::purchaseApi->GetInitState() == PurchaseInterface::PurchaseApiState::InitSuccess;
+    const ShopDailyGiftManager* gift = ShopDailyGiftManager::Instance;
+    const bool giftWaits = gift != nullptr && gift->IsActive() && !gift->ClaimedToday();
+    const UIShopView* view = HudManager::HudShopBoard::shopView.get();
+    if (!storeReady || view == nullptr) return false;
+    if (!OnPage(0)) {
+        if (!giftWaits) return false;
+        if (HudScreenTakesTaps()) GoToPage(0, "opens the shop page");
+        return true;
+    }
+    if (s_shop.rest > 0) {
+        --s_shop.rest;
+        return true;
+    }
+    if (!HudScreenTakesTaps() || PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return true;
+    if (giftWaits) {
+        if (Press(view->DailyGift().buttonGet.get())) {
+            platform::Log::info("Headless: claims the shop's daily gift");
+            s_shop.rest = kShopRestFrames;
+        }
+        return true;
+    }
+    if (s_shop.buyPressed && !s_shop.bought) {
+        s_shop.bought = PurchaseManager::GetPurchaseState() != PurchaseInterface::PurchaseState::None;
+        s_shop.buyPressed = s_shop.bought;
+    }
+    if (!s_shop.bought && !view->Coins().empty()) {
+        if (Press(view->Coins().front()->btn.get())) {
+            platform::Log::info("Headless: buys a diamond pack in the shop");
+            s_shop.buyPressed = true;
+            s_shop.rest = kShopRestFrames;
+        }
+        return true;
+    }
+    GoToPage(HudManager::kMainPage, "goes back to the main page");
+    return true;
+}
+
 // Back home from a level, once the home has loaded, its screen takes taps and nothing else is up:
 // the pieces the coins pay for are built first (the build button while it shows its red dot, the
 // build screen, a finished room's reward reveal and next-room window), the rate-us prompt is
@@ -1047,6 +1105,8 @@ void GoOnToTheNextLevel(const MapState& home) {
     // The piggy bank's window covers the screen until it has hidden to the end.
     if (!Gone<UIPiggyBank>() || !Gone<UIPiggyBuy>() || !Gone<UIPiggyUpgrade>() || !Gone<UINewItem>() || !Gone<UISubscription>()) return;
     if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
+    // The shop page: its daily gift and a diamond pack (see VisitTheShop).
+    if (VisitTheShop()) return;
     if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonStart"))) s_startPressedAt = s_stateChanges;
 }
 
@@ -1133,6 +1193,7 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_confirm.reset();
     s_tutorial = TutorialAnswer{};
     s_endlessOpened = s_endlessTaken = false;
+    s_shop = ShopVisit{};
     HeadlessFinger::Reset();
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);

@@ -238,7 +238,8 @@ void HudManager::Update() {
         if (ButtonShown(buttonBeginnerMoneyGift) && BeginnerMoneyGiftManager::Instance)
             SetText(textBeginnerMoneyGift.get(), BeginnerMoneyGiftManager::Instance->GetCdStr());
         const int page = pageView ? pageView->curIndex : kMainPage;
-        // The shop list's and the team chat's own per-frame work arrive with those pages.
+        // The team chat's own per-frame work arrives with its page.
+        if (page == 0) HudShopBoard::OnUpdate();
         if (page == kMainPage) {
             RefreshHeartTime();
             RefreshDoubleItem();

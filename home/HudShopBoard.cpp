@@ -3,14 +3,18 @@
 #include <string>
 
 #include "content/GameBundleManager.h"
+#include "events/BattlePassManager.h"
+#include "home/MapFtue.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/GameObjectPool.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Text.h"
 #include "player/GlobalVars.h"
+#include "shop/PurchaseSetting.h"
 #include "shop/ShopDailyGiftManager.h"
 #include "shop/UIShopView.h"
+#include "shop/UIShopViewBattlePass.h"
 #include "ui/windows/UIWindow.h"
 
 namespace tovanest {
@@ -22,6 +26,24 @@ platform::Transform* TopOf(platform::Transform& node) {
     platform::Transform* top = &node;
     while (top->parent()) top = top->parent();
     return top;
+}
+
+bool GiftWaiting() {
+    const ShopDailyGiftManager* gift = ShopDailyGiftManager::Instance;
+    return gift != nullptr && gift->IsActive() && !gift->ClaimedToday();
+}
+
+// The shop list's battle-pass row: on sale while the pass is active and this week's ticket is not
+// bought.
+// Not there yet: the pass's own choice of its ticket offer and its ticket window; the row sells
+// shop item 18 and its button only logs.
+void FillBattlePassRow() {
+    UIShopViewBattlePass::onSale = [] {
+        const BattlePassManager* pass = BattlePassManager::instance;
+        return pass != nullptr && pass->m_isActive && !pass->CurrentData.paid;
+    };
+    UIShopViewBattlePass::shopItem = [] { return PurchaseSetting::Instance().GetShopItem(18); };
+    UIShopViewBattlePass::openTicket = [] { GameDebug::Log(kTag, "the battle pass's ticket window is not built yet"); };
 }
 
 }  // namespace
@@ -37,11 +59,21 @@ void HudManager::HudShopBoard::OnCreate() {
         GameDebug::LogError(kTag, std::string("the page content \"") + ContentTemplate + "\" is missing");
         return;
     }
+    FillBattlePassRow();
+    MapFtue::Hooks().shopDailyGiftDue = [] {
+        return GiftWaiting() && ShopDailyGiftManager::Instance->PopGiftItemFirst();
+    };
+    MapFtue::Hooks().resetShopContent = [] { ResetContent(); };
     shopView = std::make_unique<UIShopView>();
     shopView->Init(UIShopView::PopFrom::HUDShopBoard, UIWindow::Find("UIShopView", &page->transform()),
                    [](platform::Button* button, std::function<void()> action) {
                        HudManager::AddClickEvent(button, std::move(action), true);
                    });
+    shopView->onDailyGiftClaimed = [] {
+        Refresh();
+        IsGetDailyGift = true;
+    };
+    shopView->dailyGiftConverted = [] { return IsGetDailyGift; };
     platform::Transform* dot = UIWindow::Find("ShopDot", TopOf(page->transform()));
     shopDot = dot ? platform::Ref<platform::SceneObject>(&dot->gameObject()) : platform::Ref<platform::SceneObject>();
     textShopDot = dot ? platform::Ref<platform::Text>(UIWindow::GetChildComponent<platform::Text>("TextShopDot", dot))
@@ -57,8 +89,7 @@ void HudManager::HudShopBoard::Refresh() {
 void HudManager::HudShopBoard::RefreshDot() {
     platform::SceneObject* dot = shopDot.get();
     if (!dot) return;
-    const ShopDailyGiftManager* gift = ShopDailyGiftManager::Instance;
-    const bool waiting = gift && gift->isActive && !gift->ClaimedToday;
+    const bool waiting = GiftWaiting();
     dot->setActive(waiting);
     if (waiting && textShopDot) textShopDot->setText("1");
 }

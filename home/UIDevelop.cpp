@@ -52,6 +52,9 @@
 #include "player/LocalUser.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/SubscribeManager.h"
+// The shop page and its daily gift.
+#include "home/HudShopBoard.h"
+#include "shop/ShopDailyGiftManager.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIDailyReward.h"
@@ -275,6 +278,16 @@ void UIDevelop::OnCreate() {
     });
     bind("ButtonFullPiggy", [this] {
         if (PiggyBankManager* piggy = PiggyBankManager::Instance) piggy->DevelopFullPiggy();
+        Close();
+    });
+    // The shop's daily gift: today's claim forgotten, so the gift waits again.
+    bind("ButtonResetShopGift", [this] {
+        if (ShopDailyGiftManager* gift = ShopDailyGiftManager::Instance) {
+            gift->SetClaimedDate(platform::DateTime(0, platform::DateTimeKind::Local));
+            gift->SetClaimedWeek(platform::DateTime(0, platform::DateTimeKind::Local));
+            gift->DetectActive();
+        }
+        HudManager::HudShopBoard::Refresh();
         Close();
     });
     AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleAds"), [](bool on) {

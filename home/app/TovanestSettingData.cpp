@@ -32,6 +32,7 @@ const PartRow kParts[] = {
     {typeid(SubscriptionConfig), [](TovanestSettingData& s) { return PartOf(s.subscriptionConfig); }},
     {typeid(PurchaseSetting), [](TovanestSettingData& s) { return PartOf(s.purchaseSetting); }},
     {typeid(PiggyBankConfig), [](TovanestSettingData& s) { return PartOf(s.piggyBankConfig); }},
+    {typeid(ShopDailyGiftConfig), [](TovanestSettingData& s) { return PartOf(s.shopDailyGift); }},
     {typeid(RoomOrderConfig), [](TovanestSettingData& s) { return PartOf(s.roomOrderConfig); }},
     {typeid(GameWinLittleGameConfig), [](TovanestSettingData& s) { return PartOf(s.gameWinLittleGameConfig); }},
     {typeid(RetryAdsRewardConfig), [](TovanestSettingData& s) { return PartOf(s.retryAdsRewardConfig); }},

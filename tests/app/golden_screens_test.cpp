@@ -120,6 +120,18 @@ const std::vector<Road>& Roads() {
          nullptr,
          R"({"consent": "doesNotApply", "country": "DE", "fills": true, "playsThrough": true, "playSeconds": 2})",
          true},
+        // A player past the shop's daily gift's open level (level 5 won by the auto-pass switch)
+        // with a store that sells the smallest diamond pack: the home screen's shop page, before the
+        // player claims the gift.
+        {"Shop",
+         3300,
+         true,
+         R"({"AutoPass":true})",
+         -1,
+         5,
+         {{"shop", "Headless: claims the shop's daily gift", 1, -1}},
+         R"({"products": [{"id": "tovanest.gems.80", "currency": "USD", "price": 0.99, "priceText": "$0.99"}],
+             "init": "success", "answer": "paid"})"},
     };
     return roads;
 }

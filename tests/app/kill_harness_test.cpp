@@ -392,6 +392,15 @@ const std::vector<PurchaseRoad>& PurchaseRoads() {
         {"Vip", "tovanest.vip.week", 3700, 2500, 16, "Headless: buys the VIP subscription", nullptr, R"({"AutoPass":true})",
          [](const Stored& stored) { return Int(stored, "Subscription_tovanest.vip.week").value_or(0) == 1; }, "the subscription held",
          true},
+        // The shop page opens its daily gift at stage 5: level 5 is opened directly and won by the
+        // auto-pass switch; back home the player claims the gift and buys the smallest diamond pack
+        // (double for a first purchase). Its booking removes the ads with the totals.
+        {"Shop", "tovanest.gems.80", 4200, 2500, 5, "Headless: buys a diamond pack in the shop", nullptr, R"({"AutoPass":true})",
+         [](const Stored& stored) {
+             const auto last = stored.find("LastPurchaseItem");
+             return Int(stored, "RemoveAD").value_or(0) == 1 && last != stored.end() && last->second == "tovanest.gems.80";
+         },
+         "the pack's booking"},
     };
     return roads;
 }

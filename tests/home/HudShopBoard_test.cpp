@@ -59,7 +59,7 @@ TEST_F(ShopPageTest, WithoutAPageNothingIsBuiltAndTheFaultIsLogged) {
 TEST_F(ShopPageTest, TheListIsHostedByTheHomeScreenAndEnteringThePageSetsThePurchaseSource) {
     Build();
     ASSERT_NE(Board::shopView, nullptr);
-    EXPECT_EQ(Board::shopView->popFrom, UIShopView::PopFrom::HUDShopBoard);
+    EXPECT_EQ(Board::shopView->from, UIShopView::PopFrom::HUDShopBoard);
     EXPECT_TRUE(Board::shopView->ShowsDailyGiftRow());
     ASSERT_NE(Board::shopView->Host(), nullptr);
     EXPECT_EQ(Board::shopView->Host()->gameObject().name(), "UIShopView");
@@ -93,7 +93,7 @@ TEST_F(ShopPageTest, TheDotShowsOneWhileTheDailyGiftWaits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gift->isActive = c.active;
-        gift->ClaimedToday = c.claimed;
+        gift->SetClaimedDate(c.claimed ? GlobalVars::TimeNow().date() : platform::DateTime(0, platform::DateTimeKind::Local));
         Board::Refresh();
         EXPECT_EQ(Board::shopDot->activeSelf(), c.dot);
         if (c.dot) {

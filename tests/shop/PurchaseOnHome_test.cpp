@@ -54,7 +54,7 @@ protected:
         billing.storeProducts = {pack};
         billing.unconfirmed = {pack.id};
         PurchaseOrder order = PurchaseOrder::Create();
-        order.title = "2";
+        order.title = "9";
         order.purchaseId = pack.id;
         order.price = 4.99f;
         order.state = PurchaseOrder::OrderState::Waiting;

@@ -441,6 +441,11 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         {"c_furniture_frame", {Palette::Paper, false}}, {"c_furniture_frame_selected", {Palette::Gold, false}},
         {"g_item_number_bg", {Palette::Red, false}},
         {"endlessgift_bg1_bg", {Palette::Gold, false}}, {"endlessgift_bg1_bg2", {Palette::Dusk, false}},
+        // The shop's package rows: the plain board and the second style, each with its inner board.
+        {"c_shop_board2", {Palette::Shade(Palette::Blue, -0.25), false}},
+        {"c_shop_board2_bg_1", {Palette::Night, false}},
+        {"c_shop_board3", {Palette::Shade(Palette::Red, -0.3), false}},
+        {"c_shop_board3_bg_1", {Palette::Shade(Palette::Red, -0.6), false}},
     };
     if (auto it = kPlates.find(n); it != kPlates.end()) {
         const double corner = std::min(w, h) * (it->second.second ? 0.3 : 0.32);
