@@ -18,9 +18,6 @@ struct BattlePassHooks {
     static inline std::function<void()> addEndPop;
     // The current screen state is the level's.
     static inline std::function<bool()> inLevel;
-    // A ticket bought inside a level: the running level gets 5 moves and the window stack is
-    // cleared.
-    static inline std::function<void()> addTicketMoves;
 };
 
 }  // namespace tovanest
