@@ -2,6 +2,7 @@
 
 #include "events/UISettingSail.h"
 #include "furnishing/RoomTutorials.h"
+#include "home/BattlePassHomeHooks.h"
 #include "home/BoardHooksHome.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
@@ -70,6 +71,7 @@ void GameAnswers::Fill() {
     };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
     HomeConsentPopUp::Fill();
+    BattlePassHomeHooks::Fill();
 }
 
 }  // namespace tovanest

@@ -37,6 +37,8 @@ const PartRow kParts[] = {
     {typeid(GameWinLittleGameConfig), [](TovanestSettingData& s) { return PartOf(s.gameWinLittleGameConfig); }},
     {typeid(RetryAdsRewardConfig), [](TovanestSettingData& s) { return PartOf(s.retryAdsRewardConfig); }},
     {typeid(EndlessRewardsSettingData), [](TovanestSettingData& s) { return PartOf(s.endlessRewardsSettingData); }},
+    {typeid(BattlePassConfig), [](TovanestSettingData& s) -> void* { return &s.battlePassDefaultConfig; }},
+    {typeid(BattlePassExpConfig), [](TovanestSettingData& s) -> void* { return &s.battlePassDefaultExpConfig; }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.
