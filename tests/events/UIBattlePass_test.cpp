@@ -1,0 +1,262 @@
+// The battle pass window on the game's own template: taps on its reward cells show the right
+// tip, a paid gift box at level 1 sells the ticket, a box tip of five items takes two lines, the
+// level-up count runs once per level it crosses before the rows move, and opening the window
+// uses up the week's intro pop-up.
+
+#include "events/UIBattlePass.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events/BattlePassManager.h"
+#include "events/UIBattlePassEnd.h"
+#include "events/UIBattlePassInfo.h"
+#include "framework/data/DB.h"
+#include "framework/data/LocalizationManager.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "tests/ui/WindowTestSupport.h"
+
+namespace tovanest {
+namespace {
+
+using testing::WindowWorld;
+
+CommonRewards Plain(int diamonds) { return CommonRewards{{CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, diamonds, 0}}, 0}; }
+
+// A gift box (picture 2) of `items` boosters.
+CommonRewards Box(int items) {
+    CommonRewards box;
+    box.iconId = 2;
+    for (int i = 0; i < items; ++i) box.commonReward.push_back(CommonReward{ResType::Item, GameItem::ItemInGame_Hammer, i + 1, 0});
+    return box;
+}
+
+class UIBattlePassWindow : public WindowWorld {
+protected:
+    UIBattlePassWindow() {
+        pass = std::make_unique<BattlePassManager>();
+        pass->m_isActive = true;
+        pass->CurrentData.level = 1;
+        pass->m_nextLevelExp = 10;
+        SetTracks(Plain(10), Plain(20));
+        UIBattlePass::openTicket = [this] { ++ticketOpens; };
+    }
+    ~UIBattlePassWindow() override {
+        UIBattlePass::openTicket = nullptr;
+        UIBattlePass::refreshHome = nullptr;
+    }
+
+    // Every level's free and paid reward (the pass's lists are read by level).
+    void SetTracks(const CommonRewards& free, const CommonRewards& paid) {
+        pass->m_freeRewards.assign(UIBattlePass::kLevels + 1, free);
+        pass->m_paidRewards.assign(UIBattlePass::kLevels + 1, paid);
+    }
+    void SetPaid(int lv, const CommonRewards& rewards) { pass->m_paidRewards[static_cast<size_t>(lv)] = rewards; }
+
+    UIBattlePass& Open() {
+        window = manager->Pop<UIBattlePass>();
+        Step(8, 0.25f);
+        EXPECT_EQ(window->GetState(), UIWindowManager::UIWindowState::Show);
+        return *window;
+    }
+    std::string Row(int lv, const char* cell) { return "Panel/ScrollRect/Content/RewardObj" + std::to_string(lv - 1) + "/" + cell; }
+    void Tap(int lv, const char* cell) {
+        Click(*window, Row(lv, cell));
+        Step(3, 0.15f);  // past the window's click debounce
+    }
+    bool Shown(const char* name) {
+        platform::Transform* found = UIWindow::Find(name, window->transform.get());
+        return found && found->gameObject().activeInHierarchy();
+    }
+    std::string TipText() {
+        platform::Text* text = window->GetChildComponent<platform::Text>("TipsText");
+        return text ? text->text() : "";
+    }
+    // The item copies and plus signs on a line of the box tip, in order: "R" an item, "+" a sign.
+    std::string Line(const char* lines, const char* line) {
+        platform::Transform* root = UIWindow::Find(lines, window->transform.get());
+        platform::Transform* at = root ? UIWindow::Find(line, root) : nullptr;
+        std::string out;
+        for (size_t i = 0; at && i < at->childCount(); ++i) {
+            const std::string& name = at->getChild(i).gameObject().name();
+            out += name.rfind("TipsReward", 0) == 0 ? "R" : name.rfind("TipsAdd", 0) == 0 ? "+" : "?";
+        }
+        return out;
+    }
+
+    std::unique_ptr<BattlePassManager> pass;
+    UIBattlePass* window = nullptr;
+    int ticketOpens = 0;
+};
+
+TEST_F(UIBattlePassWindow, OpeningUsesUpTheWeeksIntroPopUp) {
+    DB::SetInt("BattlePass_PopTip", 0);
+    ASSERT_TRUE(pass->NeedPopTipWindow());
+    Open();
+    EXPECT_FALSE(pass->NeedPopTipWindow()) << "the intro pop-up does not come again this week";
+    EXPECT_EQ(window->rewardObjs.size(), 30u);
+    EXPECT_TRUE(Shown("ButtonPurchase"));
+    EXPECT_FALSE(Shown("Purchased"));
+}
+
+struct TipCase {
+    const char* what;
+    int level;
+    bool paid;
+    int claimedFree;  // 0: none
+    int claimedPaid;
+    int tapLevel;
+    const char* cell;
+    const char* key;  // the tip's text; blank: no text tip
+};
+
+TEST_F(UIBattlePassWindow, ATapOnACellThatCannotBeClaimedExplainsWhy) {
+    const TipCase cases[] = {
+        {"free reward of a level not reached", 1, false, 0, 0, 2, "Free", "UIBattlePass_RewardLowLevel"},
+        {"free reward taken", 1, false, 1, 0, 1, "Free", "UIBattlePass_RewardGot"},
+        {"paid reward on an unpaid pass", 1, false, 0, 0, 1, "Paid", "UIBattlePass_RewardVip"},
+        {"paid reward taken", 1, true, 0, 1, 1, "Paid", "UIBattlePass_RewardGot"},
+        {"paid reward of a level not reached", 1, true, 0, 0, 3, "Paid", "UIBattlePass_RewardLowLevel"},
+        {"a claimable free reward shows no tip", 1, false, 0, 0, 1, "Free", ""},
+    };
+    for (const TipCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        pass->CurrentData = {};
+        pass->CurrentData.level = c.level;
+        pass->CurrentData.paid = c.paid;
+        if (c.claimedFree) pass->CurrentData.claimedFree.insert(c.claimedFree);
+        if (c.claimedPaid) pass->CurrentData.claimedPaid.insert(c.claimedPaid);
+        Open();
+        Tap(c.tapLevel, c.cell);
+        if (*c.key) {
+            EXPECT_TRUE(Shown("TipsTextRoot"));
+            EXPECT_EQ(TipText(), LocalizationManager::GetLocalizationStr(c.key));
+        } else {
+            EXPECT_FALSE(Shown("TipsTextRoot"));
+        }
+        EXPECT_FALSE(Shown("TipsRoot"));
+        Click(*window, "TipsTextRoot/TipsTextButton");
+        Step(3, 0.15f);
+        EXPECT_FALSE(Shown("TipsTextRoot")) << "the tip's button hides it";
+        manager->ClosePop();
+        Step(8, 0.25f);
+    }
+    EXPECT_EQ(ticketOpens, 0);
+}
+
+TEST_F(UIBattlePassWindow, APaidGiftBoxAtLevelOneSellsTheTicketOnAnUnpaidPass) {
+    SetPaid(1, Box(3));
+    SetPaid(2, Box(3));
+    Open();
+    Tap(1, "Paid");
+    EXPECT_EQ(ticketOpens, 1) << "the ticket window opens";
+    EXPECT_FALSE(Shown("TipsRoot"));
+    EXPECT_FALSE(Shown("TipsTextRoot"));
+
+    Tap(2, "Paid");
+    EXPECT_EQ(ticketOpens, 1) << "a box at another level shows what it holds";
+    EXPECT_TRUE(Shown("TipsRoot"));
+    EXPECT_EQ(Line("ItemsRoot_OneLine", "LineOne"), "R+R+R");
+
+    pass->CurrentData.paid = true;
+    Click(*window, "TipsRoot/TipsButton");
+    Step(3, 0.15f);
+    Tap(1, "Paid");
+    EXPECT_EQ(ticketOpens, 1) << "a paid pass has its ticket";
+}
+
+TEST_F(UIBattlePassWindow, ABoxTipLaysOutUpToFourItemsOnOneLineAndFiveAsThreeThenTwo) {
+    struct Case {
+        int items;
+        const char* lines;
+        const char* one;
+        const char* two;
+    };
+    const Case cases[] = {{4, "ItemsRoot_OneLine", "R+R+R+R", ""}, {5, "ItemsRoot_TwoLine", "R+R+R", "R+R"}, {6, "ItemsRoot_TwoLine", "R+R+R", "R+R+R"}};
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        window->ShowTips_Box(Box(c.items), true, nullptr);
+        EXPECT_TRUE(Shown(c.lines));
+        EXPECT_EQ(Line(c.lines, "LineOne"), c.one);
+        if (*c.two) {
+            EXPECT_EQ(Line(c.lines, "LineTwo"), c.two);
+        }
+        EXPECT_FALSE(Shown(c.items < 5 ? "ItemsRoot_TwoLine" : "ItemsRoot_OneLine"));
+        EXPECT_FALSE(Shown("TipsReward")) << "the item template stays hidden";
+    }
+}
+
+TEST_F(UIBattlePassWindow, AWinAcrossTwoLevelsCountsTheBarThreeTimesBeforeTheRowsMove) {
+    Open();
+    platform::Transform* content = UIWindow::Find("Content", window->transform.get());
+    ASSERT_NE(content, nullptr);
+    const float rowsBefore = content->anchoredPosition().y;
+    int runsAtFinish = 0;
+    float rowsAtFinish = -1;
+    window->barRuns = 0;
+    window->PlayNumEffect(1, 4, 3, 7, [&] {
+        runsAtFinish = window->barRuns;
+        rowsAtFinish = content->anchoredPosition().y;
+    });
+    auto* exp = window->GetChildComponent<platform::Text>("ExpText");
+    auto* level = window->GetChildComponent<platform::Text>("LvText");
+    auto* bar = window->GetChildComponent<platform::UiImage>("LvProgress");
+    Step(3, 0.2f);  // 0.6 s: the first level is full
+    EXPECT_EQ(window->barRuns, 2);
+    EXPECT_EQ(level->text(), "2");
+    Step(3, 0.2f);
+    EXPECT_EQ(window->barRuns, 3);
+    EXPECT_EQ(level->text(), "3");
+    EXPECT_EQ(runsAtFinish, 0);
+    Step(3, 0.2f);
+    EXPECT_EQ(runsAtFinish, 3) << "to the end of level 1, through level 2, then to the final experience";
+    EXPECT_FLOAT_EQ(rowsAtFinish, rowsBefore) << "the rows wait for the count";
+    EXPECT_EQ(exp->text(), "7/10");
+    EXPECT_NEAR(bar->fillAmount(), 0.7f, 1e-4f);
+}
+
+TEST_F(UIBattlePassWindow, TheHeaderShowsTheLevelTheNeedAndTheEndOfThePass) {
+    pass->CurrentData.level = 4;
+    Open();
+    EXPECT_EQ(window->GetChildComponent<platform::Text>("LvText")->text(), "4");
+    EXPECT_EQ(window->GetChildComponent<platform::Text>("ExpText")->text(), "0/10");
+    manager->ClosePop();
+    Step(8, 0.25f);
+
+    pass->CurrentData.level = 30;
+    pass->CurrentData.paid = true;
+    Open();
+    EXPECT_EQ(window->GetChildComponent<platform::Text>("ExpText")->text(), LocalizationManager::GetLocalizationStr("Hud_Max"));
+    EXPECT_FLOAT_EQ(window->GetChildComponent<platform::UiImage>("LvProgress")->fillAmount(), 1.0f);
+    EXPECT_FALSE(Shown("ButtonPurchase"));
+    EXPECT_TRUE(Shown("Purchased"));
+}
+
+TEST_F(UIBattlePassWindow, TheHelpOpensOverThePassAndATapClosesIt) {
+    Open();
+    Click(*window, "Panel/ButtonHelp");
+    Step(8, 0.25f);
+    auto* help = dynamic_cast<UIBattlePassInfo*>(manager->CurrentPop());
+    ASSERT_NE(help, nullptr);
+    Click(*help, "UnderBtn");
+    Step(8, 0.25f);
+    EXPECT_EQ(manager->CurrentPop(), window) << "back on the pass";
+}
+
+TEST_F(UIBattlePassWindow, ClosingRefreshesTheHomeScreensButtons) {
+    int refreshes = 0;
+    UIBattlePass::refreshHome = [&] { ++refreshes; };
+    Open();
+    Click(*window, "Panel/ButtonClose");
+    Step(8, 0.25f);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_NE(window->GetState(), UIWindowManager::UIWindowState::Show);
+}
+
+}  // namespace
+}  // namespace tovanest
