@@ -34,6 +34,7 @@ namespace {
 constexpr const char* kTag = "UIBattlePass";
 constexpr float kCountTime = 0.5f;
 constexpr float kTipRefresh = 0.05f;
+constexpr float kTipMiddle = 50.0f;
 
 // What the window reads from the pass and asks of it, in one place.
 // Not there yet: the pass's experience, its values before the last gain, its week id and the
@@ -376,7 +377,9 @@ platform::Transform* UIBattlePass::PlaceTip(platform::Transform* root, bool free
     root->gameObject().setActive(true);
     platform::SceneObject* at = Child(root, "TipsAt");
     if (at && trans) at->transform().setPosition(trans->position());
-    const bool high = trans == nullptr || trans->position().y >= -0.5f;
+    // Over the middle of the screen (down to half a world unit below it, 50 canvas units) the
+    // bubble hangs below the cell, lower down it stands above it.
+    const bool high = trans == nullptr || !transform || transform->inverseTransformPoint(trans->position()).y >= -kTipMiddle;
     const char* corner = free ? (high ? "LB" : "LT") : (high ? "RB" : "RT");
     platform::Transform* used = nullptr;
     for (const char* name : {"LB", "RB", "LT", "RT"}) {

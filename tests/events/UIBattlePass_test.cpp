@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "events/UIBattlePassInfo.h"
 #include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "tests/ui/WindowTestSupport.h"
@@ -63,6 +65,13 @@ protected:
         EXPECT_EQ(window->GetState(), UIWindowManager::UIWindowState::Show);
         return *window;
     }
+    // TOVANEST_BATTLEPASS_CAPTURE=<folder> keeps a picture of the screen as <name>.png.
+    void Capture(const char* name) {
+        if (const char* folder = std::getenv("TOVANEST_BATTLEPASS_CAPTURE")) {
+            platform::ScreenCapture::captureToPng(std::string(folder) + "/" + name + ".png");
+            Step(2);
+        }
+    }
     std::string Row(int lv, const char* cell) { return "Panel/ScrollRect/Content/RewardObj" + std::to_string(lv - 1) + "/" + cell; }
     void Tap(int lv, const char* cell) {
         Click(*window, Row(lv, cell));
@@ -99,6 +108,7 @@ TEST_F(UIBattlePassWindow, OpeningUsesUpTheWeeksIntroPopUp) {
     Open();
     EXPECT_FALSE(pass->NeedPopTipWindow()) << "the intro pop-up does not come again this week";
     EXPECT_EQ(window->rewardObjs.size(), 30u);
+    Capture("pass");
     EXPECT_TRUE(Shown("ButtonPurchase"));
     EXPECT_FALSE(Shown("Purchased"));
 }
@@ -133,8 +143,17 @@ TEST_F(UIBattlePassWindow, ATapOnACellThatCannotBeClaimedExplainsWhy) {
         Open();
         Tap(c.tapLevel, c.cell);
         if (*c.key) {
+            if (c.tapLevel == 2) Capture("pass_text_tip");
             EXPECT_TRUE(Shown("TipsTextRoot"));
             EXPECT_EQ(TipText(), LocalizationManager::GetLocalizationStr(c.key));
+            // The top row's bubble hangs below it; the rows lower down have theirs above.
+            const std::string corner = std::string(*c.cell == 'F' ? "L" : "R") + (c.tapLevel == 1 ? "B" : "T");
+            for (const char* each : {"LB", "RB", "LT", "RT"}) {
+                platform::Transform* root = UIWindow::Find("TipsTextRoot", window->transform.get());
+                platform::Transform* at = root ? UIWindow::Find(each, root) : nullptr;
+                ASSERT_NE(at, nullptr);
+                EXPECT_EQ(at->gameObject().activeSelf(), corner == each) << each;
+            }
         } else {
             EXPECT_FALSE(Shown("TipsTextRoot"));
         }
@@ -161,6 +180,7 @@ TEST_F(UIBattlePassWindow, APaidGiftBoxAtLevelOneSellsTheTicketOnAnUnpaidPass) {
     EXPECT_EQ(ticketOpens, 1) << "a box at another level shows what it holds";
     EXPECT_TRUE(Shown("TipsRoot"));
     EXPECT_EQ(Line("ItemsRoot_OneLine", "LineOne"), "R+R+R");
+    Capture("pass_box_tip");
 
     pass->CurrentData.paid = true;
     Click(*window, "TipsRoot/TipsButton");
@@ -243,6 +263,7 @@ TEST_F(UIBattlePassWindow, TheHelpOpensOverThePassAndATapClosesIt) {
     Step(8, 0.25f);
     auto* help = dynamic_cast<UIBattlePassInfo*>(manager->CurrentPop());
     ASSERT_NE(help, nullptr);
+    Capture("pass_help");
     Click(*help, "UnderBtn");
     Step(8, 0.25f);
     EXPECT_EQ(manager->CurrentPop(), window) << "back on the pass";
