@@ -135,6 +135,7 @@ void UIBattlePass::OnCreate() {
     SetShown(Child(transform.get(), "TipsRoot"), false);
     SetShown(Child(transform.get(), "TipsTextRoot"), false);
     if (platform::SceneObject* scroll = Child(transform.get(), "ScrollRect")) m_scrollHeight = scroll->transform().sizeDelta().y;
+    m_timeText = GetChildComponent<platform::Text>("TimeText");
     BuildRows();
 }
 
@@ -222,7 +223,7 @@ void UIBattlePass::OnHideOver() {
 }
 
 void UIBattlePass::OnUpdate() {
-    platform::Text* time = GetChildComponent<platform::Text>("TimeText");
+    platform::Text* time = m_timeText.get();
     if (!time) return;
     std::string left = pass::DeltaTime();
     if (left != time->text()) time->setText(std::move(left));

@@ -7,6 +7,7 @@
 #include "events/UIBattlePassRewardObj.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
 #include "player/CommonRewards.h"
 #include "ui/windows/UIWindow.h"
 
@@ -70,6 +71,8 @@ protected:
     void OnBackKey() override;
 
 private:
+    platform::Ref<platform::Text> m_timeText;
+
     void BuildRows();
     // Shows the tip root `root` over `trans`, on the corner that fits the cell, and returns the
     // corner's "Root".
