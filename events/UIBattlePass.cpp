@@ -9,7 +9,6 @@
 #include "events/UIBattlePassInfo.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
-#include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/services/GameAudioManager.h"
 #include "framework/services/GameDebug.h"
@@ -37,31 +36,25 @@ constexpr float kTipRefresh = 0.05f;
 constexpr float kTipMiddle = 50.0f;
 
 // What the window reads from the pass and asks of it, in one place.
-// Not there yet: the pass's experience, its values before the last gain, its week id and the
-// claim with its grant (AcceptReward); until the pass has them the experience reads 0, the
-// values before the gain are the current ones, the id is -1 and a claim grants nothing.
 namespace pass {
 
-BattlePassManager* Get() { return BattlePassManager::instance; }
-int Level() { return Get() ? std::max(1, Get()->CurrentData.level) : 1; }
-int Exp() { return 0; }
-int TmpLevel() { return Level(); }
-int TmpExp() { return Exp(); }
+BattlePassManager* Get() { return BattlePassManager::Instance; }
+int Level() { return Get() ? Get()->CurrentData.level : 1; }
+int Exp() { return Get() ? Get()->CurrentData.exp : 0; }
+int TmpLevel() { return Get() ? Get()->tmp_level : 1; }
+int TmpExp() { return Get() ? Get()->tmp_exp : 0; }
 bool Paid() { return Get() && Get()->CurrentData.paid; }
 bool FinishPass() { return Get() && Get()->FinishPass(); }
-int CurrentID() { return -1; }
+int CurrentID() { return Get() ? Get()->GetCurrentID() : -1; }
 // The experience that leaves level `lv`; 0 from the last level on.
-int Need(int lv) { return Get() && lv < UIBattlePass::kLevels ? Get()->GetNextLevelExp(lv) : 0; }
+int Need(int lv) { return Get() && lv >= 1 ? Get()->GetNextLevelExp(lv) : 0; }
 CommonRewards Reward(int lv, bool free) { return Get() ? Get()->GetRewardByLv(lv, free) : CommonRewards{}; }
 bool CanCollect(int lv, bool free, bool exceptPaid) { return Get() && Get()->CurrentData.IsCanCollectReward(lv, free, exceptPaid); }
-bool Collected(int lv, bool free) {
-    if (!Get()) return false;
-    const auto& taken = free ? Get()->CurrentData.claimedFree : Get()->CurrentData.claimedPaid;
-    return taken.count(lv) != 0;
+bool Collected(int lv, bool free) { return Get() && Get()->CurrentData.IsCollectedReward(lv, free); }
+std::optional<CommonRewards> Accept(int lv, bool free) { return Get() ? Get()->AcceptReward(lv, free) : std::nullopt; }
+void OnPopTipWindow() {
+    if (Get()) Get()->OnPopTipWindow();
 }
-std::optional<CommonRewards> Accept(int /*lv*/, bool /*free*/) { return std::nullopt; }
-// The week's intro pop-up counts as shown.
-void OnPopTipWindow() { DB::SetInt("BattlePass_PopTip", 1); }
 std::string DeltaTime() { return Get() ? Get()->GetDeltaTime(false) : std::string(); }
 void ClearLastAddExp() {
     if (Get()) Get()->lastAddExp = 0;

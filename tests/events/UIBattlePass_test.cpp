@@ -12,14 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "ads_analytics/QuilloraPlugin.h"
 #include "events/BattlePassManager.h"
 #include "events/UIBattlePassEnd.h"
 #include "events/UIBattlePassInfo.h"
-#include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "player/GameRewardManager.h"
+#include "player/GameUserItemManager.h"
+#include "player/LocalUser.h"
+#include "tests/framework/AppTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 
 namespace tovanest {
@@ -40,24 +44,37 @@ CommonRewards Box(int items) {
 class UIBattlePassWindow : public WindowWorld {
 protected:
     UIBattlePassWindow() {
+        testing::StartApp(host);
+        QuilloraPlugin::RuntimeInit();
+        LocalUser::Current() = LocalUser{};
+        items = std::make_unique<GameUserItemManager>();
+        rewards = std::make_unique<GameRewardManager>();
         pass = std::make_unique<BattlePassManager>();
         pass->m_isActive = true;
-        pass->CurrentData.level = 1;
-        pass->m_nextLevelExp = 10;
+        pass->CurrentData = BattlePassData{};
+        // 10 experience leaves every level.
+        pass->ExpConfigs.expConfigs = {{0, {{UIBattlePass::kLevels + 1, 10}}}};
+        pass->Config = BattlePassConfig{};
         SetTracks(Plain(10), Plain(20));
         UIBattlePass::openTicket = [this] { ++ticketOpens; };
     }
     ~UIBattlePassWindow() override {
         UIBattlePass::openTicket = nullptr;
         UIBattlePass::refreshHome = nullptr;
+        pass.reset();
+        rewards.reset();
+        items.reset();
+        QuilloraPlugin::Reset();
+        LocalUser::Current() = LocalUser{};
     }
 
-    // Every level's free and paid reward (the pass's lists are read by level).
+    // Every level's free and paid reward.
     void SetTracks(const CommonRewards& free, const CommonRewards& paid) {
-        pass->m_freeRewards.assign(UIBattlePass::kLevels + 1, free);
-        pass->m_paidRewards.assign(UIBattlePass::kLevels + 1, paid);
+        pass->Config->freeRewards.assign(UIBattlePass::kLevels, free);
+        pass->Config->paidRewards.assign(UIBattlePass::kLevels, paid);
     }
-    void SetPaid(int lv, const CommonRewards& rewards) { pass->m_paidRewards[static_cast<size_t>(lv)] = rewards; }
+    void SetPaid(int lv, const CommonRewards& rewards) { pass->Config->paidRewards[static_cast<size_t>(lv - 1)] = rewards; }
+    void Taken(int lv, BattlePassData::RewardFlow flow) { pass->CurrentData.getRewards[static_cast<size_t>(lv - 1)] = flow; }
 
     UIBattlePass& Open() {
         window = manager->Pop<UIBattlePass>();
@@ -77,8 +94,9 @@ protected:
         Click(*window, Row(lv, cell));
         Step(3, 0.15f);  // past the window's click debounce
     }
-    bool Shown(const char* name) {
-        platform::Transform* found = UIWindow::Find(name, window->transform.get());
+    // By name anywhere in the window, or by a path below its root.
+    bool Shown(std::string_view name) {
+        platform::Transform* found = name.find('/') != std::string_view::npos ? window->transform->find(name) : UIWindow::Find(name, window->transform.get());
         return found && found->gameObject().activeInHierarchy();
     }
     std::string TipText() {
@@ -97,13 +115,15 @@ protected:
         return out;
     }
 
+    std::unique_ptr<GameUserItemManager> items;
+    std::unique_ptr<GameRewardManager> rewards;
     std::unique_ptr<BattlePassManager> pass;
     UIBattlePass* window = nullptr;
     int ticketOpens = 0;
 };
 
 TEST_F(UIBattlePassWindow, OpeningUsesUpTheWeeksIntroPopUp) {
-    DB::SetInt("BattlePass_PopTip", 0);
+    pass->PopedTipWindow(false);
     ASSERT_TRUE(pass->NeedPopTipWindow());
     Open();
     EXPECT_FALSE(pass->NeedPopTipWindow()) << "the intro pop-up does not come again this week";
@@ -131,15 +151,15 @@ TEST_F(UIBattlePassWindow, ATapOnACellThatCannotBeClaimedExplainsWhy) {
         {"paid reward on an unpaid pass", 1, false, 0, 0, 1, "Paid", "UIBattlePass_RewardVip"},
         {"paid reward taken", 1, true, 0, 1, 1, "Paid", "UIBattlePass_RewardGot"},
         {"paid reward of a level not reached", 1, true, 0, 0, 3, "Paid", "UIBattlePass_RewardLowLevel"},
-        {"a claimable free reward shows no tip", 1, false, 0, 0, 1, "Free", ""},
+        {"a claimable free reward is claimed, with no tip", 1, false, 0, 0, 1, "Free", ""},
     };
     for (const TipCase& c : cases) {
         SCOPED_TRACE(c.what);
-        pass->CurrentData = {};
+        pass->CurrentData = BattlePassData{};
         pass->CurrentData.level = c.level;
         pass->CurrentData.paid = c.paid;
-        if (c.claimedFree) pass->CurrentData.claimedFree.insert(c.claimedFree);
-        if (c.claimedPaid) pass->CurrentData.claimedPaid.insert(c.claimedPaid);
+        if (c.claimedFree) Taken(c.claimedFree, BattlePassData::RewardFlow::GetFree);
+        if (c.claimedPaid) Taken(c.claimedPaid, BattlePassData::RewardFlow::GetPaid);
         Open();
         Tap(c.tapLevel, c.cell);
         if (*c.key) {
@@ -212,32 +232,64 @@ TEST_F(UIBattlePassWindow, ABoxTipLaysOutUpToFourItemsOnOneLineAndFiveAsThreeThe
 }
 
 TEST_F(UIBattlePassWindow, AWinAcrossTwoLevelsCountsTheBarThreeTimesBeforeTheRowsMove) {
-    Open();
-    platform::Transform* content = UIWindow::Find("Content", window->transform.get());
-    ASSERT_NE(content, nullptr);
-    const float rowsBefore = content->anchoredPosition().y;
-    int runsAtFinish = 0;
-    float rowsAtFinish = -1;
-    window->barRuns = 0;
-    window->PlayNumEffect(1, 4, 3, 7, [&] {
-        runsAtFinish = window->barRuns;
-        rowsAtFinish = content->anchoredPosition().y;
-    });
+    // The win took the pass from level 1 with 4 experience to level 3 with 7.
+    pass->tmp_level = 1;
+    pass->tmp_exp = 4;
+    pass->CurrentData.level = 3;
+    pass->CurrentData.exp = 7;
+    window = manager->Get<UIBattlePass>();
+    window->SetLevelUpEffect(true);
+    manager->Pop(window);
+    Step(1, 0.01f);
     auto* exp = window->GetChildComponent<platform::Text>("ExpText");
     auto* level = window->GetChildComponent<platform::Text>("LvText");
     auto* bar = window->GetChildComponent<platform::UiImage>("LvProgress");
-    Step(3, 0.2f);  // 0.6 s: the first level is full
+    platform::Transform* content = UIWindow::Find("Content", window->transform.get());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(level->text(), "1") << "the window opens on the values before the win";
+    EXPECT_EQ(exp->text(), "4/10");
+    for (int i = 0; i < 40 && window->barRuns == 0; ++i) Step(1, 0.05f);  // the show ends, the count starts
+    ASSERT_EQ(window->barRuns, 1);
+    EXPECT_TRUE(window->IsEventLocked()) << "no taps while it counts";
+    const float rowsBefore = content->anchoredPosition().y;
+    Step(11, 0.05f);  // 0.55 s: level 1 is full
     EXPECT_EQ(window->barRuns, 2);
     EXPECT_EQ(level->text(), "2");
-    Step(3, 0.2f);
+    Step(11, 0.05f);
     EXPECT_EQ(window->barRuns, 3);
     EXPECT_EQ(level->text(), "3");
-    EXPECT_EQ(runsAtFinish, 0);
-    Step(3, 0.2f);
-    EXPECT_EQ(runsAtFinish, 3) << "to the end of level 1, through level 2, then to the final experience";
-    EXPECT_FLOAT_EQ(rowsAtFinish, rowsBefore) << "the rows wait for the count";
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, rowsBefore) << "the rows wait for the count";
+    Step(11, 0.05f);
+    EXPECT_EQ(window->barRuns, 3) << "to the end of level 1, through level 2, then to the final experience";
     EXPECT_EQ(exp->text(), "7/10");
     EXPECT_NEAR(bar->fillAmount(), 0.7f, 1e-4f);
+    Step(40, 0.05f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, rowsBefore + 2 * UIBattlePass::kRowPitch) << "then the rows move two levels on";
+    EXPECT_FALSE(window->IsEventLocked());
+}
+
+TEST_F(UIBattlePassWindow, AClaimedRewardIsGrantedMarkedAndThenExplained) {
+    pass->CurrentData.level = 2;  // the list opens on level 2's row
+    const int money = LocalUser::Current().Money;
+    Open();
+    Tap(2, "Free");
+    EXPECT_EQ(LocalUser::Current().Money, money + 10);
+    EXPECT_TRUE(pass->CurrentData.IsCollectedReward(2, true));
+    EXPECT_FALSE(rewards->HasReward()) << "no reveal: the cell's picture flies instead";
+    EXPECT_FALSE(Shown("TipsTextRoot"));
+    EXPECT_TRUE(Shown("Panel/ScrollRect/Content/RewardObj1/Free/CollectedIcon"));
+    EXPECT_TRUE(Shown("Panel/ScrollRect/Content/RewardObj1/Free/MaskImg"));
+    EXPECT_FALSE(Shown("Panel/ScrollRect/Content/RewardObj1/Free/CollectBtn"));
+
+    Tap(2, "Free");
+    EXPECT_EQ(LocalUser::Current().Money, money + 10) << "once";
+    EXPECT_EQ(TipText(), LocalizationManager::GetLocalizationStr("UIBattlePass_RewardGot"));
+    Click(*window, "TipsTextRoot/TipsTextButton");
+    Step(3, 0.15f);
+
+    Tap(2, "Paid");
+    EXPECT_EQ(LocalUser::Current().Money, money + 10) << "no paid reward on an unpaid pass";
+    EXPECT_EQ(TipText(), LocalizationManager::GetLocalizationStr("UIBattlePass_RewardVip"));
 }
 
 TEST_F(UIBattlePassWindow, TheHeaderShowsTheLevelTheNeedAndTheEndOfThePass) {
