@@ -223,6 +223,9 @@ void BattlePassManager::InitUserData() {
         // before the pass is active at a home visit still finds it next time.
         return;
     }
+    // The running week's tables are kept from its first start on, so that the week's recovery
+    // finds them even when the process never starts again inside the week.
+    RefreshLocalConfig();
     CurrentData.Save();
 }
 

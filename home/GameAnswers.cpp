@@ -2,6 +2,7 @@
 
 #include "events/UISettingSail.h"
 #include "furnishing/RoomTutorials.h"
+#include "home/BattlePassHomeHooks.h"
 #include "home/BoardHooksHome.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
@@ -57,6 +58,7 @@ void GameAnswers::Fill() {
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
     HomeConsentPopUp::Fill();
+    BattlePassHomeHooks::Fill();
 }
 
 }  // namespace tovanest

@@ -56,6 +56,10 @@ public:
     void OnWatchAdsV();
     int WatchAdsVPoints = 0;
     void SaveCloudObjectPerDay();
+    // The battle pass's ticket was bought: 5 points of the kind BattlePass. Not there yet: the
+    // points' record; they are only counted.
+    void OnBuyBattlePass() { BattlePassPoints += 5; }
+    int BattlePassPoints = 0;
 };
 
 }  // namespace tovanest
