@@ -7,6 +7,7 @@
 
 #include "events/BattlePassManager.h"
 #include "events/UIBattlePassInfo.h"
+#include "events/UIBattlePassTicket.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/data/LocalizationManager.h"
@@ -225,8 +226,7 @@ void UIBattlePass::OnUpdate() {
 void UIBattlePass::OnBackKey() { ClosePop(); }
 
 void UIBattlePass::OpenTicket() {
-    if (openTicket) openTicket();
-    else GameDebug::LogError(kTag, "the ticket window cannot open");
+    if (UIWindowManager* windows = UIWindowManager::Instance) windows->PopSub<UIBattlePassTicket>();
 }
 
 // ---- the header and the rows ----

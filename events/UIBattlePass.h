@@ -23,9 +23,6 @@ public:
     static constexpr int kLevels = 30;
     static constexpr float kRowPitch = 380.0f;  // canvas units from one row to the next
 
-    // Opens the ticket window as a sub pop-up.
-    // Not there yet: the ticket window; until it is built a tap that asks for it is logged.
-    static inline std::function<void()> openTicket;
     // Refreshes the home screen's feature buttons once the window starts hiding; the home screen
     // fills it in.
     static inline std::function<void()> refreshHome;

@@ -1107,4 +1107,23 @@ TEST_F(AppRun, AWindowRunWithoutADisplaySaysSoAndExitsTwo) {
     }
 }
 
+// A player whose open stage reaches the battle pass (stage 30) wins a level in a developer run
+// with the auto-pass switch: the home it starts on opens the week's pass, the win gives the pass
+// its experience, and the stored record is the running week's with that experience in it.
+TEST_F(AppRun, AWonLevelGivesTheBattlePassItsExperience) {
+    storeFreshPref(dataDir(), "AvailabeStage", 30);
+    std::ofstream(fs::path(dataDir()) / "debug_switch.json") << R"({"AutoPass":true})";
+    const fs::path developer = m_dir / "developer.json";
+    std::ofstream(developer) << R"({"isDevelopmentBuild": true})";
+    RunResult r = run("--headless --frames 1000 --ab-group 0 --edition solvane --stage 30 --device '" + developer.string() +
+                      "' --data-dir '" + dataDir() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    const fs::path db = fs::path(dataDir()) / "prefs.sqlite";
+    EXPECT_EQ(readPref(db, "AvailabeStage"), "31") << "level 30 was won";
+    const std::string pass = readPref(db, "UserBattlePassData");
+    EXPECT_NE(pass.find("\"exp\":1,"), std::string::npos) << pass;
+    EXPECT_NE(pass.find("\"level\":1,"), std::string::npos) << pass;
+    EXPECT_EQ(readPref(db, "BPAnalytics"), "1") << "the pass was active at home";
+}
+
 }  // namespace

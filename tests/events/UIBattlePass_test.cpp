@@ -16,6 +16,7 @@
 #include "events/BattlePassManager.h"
 #include "events/UIBattlePassEnd.h"
 #include "events/UIBattlePassInfo.h"
+#include "events/UIBattlePassTicket.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/Text.h"
@@ -56,10 +57,8 @@ protected:
         pass->ExpConfigs.expConfigs = {{0, {{UIBattlePass::kLevels + 1, 10}}}};
         pass->Config = BattlePassConfig{};
         SetTracks(Plain(10), Plain(20));
-        UIBattlePass::openTicket = [this] { ++ticketOpens; };
     }
     ~UIBattlePassWindow() override {
-        UIBattlePass::openTicket = nullptr;
         UIBattlePass::refreshHome = nullptr;
         pass.reset();
         rewards.reset();
@@ -119,7 +118,15 @@ protected:
     std::unique_ptr<GameRewardManager> rewards;
     std::unique_ptr<BattlePassManager> pass;
     UIBattlePass* window = nullptr;
-    int ticketOpens = 0;
+    // The ticket windows that opened over the pass.
+    int TicketOpens() {
+        Step(2, 0.1f);
+        auto* ticket = dynamic_cast<UIBattlePassTicket*>(manager->CurrentPop());
+        if (ticket == nullptr) return 0;
+        manager->ClosePop();
+        Step(8, 0.25f);
+        return 1;
+    }
 };
 
 TEST_F(UIBattlePassWindow, OpeningUsesUpTheWeeksIntroPopUp) {
@@ -129,6 +136,8 @@ TEST_F(UIBattlePassWindow, OpeningUsesUpTheWeeksIntroPopUp) {
     EXPECT_FALSE(pass->NeedPopTipWindow()) << "the intro pop-up does not come again this week";
     EXPECT_EQ(window->rewardObjs.size(), 30u);
     Capture("pass");
+    Click(*window, "Panel/ButtonPurchase");
+    EXPECT_EQ(TicketOpens(), 1) << "the purchase button sells the ticket";
     EXPECT_TRUE(Shown("ButtonPurchase"));
     EXPECT_FALSE(Shown("Purchased"));
 }
@@ -184,7 +193,6 @@ TEST_F(UIBattlePassWindow, ATapOnACellThatCannotBeClaimedExplainsWhy) {
         manager->ClosePop();
         Step(8, 0.25f);
     }
-    EXPECT_EQ(ticketOpens, 0);
 }
 
 TEST_F(UIBattlePassWindow, APaidGiftBoxAtLevelOneSellsTheTicketOnAnUnpaidPass) {
@@ -192,12 +200,12 @@ TEST_F(UIBattlePassWindow, APaidGiftBoxAtLevelOneSellsTheTicketOnAnUnpaidPass) {
     SetPaid(2, Box(3));
     Open();
     Tap(1, "Paid");
-    EXPECT_EQ(ticketOpens, 1) << "the ticket window opens";
     EXPECT_FALSE(Shown("TipsRoot"));
     EXPECT_FALSE(Shown("TipsTextRoot"));
+    EXPECT_EQ(TicketOpens(), 1) << "the ticket window opens";
 
     Tap(2, "Paid");
-    EXPECT_EQ(ticketOpens, 1) << "a box at another level shows what it holds";
+    EXPECT_EQ(TicketOpens(), 0) << "a box at another level shows what it holds";
     EXPECT_TRUE(Shown("TipsRoot"));
     EXPECT_EQ(Line("ItemsRoot_OneLine", "LineOne"), "R+R+R");
     Capture("pass_box_tip");
@@ -206,7 +214,7 @@ TEST_F(UIBattlePassWindow, APaidGiftBoxAtLevelOneSellsTheTicketOnAnUnpaidPass) {
     Click(*window, "TipsRoot/TipsButton");
     Step(3, 0.15f);
     Tap(1, "Paid");
-    EXPECT_EQ(ticketOpens, 1) << "a paid pass has its ticket";
+    EXPECT_EQ(TicketOpens(), 0) << "a paid pass has its ticket";
 }
 
 TEST_F(UIBattlePassWindow, ABoxTipLaysOutUpToFourItemsOnOneLineAndFiveAsThreeThenTwo) {
