@@ -111,10 +111,12 @@ BattlePassManager::BattlePassManager() {
     LevelListeners::passGameWin = [] {
         if (Instance != nullptr && Instance->m_isActive && !Instance->FinishPass()) Instance->OnGameWin();
     };
+    HeartManager::battlePassHeartAdd = [] { return Instance != nullptr && Instance->IsPaidUser() ? 3 : 0; };
     PurchaseListeners::battlePassSupplement = [](const PurchaseOrder&) {
         if (Instance == nullptr) return;
         Instance->InitData();
         Instance->CurrentData.GetVip();
+        HeartManager::RefreshMaxHeart();
     };
 }
 
@@ -126,6 +128,7 @@ BattlePassManager::~BattlePassManager() {
     LevelEvents::passNextLevelExp = nullptr;
     LevelListeners::passGameWin = nullptr;
     PurchaseListeners::battlePassSupplement = nullptr;
+    HeartManager::battlePassHeartAdd = nullptr;
 }
 
 void BattlePassManager::InitData() {

@@ -14,7 +14,9 @@
 #include "board/TGameFlow.h"
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
+#include "events/BattlePassManager.h"
 #include "events/ChampionLeagueManager.h"
+#include "events/UIBattlePass.h"
 #include "framework/app/App.h"
 #include "framework/services/ClipboardHelper.h"
 #include "framework/data/DB.h"
@@ -40,6 +42,7 @@
 #include "platform/services/AppServices.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "ui/windows/UIWindowManager.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -214,6 +217,20 @@ void UIDevelop::OnCreate() {
     bind("ButtonBattlePassLT", [this] {
         if (DebugSwitch* debug = DebugSwitch::Instance.get()) debug->debugLT = ParseInt(InputText("InputBattlePassLT"), 0);
         Close();
+    });
+    // The battle pass: its level set by hand (the pass window plays its level-up at its next
+    // opening), or back to level 1 without experience.
+    bind("ButtonAddBattlePassExp", [this] {
+        if (BattlePassManager* pass = BattlePassManager::Instance) {
+            pass->DevAddLevel(ParseInt(InputText("InputBattlePassNum"), pass->CurrentData.level));
+            if (UIWindowManager* windows = UIWindowManager::Instance) {
+                if (UIBattlePass* window = windows->Get<UIBattlePass>()) window->m_needPlayEffect = true;
+            }
+        }
+        Close();
+    });
+    bind("ButtonClearBattlePass", [] {
+        if (BattlePassManager* pass = BattlePassManager::Instance) pass->DevClearExp();
     });
     bind("ButtonAutoStart", [this] { Close(); });
     bind("ButtonTest", [] { HomeWindows::Pop<UIDailyReward>(); });

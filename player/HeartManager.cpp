@@ -52,7 +52,8 @@ void HeartManager::StartNextHeart(int seconds) {
 // MaxHeart and the subscription's share.
 void HeartManager::CalcMaxHeart() {
     const SettingValues* settings = SettingParts::Get<SettingValues>();
-    MaxHeartCount = (settings ? settings->MaxHeart : kDefaultMaxHeart) + (subscribedHeartAdd ? subscribedHeartAdd() : 0);
+    MaxHeartCount = (settings ? settings->MaxHeart : kDefaultMaxHeart) + (subscribedHeartAdd ? subscribedHeartAdd() : 0) +
+                    (battlePassHeartAdd ? battlePassHeartAdd() : 0);
 }
 
 void HeartManager::LoadHeart() {

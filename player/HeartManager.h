@@ -30,12 +30,14 @@ public:
     // At start-up, after the countdowns have loaded: the maximum, the interval (remote flag
     // "HeartRecoverCD", default the settings' GetHeartInterval) and the count from the countdowns.
     static void LoadHeart();
-    // MaxHeartCount: the settings' MaxHeart, plus the subscription's share while it runs; changes
-    // neither the count nor the countdowns.
+    // MaxHeartCount: the settings' MaxHeart, plus the subscription's share while it runs and the
+    // bought battle pass's; changes neither the count nor the countdowns.
     static void CalcMaxHeart();
     static void RefreshMaxHeart() { CalcMaxHeart(); }
     // The capacity the subscription adds while it runs (none: 0); the shop fills it in.
     static inline int (*subscribedHeartAdd)() = nullptr;
+    // The hearts a bought battle pass adds to the maximum (3), filled in by the pass.
+    static inline int (*battlePassHeartAdd)() = nullptr;
     // Changes the count by `count` (negative takes; never below 0, may exceed the maximum),
     // restarts or removes the refill countdowns, raises "ON_HEART_CHANGE" when `refresh`,
     // reports the change and stores "HeartCount".

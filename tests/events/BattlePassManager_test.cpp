@@ -289,6 +289,7 @@ TEST_F(BattlePassTest, BuyingTheTicketOpensThePaidTrackAndGrantsLevelOnesPaidRew
     EXPECT_TRUE(pass.CurrentData.IsCanCollectReward(3, false, false));
     EXPECT_TRUE(Stored().paid);
     EXPECT_EQ(Progress("Buy"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(HeartManager::MaxHeartCount, values.MaxHeart + 3) << "a bought pass holds 3 more hearts";
 }
 
 TEST_F(BattlePassTest, ACancelledTicketChangesNothing) {

@@ -23,6 +23,8 @@
 #include "cloud/CloudInitializing.h"
 #include "cloud/CloudLoginManager.h"
 #include "cloud/CloudLoginManagerCalls.h"
+#include "events/BattlePassManager.h"
+#include "events/UIBattlePass.h"
 #include "framework/app/RemoteServerType.h"
 #include "events/ChampionLeagueManager.h"
 #include "framework/app/App.h"
@@ -265,6 +267,30 @@ TEST_F(DeveloperPanelTest, TheClearButtonsEmptyACurrencyAndItsStoredValue) {
         EXPECT_EQ(sent, std::vector<std::string>{c.event});
         Step(6);
     }
+}
+
+TEST_F(DeveloperPanelTest, TheBattlePassControlsSetAndClearThePassLevel) {
+    BattlePassManager pass;
+    struct Case {
+        const char* typed;
+        int level;
+    };
+    for (const Case& c : {Case{"7", 7}, Case{"45", 30}}) {
+        SCOPED_TRACE(c.typed);
+        UIDevelop* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        Type(*panel, "InputBattlePassNum", c.typed);
+        Press(*panel, "ButtonAddBattlePassExp");
+        EXPECT_EQ(pass.CurrentData.level, c.level);
+        EXPECT_TRUE(pass.LevelUp);
+        EXPECT_TRUE(manager->Get<UIBattlePass>()->m_needPlayEffect) << "the window plays the level-up next time";
+        Step(6);
+    }
+    UIDevelop* panel = Open();
+    Press(*panel, "ButtonClearBattlePass");
+    EXPECT_EQ(pass.CurrentData.level, 1);
+    EXPECT_NE(DB::GetString("UserBattlePassData").find("\"level\":1,"), std::string::npos);
+    Step(6);
 }
 
 TEST_F(DeveloperPanelTest, TheEndlessTogglesMirrorTheSwitchOnShowingAndOnlyAChangeSwitchesIt) {
