@@ -32,6 +32,7 @@
 #include "player/HeartManager.h"
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
+#include "player/StoredBooking.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/PurchaseManager.h"
 #include "ui/windows/UIMessageBox.h"
@@ -322,8 +323,11 @@ std::optional<CommonRewards> BattlePassManager::AcceptReward(int lv, bool free) 
     const CommonRewards* rewards = Config ? Config->InvokeReward(lv, free) : nullptr;
     if (rewards == nullptr) return std::nullopt;
     const CommonRewards taken = *rewards;
-    CurrentData.SetCollectData(lv, free);
-    for (const CommonReward& reward : taken.commonReward) reward.Accept(free ? "BattlePass" : "BattlePass_VIP");
+    // The claim mark and the goods are one booking: a stop in between keeps neither.
+    StoredBooking::Run("The battle pass reward of level " + std::to_string(lv), [&] {
+        CurrentData.SetCollectData(lv, free);
+        for (const CommonReward& reward : taken.commonReward) reward.Accept(free ? "BattlePass" : "BattlePass_VIP");
+    });
     return taken;
 }
 
@@ -386,25 +390,28 @@ void BattlePassManager::TryGetLosedReward() {
     if (!needGetReward || !m_isActive) return;
     needGetReward = false;
     const std::optional<BattlePassConfig> config = GetLocalConfig();
-    if (config && OldData) {
-        const BattlePassData& old = *OldData;
-        for (int i = 1; i <= kMaxLevel; ++i) {
-            const BattlePassData::RewardFlow flow = old.FlowOf(i);
-            const bool noPaid = flow == BattlePassData::RewardFlow::GetNone || flow == BattlePassData::RewardFlow::GetFree;
-            const bool noFree = flow == BattlePassData::RewardFlow::GetNone || flow == BattlePassData::RewardFlow::GetPaid;
-            if (old.paid && noPaid && old.level >= i && static_cast<int>(config->paidRewards.size()) >= i) {
-                for (const CommonReward& reward : config->paidRewards[static_cast<size_t>(i - 1)].commonReward) reward.Accept("BattlePass_VIP");
+    // The ended week's goods and the new week's record replacing it in storage are one booking:
+    // a stop in between grants nothing, and the next start recovers the week again.
+    StoredBooking::Run("The battle pass recovery of week " + std::to_string(OldData ? OldData->id : -1), [&] {
+        if (config && OldData) {
+            const BattlePassData& old = *OldData;
+            for (int i = 1; i <= kMaxLevel; ++i) {
+                const BattlePassData::RewardFlow flow = old.FlowOf(i);
+                const bool noPaid = flow == BattlePassData::RewardFlow::GetNone || flow == BattlePassData::RewardFlow::GetFree;
+                const bool noFree = flow == BattlePassData::RewardFlow::GetNone || flow == BattlePassData::RewardFlow::GetPaid;
+                if (old.paid && noPaid && old.level >= i && static_cast<int>(config->paidRewards.size()) >= i) {
+                    for (const CommonReward& reward : config->paidRewards[static_cast<size_t>(i - 1)].commonReward) reward.Accept("BattlePass_VIP");
+                }
+                if (noFree && old.level >= i && static_cast<int>(config->freeRewards.size()) >= i) {
+                    for (const CommonReward& reward : config->freeRewards[static_cast<size_t>(i - 1)].commonReward) reward.Accept("BattlePass");
+                }
             }
-            if (noFree && old.level >= i && static_cast<int>(config->freeRewards.size()) >= i) {
-                for (const CommonReward& reward : config->freeRewards[static_cast<size_t>(i - 1)].commonReward) reward.Accept("BattlePass");
-            }
+            GameRewardManager* rewards = GameRewardManager::Instance;
+            if (rewards != nullptr && rewards->HasReward() && BattlePassHooks::addEndPop) BattlePassHooks::addEndPop();
         }
-        GameRewardManager* rewards = GameRewardManager::Instance;
-        if (rewards != nullptr && rewards->HasReward() && BattlePassHooks::addEndPop) BattlePassHooks::addEndPop();
-    }
-    RefreshLocalConfig();
-    // The ended week is settled: the running week's record replaces it in storage.
-    CurrentData.Save();
+        RefreshLocalConfig();
+        CurrentData.Save();
+    });
 }
 
 std::optional<BattlePassConfig> BattlePassManager::GetLocalConfig() const {
