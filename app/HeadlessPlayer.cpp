@@ -25,6 +25,8 @@
 #include "home/HudManager.h"
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
+#include "events/UIBattlePass.h"
+#include "events/UIBattlePassEnd.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIPiggyBank.h"
@@ -753,6 +755,9 @@ bool PressBuildWhenDotShows() {
     const platform::SceneObject* dot = HudManager::m_canBuildRedDot.get();
     if (!Furnishes() || dot == nullptr || !dot->activeInHierarchy() || !HudScreenTakesTaps()) return false;
     if (!Gone<UILoading>()) return false;  // the loading screen still covers the home screen
+    // So do the battle pass until it has hidden, and any home pop-up that is up or coming.
+    if (!Gone<UIBattlePass>() || !Gone<UIPiggyBank>() || MapPopManager::NeedPopWindow()) return false;
+    if (UIWindowManager::Instance != nullptr && UIWindowManager::Instance->CurrentPop() != nullptr) return false;
     const LocalUser& user = LocalUser::Current();
     const BuildPress press{s_stateChanges, user.Coins, user.AvailableRoomIndex};
     if (press == s_lastBuildPress) return false;
@@ -1104,6 +1109,7 @@ void GoOnToTheNextLevel(const MapState& home) {
     if (PiggyBankManager* piggy = PiggyBankManager::Instance; piggy && (piggy->NeedPopTipWindow() || piggy->NeedPopFullTipWindow())) return;
     // The piggy bank's window covers the screen until it has hidden to the end.
     if (!Gone<UIPiggyBank>() || !Gone<UIPiggyBuy>() || !Gone<UIPiggyUpgrade>() || !Gone<UINewItem>() || !Gone<UISubscription>()) return;
+    if (!Gone<UIBattlePass>() || !Gone<UIBattlePassEnd>()) return;
     if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
     // The shop page: its daily gift and a diamond pack (see VisitTheShop).
     if (VisitTheShop()) return;

@@ -1,22 +1,23 @@
 #include "home/BattlePassHomeHooks.h"
 
 #include "events/BattlePassHooks.h"
+#include "events/UIBattlePassEnd.h"
 #include "framework/app/App.h"
 #include "home/DebugSwitch.h"
 #include "home/GameState.h"
 #include "home/MapPopManager.h"
-#include "player/GameRewardManager.h"
+#include "framework/app/State.h"
+#include "ui/windows/UIWindowManager.h"
 #include "social/AchievementPointManager.h"
 
 namespace tovanest {
 
 namespace {
 
-// The end pop-up: the rewards of the ended week in the reveal window, without flights to the
-// home screen. Not there yet: the end window UIBattlePassEnd in front of the reveal; the reveal
-// opens at once.
+// The end pop-up: the end window, whose button shows the ended week's rewards in the reveal
+// window without flights to the home screen.
 void PopBattlePassEnd() {
-    if (GameRewardManager* rewards = GameRewardManager::Instance) rewards->DisableFly().Show(GameRewardManager::WindowMode::Pop);
+    if (State* state = App::Instance ? App::Instance->CurentState() : nullptr) state->UI.Pop<UIBattlePassEnd>();
 }
 
 }  // namespace

@@ -384,6 +384,7 @@ void HudManager::MainBoardInitLeft() {
     PreloadFlyIcon(battlePassFlyIcon.get());
 
     AddClickEvent(buttonBattlePass.get(), [] { PopWindow<UIBattlePass>(); });
+    UIBattlePass::refreshHome = [] { RefreshData(); };
     AddClickEvent(buttonSevenDay.get(), [] { PopWindow<UISevenDayReward>(); });
     AddClickEvent(buttonBeginnerGift.get(), [] { OpenBeginnerAdsGift(); });
     AddClickEvent(buttonBeginnerMoneyGift.get(), [] { PopWindow<UIBeginnerMoneyGift>(); });

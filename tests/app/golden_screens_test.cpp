@@ -132,6 +132,15 @@ const std::vector<Road>& Roads() {
          {{"shop", "Headless: claims the shop's daily gift", 1, -1}},
          R"({"products": [{"id": "tovanest.gems.80", "currency": "USD", "price": 0.99, "priceText": "$0.99"}],
              "init": "success", "answer": "paid"})"},
+        // A player who reaches the battle pass's open level (level 30, won by the auto-pass
+        // switch): the pass window of the week's intro pop-up, before the player closes it.
+        {"BattlePass",
+         2400,
+         true,
+         R"({"AutoPass":true})",
+         -1,
+         30,
+         {{"battle_pass", "Touch: taps UI/PopUp/UIBattlePass(Clone)/Panel/ButtonClose", 1, -1}}},
     };
     return roads;
 }

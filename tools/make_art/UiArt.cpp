@@ -581,6 +581,18 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         }
         return true;
     }
+    // The battle pass's level badge: a round shield, gold once the level is reached, grey before.
+    if (n == "a_pass_level_bg1" || n == "a_pass_level_bg2") {
+        const bool reached = n == "a_pass_level_bg1";
+        const Rgb face = reached ? Palette::Gold : Palette::Grey;
+        p.Circle(s / 2, s / 2, s * 0.44);
+        p.Paint(Palette::Shade(face, -0.25));
+        p.Circle(s / 2, s * 0.47, s * 0.36);
+        p.Paint(face);
+        p.Circle(s / 2, s * 0.47, s * 0.3);
+        p.StrokeOnly(Palette::Shine, p.Outline() * 0.6, 0.45);
+        return true;
+    }
     if (n == "icon_hand" || n == "ftue_finger") return Finger(p), true;
     if (n == "icon_sail") { p.Polygon({{s * 0.5, s * 0.1}, {s * 0.5, s * 0.66}, {s * 0.16, s * 0.66}}); p.Paint(Palette::Snow); p.Polygon({{s * 0.14, s * 0.72}, {s * 0.86, s * 0.72}, {s * 0.7, s * 0.88}, {s * 0.3, s * 0.88}}); p.Paint(Palette::Wood); return true; }
     if (n == "icon_energy") { p.Polygon({{s * 0.56, s * 0.08}, {s * 0.22, s * 0.56}, {s * 0.48, s * 0.56}, {s * 0.42, s * 0.92}, {s * 0.78, s * 0.42}, {s * 0.52, s * 0.42}}); p.Paint(Palette::Gold); return true; }
