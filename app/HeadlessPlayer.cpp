@@ -25,8 +25,10 @@
 #include "home/HudManager.h"
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
+#include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseManager.h"
+#include "shop/UIBeginnerMoneyGift.h"
 #include "shop/UIPiggyBank.h"
 #include "shop/UIPiggyBuy.h"
 #include "shop/UIPiggyUpgrade.h"
@@ -599,6 +601,29 @@ bool AnswerSubscription() {
     return true;
 }
 
+// The beginner money gift's window: with a store that has initialised and sells the current
+// offer's product (a developer build's scripted billing), the finger buys the offer with the
+// window's buy button; otherwise the window is closed like any home pop-up.
+bool BeginnerMoneyGiftToBuy() {
+    const BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance;
+    PurchaseInterface* store = PurchaseManager::purchaseApi.get();
+    if (gift == nullptr || !gift->IsActive() || gift->IsBuying() || store == nullptr ||
+        store->GetInitState() != PurchaseInterface::PurchaseApiState::InitSuccess ||
+        PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) {
+        return false;
+    }
+    const PurchaseSetting::PurchaseItem* product = PurchaseSetting::Instance().GetPurchaseItem(gift->GetCurReward().purchaseCode);
+    return product != nullptr && !store->GetPurchasePrice(product->purchaseId).empty();
+}
+
+bool AnswerBeginnerMoneyGift() {
+    if (!BeginnerMoneyGiftToBuy()) return false;
+    UIBeginnerMoneyGift* offer = OpenWindow<UIBeginnerMoneyGift>();
+    if (offer == nullptr) return false;
+    if (PressChild(*offer, "Button_Money")) platform::Log::info("Headless: buys the beginner money gift");
+    return true;
+}
+
 // The developer's screenshot series ("TakePicture" of the developer file): back home from a level
 // the Q key opens the developer panel, where the finger shows the take-picture board, types the
 // first and last stage and starts the series; the series' finished box is answered on the level.
@@ -986,7 +1011,7 @@ void GoOnToTheNextLevel(const MapState& home) {
         return;
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
-        AnswerSubscription() || AnswerDeveloperPanel()) {
+        AnswerSubscription() || AnswerBeginnerMoneyGift() || AnswerDeveloperPanel()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;

@@ -15,6 +15,8 @@
 #include "home/HudManager.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/SubscribeManager.h"
+#include "shop/UIBeginnerAdsGift.h"
+#include "shop/UIBeginnerMoneyGift.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/UIShop.h"
 #include "social/UIGetMoreHeart.h"
@@ -54,6 +56,9 @@ void GameAnswers::Fill() {
     };
     PiggyBankManager::refreshHud = [] { HudManager::RefreshData(); };
     SubscribeManager::refreshHud = [] { HudManager::RefreshSubscription(); };
+    // The beginner gifts' windows: the ads gift's button after an ad, the offer's after a purchase.
+    UIBeginnerAdsGift::refreshHud = [] { HudManager::RefreshBeginnerAdsGiftBtn(); };
+    UIBeginnerMoneyGift::refreshHud = [] { HudManager::RefreshBeginnerMoneyGiftButton(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
     HomeConsentPopUp::Fill();

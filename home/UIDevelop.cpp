@@ -50,6 +50,8 @@
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
+#include "shop/BeginnerAdsGiftManager.h"
+#include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/SubscribeManager.h"
 #include "shop/EndlessRewardsManager.h"
@@ -274,6 +276,20 @@ void UIDevelop::OnCreate() {
     });
     bind("ButtonFullPiggy", [this] {
         if (PiggyBankManager* piggy = PiggyBankManager::Instance) piggy->DevelopFullPiggy();
+        Close();
+    });
+    // The beginner gifts: both back to a new player's (no ads watched, no offer yet), or the
+    // running offer's time up now.
+    bind("ButtonResetBeginnerGifts", [this] {
+        if (BeginnerAdsGiftManager* ads = BeginnerAdsGiftManager::instance) {
+            ads->SetCurProgress(0);
+            ads->DetectActive();
+        }
+        if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance) money->DevelopReset();
+        Close();
+    });
+    bind("ButtonEndBeginnerOffer", [this] {
+        if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance) money->DevelopRunOut();
         Close();
     });
     AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleAds"), [](bool on) {

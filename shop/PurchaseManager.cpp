@@ -17,6 +17,7 @@
 #include "player/GameUserItemManager.h"
 #include "player/StoredBooking.h"
 #include "shop/PiggyBankConfig.h"
+#include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/PurchaseManagerCalls.h"
@@ -358,10 +359,15 @@ std::vector<CommonReward> PurchaseManager::RebuildGives(const PurchaseOrder& ord
         case OrderType::BattlePass: return {};
         case OrderType::VolatileGift:
         case OrderType::EndlessReward:
-        case OrderType::BeginnerGift:
-            // Not there yet: the tables of the timed gifts, the endless chain and the beginner
-            // gifts; until their features rebuild these goods, the order's own goods are kept.
+            // Not there yet: the tables of the timed gifts and the endless chain; until their
+            // features rebuild these goods, the order's own goods are kept.
             return order.gives;
+        case OrderType::BeginnerGift:
+            // The beginner offer that sells this product; none when no offer does.
+            for (const BeginnerGiftRewardsSettingData::RewardItem& offer : BeginnerGiftRewardsSettingData::Instance().purchaseData) {
+                if (offer.purchaseCode == product->code) return offer.rewards;
+            }
+            return {};
     }
     return {};
 }
@@ -401,10 +407,13 @@ void PurchaseManager::DeliverSupplement(const PurchaseOrder& order) {
             if (PiggyBankManager::Instance) PiggyBankManager::Instance->OnBuySuccess();
             Grant(order.gives, "PiggyBank_" + order.title);
             break;
-        // Not there yet: the endless chain's and the beginner gift's own supplement (their managers
-        // moving on past the paid offer); until they come only the goods are paid.
-        case OrderType::EndlessReward:
-        case OrderType::BeginnerGift: Grant(order.gives, order.purchaseSource); break;
+        // Not there yet: the endless chain's own supplement (its manager moving on past the paid
+        // step); until it comes only the goods are paid.
+        case OrderType::EndlessReward: Grant(order.gives, order.purchaseSource); break;
+        case OrderType::BeginnerGift:
+            if (BeginnerMoneyGiftManager::Instance) BeginnerMoneyGiftManager::Instance->Supplement(order);
+            Grant(order.gives, order.purchaseSource);
+            break;
     }
 }
 

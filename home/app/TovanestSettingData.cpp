@@ -35,6 +35,10 @@ const PartRow kParts[] = {
     {typeid(RoomOrderConfig), [](TovanestSettingData& s) { return PartOf(s.roomOrderConfig); }},
     {typeid(GameWinLittleGameConfig), [](TovanestSettingData& s) { return PartOf(s.gameWinLittleGameConfig); }},
     {typeid(RetryAdsRewardConfig), [](TovanestSettingData& s) { return PartOf(s.retryAdsRewardConfig); }},
+    // The beginner gifts: the money gift's offers, and the ads gift's bundle (the one reward
+    // bundle of the settings the folders below read by its type).
+    {typeid(BeginnerGiftRewardsSettingData), [](TovanestSettingData& s) { return PartOf(s.beginnerGiftRewardsSettingData); }},
+    {typeid(CommonRewards), [](TovanestSettingData& s) { return PartOf(s.beginnerAdsGiftConfig); }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.
