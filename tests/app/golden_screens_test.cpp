@@ -104,6 +104,15 @@ const std::vector<Road>& Roads() {
          {{"subscription", "Headless: buys the VIP subscription", 1, -1}},
          R"({"products": [{"id": "tovanest.vip.week", "currency": "USD", "price": 2.99, "priceText": "$2.99"}],
              "init": "success", "answer": "paid"})"},
+        // A player past the beginner money gift's open stage (level 7, won by the auto-pass
+        // switch): the starter offer's pop-up on the way home, before the player closes it.
+        {"BeginnerMoneyGift",
+         2500,
+         true,
+         R"({"AutoPass":true})",
+         -1,
+         7,
+         {{"beginner_money_gift", "Touch: taps UI/PopUp/UIBeginnerMoneyGift(Clone)/Panel/ButtonClose", 1, -1}}},
     };
     return roads;
 }

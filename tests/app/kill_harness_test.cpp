@@ -392,6 +392,11 @@ const std::vector<PurchaseRoad>& PurchaseRoads() {
         {"Vip", "tovanest.vip.week", 3700, 2500, 16, "Headless: buys the VIP subscription", nullptr, R"({"AutoPass":true})",
          [](const Stored& stored) { return Int(stored, "Subscription_tovanest.vip.week").value_or(0) == 1; }, "the subscription held",
          true},
+        // The beginner money gift opens at stage 6: level 7 is opened directly and won by the
+        // auto-pass switch, and its first offer is bought from the pop-up on the way home.
+        {"BeginnerMoneyGift", "tovanest.starter.1", 3000, 2500, 7, "Headless: buys the beginner money gift", nullptr,
+         R"({"AutoPass":true})", [](const Stored& stored) { return Int(stored, "BeginnerMoneyGift_GiftIndex").value_or(-1) == 1; },
+         "the next offer on sale"},
     };
     return roads;
 }
