@@ -40,11 +40,14 @@ const BeginnerGiftRewardsSettingData& BeginnerGiftRewardsSettingData::Instance()
 }
 
 BeginnerMoneyGiftManager::BeginnerMoneyGiftManager() {
+    // A list that holds some offers but not all three is a settings error; an edition without
+    // offers has no money gift.
     const BeginnerGiftRewardsSettingData& settings = BeginnerGiftRewardsSettingData::Instance();
-    if (!settings.HasAllOffers()) {
+    if (settings.purchaseData.empty()) {
+        GameDebug::Log(kTag, "beginnerGiftRewardsSettingData holds no offers; the beginner money gift stays closed");
+    } else if (!settings.HasAllOffers()) {
         GameDebug::LogError(kTag, "beginnerGiftRewardsSettingData holds " + std::to_string(settings.purchaseData.size()) +
                                       " offers of the 3 the chain needs; the beginner money gift stays closed");
-        m_loggedShortList = true;
     }
 }
 
@@ -56,13 +59,7 @@ void BeginnerMoneyGiftManager::DetectActive() {
     const BeginnerGiftRewardsSettingData& settings = BeginnerGiftRewardsSettingData::Instance();
     if (switches == nullptr || !switches->BeginnerMoneyGift.IsActive()) return;
     if (LocalUser::Current().AvailabeStage < settings.openLevel || IsOveraging()) return;
-    if (!settings.HasAllOffers()) {
-        if (!std::exchange(m_loggedShortList, true)) {
-            GameDebug::LogError(kTag, "beginnerGiftRewardsSettingData holds " + std::to_string(settings.purchaseData.size()) +
-                                          " offers of the 3 the chain needs; the beginner money gift stays closed");
-        }
-        return;
-    }
+    if (!settings.HasAllOffers()) return;  // refused, and logged, when the manager was made
     if (CurGiftIndex() == -1) {
         SetCurGiftIndex(0);
         DB::SetInt(kFirstOpenKey, 1);

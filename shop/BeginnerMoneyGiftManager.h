@@ -94,8 +94,6 @@ private:
 
     bool m_isBuying = false;
     bool m_isTimePop = false;
-    // The settings' refusal is logged once a run.
-    bool m_loggedShortList = false;
     platform::TimeSpan m_timeSpan;
     platform::DateTime m_endDate;
     RewardItem rewardItem;
