@@ -27,8 +27,14 @@
 #include "home/MapState.h"
 #include "events/UIBattlePass.h"
 #include "events/UIBattlePassEnd.h"
+#include "ads_analytics/AdsAdapter.h"
+#include "ads_analytics/QuilloraPlugin.h"
+#include "shop/BeginnerAdsGiftManager.h"
+#include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseManager.h"
+#include "shop/UIBeginnerAdsGift.h"
+#include "shop/UIBeginnerMoneyGift.h"
 #include "shop/UIPiggyBank.h"
 #include "shop/UIPiggyBuy.h"
 #include "shop/UIPiggyUpgrade.h"
@@ -639,6 +645,75 @@ bool AnswerSubscription() {
     return true;
 }
 
+// The beginner money gift's window: with a store that has initialised and sells the current
+// offer's product (a developer build's scripted billing), the finger buys the offer with the
+// window's buy button; otherwise the window is closed like any home pop-up.
+bool BeginnerMoneyGiftToBuy() {
+    const BeginnerMoneyGiftManager* gift = BeginnerMoneyGiftManager::Instance;
+    PurchaseInterface* store = PurchaseManager::purchaseApi.get();
+    if (gift == nullptr || !gift->IsActive() || gift->IsBuying() || store == nullptr ||
+        store->GetInitState() != PurchaseInterface::PurchaseApiState::InitSuccess ||
+        PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) {
+        return false;
+    }
+    const PurchaseSetting::PurchaseItem* product = PurchaseSetting::Instance().GetPurchaseItem(gift->GetCurReward().purchaseCode);
+    return product != nullptr && !store->GetPurchasePrice(product->purchaseId).empty();
+}
+
+bool AnswerBeginnerMoneyGift() {
+    if (!BeginnerMoneyGiftToBuy()) return false;
+    UIBeginnerMoneyGift* offer = OpenWindow<UIBeginnerMoneyGift>();
+    if (offer == nullptr) return false;
+    if (PressChild(*offer, "Button_Money")) platform::Log::info("Headless: buys the beginner money gift");
+    return true;
+}
+
+// The beginner ads gift: when its placement can show an ad now (a developer build's scripted ad
+// kit) and its window has not shown at this stage, the finger opens it from the home's gift
+// button and watches an ad with the window's ad button; a window with no ad to watch is closed
+// like any home pop-up.
+bool BeginnerAdToWatch() {
+    const BeginnerAdsGiftManager* gift = BeginnerAdsGiftManager::instance;
+    const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
+    return gift != nullptr && gift->IsActive() && ads != nullptr && ads->IsActive(BeginnerAdsGiftManager::kPlacement, false);
+}
+
+// An ad of the gift on the screen: the ads watched when it started, and the frames it has shown
+// (one that never completes is given up after kAdPatience frames).
+struct BeginnerAdWatch {
+    bool watching = false;
+    int progress = 0;
+    int frames = 0;
+};
+BeginnerAdWatch s_beginnerAd;
+constexpr int kAdPatience = 900;
+
+bool AnswerBeginnerAdsGift() {
+    UIBeginnerAdsGift* window = OpenWindow<UIBeginnerAdsGift>();
+    const BeginnerAdsGiftManager* gift = BeginnerAdsGiftManager::instance;
+    if (window == nullptr || gift == nullptr) return false;
+    if (s_beginnerAd.watching) {
+        if (gift->CurProgress() == s_beginnerAd.progress && ++s_beginnerAd.frames < kAdPatience) return true;
+        s_beginnerAd.watching = false;
+        platform::Log::info("Headless: has watched " + std::to_string(gift->CurProgress()) + " ads for the beginner ads gift");
+        return true;
+    }
+    if (!BeginnerAdToWatch()) return false;
+    if (PressChild(*window, "ButtonAds")) {
+        platform::Log::info("Headless: watches an ad for the beginner ads gift");
+        s_beginnerAd = {true, gift->CurProgress(), 0};
+    }
+    return true;
+}
+
+bool OpenBeginnerAdsGift() {
+    const BeginnerAdsGiftManager* gift = BeginnerAdsGiftManager::instance;
+    if (gift == nullptr || !gift->IsActive() || gift->PopedInStage(LocalUser::Current().AvailabeStage) || !BeginnerAdToWatch()) return false;
+    if (!Press(HudManager::buttonBeginnerGift.get())) return false;
+    platform::Log::info("Headless: taps the beginner ads gift");
+    return true;
+}
+
 // The developer's screenshot series ("TakePicture" of the developer file): back home from a level
 // the Q key opens the developer panel, where the finger shows the take-picture board, types the
 // first and last stage and starts the series; the series' finished box is answered on the level.
@@ -1083,6 +1158,7 @@ void GoOnToTheNextLevel(const MapState& home) {
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
         AnswerSubscription() || AnswerEndlessRewards() || AnswerDeveloperPanel()) {
+        AnswerSubscription() || AnswerBeginnerMoneyGift() || AnswerBeginnerAdsGift() || AnswerDeveloperPanel()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
@@ -1092,12 +1168,16 @@ void GoOnToTheNextLevel(const MapState& home) {
         platform::Log::info("Headless: opens the endless rewards");
         return;
     }
+    // The beginner gifts' windows cover the home screen until they have hidden to the end.
+    if (!Gone<UIBeginnerMoneyGift>() || !Gone<UIBeginnerAdsGift>()) return;
     if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel() || TakeTheTour(home, *windows)) return;
     // A piggy bank that can be bought is opened from its home button first (see AnswerPiggyBank).
     if (PiggyToBuy() && Press(HudManager::buttonPiggyBank.get())) {
         platform::Log::info("Headless: taps the piggy bank");
         return;
     }
+    // The beginner ads gift opens from its home button while an ad can be watched for it.
+    if (OpenBeginnerAdsGift()) return;
     // So is the VIP offer, from its home button, when its pop-up was shown before.
     if (SubscriptionToBuy() && Press(HudManager::buttonSubscription.get())) {
         platform::Log::info("Headless: taps the VIP button");
@@ -1196,6 +1276,7 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_series = Series{};
     s_lose = LoseRun{};
     s_tour = Tour{};
+    s_beginnerAd = BeginnerAdWatch{};
     s_confirm.reset();
     s_tutorial = TutorialAnswer{};
     s_endlessOpened = s_endlessTaken = false;

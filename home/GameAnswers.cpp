@@ -19,6 +19,8 @@
 #include "shop/PiggyBankManager.h"
 #include "shop/UIEndlessRewards.h"
 #include "shop/SubscribeManager.h"
+#include "shop/UIBeginnerAdsGift.h"
+#include "shop/UIBeginnerMoneyGift.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/UIShop.h"
 #include "social/UIGetMoreHeart.h"
@@ -58,6 +60,9 @@ void GameAnswers::Fill() {
     };
     PiggyBankManager::refreshHud = [] { HudManager::RefreshData(); };
     SubscribeManager::refreshHud = [] { HudManager::RefreshSubscription(); };
+    // The beginner gifts' windows: the ads gift's button after an ad, the offer's after a purchase.
+    UIBeginnerAdsGift::refreshHud = [] { HudManager::RefreshBeginnerAdsGiftBtn(); };
+    UIBeginnerMoneyGift::refreshHud = [] { HudManager::RefreshBeginnerMoneyGiftButton(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     EndlessRewardsManager::openEndless = [] { return DebugSwitch::Instance.get() != nullptr ? DebugSwitch::Instance->OpenEndless : 0; };
     EndlessRewardsManager::registerPop = [] {

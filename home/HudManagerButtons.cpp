@@ -139,7 +139,7 @@ void HudManager::RefreshBeginnerAdsGiftBtn() {
     SetShown(buttonBeginnerGift, active);
     if (!active) return;
     SetText(textBeginnerGift, Formatted("HUD_BeginnerAdsBtn", gift->GetDeltaStage() + 1));
-    for (size_t i = 0; i < beginnerGiftLock.size(); ++i) SetShown(beginnerGiftLock[i], static_cast<int>(i) >= gift->CurProgress);
+    for (size_t i = 0; i < beginnerGiftLock.size(); ++i) SetShown(beginnerGiftLock[i], static_cast<int>(i) >= gift->CurProgress());
     const bool urgent = gift->IsRedAlert();
     platform::SceneObject* flag = Child(buttonBeginnerGift, "Flag");
     platform::SceneObject* bg = Child(buttonBeginnerGift, "bg");

@@ -53,6 +53,8 @@
 #include "player/GlobalVars.h"
 #include "player/HeartManager.h"
 #include "player/LocalUser.h"
+#include "shop/BeginnerAdsGiftManager.h"
+#include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/SubscribeManager.h"
 // The shop page and its daily gift.
@@ -305,6 +307,20 @@ void UIDevelop::OnCreate() {
             gift->DetectActive();
         }
         HudManager::HudShopBoard::Refresh();
+        Close();
+    });
+    // The beginner gifts: both back to a new player's (no ads watched, no offer yet), or the
+    // running offer's time up now.
+    bind("ButtonResetBeginnerGifts", [this] {
+        if (BeginnerAdsGiftManager* ads = BeginnerAdsGiftManager::instance) {
+            ads->SetCurProgress(0);
+            ads->DetectActive();
+        }
+        if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance) money->DevelopReset();
+        Close();
+    });
+    bind("ButtonEndBeginnerOffer", [this] {
+        if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance) money->DevelopRunOut();
         Close();
     });
     AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleAds"), [](bool on) {

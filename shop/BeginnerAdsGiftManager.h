@@ -1,33 +1,54 @@
 #pragma once
 
-#include <stdexcept>
-
-#include "framework/util/Singleton.h"
+#include <string>
 
 namespace tovanest {
 
-// The beginner ads gift, made once by the start screen. Not there yet: the gift and the rule of
-// DetectActive (its switch, its stage band and the ads watched); m_isActive stays as it is set.
-class BeginnerAdsGiftManager : public Singleton<BeginnerAdsGiftManager> {
+// The beginner ads gift: open from OpenBeginnerAdsGiftLevel to CloseBeginnerAdsGiftLevel (both
+// included) of the stage reached, it hands out the settings' beginnerAdsGiftConfig bundle once the
+// player has watched three rewarded ads for it, and then never opens again. The ads watched live
+// in "BeginnerAdsProgress"; "PopedInStage" + stage marks a stage at which its window showed.
+class BeginnerAdsGiftManager {
 public:
-    // Throws "重复的单例!" when one exists.
-    BeginnerAdsGiftManager() = default;
+    static constexpr int kAdsNeeded = 3;
+    static constexpr const char* kProgressKey = "BeginnerAdsProgress";
+    static constexpr const char* kPlacement = "BeginnerAdsGift";
+
+    // The first one built becomes the instance; a later one is ignored (it never becomes it).
+    BeginnerAdsGiftManager();
+    ~BeginnerAdsGiftManager();
     BeginnerAdsGiftManager(const BeginnerAdsGiftManager&) = delete;
     BeginnerAdsGiftManager& operator=(const BeginnerAdsGiftManager&) = delete;
 
-    static inline BeginnerAdsGiftManager*& instance = s_instance;
+    static inline BeginnerAdsGiftManager* instance = nullptr;
+
+    // Active while the BeginnerAdsGift switch is on, the stage reached lies in the gift's band
+    // and fewer than three ads were watched. Run at every preload of the map.
+    void DetectActive();
+    bool IsActive() const { return m_isActive; }
+
+    int CurProgress() const;
+    void SetCurProgress(int value);
+
+    // The stages left after this one until the gift closes.
+    int GetDeltaStage() const;
+    // Past stage 11 the gift and its home button take their red, urgent look.
+    bool IsRedAlert() const;
+
+    // After each watched ad: one more counted; the third grants the bundle ("BeginnerAdsGift"),
+    // opens the reward reveal as a pop-up, ends the gift and answers true.
+    bool TrySendReward();
+
+    bool PopedInStage(int stage) const;
+    void SetPopedInStage(int stage);
+    // Active at stage 12 or at either end of the band while the window has not shown there. No
+    // flow asks it: the window opens from the home button only.
+    bool NeedPop() const;
 
     bool m_isActive = false;
-    // The stages left until the gift closes, the ads already watched for it (0 to 3), and the
-    // urgent state (the player's stage above 11). Not there yet: the gift's stage band; the values
-    // stay as they are set.
-    int GetDeltaStage() const { return m_deltaStage; }
-    int CurProgress = 0;
-    bool IsRedAlert() const { return m_redAlert; }
-    int m_deltaStage = 0;
-    bool m_redAlert = false;
 
-    void DetectActive() {}
+private:
+    static std::string PopedKey(int stage) { return "PopedInStage" + std::to_string(stage); }
 };
 
 }  // namespace tovanest

@@ -4,7 +4,8 @@
 
 namespace tovanest {
 
-// What the stand-in BeginnerMoneyGiftManager has been asked, for tests: BeginnerMoneyGiftManagerCalls::Of(&manager).
+// How often the frame loop stepped the beginner money gift, for the tests of the frame's order:
+// BeginnerMoneyGiftManagerCalls::Of(&manager).
 struct BeginnerMoneyGiftManagerCounts {
     int UpdateCount = 0;
 };

@@ -18,6 +18,7 @@
 #include "player/StoredBooking.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/PiggyBankConfig.h"
+#include "shop/BeginnerMoneyGiftManager.h"
 #include "shop/PiggyBankManager.h"
 #include "shop/PurchaseListeners.h"
 #include "shop/PurchaseManagerCalls.h"
@@ -365,10 +366,15 @@ std::vector<CommonReward> PurchaseManager::RebuildGives(const PurchaseOrder& ord
             return gift->rewards;
         }
         case OrderType::EndlessReward:
-        case OrderType::BeginnerGift:
-            // Not there yet: the tables of the endless chain and the beginner gifts; until their
-            // features rebuild these goods, the order's own goods are kept.
+            // Not there yet: the table of the endless chain; until its feature rebuilds these goods,
+            // the order's own goods are kept.
             return order.gives;
+        case OrderType::BeginnerGift:
+            // The beginner offer that sells this product; none when no offer does.
+            for (const BeginnerGiftRewardsSettingData::RewardItem& offer : BeginnerGiftRewardsSettingData::Instance().purchaseData) {
+                if (offer.purchaseCode == product->code) return offer.rewards;
+            }
+            return {};
     }
     return {};
 }
@@ -415,9 +421,10 @@ void PurchaseManager::DeliverSupplement(const PurchaseOrder& order) {
             if (EndlessRewardsManager::Instance) EndlessRewardsManager::Instance->Supplement(order);
             Grant(order.gives, order.purchaseSource);
             break;
-        // Not there yet: the beginner gift's own supplement (its manager moving on past the paid
-        // offer); until it comes only the goods are paid.
-        case OrderType::BeginnerGift: Grant(order.gives, order.purchaseSource); break;
+        case OrderType::BeginnerGift:
+            if (BeginnerMoneyGiftManager::Instance) BeginnerMoneyGiftManager::Instance->Supplement(order);
+            Grant(order.gives, order.purchaseSource);
+            break;
     }
 }
 

@@ -39,6 +39,10 @@ const PartRow kParts[] = {
     {typeid(EndlessRewardsSettingData), [](TovanestSettingData& s) { return PartOf(s.endlessRewardsSettingData); }},
     {typeid(BattlePassConfig), [](TovanestSettingData& s) -> void* { return &s.battlePassDefaultConfig; }},
     {typeid(BattlePassExpConfig), [](TovanestSettingData& s) -> void* { return &s.battlePassDefaultExpConfig; }},
+    // The beginner gifts: the money gift's offers, and the ads gift's bundle (the one reward
+    // bundle of the settings the folders below read by its type).
+    {typeid(BeginnerGiftRewardsSettingData), [](TovanestSettingData& s) { return PartOf(s.beginnerGiftRewardsSettingData); }},
+    {typeid(CommonRewards), [](TovanestSettingData& s) { return PartOf(s.beginnerAdsGiftConfig); }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.

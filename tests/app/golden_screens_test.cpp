@@ -141,6 +141,15 @@ const std::vector<Road>& Roads() {
          -1,
          30,
          {{"battle_pass", "Touch: taps UI/PopUp/UIBattlePass(Clone)/Panel/ButtonClose", 1, -1}}},
+        // A player past the beginner money gift's open stage (level 7, won by the auto-pass
+        // switch): the starter offer's pop-up on the way home, before the player closes it.
+        {"BeginnerMoneyGift",
+         2500,
+         true,
+         R"({"AutoPass":true})",
+         -1,
+         7,
+         {{"beginner_money_gift", "Touch: taps UI/PopUp/UIBeginnerMoneyGift(Clone)/Panel/ButtonClose", 1, -1}}},
     };
     return roads;
 }

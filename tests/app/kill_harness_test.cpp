@@ -401,6 +401,11 @@ const std::vector<PurchaseRoad>& PurchaseRoads() {
              return Int(stored, "RemoveAD").value_or(0) == 1 && last != stored.end() && last->second == "tovanest.gems.80";
          },
          "the pack's booking"},
+        // The beginner money gift opens at stage 6: level 7 is opened directly and won by the
+        // auto-pass switch, and its first offer is bought from the pop-up on the way home.
+        {"BeginnerMoneyGift", "tovanest.starter.1", 3000, 2500, 7, "Headless: buys the beginner money gift", nullptr,
+         R"({"AutoPass":true})", [](const Stored& stored) { return Int(stored, "BeginnerMoneyGift_GiftIndex").value_or(-1) == 1; },
+         "the next offer on sale"},
     };
     return roads;
 }

@@ -445,7 +445,7 @@ TEST_F(HomeScreen, FeatureButtonsShowWhileTheirFeatureIsActiveWithTheirState) {
 
     // Newcomer ad gift: one lock per ad still to watch.
     adsGift.m_isActive = true;
-    adsGift.CurProgress = 2;
+    adsGift.SetCurProgress(2);
     HudManager::RefreshBeginnerAdsGiftBtn();
     std::vector<bool> locks;
     for (const auto& lock : HudManager::beginnerGiftLock) locks.push_back(lock->activeSelf());

@@ -238,7 +238,7 @@ TEST_F(HomePops, EachItemOpensItsWindowWhenItsFeatureAsks) {
         // The start coins pay for the first room's pieces.
         {"PopUIBuild", [] { LocalUser::Current().AvailabeStage = 10; }, "UIBuild"},
         {"PopUIRateUs", [] { GlobalVars::m_needPopRateUsSecond = true; }, "UIRateUs"},
-        {"UIBeginnerMoneyGift", [&] { beginner.m_needPop = true; }, "UIBeginnerMoneyGift"},
+        {"UIBeginnerMoneyGift", [&] { beginner.m_isActive = true; }, "UIBeginnerMoneyGift"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.item);

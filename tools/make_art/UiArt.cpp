@@ -593,6 +593,23 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         p.StrokeOnly(Palette::Shine, p.Outline() * 0.6, 0.45);
         return true;
     }
+    // The beginner gifts: the ads gift's safe (blue, or red when urgent) with a play sign on its
+    // door, the money gift's discount badges (orange, or red for the second offer) and its heart.
+    if (n == "a_safe_ad_b" || n == "a_safe_ad_r") {
+        const Rgb body = n == "a_safe_ad_r" ? Palette::Red : Palette::Blue;
+        p.RoundRect(s * 0.12, s * 0.14, s * 0.76, s * 0.7, s * 0.08); p.Paint(body);
+        p.RoundRect(s * 0.2, s * 0.22, s * 0.6, s * 0.54, s * 0.06); p.Paint(Palette::Shade(body, -0.2));
+        p.Circle(s / 2, s * 0.49, s * 0.16); p.Paint(Palette::Snow);
+        p.Polygon({{s * 0.45, s * 0.41}, {s * 0.59, s * 0.49}, {s * 0.45, s * 0.57}}); p.Paint(body);
+        p.Rect(s * 0.2, s * 0.84, s * 0.12, s * 0.06); p.Paint(Palette::StoneDark);
+        p.Rect(s * 0.68, s * 0.84, s * 0.12, s * 0.06); p.Paint(Palette::StoneDark);
+        return true;
+    }
+    if (n == "sig_daze" || n == "sig_dazhe2") {
+        p.Star(s / 2, s / 2, s * 0.47, s * 0.38, 14); p.Paint(n == "sig_daze" ? Palette::Red : Palette::Orange);
+        return true;
+    }
+    if (n == "heart") return Heart(p, Palette::Red), true;
     if (n == "icon_hand" || n == "ftue_finger") return Finger(p), true;
     if (n == "icon_sail") { p.Polygon({{s * 0.5, s * 0.1}, {s * 0.5, s * 0.66}, {s * 0.16, s * 0.66}}); p.Paint(Palette::Snow); p.Polygon({{s * 0.14, s * 0.72}, {s * 0.86, s * 0.72}, {s * 0.7, s * 0.88}, {s * 0.3, s * 0.88}}); p.Paint(Palette::Wood); return true; }
     if (n == "icon_energy") { p.Polygon({{s * 0.56, s * 0.08}, {s * 0.22, s * 0.56}, {s * 0.48, s * 0.56}, {s * 0.42, s * 0.92}, {s * 0.78, s * 0.42}, {s * 0.52, s * 0.42}}); p.Paint(Palette::Gold); return true; }
