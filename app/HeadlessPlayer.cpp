@@ -32,6 +32,8 @@
 #include "shop/UIPiggyUpgrade.h"
 #include "shop/SubscribeManager.h"
 #include "shop/UISubscription.h"
+#include "events/SevenDayRewardManager.h"
+#include "events/UISevenDayReward.h"
 #include "home/SettingBoard.h"
 #include "home/StartState.h"
 #include "home/UIChangeLanguage.h"
@@ -599,6 +601,18 @@ bool AnswerSubscription() {
     return true;
 }
 
+// The seven-day reward's window: while a claim waits the finger claims it with the window's claim
+// button (the window closes no other way then); otherwise it is closed like any home pop-up.
+bool AnswerSevenDayReward() {
+    UISevenDayReward* window = OpenWindow<UISevenDayReward>();
+    const SevenDayRewardManager* manager = SevenDayRewardManager::instance;
+    if (window == nullptr || manager == nullptr || !manager->CanCollect()) return false;
+    const int day = manager->CurProgress() + 1;
+    PressAndConfirm(window->buttonGet.get(), "claims the seven-day reward of day " + std::to_string(day),
+                    [day] { return SevenDayRewardManager::instance && SevenDayRewardManager::instance->CurProgress() == day; });
+    return true;
+}
+
 // The developer's screenshot series ("TakePicture" of the developer file): back home from a level
 // the Q key opens the developer panel, where the finger shows the take-picture board, types the
 // first and last stage and starts the series; the series' finished box is answered on the level.
@@ -986,7 +1000,7 @@ void GoOnToTheNextLevel(const MapState& home) {
         return;
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
-        AnswerSubscription() || AnswerDeveloperPanel()) {
+        AnswerSubscription() || AnswerSevenDayReward() || AnswerDeveloperPanel()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;

@@ -1,5 +1,6 @@
 #include "home/GameAnswers.h"
 
+#include "events/SevenDayRewardManager.h"
 #include "events/UISettingSail.h"
 #include "furnishing/RoomTutorials.h"
 #include "home/BoardHooksHome.h"
@@ -54,6 +55,7 @@ void GameAnswers::Fill() {
     };
     PiggyBankManager::refreshHud = [] { HudManager::RefreshData(); };
     SubscribeManager::refreshHud = [] { HudManager::RefreshSubscription(); };
+    SevenDayRewardManager::refreshHud = [] { HudManager::RefreshSevenDayReward(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
     HomeConsentPopUp::Fill();

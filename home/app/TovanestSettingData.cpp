@@ -35,6 +35,8 @@ const PartRow kParts[] = {
     {typeid(RoomOrderConfig), [](TovanestSettingData& s) { return PartOf(s.roomOrderConfig); }},
     {typeid(GameWinLittleGameConfig), [](TovanestSettingData& s) { return PartOf(s.gameWinLittleGameConfig); }},
     {typeid(RetryAdsRewardConfig), [](TovanestSettingData& s) { return PartOf(s.retryAdsRewardConfig); }},
+    {typeid(SevenDayRewardManager::SevenDayRewardConfig), [](TovanestSettingData& s) { return PartOf(s.sevenDayRewardConfig); }},
+    {typeid(LevelTreasureManager::LevelTreasureConfig), [](TovanestSettingData& s) { return PartOf(s.levelTreasureConfig); }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.

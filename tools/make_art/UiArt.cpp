@@ -423,6 +423,9 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         {"c_btn_blue_blue", {Palette::Shade(Palette::Blue, 0.2), true}}, {"c_btn_grey", {Palette::Grey, true}},
         {"c_furniture_frame", {Palette::Paper, false}}, {"c_furniture_frame_selected", {Palette::Gold, false}},
         {"g_item_number_bg", {Palette::Red, false}},
+        // The seven-day reward's day cells: another day, today, a claimed day; the seventh day's board.
+        {"a_sevenday_day", {Palette::Paper, false}},   {"a_sevenday_today", {Palette::Gold, true}},
+        {"a_sevenday_claimed", {Palette::Sand, false}}, {"a_sevenday_day7", {Palette::Paper, true}},
     };
     if (auto it = kPlates.find(n); it != kPlates.end()) {
         const double corner = std::min(w, h) * (it->second.second ? 0.3 : 0.32);
