@@ -1,5 +1,6 @@
 #include "events/UISevenDayReward.h"
 
+#include <cctype>
 #include <string>
 
 #include "content/GameBundleManager.h"
@@ -9,6 +10,7 @@
 #include "framework/app/AppSkin.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
@@ -48,6 +50,20 @@ void SetText(platform::Text* label, std::string text) {
 
 void SetShown(platform::Transform* node, bool shown) {
     if (node != nullptr) node->gameObject().setActive(shown);
+}
+
+// Plays the clip `name`; clips from the content carry their asset key, kept in lower case, and
+// are held under their own name the first time.
+void PlayClip(platform::Animation* anim, const std::string& name) {
+    if (anim == nullptr) return;
+    if (anim->getClip(name) == nullptr) {
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        platform::Ref<platform::AnimationClip> clip = anim->getClip(key);
+        if (clip == nullptr) return;
+        anim->addClip(clip, name);
+    }
+    anim->play(name);
 }
 
 template <class T>
@@ -160,17 +176,22 @@ void UISevenDayReward::Refresh() {
     if (platform::Button* get = buttonGet.get()) get->gameObject().setActive(waits);
     if (platform::Button* grey = buttonGrey.get()) grey->gameObject().setActive(!waits);
     if (platform::Button* close = buttonClose.get()) close->gameObject().setActive(!waits);
-    if (platform::Animation* board = midBg.get()) {
-        const bool seventhToday = manager != nullptr && manager->IsToday(SevenDayRewardManager::kDays);
-        board->play(seventhToday ? "AniUISevenDayReward_day7" : "AniUISevenDayReward_Idle");
-    }
+    PlayMidBoard();
+}
+
+void UISevenDayReward::PlayMidBoard() {
+    const SevenDayRewardManager* manager = SevenDayRewardManager::instance;
+    const bool seventhToday = manager != nullptr && manager->IsToday(SevenDayRewardManager::kDays);
+    PlayClip(midBg.get(), seventhToday ? "AniUISevenDayReward_day7" : "AniUISevenDayReward_Idle");
 }
 
 void UISevenDayReward::OnShowOver() {
     const SevenDayRewardManager* manager = SevenDayRewardManager::instance;
+    // A board still coming up plays nothing; once shown it plays its clip.
+    PlayMidBoard();
     for (DayItem& day : days) {
         if (!day.isToday) continue;
-        if (platform::Animation* clip = day.animation.get()) clip->play("AniUISevenDayReward_show");
+        PlayClip(day.animation.get(), "AniUISevenDayReward_show");
         if (manager != nullptr && manager->CanCollect() && effectShow != nullptr && day.root != nullptr) {
             effectShow->setParent(day.root.get(), false);
             effectShow->setLocalPosition({0.0f, 0.0f, 0.0f});

@@ -69,6 +69,8 @@ protected:
 
 private:
     void CloseIfNothingWaits();
+    // The middle board (day 7) plays its clip: the seventh day's when it is today, else its idle.
+    void PlayMidBoard();
 };
 
 }  // namespace tovanest

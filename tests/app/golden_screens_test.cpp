@@ -104,6 +104,9 @@ const std::vector<Road>& Roads() {
          {{"subscription", "Headless: buys the VIP subscription", 1, -1}},
          R"({"products": [{"id": "tovanest.vip.week", "currency": "USD", "price": 2.99, "priceText": "$2.99"}],
              "init": "success", "answer": "paid"})"},
+        // A player past the seven-day reward's open level (level 21, won by the auto-pass switch):
+        // the reward's window on the way home, fully shown with the day's claim, before the tap.
+        {"SevenDay", 1800, true, R"({"AutoPass":true})", -1, 21, {{"seven_day", "Headless: claims the seven-day reward of day 1", 1, -4}}},
     };
     return roads;
 }

@@ -13,6 +13,7 @@
 
 #include "events/UISevenDayReward.h"
 #include "framework/data/DB.h"
+#include "platform/anim/Animation.h"
 #include "platform/text/DateTime.h"
 #include "platform/text/TimeSpan.h"
 #include "platform/ui/Button.h"
@@ -209,6 +210,9 @@ TEST_F(SevenDayRewardWindow, WhileAClaimWaitsOnlyTheClaimClosesItAndPaysTheNextD
     EXPECT_FALSE(NodeShown(*window, "Day2/Collected"));
     EXPECT_EQ(Text(*window, 2, "ItemCount"), "x20");
     EXPECT_TRUE(window->Day(2).isToday);
+    ASSERT_NE(window->Day(2).animation, nullptr);
+    EXPECT_TRUE(window->Day(2).animation->isPlaying("AniUISevenDayReward_show")) << "today's cell plays its clip";
+    EXPECT_TRUE(window->midBg->isPlaying("AniUISevenDayReward_Idle"));
 
     // A tap beside the panel and the back key leave it up.
     Click(*window, "UnderBtn");
