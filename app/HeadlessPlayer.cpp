@@ -987,6 +987,9 @@ bool TakeTheTour(const MapState& home, UIWindowManager& windows) {
 void GoOnToTheNextLevel(const MapState& home) {
     App* app = App::Instance;
     if (app == nullptr || app->TargetState() != nullptr || !home.IsLoadComplete()) return;
+    // A waiting seven-day claim is taken on any home visit, also the first of a start: its window
+    // closes no other way.
+    if (AnswerSevenDayReward()) return;
     if (dynamic_cast<const GameState*>(app->PreState()) == nullptr) return;
     UIWindowManager* windows = UIWindowManager::Instance;
     if (FollowTutorial(nullptr)) return;

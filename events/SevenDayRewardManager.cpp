@@ -53,7 +53,12 @@ void SevenDayRewardManager::DetectActive() {
 }
 
 void SevenDayRewardManager::RefreshCanCollect() {
-    if (App::Instance != nullptr && App::Instance->StartPerDayLogic(kPerDayFlag)) SetCanCollect(true);
+    if (App::Instance == nullptr) return;
+    // The day's gate and the claim are stored together: a day whose gate was used always has its
+    // claim.
+    StoredBooking::Run("The seven-day reward's claim of the day", [&] {
+        if (App::Instance->StartPerDayLogic(kPerDayFlag)) SetCanCollect(true);
+    });
 }
 
 int SevenDayRewardManager::CurProgress() const { return LocalUser::Current().SevenDayProgress; }
