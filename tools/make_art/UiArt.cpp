@@ -495,6 +495,13 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
     if (n == "icon_star_empty") return Star(p, false), true;
     if (n == "icon_close") { Round(p, Palette::Red); Cross(p, Palette::Snow); return true; }
     if (n == "icon_check") return Check(p, Palette::Green), true;
+    if (n == "ui_stamp") {  // the new room's acceptance stamp: a red double ring round a red tick
+        p.Circle(s / 2, s / 2, s * 0.44);
+        p.StrokeOnly(Palette::Red, s * 0.06);
+        p.Circle(s / 2, s / 2, s * 0.35);
+        p.StrokeOnly(Palette::Red, s * 0.025);
+        return Check(p, Palette::Red), true;
+    }
     if (n == "c_idfa_13" || n == "c_idfa_14") return TrackingGuide(p, n == "c_idfa_14"), true;
     if (n == "icon_lock" || n == "c_build_locking") return Lock(p), true;
     if (n == "icon_plus" || n == "g_plus") { Round(p, Palette::Green); Plus(p, Palette::Snow); return true; }
