@@ -601,6 +601,8 @@ bool AnswerSubscription() {
     return true;
 }
 
+bool s_sevenDayRevealLeaving = false;  // a claim was tapped; its reveal may still be on the screen
+
 // The seven-day reward's window: while a claim waits the finger claims it with the window's claim
 // button (the window closes no other way then); otherwise it is closed like any home pop-up.
 bool AnswerSevenDayReward() {
@@ -608,9 +610,19 @@ bool AnswerSevenDayReward() {
     const SevenDayRewardManager* manager = SevenDayRewardManager::instance;
     if (window == nullptr || manager == nullptr || !manager->CanCollect()) return false;
     const int day = manager->CurProgress() + 1;
-    PressAndConfirm(window->buttonGet.get(), "claims the seven-day reward of day " + std::to_string(day),
-                    [day] { return SevenDayRewardManager::instance && SevenDayRewardManager::instance->CurProgress() == day; });
+    if (PressAndConfirm(window->buttonGet.get(), "claims the seven-day reward of day " + std::to_string(day),
+                        [day] { return SevenDayRewardManager::instance && SevenDayRewardManager::instance->CurProgress() == day; })) {
+        s_sevenDayRevealLeaving = true;
+    }
     return true;
+}
+
+// After a seven-day claim the player waits until its reveal has gone from the screen, so that no
+// tap on the home lands on the reveal on its way out.
+bool SevenDayRevealLeaving() {
+    if (!s_sevenDayRevealLeaving) return false;
+    if (Gone<UINewItem>() && Gone<UISevenDayReward>()) s_sevenDayRevealLeaving = false;
+    return s_sevenDayRevealLeaving;
 }
 
 // The developer's screenshot series ("TakePicture" of the developer file): back home from a level
@@ -1003,7 +1015,7 @@ void GoOnToTheNextLevel(const MapState& home) {
         return;
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
-        AnswerSubscription() || AnswerSevenDayReward() || AnswerDeveloperPanel()) {
+        AnswerSubscription() || AnswerSevenDayReward() || SevenDayRevealLeaving() || AnswerDeveloperPanel()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
@@ -1111,6 +1123,7 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_tour = Tour{};
     s_confirm.reset();
     s_tutorial = TutorialAnswer{};
+    s_sevenDayRevealLeaving = false;
     HeadlessFinger::Reset();
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cloud/CloudLoginManager.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
 #include "framework/data/ModuleSwitch.h"
@@ -66,6 +67,8 @@ int SevenDayRewardManager::CurProgress() const { return LocalUser::Current().Sev
 void SevenDayRewardManager::SetCurProgress(int progress) {
     DB::SetInt(kProgressKey, progress);
     LocalUser::Current().SevenDayProgress = progress;
+    // A synchronised field of the player record: its change asks for an upload.
+    if (CloudLoginManager* cloud = CloudLoginManager::Instance) cloud->UploadUserData();
 }
 
 bool SevenDayRewardManager::CanCollect() const { return DB::GetInt(kCanCollectKey, 0) == 1; }

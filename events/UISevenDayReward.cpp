@@ -1,6 +1,5 @@
 #include "events/UISevenDayReward.h"
 
-#include <cctype>
 #include <string>
 
 #include "content/GameBundleManager.h"
@@ -10,7 +9,6 @@
 #include "framework/app/AppSkin.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/anim/Animation.h"
-#include "platform/anim/AnimationClip.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/text/Format.h"
@@ -52,18 +50,8 @@ void SetShown(platform::Transform* node, bool shown) {
     if (node != nullptr) node->gameObject().setActive(shown);
 }
 
-// Plays the clip `name`; clips from the content carry their asset key, kept in lower case, and
-// are held under their own name the first time.
-void PlayClip(platform::Animation* anim, const std::string& name) {
-    if (anim == nullptr) return;
-    if (anim->getClip(name) == nullptr) {
-        std::string key = name;
-        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        platform::Ref<platform::AnimationClip> clip = anim->getClip(key);
-        if (clip == nullptr) return;
-        anim->addClip(clip, name);
-    }
-    anim->play(name);
+void PlayClip(platform::Animation* anim, const char* name) {
+    if (anim != nullptr) anim->play(name);
 }
 
 template <class T>
