@@ -47,6 +47,8 @@
 #include "shop/ShopDailyGiftManager.h"
 #include "shop/UIShopView.h"
 #include "ui/widgets/PageView.h"
+#include "events/SevenDayRewardManager.h"
+#include "events/UISevenDayReward.h"
 #include "home/SettingBoard.h"
 #include "home/StartState.h"
 #include "home/UIChangeLanguage.h"
@@ -702,6 +704,18 @@ bool AnswerBeginnerAdsGift() {
     if (PressChild(*window, "ButtonAds")) {
         platform::Log::info("Headless: watches an ad for the beginner ads gift");
         s_beginnerAd = {true, gift->CurProgress(), 0};
+bool s_sevenDayRevealLeaving = false;  // a claim was tapped; its reveal may still be on the screen
+
+// The seven-day reward's window: while a claim waits the finger claims it with the window's claim
+// button (the window closes no other way then); otherwise it is closed like any home pop-up.
+bool AnswerSevenDayReward() {
+    UISevenDayReward* window = OpenWindow<UISevenDayReward>();
+    const SevenDayRewardManager* manager = SevenDayRewardManager::instance;
+    if (window == nullptr || manager == nullptr || !manager->CanCollect()) return false;
+    const int day = manager->CurProgress() + 1;
+    if (PressAndConfirm(window->buttonGet.get(), "claims the seven-day reward of day " + std::to_string(day),
+                        [day] { return SevenDayRewardManager::instance && SevenDayRewardManager::instance->CurProgress() == day; })) {
+        s_sevenDayRevealLeaving = true;
     }
     return true;
 }
@@ -712,6 +726,12 @@ bool OpenBeginnerAdsGift() {
     if (!Press(HudManager::buttonBeginnerGift.get())) return false;
     platform::Log::info("Headless: taps the beginner ads gift");
     return true;
+// After a seven-day claim the player waits until its reveal has gone from the screen, so that no
+// tap on the home lands on the reveal on its way out.
+bool SevenDayRevealLeaving() {
+    if (!s_sevenDayRevealLeaving) return false;
+    if (Gone<UINewItem>() && Gone<UISevenDayReward>()) s_sevenDayRevealLeaving = false;
+    return s_sevenDayRevealLeaving;
 }
 
 // The developer's screenshot series ("TakePicture" of the developer file): back home from a level
@@ -1144,6 +1164,9 @@ bool VisitTheShop() {
 void GoOnToTheNextLevel(const MapState& home) {
     App* app = App::Instance;
     if (app == nullptr || app->TargetState() != nullptr || !home.IsLoadComplete()) return;
+    // A waiting seven-day claim is taken on any home visit, also the first of a start: its window
+    // closes no other way.
+    if (AnswerSevenDayReward()) return;
     if (dynamic_cast<const GameState*>(app->PreState()) == nullptr) return;
     UIWindowManager* windows = UIWindowManager::Instance;
     if (FollowTutorial(nullptr)) return;
@@ -1159,6 +1182,7 @@ void GoOnToTheNextLevel(const MapState& home) {
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
         AnswerSubscription() || AnswerEndlessRewards() || AnswerDeveloperPanel()) {
         AnswerSubscription() || AnswerBeginnerMoneyGift() || AnswerBeginnerAdsGift() || AnswerDeveloperPanel()) {
+        AnswerSubscription() || AnswerSevenDayReward() || SevenDayRevealLeaving() || AnswerDeveloperPanel()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
@@ -1281,6 +1305,7 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_tutorial = TutorialAnswer{};
     s_endlessOpened = s_endlessTaken = false;
     s_shop = ShopVisit{};
+    s_sevenDayRevealLeaving = false;
     HeadlessFinger::Reset();
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);

@@ -1,5 +1,6 @@
 #include "home/GameAnswers.h"
 
+#include "events/SevenDayRewardManager.h"
 #include "events/UISettingSail.h"
 #include "furnishing/RoomTutorials.h"
 #include "home/BattlePassHomeHooks.h"
@@ -63,6 +64,7 @@ void GameAnswers::Fill() {
     // The beginner gifts' windows: the ads gift's button after an ad, the offer's after a purchase.
     UIBeginnerAdsGift::refreshHud = [] { HudManager::RefreshBeginnerAdsGiftBtn(); };
     UIBeginnerMoneyGift::refreshHud = [] { HudManager::RefreshBeginnerMoneyGiftButton(); };
+    SevenDayRewardManager::refreshHud = [] { HudManager::RefreshSevenDayReward(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     EndlessRewardsManager::openEndless = [] { return DebugSwitch::Instance.get() != nullptr ? DebugSwitch::Instance->OpenEndless : 0; };
     EndlessRewardsManager::registerPop = [] {

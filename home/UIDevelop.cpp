@@ -17,6 +17,10 @@
 #include "events/BattlePassManager.h"
 #include "events/ChampionLeagueManager.h"
 #include "events/UIBattlePass.h"
+#include "events/LevelTreasureManager.h"
+#include "events/SevenDayRewardManager.h"
+#include "events/UILevelTreasure.h"
+#include "home/HudManager.h"
 #include "framework/app/App.h"
 #include "framework/services/ClipboardHelper.h"
 #include "framework/data/DB.h"
@@ -73,6 +77,12 @@ namespace tovanest {
 namespace {
 
 constexpr const char* kTag = "UIDevelop";
+
+// The level treasure the panel starts: the game makes none, so the panel holds it for the run.
+LevelTreasureManager& DevelopLevelTreasure() {
+    static LevelTreasureManager treasure;
+    return treasure;
+}
 
 void Send(const char* message) { MessageCenter::Instance().SendMessage(message, {std::any(0)}); }
 
@@ -322,6 +332,24 @@ void UIDevelop::OnCreate() {
     bind("ButtonEndBeginnerOffer", [this] {
         if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance) money->DevelopRunOut();
         Close();
+    // The seven-day reward from its first day again, with a claim waiting.
+    bind("ButtonSevenDay", [this] {
+        if (SevenDayRewardManager* seven = SevenDayRewardManager::instance) {
+            seven->SetCurProgress(0);
+            seven->SetCanCollect(true);
+            seven->DetectActive();
+            HudManager::RefreshSevenDayReward();
+        }
+        Close();
+    });
+    // The level treasure, which the start-up never makes: a run started whatever the day, five
+    // more passed levels, and its window.
+    bind("ButtonLevelTreasure", [] {
+        LevelTreasureManager& treasure = DevelopLevelTreasure();
+        treasure.StartActive();
+        treasure.m_isActive = true;
+        treasure.AddPassCount(5);
+        HomeWindows::Pop<UILevelTreasure>();
     });
     AddToggleEvent(GetChildComponent<platform::Toggle>("ToggleAds"), [](bool on) {
         if (QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads()) on ? ads->TagPurchase() : ads->UnTagPurchase();

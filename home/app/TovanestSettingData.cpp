@@ -43,6 +43,8 @@ const PartRow kParts[] = {
     // bundle of the settings the folders below read by its type).
     {typeid(BeginnerGiftRewardsSettingData), [](TovanestSettingData& s) { return PartOf(s.beginnerGiftRewardsSettingData); }},
     {typeid(CommonRewards), [](TovanestSettingData& s) { return PartOf(s.beginnerAdsGiftConfig); }},
+    {typeid(SevenDayRewardManager::SevenDayRewardConfig), [](TovanestSettingData& s) { return PartOf(s.sevenDayRewardConfig); }},
+    {typeid(LevelTreasureManager::LevelTreasureConfig), [](TovanestSettingData& s) { return PartOf(s.levelTreasureConfig); }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.

@@ -150,6 +150,9 @@ const std::vector<Road>& Roads() {
          -1,
          7,
          {{"beginner_money_gift", "Touch: taps UI/PopUp/UIBeginnerMoneyGift(Clone)/Panel/ButtonClose", 1, -1}}},
+        // A player past the seven-day reward's open level (level 21, won by the auto-pass switch):
+        // the reward's window on the way home, fully shown with the day's claim, before the tap.
+        {"SevenDay", 1800, true, R"({"AutoPass":true})", -1, 21, {{"seven_day", "Headless: claims the seven-day reward of day 1", 1, -4}}},
     };
     return roads;
 }

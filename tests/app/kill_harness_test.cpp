@@ -502,6 +502,88 @@ TEST_P(PurchaseKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
+// The seven-day reward's first claim on a short developer road (level 21 opened and won by the
+// auto-pass switch; the claim comes on the way home): the game is killed at every commit around the
+// claim and started again on the same folder. The day's reward (100 coins) is paid exactly once,
+// together with its claimed day, and a day whose gate was used keeps its claim.
+TEST_F(KillHarness, AKillAtAnyCommitOfTheSevenDayClaimPaysItExactlyOnce) {
+    constexpr int kFrames = 1800;
+    constexpr int kRestart = 900;  // home and the claim, not yet the next level's win
+    constexpr int kDayOneCoins = 100;
+    constexpr const char* kMarker = "Headless: claims the seven-day reward of day 1";
+    auto prepare = [](const fs::path& data) {
+        fs::create_directories(data);
+        std::ofstream(data / "debug_switch.json") << R"({"AutoPass":true})";
+    };
+    const fs::path counted = m_dir / "seven-day-counted";
+    prepare(counted);
+    const GameRun count = RunGame(counted, m_device, kFrames, 0, 21);
+    ASSERT_EQ(count.exitCode, 0) << count.log;
+    const Stored end = ReadStore(counted);
+    ASSERT_EQ(Int(end, "7DayRewardProgress").value_or(0), 1) << count.log;
+    const int coinsAfter = Int(end, "TotalAddCoin").value_or(0);
+    int claimCommit = 0;
+    {
+        int commits = 0;
+        std::istringstream lines(count.log);
+        for (std::string line; std::getline(lines, line);) {
+            commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
+            if (line.find(kMarker) != std::string::npos) {
+                claimCommit = commits;
+                break;
+            }
+        }
+    }
+    ASSERT_GT(claimCommit, 0) << "the road claims\n" << count.log;
+    // The claim is logged once the window has taken it, a few commits after it was stored.
+    const int first = std::max(1, claimCommit - 12);
+    const int last = std::min(CommitCount(count.log), claimCommit + 2);
+    std::vector<std::vector<std::string>> outcomes(static_cast<size_t>(last - first + 1));
+    std::atomic<int> claimedOnRestart{0};
+    InParallel(last - first + 1, [&](int i) {
+        const int n = first + i;
+        std::vector<std::string>& broken = outcomes[static_cast<size_t>(i)];
+        const fs::path data = m_dir / ("seven-day-kill-" + std::to_string(n));
+        prepare(data);
+        const GameRun killed = RunGame(data, m_device, kFrames, n, 21);
+        if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
+        const Stored after = ReadStore(data);
+        const int progress = Int(after, "7DayRewardProgress").value_or(0);
+        const int coins = Int(after, "TotalAddCoin").value_or(0);
+        const auto gate = after.find("EveryDayFlag");
+        const bool gateUsed = gate != after.end() && gate->second.find("Refresh7DayReward") != std::string::npos;
+        if (progress == 1 && coins != coinsAfter) broken.push_back("the day claimed with " + std::to_string(coins) + " coins earned");
+        if (progress == 0 && coins > coinsAfter - kDayOneCoins) broken.push_back("the day's coins paid without its claim");
+        if (progress == 0 && gateUsed && Int(after, "7DayRewardCanCollect").value_or(0) != 1) broken.push_back("the day's gate used, its claim lost");
+        const GameRun again = RunGame(data, m_device, kRestart, std::nullopt);
+        if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
+        const Stored restarted = ReadStore(data);
+        const int progressAfter = Int(restarted, "7DayRewardProgress").value_or(0);
+        const int coinsAfterRestart = Int(restarted, "TotalAddCoin").value_or(0);
+        // The restart's home may meet another offer first, which its player leaves open (it goes
+        // on only on its way back from a level): a claim it makes pays once, one it does not make
+        // still waits.
+        if (progressAfter < progress || progressAfter > 1) broken.push_back("after the restart the claimed days are " + std::to_string(progressAfter));
+        if (coinsAfterRestart - coins != (progressAfter - progress) * kDayOneCoins) {
+            broken.push_back("the restart earned " + std::to_string(coinsAfterRestart - coins) + " coins for " +
+                             std::to_string(progressAfter - progress) + " claims");
+        }
+        if (progressAfter == 0 && Int(restarted, "7DayRewardCanCollect").value_or(0) != 1) broken.push_back("the restart lost the day's claim");
+        if (progress == 0 && progressAfter == 1) ++claimedOnRestart;
+        fs::remove_all(data);
+        fs::remove(data.string() + ".stderr");
+    });
+    std::string report;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].empty()) continue;
+        report += "kill at commit " + std::to_string(first + static_cast<int>(i)) + ":\n";
+        for (const std::string& b : outcomes[i]) report += "  " + b + "\n";
+    }
+    std::printf("Seven-day kill harness: commits %d to %d tried; %d restarts claimed the day\n", first, last, claimedOnRestart.load());
+    EXPECT_GT(claimedOnRestart.load(), 0) << "some kill falls before the claim";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, PurchaseKillHarness, ::testing::ValuesIn(PurchaseRoads()),
                          [](const ::testing::TestParamInfo<PurchaseRoad>& info) { return std::string(info.param.name); });
 

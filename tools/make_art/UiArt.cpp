@@ -446,6 +446,9 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
         {"c_shop_board2_bg_1", {Palette::Night, false}},
         {"c_shop_board3", {Palette::Shade(Palette::Red, -0.3), false}},
         {"c_shop_board3_bg_1", {Palette::Shade(Palette::Red, -0.6), false}},
+        // The seven-day reward's day cells: another day, today, a claimed day; the seventh day's board.
+        {"a_sevenday_day", {Palette::Paper, false}},   {"a_sevenday_today", {Palette::Gold, true}},
+        {"a_sevenday_claimed", {Palette::Sand, false}}, {"a_sevenday_day7", {Palette::Paper, true}},
     };
     if (auto it = kPlates.find(n); it != kPlates.end()) {
         const double corner = std::min(w, h) * (it->second.second ? 0.3 : 0.32);
