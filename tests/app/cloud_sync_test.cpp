@@ -76,11 +76,13 @@ protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("tovanest-cloud-sync-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
         std::ofstream(m_dir / "dev.json") << R"({"isDevelopmentBuild": true})";
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // A data folder of a fresh install that talks to the loopback backend.
+    // A data folder of a fresh install that talks to the loopback backend; when signed in, its
+    // games-platform kit knows the player by kPlatformId.
     fs::path Install(const std::string& name, bool signedInToTheGamesPlatform) {
         const fs::path data = m_dir / name;
         fs::create_directories(data);
@@ -134,13 +136,29 @@ protected:
     std::string m_log;
 };
 
-TEST_F(CloudSyncRun, StageRoomsItemsNameAndPortraitTravelToASecondInstallOfTheSameAccount) {
+// The name: a games-platform sign-in names the player after the platform at every start, so the
+// name's own road is shown on an install of its own: a chosen name goes up, and an install that
+// is back at a default name takes it again, while the default one never goes up.
+TEST_F(CloudSyncRun, AChosenNameGoesUpAndADefaultNameTakesItBackWithoutEverGoingUp) {
+    const fs::path install = Install("name", false);
+    ASSERT_EQ(Run(600, install), 0) << m_log;
+    SetTextPref(Prefs(install), "DisplayName", "Tovalia");
+    ASSERT_EQ(Run(600, install), 0) << m_log;
+    EXPECT_EQ(Record(kDeviceId).value("DisplayName", std::string()), "Tovalia");
+    SetTextPref(Prefs(install), "DisplayName", "User001");
+    ASSERT_EQ(Run(600, install), 0) << m_log;
+    EXPECT_EQ(ReadPref(Prefs(install), "DisplayName"), "Tovalia");
+    EXPECT_EQ(Record(kDeviceId).value("DisplayName", std::string()), "Tovalia");
+}
+
+TEST_F(CloudSyncRun, StageRoomsItemsAndPortraitTravelToASecondInstallOfTheSameAccount) {
     // The first install plays, and its account takes the games-platform id on its next start.
     const fs::path first = Install("first", true);
     ASSERT_EQ(Run(1500, first), 0) << m_log;
     // It got further than one run shows.
     SetIntPref(Prefs(first), "AvailabeStage", 12);
-    SetTextPref(Prefs(first), "DisplayName", "Tovalia");
+    SetTextPref(Prefs(first), "UserItemData",
+                R"({"m_normalItems":[{"Item":1,"Count":3,"Type":0,"EndTime":0}],"m_timerItems":[],"m_backGroundIds":[]})");
     SetTextPref(Prefs(first), "HeadUrl", "local://heads/tovalia.png");
     SetTextPref(Prefs(first), "HeadFrame", "4");
     ASSERT_EQ(Run(900, first), 0) << m_log;
@@ -148,11 +166,11 @@ TEST_F(CloudSyncRun, StageRoomsItemsNameAndPortraitTravelToASecondInstallOfTheSa
 
     const platform::json::Value record = Record(kPlatformId);
     EXPECT_EQ(record.value("AvailabeStage", 0), 12) << record.dump();
-    EXPECT_EQ(record.value("DisplayName", std::string()), "Tovalia");
     EXPECT_EQ(record.value("HeadUrl", std::string()), "local://heads/tovalia.png");
     EXPECT_EQ(record.value("HeadFrame", std::string()), "4");
     const std::string items = record.value("UserItemData", std::string());
-    EXPECT_FALSE(items.empty()) << "the items went in their cloud form";
+    const auto cloudItems = platform::json::parse(items);
+    EXPECT_TRUE(cloudItems && cloudItems->contains("n")) << "the items went in their cloud form: " << items;
     const std::string group1 = record.value("RoomGroup1", std::string());
     const auto rooms = platform::json::parse(group1);
     ASSERT_TRUE(rooms && rooms->contains("r")) << group1;
@@ -166,7 +184,6 @@ TEST_F(CloudSyncRun, StageRoomsItemsNameAndPortraitTravelToASecondInstallOfTheSa
     EXPECT_EQ(ReadPref(Prefs(second), "AvailabeStage"), "12") << m_log;
     EXPECT_EQ(ReadPref(Prefs(second), "HeadUrl"), "local://heads/tovalia.png");
     EXPECT_EQ(ReadPref(Prefs(second), "HeadFrame"), "4");
-    EXPECT_EQ(ReadPref(Prefs(second), "DisplayName"), "Tovalia");
     EXPECT_EQ(ReadPref(Prefs(second), "UserItemData"), ReadPref(Prefs(first), "UserItemData"));
     EXPECT_EQ(Record(kPlatformId).value("RoomGroup1", std::string()), group1) << "the merged rooms went back unchanged";
 }
