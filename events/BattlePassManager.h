@@ -1,109 +1,123 @@
 #pragma once
 
-#include <set>
+#include <functional>
+#include <optional>
 #include <string>
-
-#include <cstddef>
 #include <vector>
 
-#include "framework/util/Singleton.h"
+#include "events/BattlePassConfig.h"
+#include "events/BattlePassData.h"
+#include "events/BattlePassExpConfig.h"
+#include "platform/json/Record.h"
+#include "platform/text/DateTime.h"
 #include "player/CommonRewards.h"
-
-#include <stdexcept>
-
-#include "framework/data/DB.h"
-#include "play/LevelEvents.h"
-#include "play/LevelListeners.h"
+#include "shop/PurchaseSetting.h"
 
 namespace tovanest {
 
-// The battle pass, as far as the home screen asks it. Not there yet: the pass itself (its
-// seasons, levels and rewards); nothing makes the object yet, and m_isActive stays as it is set.
-class BattlePassManager : public Singleton<BattlePassManager> {
+// The weekly battle pass of 30 levels: its calendar (a week from Friday 00:00 local time), the
+// player's record, experience from won levels, the free and paid rewards, the ticket and the
+// recovery of an ended week's unclaimed rewards. One per process: the first object made becomes
+// Instance; a later one leaves it as it is. Main thread only.
+class BattlePassManager {
 public:
-    // Throws "重复的单例!" when one exists.
-    BattlePassManager() {
-        LevelEvents::passLevelsUpOnWin = [] { return instance != nullptr && instance->m_isActive && instance->IfWinCanLevelUp(); };
-        LevelEvents::passReward = [] {
-            return instance != nullptr ? instance->GetRewardByLv(instance->CurrentData.level, !instance->CurrentData.paid) : CommonRewards{};
-        };
-        LevelEvents::passNextLevelExp = [] { return instance != nullptr ? instance->GetNextLevelExp(instance->CurrentData.level) : 0; };
-        LevelListeners::passGameWin = [] {
-            if (instance != nullptr && instance->m_isActive && !instance->FinishPass()) instance->OnGameWin();
-        };
-    }
+    static constexpr const char* kTag = "BattlePassManager";
+    static constexpr int kMaxLevel = BattlePassData::kMaxLevel;
+
+    // The compact cloud form of the record: its JSON text is the cloud value "UserBattlePassData".
+    struct D {
+        int i = 0;           // id
+        int p = 0;           // paid as 1 or 0
+        int e = 0;           // exp
+        std::vector<int> r;  // getRewards as numbers, level order
+        int l = 1;           // level
+        static constexpr auto jsonFields = platform::json::Fields{PJ_FIELD(i), PJ_FIELD(p), PJ_FIELD(e), PJ_FIELD(r), PJ_FIELD(l)};
+
+        static D From(const BattlePassData& data);
+        // The record this form holds; claim states outside 0..3 read as GetNone, a short list
+        // is filled with GetNone up to 30 levels.
+        BattlePassData ToData() const;
+        bool operator==(const D&) const = default;
+    };
+
+    BattlePassManager();
     BattlePassManager(const BattlePassManager&) = delete;
     BattlePassManager& operator=(const BattlePassManager&) = delete;
     ~BattlePassManager();
 
-    static inline BattlePassManager*& instance = s_instance;
+    static inline BattlePassManager* Instance = nullptr;
+    // The same pointer under the name the older callers use.
+    static inline BattlePassManager*& instance = Instance;
 
-    // Not there yet: the feature's activation rule; the active flag stays as it is set.
-    void DetectActive() {}
-    // Not there yet: the pass's data; loading it only counts.
+    // Once per process: the intro mark, the week's config, then the player's record.
     void InitData();
-
-    // While active: true until its intro pop-up has been shown once ("BattlePass_PopTip" holds 1).
-    // While inactive: the shown mark is cleared and the answer is false.
-    bool NeedPopTipWindow() const {
-        if (!m_isActive) {
-            DB::SetInt("BattlePass_PopTip", 0);
-            return false;
-        }
-        return DB::GetInt("BattlePass_PopTip", 0) != 1;
-    }
-    // Grants the rewards left over from an ended pass. Not there yet: the ended passes; nothing is
-    // ever left over, so the home pop-up "PopBattlePassEnd" is never registered.
-    void TryGetLosedReward();
-
-    // The running pass's level and whether it was bought.
-    struct PassData {
-        int level = 0;
-        bool paid = false;
-        // The levels whose free or paid reward was claimed.
-        std::set<int> claimedFree;
-        std::set<int> claimedPaid;
-        // A level's reward can be claimed: the pass reached the level and it was not claimed yet;
-        // a paid one only with the premium pass bought.
-        bool IsCanCollectReward(int lv, bool freeReward, bool /*exceptPaid*/) const {
-            if (lv > level) return false;
-            if (freeReward) return claimedFree.count(lv) == 0;
-            return paid && claimedPaid.count(lv) == 0;
-        }
-    };
-    PassData CurrentData;
-    // The pass reached its last level.
-    static constexpr int kMaxLevel = 30;
-    bool FinishPass() const { return CurrentData.level >= kMaxLevel; }
-    // A level was won. Not there yet: the level's score as the pass's experience and its stored
-    // record; the wins are only counted.
+    // Recomputes m_isActive: switch on, stage reached, a full config, a record with an id.
+    void DetectActive();
+    bool IsActive() const { return m_isActive; }
+    // The week id; -1 without a config.
+    int GetCurrentID() const { return Config ? Config->id : -1; }
+    // Countdown text to endTime; empty without a config.
+    std::string GetDeltaTime(bool showDay) const;
+    // Experience one win of the current level gives.
+    int GetScore() const;
+    // A level was won: adds its experience and raises every level it covers.
     void OnGameWin();
-    // Whether a win now would raise the pass's level. Not there yet: the pass's experience table;
-    // the answer is m_winCanLevelUp as it is set.
-    bool IfWinCanLevelUp() const { return m_winCanLevelUp; }
-    bool m_winCanLevelUp = false;
-    // The reward of a pass level on the free or the paid track. Not there yet: the season's reward
-    // table; the rewards are those set in m_freeRewards / m_paidRewards by level (none past them).
-    CommonRewards GetRewardByLv(int level, bool free) const {
-        const std::vector<CommonRewards>& track = free ? m_freeRewards : m_paidRewards;
-        return level >= 0 && level < static_cast<int>(track.size()) ? track[static_cast<size_t>(level)] : CommonRewards{};
-    }
-    std::vector<CommonRewards> m_freeRewards;
-    std::vector<CommonRewards> m_paidRewards;
-    // The experience the level after `level` needs. Not there yet: the experience table; the
-    // answer is m_nextLevelExp as it is set.
-    int GetNextLevelExp(int /*level*/) const { return m_nextLevelExp; }
-    int m_nextLevelExp = 0;
+    bool FinishPass() const { return CurrentData.level >= kMaxLevel; }
+    // A win now brings the level's experience to its need, and that need is not 0.
+    bool IfWinCanLevelUp() const;
+    // Entry lv-1 of the free or paid list; empty without one.
+    CommonRewards GetRewardByLv(int lv, bool free) const;
+    // The experience needed to leave `level` (0: the current one) by the table in use.
+    int GetNextLevelExp(int level) const;
+    // Claims and grants one reward; none when it cannot be taken.
+    std::optional<CommonRewards> AcceptReward(int lv, bool free);
+    // The ticket's shop item: 9 with a purchase total of 4.99 or more and
+    // "BattlePassPurchaseABTest" on, else 18; none when the catalogue lacks it.
+    const PurchaseSetting::ShopItem* GetShopItem() const;
+    // The shop item id GetShopItem looks up.
+    int GetShopItemId() const;
+    // Buys the ticket; onComplete (may be none) runs last whatever the result.
+    void BuyTicket(std::function<void()> onComplete);
+    // The purchase completed: the paid track opens (also the delivery of a ticket paid while
+    // the game was closed).
+    void OnTicketBought();
+    bool IsPaidUser() const { return CurrentData.paid; }
+    // Grants an ended week's unclaimed rewards, once, at a home visit with the pass active.
+    void TryGetLosedReward();
+    // The stored "BattlePassLocalConfig"; none when empty or unreadable.
+    std::optional<BattlePassConfig> GetLocalConfig() const;
+    // Stores Config in "BattlePassLocalConfig" when there is one.
+    void RefreshLocalConfig() const;
+    // The week's intro pop-up is due.
+    bool NeedPopTipWindow();
+    void OnPopTipWindow();
+    bool PopedTipWindow() const { return popedTipWindow; }
+    void PopedTipWindow(bool value);
+    // Developer panel.
+    void DevAddLevel(int lv);
+    void DevClearExp();
 
+    std::optional<BattlePassConfig> Config;
+    BattlePassData CurrentData;
+    std::optional<BattlePassData> OldData;
+    BattlePassExpConfig ExpConfigs;
+    platform::DateTime endTime;
     bool m_isActive = false;
-    // Experience the last win gained that the home screen has not flown yet, and whether that win
-    // raised the pass's level; the home screen's after-level sequence clears both.
-    int lastAddExp = 0;
+    bool m_inited = false;
     bool LevelUp = false;
-    // The pass's time left as shown on the home screen. Not there yet: the season's calendar; the
-    // text is m_deltaTime as it is set.
-    std::string GetDeltaTime(bool /*shortForm*/) const { return m_deltaTime; }
-    std::string m_deltaTime;
+    int lastAddExp = 0;
+    int tmp_exp = 0;
+    int tmp_level = 1;
+    bool needGetReward = false;
+    bool m_FixOldDataID = false;
+    bool popedTipWindow = false;
+
+private:
+    void InitConfig();
+    void InitUserData();
+    void OnFinishPass();
+    void ReportWeekEnd(const BattlePassData& old);
+    void OnBuyComplete();
 };
 
 }  // namespace tovanest

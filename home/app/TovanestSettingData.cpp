@@ -35,6 +35,8 @@ const PartRow kParts[] = {
     {typeid(RoomOrderConfig), [](TovanestSettingData& s) { return PartOf(s.roomOrderConfig); }},
     {typeid(GameWinLittleGameConfig), [](TovanestSettingData& s) { return PartOf(s.gameWinLittleGameConfig); }},
     {typeid(RetryAdsRewardConfig), [](TovanestSettingData& s) { return PartOf(s.retryAdsRewardConfig); }},
+    {typeid(BattlePassConfig), [](TovanestSettingData& s) -> void* { return &s.battlePassDefaultConfig; }},
+    {typeid(BattlePassExpConfig), [](TovanestSettingData& s) -> void* { return &s.battlePassDefaultExpConfig; }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.

@@ -28,14 +28,19 @@ TEST(RemindDotManager, CountsTheFreeAndPaidRewardsOfPassLevelsOneToThirty) {
         {"level 5 with the premium pass", 5, true, {}, {}, 10},
         {"level 1 claimed free, paid waiting, premium", 1, true, {1}, {}, 1},
         {"level 1 claimed free, no premium", 1, false, {1}, {}, 0},
+        {"level 2 both claimed at 1, premium", 2, true, {1}, {1}, 2},
         {"levels past 30 never count", 40, false, {}, {}, 30},
         {"level 0: nothing reached", 0, true, {}, {}, 0},
     };
     for (const Case& c : cases) {
         pass.CurrentData.level = c.level;
         pass.CurrentData.paid = c.paid;
-        pass.CurrentData.claimedFree = c.claimedFree;
-        pass.CurrentData.claimedPaid = c.claimedPaid;
+        pass.CurrentData.getRewards.assign(30, BattlePassData::RewardFlow::GetNone);
+        for (int lv : c.claimedFree) pass.CurrentData.getRewards[static_cast<size_t>(lv - 1)] = BattlePassData::RewardFlow::GetFree;
+        for (int lv : c.claimedPaid) {
+            BattlePassData::RewardFlow& flow = pass.CurrentData.getRewards[static_cast<size_t>(lv - 1)];
+            flow = flow == BattlePassData::RewardFlow::GetFree ? BattlePassData::RewardFlow::GetAll : BattlePassData::RewardFlow::GetPaid;
+        }
         EXPECT_EQ(dots.BattlePassRewardCount(), c.count) << c.name;
     }
 }

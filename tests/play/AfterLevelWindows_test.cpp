@@ -320,11 +320,12 @@ TEST_F(AfterLevel, GivingUpShowsWhatIsAtStakeOneNoticeAtATimeThenGivesTheLevelUp
     ASSERT_NE(logic, nullptr);
     BattlePassManager pass;
     pass.m_isActive = true;
-    pass.m_winCanLevelUp = true;
-    pass.m_nextLevelExp = 120;
+    pass.ExpConfigs.expConfigs = {{0, {{30, 120}}}};
     pass.CurrentData.level = 3;
-    pass.m_freeRewards.resize(4);
-    pass.m_freeRewards[3].commonReward = {CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, 30, 0}};
+    pass.CurrentData.exp = 119;  // one win's experience short of the next level
+    pass.Config.emplace();
+    pass.Config->freeRewards.resize(3);
+    pass.Config->freeRewards[2].commonReward = {CommonReward{ResType::Money, GameItem::ItemPreGame_Rainbow, 30, 0}};
     std::unique_ptr<CollectElementManager> owned;
     if (CollectElementManager::instance == nullptr) owned = std::make_unique<CollectElementManager>();
     CollectElementManager& collect = *CollectElementManager::instance;

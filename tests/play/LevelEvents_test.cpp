@@ -58,12 +58,13 @@ TEST(LevelEvents, AnswersFollowTheManagerOfTheMomentAndAreNeutralWithoutOne) {
         EXPECT_EQ(LevelEvents::CollectElementSprite(), collect->GetElementStr());
 
         pass->m_isActive = true;
-        pass->m_winCanLevelUp = true;
-        pass->m_nextLevelExp = 40;
+        pass->ExpConfigs.expConfigs = {{0, {{30, 40}}}};
         pass->CurrentData.level = 1;
+        pass->CurrentData.exp = 39;
         CommonRewards box;
         box.iconId = 3;
-        pass->m_freeRewards = {CommonRewards{}, box};
+        pass->Config.emplace();
+        pass->Config->freeRewards = {box, CommonRewards{}};
         EXPECT_TRUE(LevelEvents::PassLevelsUpOnWin());
         EXPECT_EQ(LevelEvents::PassReward(), box) << "the current level's reward on the free track: the pass is not paid";
         EXPECT_EQ(LevelEvents::PassNextLevelExp(), 40);

@@ -22,7 +22,6 @@
 #include "play/GameLogic.h"
 #include "cloud/SocialNetworkKit.h"
 #include "events/BattlePassManager.h"
-#include "events/BattlePassManagerCalls.h"
 #include "events/ChampionLeagueManager.h"
 #include "events/ChampionLeagueManagerCalls.h"
 #include "events/CollectElementManager.h"
@@ -73,6 +72,7 @@ protected:
         streak.m_isActive = true;
         streak.TmpProgress = 2;
         pass.m_isActive = true;
+        pass.ExpConfigs.expConfigs = {{0, {{30, 1000}}}};
         piggy.m_isActive = true;
         collect.m_isActive = true;
         user().PiggyPassStage = 4;
@@ -152,6 +152,9 @@ protected:
         return std::find(names.begin(), names.end(), name) != names.end();
     }
 
+    // The pass took the last win: it booked the win's experience.
+    int PassWins() const { return pass.lastAddExp > 0 ? 1 : 0; }
+
     SettingSailManager streak;
     BattlePassManager pass;
     PiggyBankManager piggy;
@@ -207,7 +210,7 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
             }
         }
         EXPECT_EQ(streak.gameEnds, c.streakEnds);
-        EXPECT_EQ(BattlePassManagerCalls::Of(&pass).GameWins, c.passWins);
+        EXPECT_EQ(PassWins(), c.passWins);
         EXPECT_EQ(DB::GetInt("PiggyPassStage", 4), c.piggyStage);
         EXPECT_EQ(user().PiggyPassStage, c.piggyStage);
         EXPECT_EQ(piggy.needPlayAddAnimWhenHudShow, c.win);
@@ -218,7 +221,7 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
         EXPECT_EQ(Property("stage_end", "pre_reward_level"), c.streakOnEnd);
         // Fresh records for the other case.
         streak.gameEnds.clear();
-        BattlePassManagerCalls::Of(&pass).GameWins = 0;
+        pass.lastAddExp = 0;
         piggy.needPlayAddAnimWhenHudShow = false;
         collect.m_bankedCount = 0;
         AchievementPointManagerCalls::Of(&points).StageFinishes = 0;
@@ -237,7 +240,7 @@ TEST_F(LevelResultsTest, AFinishedPassTakesNoWinAndAFullBankPlaysItsFullEffect) 
     user().PiggyPassStage = 24;  // the next win fills level 0's piggy (25 wins)
     DB::SetInt("PiggyPassStage", 24);
     Win();
-    EXPECT_EQ(BattlePassManagerCalls::Of(&pass).GameWins, 0);
+    EXPECT_EQ(PassWins(), 0);
     EXPECT_TRUE(piggy.needPlayFullEffectWhenHudShow);
     EXPECT_FALSE(piggy.needPlayAddAnimWhenHudShow);
 }
@@ -255,7 +258,7 @@ TEST_F(LevelResultsTest, ALeagueWinMovesTheLeagueOnAndPaysNoCoin) {
     Win();
     EXPECT_EQ(ChampionLeagueManagerCalls::Of(&league).StageFinishes, 1);
     EXPECT_EQ(league.m_currentStage, 2);
-    EXPECT_EQ(BattlePassManagerCalls::Of(&pass).GameWins, 1);
+    EXPECT_EQ(PassWins(), 1);
     EXPECT_TRUE(streak.gameEnds.empty());
     EXPECT_EQ(AchievementPointManagerCalls::Of(&points).StageFinishes, 0);
     EXPECT_EQ(user().Coins, 0);

@@ -35,7 +35,8 @@ TEST(QuitUITool, RepeatedCallsWalkTheNoticesAtStakeAndStartOver) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         pass.m_isActive = true;
-        pass.m_winCanLevelUp = c.pass;
+        pass.ExpConfigs.expConfigs = {{0, {{30, 40}}}};
+        pass.CurrentData.exp = c.pass ? 39 : 0;
         sail.m_isActive = true;
         sail.TmpProgress = c.sail ? 2 : 0;
         collect.m_isActive = true;
