@@ -1,6 +1,12 @@
 #include "home/TovanestSyncGame.h"
 
+#include <optional>
+
+#include "events/BattlePassData.h"
 #include "events/BattlePassManager.h"
+#include "framework/data/DB.h"
+#include "framework/services/GameDebug.h"
+#include "platform/json/Json.h"
 #include "furnishing/UserRoomManager.h"
 #include "home/app/TovanestSettingData.h"
 #include "player/GameUserItemManager.h"
@@ -35,9 +41,15 @@ void TovanestSyncGame::ReloadFinishedFtue(std::string_view ids) {
     if (FtueManager::Instance) FtueManager::Instance->LoadFinishId(ids);
 }
 
-// Not there yet: the battle pass's stored record; the manager keeps none, so a merged record
-// waits in the store until the pass reads it.
-void TovanestSyncGame::ReloadBattlePass() {}
+void TovanestSyncGame::ReloadBattlePass() {
+    std::string error;
+    const std::optional<BattlePassData> record = platform::json::fromJson<BattlePassData>(DB::GetString(BattlePassData::kKey, ""), &error);
+    if (!record) {
+        GameDebug::LogError("Cloud", "the merged battle pass does not read: " + error);
+        return;
+    }
+    record->Reload();
+}
 
 void TovanestSyncGame::ReloadUserRoomIndex() {
     if (UserRoomManager::Instance) UserRoomManager::Instance->ReloadUserRoomIndex();
