@@ -164,7 +164,8 @@ void GameRewardManager::Show(WindowMode mode) {
         .UseCollectElementIcon(false)
         .OnGetRewardComplete(m_onComplete)
         .RefreshResource(m_refreshRes)
-        .DisableFly(m_disableFly);
+        .DisableFly(m_disableFly)
+        .RewardAgile(m_rewardAgile);
     m_flow = RewardFlow::PlayAnimation;
     window->Open(mode);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 #include "ui/windows/UIWindowManager.h"
 
@@ -13,7 +14,7 @@ namespace tovanest {
 
 // What the reward manager hands the reveal window before it opens it, in this order: FlyBox,
 // BoxId, BoxType, SetTitle, SetItems, UseCollectElementIcon, OnGetRewardComplete,
-// RefreshResource, DisableFly, then Open. The window shows what was already granted; when its
+// RefreshResource, DisableFly, RewardAgile, then Open. The window shows what was already granted; when its
 // reveal has ended it calls GameRewardManager::Finished, closes, refreshes the coin and money
 // displays when told to and runs the completion it was handed.
 class IRewardRevealWindow {
@@ -36,6 +37,12 @@ public:
     virtual IRewardRevealWindow& OnGetRewardComplete(std::function<void()> action) = 0;
     virtual IRewardRevealWindow& RefreshResource(bool refresh) = 0;
     virtual IRewardRevealWindow& DisableFly(bool disable) = 0;
+    // The animation preset the reward icons fly by; blank or GameRewardManager's default name
+    // keeps each icon's own flight. A window without flights ignores it.
+    virtual IRewardRevealWindow& RewardAgile(const std::string& agileName) {
+        (void)agileName;
+        return *this;
+    }
     // Opens the window as the current pop-up (Pop), over it (PopSub) or as a normal window (Normal).
     virtual void Open(UIWindowManager::WindowMode mode) = 0;
 };

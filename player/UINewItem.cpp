@@ -174,6 +174,10 @@ IRewardRevealWindow& UINewItem::DisableFly(bool disable) {
     m_disableFly = disable;
     return *this;
 }
+IRewardRevealWindow& UINewItem::RewardAgile(const std::string& agileName) {
+    m_rewardAgile = agileName == GameRewardManager::kDefaultRewardAgile ? std::string() : agileName;
+    return *this;
+}
 
 void UINewItem::Open(UIWindowManager::WindowMode mode) {
     tovanest::State* state = App::Instance ? App::Instance->CurentState() : nullptr;
@@ -436,6 +440,8 @@ void UINewItem::PlayFlyEffect() {
     const int coins = GameRewardManager::Instance ? GameRewardManager::Instance->GetCoins() : rewardData.coins;
     const int moneys = rewardData.moneys;
     const bool refresh = m_refreshRes;
+    const std::string itemPreset = m_rewardAgile.empty() ? std::string("ItemFly") : m_rewardAgile;
+    const std::string diamondPreset = m_rewardAgile.empty() ? std::string("ItemFly_Diamond1") : m_rewardAgile;
     auto leave = IfWindowAlive(*this, [this, flights] {
         if (--flights->toLeave == 0) CloseWindow();
     });
@@ -473,7 +479,7 @@ void UINewItem::PlayFlyEffect() {
             platform::Ref<platform::SceneObject> flying(&copy);
             const platform::Vector3 from = slotTrans->position();
             starts.push_back([=, this, &slot] {
-                RewardFlight::Fly("ItemFly", flying.get(), from, to, 0.0f,
+                RewardFlight::Fly(itemPreset.c_str(), flying.get(), from, to, 0.0f,
                                   [&slot, sound, leave] {
                                       slot.SetActive(false);
                                       if (sound != nullptr) GameAudioManager::PlaySound(sound);
@@ -516,7 +522,7 @@ void UINewItem::PlayFlyEffect() {
             const platform::Vector3 from = icon->gameObject().transform().position();
             const bool lastIcon = lastSlot && k == count - 1;
             starts.push_back([=] {
-                RewardFlight::Fly("ItemFly_Diamond1", flying.get(), from, HomeHud::MoneyPos(), 0.05f * static_cast<float>(k),
+                RewardFlight::Fly(diamondPreset.c_str(), flying.get(), from, HomeHud::MoneyPos(), 0.05f * static_cast<float>(k),
                                   [flying, leave] {
                                       if (platform::SceneObject* o = flying.get()) o->setActive(false);
                                       leave();

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/scene/Ref.h"
@@ -75,6 +76,7 @@ public:
     IRewardRevealWindow& OnGetRewardComplete(std::function<void()> action) override;
     IRewardRevealWindow& RefreshResource(bool refresh) override;
     IRewardRevealWindow& DisableFly(bool disable) override;
+    IRewardRevealWindow& RewardAgile(const std::string& agileName) override;
     void Open(UIWindowManager::WindowMode mode) override;
 
     // The world point of the plain box (isBox) or of the first slot placed for one reward.
@@ -102,6 +104,9 @@ public:
     platform::Ref<platform::Animation> m_boxAnim;
     platform::Ref<platform::Transform> m_boxIdleEffect, m_flyBoxIdleEffect;
     bool m_disableFly = false;
+    // The preset every icon flies home by; blank: coins, items and hearts by "ItemFly", diamonds
+    // by "ItemFly_Diamond1".
+    std::string m_rewardAgile;
     bool m_refreshRes = true;
     RewardData rewardData;
     ETitle m_title = ETitle::Default;

@@ -36,8 +36,7 @@ public:
     platform::Ref<platform::UiImage> m_rewardBox;
     platform::Ref<platform::Transform> m_boxTarget;
     platform::Ref<platform::Transform> m_subscribeIcon;
-    // Not there yet: the box's clips; the template gives the box no clip-animation component, so
-    // the fly and idle clips play only on a box that has one holding them.
+    // The box's clips: kFlyClip as the box leaves the icon, kIdleClip once it has landed.
     platform::Ref<platform::Animation> m_animation;
 
 protected:

@@ -1,6 +1,7 @@
 #include "platform/anim/Animation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <optional>
 
@@ -16,6 +17,18 @@
 #include "platform/scene/Transform.h"
 
 namespace platform {
+
+namespace {
+
+// Clip names from bundles are lower case (the content packer lower-cases entry paths) while code
+// names them as their files are spelled, so state names compare without case.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
 
 Animation::~Animation() = default;
 
@@ -41,7 +54,7 @@ void Animation::ensureStates() const {
 
 AnimationState* Animation::findState(std::string_view name) const {
     for (const auto& s : m_states)
-        if (s->name() == name) return s.get();
+        if (sameName(s->name(), name)) return s.get();
     return nullptr;
 }
 
@@ -83,7 +96,7 @@ void Animation::addClip(Ref<AnimationClip> clip, std::string name) {
 void Animation::removeClip(std::string_view name) {
     ensureStates();
     for (auto it = m_states.begin(); it != m_states.end();) {
-        if ((*it)->name() == name) {
+        if (sameName((*it)->name(), name)) {
             (*it)->stopAndRewind();
             m_dropped.push_back(std::move(*it));
             it = m_states.erase(it);
@@ -91,7 +104,7 @@ void Animation::removeClip(std::string_view name) {
             ++it;
         }
     }
-    std::erase_if(m_clips, [&](const Ref<AnimationClip>& c) { return c == nullptr || c->name() == name; });
+    std::erase_if(m_clips, [&](const Ref<AnimationClip>& c) { return c == nullptr || sameName(c->name(), name); });
 }
 
 void Animation::removeClip(const AnimationClip& clip) {

@@ -21,7 +21,8 @@ namespace platform {
 // Template fields: "clip" (the default clip, an asset reference), "clips" (more clips, each held
 // under its own name) and "playAutomatically" (true: the default clip plays whenever the
 // component becomes enabled on an active object). Disabling the component or deactivating its
-// object stops every state; the last pose stays.
+// object stops every state; the last pose stays. State names compare without case: bundles hold
+// clips under lower-case names, code plays them as their files are spelled.
 class Animation : public Behaviour {
 public:
     Animation() = default;

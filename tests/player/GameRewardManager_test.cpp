@@ -70,6 +70,7 @@ public:
     }
     IRewardRevealWindow& RefreshResource(bool refresh) override { return Write(refresh ? "Refresh on" : "Refresh off"); }
     IRewardRevealWindow& DisableFly(bool disable) override { return Write(disable ? "Fly off" : "Fly on"); }
+    IRewardRevealWindow& RewardAgile(const std::string& agileName) override { return Write("RewardAgile " + agileName); }
     void Open(UIWindowManager::WindowMode mode) override { Write("Open " + std::to_string(static_cast<int>(mode))); }
 
 private:
@@ -279,7 +280,7 @@ TEST_F(GameRewardManagerTest, OneRevealShowsTheSumsOfEverythingGrantedBeforeIt) 
         .OnAllComplete([&] { ++completions; })
         .Show(Mode::PopSub);
     EXPECT_EQ(reveal.calls, (Strings{"FlyBox Chest", "BoxId 3", "BoxType 1", "SetTitle 1", "SetItems 250 10",
-                                     "CollectIcons off", "OnGetRewardComplete set", "Refresh off", "Fly off", "Open 2"}));
+                                     "CollectIcons off", "OnGetRewardComplete set", "Refresh off", "Fly off", "RewardAgile Reward_Fly", "Open 2"}));
     const auto shown = Counters({{Item::ItemInGame_Hammer, 3}, {Item::Item_InfiniteLine, 15}});
     EXPECT_EQ(reveal.items, std::vector<int>(shown.begin(), shown.end()));
     EXPECT_EQ(rewards.GetFlow(), Flow::PlayAnimation);
@@ -304,7 +305,7 @@ TEST_F(GameRewardManagerTest, OneRevealShowsTheSumsOfEverythingGrantedBeforeIt) 
     reveal.calls.clear();
     rewards.AppendMoney(5, "Test").BoxId(-4).Show(Mode::Pop);
     EXPECT_EQ(reveal.calls, (Strings{"FlyBox none", "BoxId -1", "BoxType 0", "SetTitle 0", "SetItems 0 5",
-                                     "CollectIcons off", "OnGetRewardComplete none", "Refresh on", "Fly on", "Open 1"}));
+                                     "CollectIcons off", "OnGetRewardComplete none", "Refresh on", "Fly on", "RewardAgile Reward_Jump", "Open 1"}));
 }
 
 // Nothing pending: each reveal says so, shows nothing, still runs the completion once and ends

@@ -25,6 +25,7 @@
 #include "home/HudManager.h"
 #include "home/MapState.h"
 #include "home/app/TovanesteApp.h"
+#include "platform/anim/Animation.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Button.h"
@@ -303,6 +304,7 @@ TEST_F(VipOnHome, TheDailyGiftBoxFliesInThenOpensAndPaysTheGiftOnItsTimeline) {
     const auto stepSeconds = [&](float seconds) { host.step(static_cast<int>(seconds / dt + 0.5f), dt); };
     const char* capture = std::getenv("TOVANEST_VIP_BOX_CAPTURE");
     platform::ParticleSystem::registerType();  // the effects are made as the game makes them
+    platform::Animation::registerType();       // and the box gets its clips
     ScriptTheStore(true);
     ReachHome(16);
     SubscribeManager& vip = *SubscribeManager::Instance;
@@ -333,6 +335,11 @@ TEST_F(VipOnHome, TheDailyGiftBoxFliesInThenOpensAndPaysTheGiftOnItsTimeline) {
 
     stepSeconds(0.35f);  // mid-fly
     ASSERT_TRUE(box->gameObject().activeSelf()) << "the box shows when its fly starts";
+    platform::Animation* clips = window->m_animation.get();
+    ASSERT_NE(clips, nullptr) << "the template gives the box its clip player";
+    ASSERT_TRUE(clips->getClip(UISubscriptionDailyReward::kFlyClip)) << "the box holds its fly clip";
+    ASSERT_TRUE(clips->getClip(UISubscriptionDailyReward::kIdleClip)) << "and its idle clip";
+    EXPECT_TRUE(clips->isPlaying(UISubscriptionDailyReward::kFlyClip)) << "the fly clip plays as the box flies";
     const platform::Vector3 mid = box->gameObject().transform().position();
     EXPECT_GT(Distance(mid, icon), 1.0f) << "the box has left the icon";
     EXPECT_GT(Distance(mid, target), 1.0f) << "the box is not there yet";
@@ -344,6 +351,7 @@ TEST_F(VipOnHome, TheDailyGiftBoxFliesInThenOpensAndPaysTheGiftOnItsTimeline) {
     EXPECT_LT(Distance(box->gameObject().transform().position(), window->m_boxTarget->position()), 1.0f) << "the box has landed on its place";
     EXPECT_FLOAT_EQ(box->gameObject().transform().localScale().x, 1.0f);
     EXPECT_EQ(SpriteOf(*box), "c_room_progress_gift3");
+    EXPECT_TRUE(clips->isPlaying(UISubscriptionDailyReward::kIdleClip)) << "the landed box idles";
 
     Tap(host, *claim);
     EXPECT_FALSE(claim->isInteractable()) << "one claim";

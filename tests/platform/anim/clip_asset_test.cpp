@@ -240,6 +240,7 @@ TEST_F(ClipBundleTest, ClipEntriesLoadAsClipsAndTemplatesPlayThem) {
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->clipCount(), 2);
     EXPECT_EQ(animation->getClip("pop"), pop);
+    EXPECT_EQ(animation->getClip("Pop"), pop) << "code names a clip as its file is spelled; the bundle holds it lower case";
     EXPECT_TRUE(animation->playAutomatically());
     EXPECT_TRUE(animation->isPlaying("spin"));  // the default clip started with the object
     m_host.step(1, 0.25f);
