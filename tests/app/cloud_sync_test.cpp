@@ -192,7 +192,7 @@ TEST_F(CloudSyncRun, ThePassRecordReachesTheBackendInItsCompactFormAndComesBackW
     const fs::path install = Install("pass", false);
     ASSERT_EQ(Run(1500, install), 0) << m_log;
     const std::optional<std::string> stored = ReadPref(Prefs(install), "UserBattlePassData");
-    if (!stored || stored->empty()) GTEST_SKIP() << "Not there yet: the battle pass keeps no stored record";
+    ASSERT_TRUE(stored && !stored->empty()) << "the run's won level gave the pass its record";
     const auto local = platform::json::parse(*stored);
     ASSERT_TRUE(local && local->is_object()) << *stored;
 
