@@ -55,6 +55,7 @@
 #include "shop/EndlessRewardsManager.h"
 #include "shop/PurchaseManager.h"
 #include "shop/UIDailyReward.h"
+#include "shop/VolatileGiftManager.h"
 #include "social/RankManager.h"
 #include "social/TeamManager.h"
 #include "ui/tutorial/FtueManager.h"
@@ -306,6 +307,21 @@ void UIDevelop::OnCreate() {
     bind("ButtonTakePic", [this] {
         TakePicture(ParseInt(InputText("InputPicStartStage"), 1), ParseInt(InputText("InputPicEndStage"), 1),
                     ParseInt(InputText("InputPicDimension"), 1));
+    });
+
+    // The timed gifts: each press opens the window of the gift table's next package, made current
+    // whatever its rules (the first-day window for the first-day package).
+    bind("ButtonVolatileGift", [] {
+        static size_t next = 0;
+        VolatileGiftManager* gifts = VolatileGiftManager::Instance;
+        if (gifts == nullptr || !gifts->Config() || gifts->Config()->package.empty()) {
+            HomeWindows::ToastText("No gift table", 2.0f);
+            return;
+        }
+        const std::vector<PackageItem>& packages = gifts->Config()->package;
+        const PackageItem& package = packages[next++ % packages.size()];
+        gifts->DevelopSetCurrent(&package);
+        gifts->PopGiftPackage();
     });
 }
 

@@ -22,6 +22,7 @@
 #include "shop/PurchaseManagerCalls.h"
 #include "shop/StoreIAP.h"
 #include "shop/SubscribeManager.h"
+#include "shop/VolatileGiftManager.h"
 #include "ui/windows/UIMessageBox.h"
 #include "ui/windows/UIWindowManager.h"
 
@@ -161,10 +162,10 @@ PurchasePrepare PurchaseManager::Subscription() {
     return OfferOrder(PurchaseSetting::kSubscribeShopItemId, OrderType::Subscription, true);
 }
 
-PurchasePrepare PurchaseManager::BuyVolatileGift(int giftId, float price, const std::vector<CommonReward>& rewards) {
+PurchasePrepare PurchaseManager::BuyVolatileGift(const std::string& giftId, float price, const std::vector<CommonReward>& rewards) {
     CheckPurchaseSource();
     const PurchaseSetting::PurchaseItem* product = PurchaseSetting::Instance().GetPurchaseItemByPrice(price);
-    PurchaseOrder order = NewOrder(product, std::to_string(giftId), OrderType::VolatileGift, "Gift " + std::to_string(giftId));
+    PurchaseOrder order = NewOrder(product, giftId, OrderType::VolatileGift, "Gift " + giftId);
     if (product != nullptr) order.gives = rewards;
     return PurchasePrepare(std::move(order));
 }
@@ -356,11 +357,16 @@ std::vector<CommonReward> PurchaseManager::RebuildGives(const PurchaseOrder& ord
             return {money};
         }
         case OrderType::BattlePass: return {};
-        case OrderType::VolatileGift:
+        case OrderType::VolatileGift: {
+            // The gift of the order's title, sold at this product's price.
+            const std::optional<GiftItem> gift = VolatileGiftManager::FindGift(order.title);
+            if (!gift || catalogue.GetPurchaseItemByPrice(gift->price) != product) return {};
+            return gift->rewards;
+        }
         case OrderType::EndlessReward:
         case OrderType::BeginnerGift:
-            // Not there yet: the tables of the timed gifts, the endless chain and the beginner
-            // gifts; until their features rebuild these goods, the order's own goods are kept.
+            // Not there yet: the tables of the endless chain and the beginner gifts; until their
+            // features rebuild these goods, the order's own goods are kept.
             return order.gives;
     }
     return {};
@@ -392,6 +398,9 @@ void PurchaseManager::DeliverSupplement(const PurchaseOrder& order) {
         case OrderType::VolatileGift:
             Grant(order.gives, "VolatileGift_" + order.title);
             DB::SetInt("Buy_Times_" + order.title, DB::GetInt("Buy_Times_" + order.title, 0) + 1);
+            // A first-day gift paid while the game was closed ends the offer as its own road does;
+            // else its window would sell it again.
+            if (VolatileGiftManager::IsFirstDaySource(order.purchaseSource)) VolatileGiftManager::EndFirstDayGift();
             break;
         case OrderType::BattlePass:
             if (PurchaseListeners::battlePassSupplement) PurchaseListeners::battlePassSupplement(order);

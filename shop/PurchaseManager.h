@@ -46,7 +46,7 @@ public:
     // ---- builders ----
     static PurchasePrepare BuyItem(int shopItemId);
     static PurchasePrepare Subscription();
-    static PurchasePrepare BuyVolatileGift(int giftId, float price, const std::vector<CommonReward>& rewards);
+    static PurchasePrepare BuyVolatileGift(const std::string& giftId, float price, const std::vector<CommonReward>& rewards);
     static PurchasePrepare BuyBattlePass(int shopItemId);
     static PurchasePrepare BuyPiggyBank(int shopItemId);
     static PurchasePrepare BuyEndlessReward(int purchaseCode, const std::vector<CommonReward>& rewards, const std::string& source);
@@ -81,8 +81,8 @@ public:
     static void OnAnalysis(PurchaseOrder& order, const std::string& receipt);
 
     // The goods of an order rebuilt from the catalogue: what its product sells now (for a piggy
-    // bank the diamonds the order was built with, at most the bank level's most), none when
-    // nothing in the catalogue matches.
+    // bank the diamonds the order was built with, at most the bank level's most; for a timed gift
+    // the rewards of the gift of its title in the gift table), none when nothing matches.
     static std::vector<CommonReward> RebuildGives(const PurchaseOrder& order);
 
     static int AddOnBuyAnalytics(BuyAnalytics listener);

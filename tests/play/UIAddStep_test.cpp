@@ -262,7 +262,7 @@ TEST_F(UIAddStepTest, TheAdMoveShowsFromLevel81TwiceALevel) {
         ASSERT_NE(offer, nullptr);
         ASSERT_TRUE(offer->m_addStepAdsBtn->gameObject().activeSelf());
         RunFor(0.5f);
-        Click(*offer, "Board/AddStepAdsBtn");
+        Click(*offer, "Board/ButtonRow/AddStepAdsBtn");
         EXPECT_EQ(logic->gameArea->LeftSteps(), 1);
         EXPECT_EQ(logic->GetGameFlow(), F::EGameState_Playing);
         RunFor(0.5f);

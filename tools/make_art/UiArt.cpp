@@ -353,6 +353,23 @@ bool UiArt::Skin(const std::string& n, Pen& p) {
         p.Text(mark, s / 2, s * 0.42, s * 0.3, Palette::Snow);
         return true;
     }
+    // The reward reveal's gift boxes by box id: shut, opening, open, and the lid that flies off.
+    if (N::Starts(n, "c_gift_") && n.find('_', 7) != std::string::npos) {
+        if (N::Ends(n, "_opentop")) {
+            p.RoundRect(s * 0.08, h * 0.2, w - s * 0.16, h * 0.6, s * 0.06);
+            p.Paint(Palette::Red);
+            p.RoundRect(w * 0.44, h * 0.2, w * 0.12, h * 0.6, 0);
+            p.Paint(Palette::Gold);
+            return true;
+        }
+        if (N::Ends(n, "_openbox")) {  // the body alone: its lid is the part that flies off
+            p.RoundRect(s * 0.16, s * 0.42, s * 0.68, s * 0.46, s * 0.06); p.Paint(Palette::Red);
+            p.Rect(s * 0.44, s * 0.42, s * 0.12, s * 0.46); p.Paint(Palette::Gold);
+            p.Star(s / 2, s * 0.3, s * 0.16, s * 0.07, 5); p.Paint(Palette::Gold);
+            return true;
+        }
+        return Draw(N::Ends(n, "_close") ? "icon_gift" : "icon_gift_open", p);
+    }
     if (N::Starts(n, "c_gift_") || n == "c_reward" || n == "c_item_giftforteam") {
         Draw("icon_gift", p);
         if (N::Starts(n, "c_gift_")) p.Text(std::to_string(N::Last(n, 1)), s * 0.5, s * 0.65, s * 0.28, Palette::Snow);
@@ -492,6 +509,13 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
     if (n == "icon_star_empty") return Star(p, false), true;
     if (n == "icon_close") { Round(p, Palette::Red); Cross(p, Palette::Snow); return true; }
     if (n == "icon_check") return Check(p, Palette::Green), true;
+    if (n == "ui_stamp") {  // the new room's acceptance stamp: a red double ring round a red tick
+        p.Circle(s / 2, s / 2, s * 0.44);
+        p.StrokeOnly(Palette::Red, s * 0.06);
+        p.Circle(s / 2, s / 2, s * 0.35);
+        p.StrokeOnly(Palette::Red, s * 0.025);
+        return Check(p, Palette::Red), true;
+    }
     if (n == "c_idfa_13" || n == "c_idfa_14") return TrackingGuide(p, n == "c_idfa_14"), true;
     if (n == "icon_lock" || n == "c_build_locking") return Lock(p), true;
     if (n == "icon_plus" || n == "g_plus") { Round(p, Palette::Green); Plus(p, Palette::Snow); return true; }

@@ -433,7 +433,7 @@ TEST_F(Shell, ANewLoginDayResetsTheDailyCounters) {
         if (c.daysAway > 0) {
             EXPECT_EQ(DB::GetInt("LocalUserAdsMaxCount", -1), 4) << "the first days of play";
         }
-        EXPECT_EQ(gifts.UserLeaveDays, c.leaveDays);
+        EXPECT_EQ(gifts.KeptLeaveDays(), c.leaveDays) << "kept until the gift table is there";
         EXPECT_EQ(QLPlugin::AdsPlaySetting::GetAdPlayData("AddHeart").perDayPlayCount, c.adDayResets == 1 ? 0 : 2)
             << "a new day clears the day's ad counts";
     }
