@@ -66,6 +66,11 @@ void CloudSyncManager::AddCustomerSyncMethod(const std::string& key, Converter t
     m_customerSyncToServerMap.emplace(key, std::move(toCloud));
 }
 
+void CloudSyncManager::RemoveCustomerSyncMethod(const std::string& key) {
+    m_customerSyncToClientMap.erase(key);
+    m_customerSyncToServerMap.erase(key);
+}
+
 // ---- the download-merge ----
 
 void CloudSyncManager::SyncDataToClient(const std::function<void()>& callback) {

@@ -60,6 +60,8 @@ public:
 
     // One converter pair for a Customer key; a key added twice throws std::logic_error.
     static void AddCustomerSyncMethod(const std::string& key, Converter toClient, Converter toCloud);
+    // Takes a key's converters back (their owner ends); the key is then skipped again.
+    static void RemoveCustomerSyncMethod(const std::string& key);
 
     // The download-merge; `callback` runs at its end.
     static void SyncDataToClient(const std::function<void()>& callback);

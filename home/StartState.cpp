@@ -30,6 +30,7 @@
 #include "furnishing/UserRoomManager.h"
 #include "home/RemindDotManager.h"
 #include "home/TovanestAudioController.h"
+#include "home/TovanestSyncGame.h"
 #include "home/StoreRestoreNotice.h"
 #include "home/StoreWriteNotice.h"
 #include "home/UILogin.h"
@@ -134,7 +135,10 @@ const StartState::Step StartState::kLoadCompleteSteps[] = {
     {"unload mark", [](StartState& s) { s.UnLoadAfterChangeState(); }},
     {"room catalogue", [](StartState&) { RoomManager::LoadRoomSettingData(); }},
     {"room order", [](StartState&) { RoomOrderConfig::Instance().Init(); }},
-    {"sync adapter", [](StartState& s) { Make(s.m_syncAdapter, TovanestSyncAdapter::Instance); }},
+    {"sync adapter",
+     [](StartState& s) {
+         if (!TovanestSyncAdapter::Instance) s.m_syncAdapter = std::make_unique<TovanestSyncAdapter>(std::make_unique<TovanestSyncGame>());
+     }},
     {"funnel step", [](StartState&) { QuilloraPlugin::OnceStepTracker("StartState"); }},
     {"load time", [](StartState& s) { s.LoadTimeEvent(); }},
     {"flying icons", [](StartState&) { AgileManager::Init(); }},
