@@ -40,6 +40,8 @@
 #include "shop/UIPiggyUpgrade.h"
 #include "shop/SubscribeManager.h"
 #include "shop/UISubscription.h"
+#include "events/SevenDayRewardManager.h"
+#include "events/UISevenDayReward.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/UIEndlessRewards.h"
 // The shop page's road.
@@ -47,8 +49,6 @@
 #include "shop/ShopDailyGiftManager.h"
 #include "shop/UIShopView.h"
 #include "ui/widgets/PageView.h"
-#include "events/SevenDayRewardManager.h"
-#include "events/UISevenDayReward.h"
 #include "home/SettingBoard.h"
 #include "home/StartState.h"
 #include "home/UIChangeLanguage.h"
@@ -704,6 +704,18 @@ bool AnswerBeginnerAdsGift() {
     if (PressChild(*window, "ButtonAds")) {
         platform::Log::info("Headless: watches an ad for the beginner ads gift");
         s_beginnerAd = {true, gift->CurProgress(), 0};
+    }
+    return true;
+}
+
+bool OpenBeginnerAdsGift() {
+    const BeginnerAdsGiftManager* gift = BeginnerAdsGiftManager::instance;
+    if (gift == nullptr || !gift->IsActive() || gift->PopedInStage(LocalUser::Current().AvailabeStage) || !BeginnerAdToWatch()) return false;
+    if (!Press(HudManager::buttonBeginnerGift.get())) return false;
+    platform::Log::info("Headless: taps the beginner ads gift");
+    return true;
+}
+
 bool s_sevenDayRevealLeaving = false;  // a claim was tapped; its reveal may still be on the screen
 
 // The seven-day reward's window: while a claim waits the finger claims it with the window's claim
@@ -720,12 +732,6 @@ bool AnswerSevenDayReward() {
     return true;
 }
 
-bool OpenBeginnerAdsGift() {
-    const BeginnerAdsGiftManager* gift = BeginnerAdsGiftManager::instance;
-    if (gift == nullptr || !gift->IsActive() || gift->PopedInStage(LocalUser::Current().AvailabeStage) || !BeginnerAdToWatch()) return false;
-    if (!Press(HudManager::buttonBeginnerGift.get())) return false;
-    platform::Log::info("Headless: taps the beginner ads gift");
-    return true;
 // After a seven-day claim the player waits until its reveal has gone from the screen, so that no
 // tap on the home lands on the reveal on its way out.
 bool SevenDayRevealLeaving() {
@@ -1180,9 +1186,8 @@ void GoOnToTheNextLevel(const MapState& home) {
         return;
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
-        AnswerSubscription() || AnswerEndlessRewards() || AnswerDeveloperPanel()) {
-        AnswerSubscription() || AnswerBeginnerMoneyGift() || AnswerBeginnerAdsGift() || AnswerDeveloperPanel()) {
-        AnswerSubscription() || AnswerSevenDayReward() || SevenDayRevealLeaving() || AnswerDeveloperPanel()) {
+        AnswerSubscription() || AnswerEndlessRewards() || AnswerBeginnerMoneyGift() || AnswerBeginnerAdsGift() ||
+        AnswerSevenDayReward() || SevenDayRevealLeaving() || AnswerDeveloperPanel()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
@@ -1303,9 +1308,9 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_beginnerAd = BeginnerAdWatch{};
     s_confirm.reset();
     s_tutorial = TutorialAnswer{};
+    s_sevenDayRevealLeaving = false;
     s_endlessOpened = s_endlessTaken = false;
     s_shop = ShopVisit{};
-    s_sevenDayRevealLeaving = false;
     HeadlessFinger::Reset();
     s_play = play;
     runtime.registerPhaseHook(platform::Phase::Update, &Watch, 1000);

@@ -332,6 +332,7 @@ void UIDevelop::OnCreate() {
     bind("ButtonEndBeginnerOffer", [this] {
         if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance) money->DevelopRunOut();
         Close();
+    });
     // The seven-day reward from its first day again, with a claim waiting.
     bind("ButtonSevenDay", [this] {
         if (SevenDayRewardManager* seven = SevenDayRewardManager::instance) {

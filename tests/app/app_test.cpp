@@ -1149,6 +1149,8 @@ TEST_F(AppRun, ADeveloperRunTakesTheEndlessChainsAdStepAndTheNextRunReadsTheChai
     RunResult again = run("--headless --frames 300 --device '" + developer.string() + "' --data-dir '" + data.string() + "'");
     ASSERT_EQ(again.exitCode, 0) << again.text;
     EXPECT_EQ(readPref(prefs, "EndlessRewards_Rewards"), moved) << "read back after the restart, not built anew";
+}
+
 // A player whose open stage reaches the battle pass (stage 30) wins a level in a developer run
 // with the auto-pass switch: the home it starts on opens the week's pass, the win gives the pass
 // its experience, and the stored record is the running week's with that experience in it.
