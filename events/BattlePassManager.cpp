@@ -57,15 +57,6 @@ void Design(const std::string& gaName, const std::string& firebaseName, FireBase
     if (FireBaseDimension* firebase = QuilloraPlugin::Firebase()) firebase->LogEvent(firebaseName, std::move(parameters));
 }
 
-void ShowFailure(const char* title, const char* tips) {
-    UIWindowManager* windows = UIWindowManager::Instance;
-    UIMessageBox* box = windows ? windows->Get<UIMessageBox>() : nullptr;
-    if (box == nullptr) return;
-    box->SetTitle(LocalizationManager::GetLocalizationStr(title))
-        .SetTips(LocalizationManager::GetLocalizationStr(tips))
-        .SetCenterButton(nullptr, "")
-        .ShowMessage();
-}
 
 // Whole days from a to b, truncated toward zero.
 int WholeDays(platform::DateTime from, platform::DateTime to) {
@@ -350,8 +341,8 @@ void BattlePassManager::BuyTicket(std::function<void()> onComplete) {
                 case PurchaseOrder::OrderState::Complete:
                     if (Instance) Instance->OnBuyComplete();
                     break;
-                case PurchaseOrder::OrderState::Cancel: ShowFailure("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); break;
-                case PurchaseOrder::OrderState::Error: ShowFailure("Purchase_TipTitle_Error", "Purchase_Tip_Error"); break;
+                case PurchaseOrder::OrderState::Cancel: UIMessageBox::ShowNotice("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); break;
+                case PurchaseOrder::OrderState::Error: UIMessageBox::ShowNotice("Purchase_TipTitle_Error", "Purchase_Tip_Error"); break;
                 default: break;
             }
             if (onComplete) onComplete();

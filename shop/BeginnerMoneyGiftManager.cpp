@@ -21,15 +21,6 @@ namespace {
 
 constexpr const char* kTag = "BeginnerMoneyGiftManager";
 
-void ShowFailure(const char* title, const char* tips) {
-    UIWindowManager* windows = UIWindowManager::Instance;
-    UIMessageBox* box = windows ? windows->Get<UIMessageBox>() : nullptr;
-    if (box == nullptr) return;
-    box->SetTitle(LocalizationManager::GetLocalizationStr(title))
-        .SetTips(LocalizationManager::GetLocalizationStr(tips))
-        .SetCenterButton(nullptr, "")
-        .ShowMessage();
-}
 
 }  // namespace
 
@@ -105,8 +96,8 @@ void BeginnerMoneyGiftManager::ClaimRewards(OnComplete onComplete) {
                     for (const CommonReward& reward : order.gives) reward.Accept("BeginnerMoneyGiftRewards");
                     RefreshRewardData();
                     break;
-                case PurchaseOrder::OrderState::Cancel: ShowFailure("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); break;
-                case PurchaseOrder::OrderState::Error: ShowFailure("Purchase_TipTitle_Error", "Purchase_Tip_Error"); break;
+                case PurchaseOrder::OrderState::Cancel: UIMessageBox::ShowNotice("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); break;
+                case PurchaseOrder::OrderState::Error: UIMessageBox::ShowNotice("Purchase_TipTitle_Error", "Purchase_Tip_Error"); break;
                 default: break;
             }
             if (onComplete) onComplete(order.state);

@@ -50,15 +50,6 @@ std::string CountDown(TimeSpan left) {
     return CountDownManager::FormatTimeLeft(left);
 }
 
-void ShowFailure(const char* title, const char* tips) {
-    UIWindowManager* windows = UIWindowManager::Instance;
-    UIMessageBox* box = windows ? windows->Get<UIMessageBox>() : nullptr;
-    if (box == nullptr) return;
-    box->SetTitle(LocalizationManager::GetLocalizationStr(title))
-        .SetTips(LocalizationManager::GetLocalizationStr(tips))
-        .SetCenterButton(nullptr, "")
-        .ShowMessage();
-}
 
 void SendEvent(const std::string& name) {
     if (GA* ga = QuilloraPlugin::GA()) ga->LogEvent(name);
@@ -272,8 +263,8 @@ void EndlessRewardsManager::OnPurchaseComplete(PurchaseOrder& order, const OnCom
             AddNewRewardItem();
             BuyEndlessRewards(order.title);
             break;
-        case PurchaseOrder::OrderState::Cancel: ShowFailure("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); break;
-        case PurchaseOrder::OrderState::Error: ShowFailure("Purchase_TipTitle_Error", "Purchase_Tip_Error"); break;
+        case PurchaseOrder::OrderState::Cancel: UIMessageBox::ShowNotice("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); break;
+        case PurchaseOrder::OrderState::Error: UIMessageBox::ShowNotice("Purchase_TipTitle_Error", "Purchase_Tip_Error"); break;
         default: break;
     }
     if (onComplete) onComplete(order.state);

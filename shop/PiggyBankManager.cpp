@@ -32,15 +32,6 @@ int Wins() { return LocalUser::Current().PiggyPassStage; }
 
 bool InTable(int level, const std::vector<int>& table) { return level >= 0 && level < static_cast<int>(table.size()); }
 
-void ShowFailure(const char* title, const char* tips) {
-    UIWindowManager* windows = UIWindowManager::Instance;
-    UIMessageBox* box = windows ? windows->Get<UIMessageBox>() : nullptr;
-    if (box == nullptr) return;
-    box->SetTitle(LocalizationManager::GetLocalizationStr(title))
-        .SetTips(LocalizationManager::GetLocalizationStr(tips))
-        .SetCenterButton(nullptr, "")
-        .ShowMessage();
-}
 
 }  // namespace
 
@@ -152,8 +143,8 @@ void PiggyBankManager::BuyPiggyBank() {
                     rewards->Show(GameRewardManager::WindowMode::Pop);
                     break;
                 }
-                case PurchaseOrder::OrderState::Cancel: ShowFailure("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); break;
-                case PurchaseOrder::OrderState::Error: ShowFailure("Purchase_TipTitle_Error", "Purchase_Tip_Error"); break;
+                case PurchaseOrder::OrderState::Cancel: UIMessageBox::ShowNotice("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); break;
+                case PurchaseOrder::OrderState::Error: UIMessageBox::ShowNotice("Purchase_TipTitle_Error", "Purchase_Tip_Error"); break;
                 default: break;
             }
         })

@@ -33,15 +33,6 @@ namespace {
 
 bool InLevel() { return App::Instance != nullptr && ScreenStates::IsLevel(App::Instance->CurentState()); }
 
-void ShowFailure(const char* title, const char* tips) {
-    UIWindowManager* windows = UIWindowManager::Instance;
-    UIMessageBox* box = windows ? windows->Get<UIMessageBox>() : nullptr;
-    if (box == nullptr) return;
-    box->SetTitle(LocalizationManager::GetLocalizationStr(title))
-        .SetTips(LocalizationManager::GetLocalizationStr(tips))
-        .SetCenterButton(nullptr, "")
-        .ShowMessage();
-}
 
 void ShowSubscribedToast() {
     UIWindowManager* windows = UIWindowManager::Instance;
@@ -143,8 +134,8 @@ void SubscribeManager::BuySubscribe() {
 
 void SubscribeManager::OnSubscribeSuccess(PurchaseOrder& order) {
     switch (order.state) {
-        case PurchaseOrder::OrderState::Cancel: ShowFailure("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); return;
-        case PurchaseOrder::OrderState::Error: ShowFailure("Purchase_TipTitle_Error", "Purchase_Tip_Error"); return;
+        case PurchaseOrder::OrderState::Cancel: UIMessageBox::ShowNotice("Purchase_TipTitle_Canceled", "Purchase_Tip_Canceled"); return;
+        case PurchaseOrder::OrderState::Error: UIMessageBox::ShowNotice("Purchase_TipTitle_Error", "Purchase_Tip_Error"); return;
         case PurchaseOrder::OrderState::Complete: break;
         default: return;
     }

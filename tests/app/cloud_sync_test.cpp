@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/json/Document.h"
+#include "tests/support/StoredPref.h"
 #include "tools/cloud_backend/CloudBackend.h"
 
 namespace {
@@ -22,23 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using cloud_backend::BackendKind;
 
-std::optional<std::string> ReadPref(const fs::path& db, const std::string& key) {
-    sqlite3* handle = nullptr;
-    std::optional<std::string> value;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(stmt, 0);
-                value = text ? reinterpret_cast<const char*>(text) : "";
-            }
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(handle);
-    return value;
-}
+std::optional<std::string> ReadPref(const fs::path& db, const std::string& key) { return testsupport::ReadStoredPref(db, key); }
 
 // Changes the stored preferences of an install that is not running, as its own play would have:
 // `sql` with ?1 the key and ?2 the value.

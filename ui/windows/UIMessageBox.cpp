@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/data/LocalizationManager.h"
+#include "ui/windows/UIWindowManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -138,6 +139,16 @@ void UIMessageBox::OnHideOver() {
     for (const Action& callback : callbacks) {
         if (callback) callback();
     }
+}
+
+void UIMessageBox::ShowNotice(const char* titleKey, const char* tipsKey) {
+    UIWindowManager* windows = UIWindowManager::Instance;
+    UIMessageBox* box = windows ? windows->Get<UIMessageBox>() : nullptr;
+    if (box == nullptr) return;
+    box->SetTitle(LocalizationManager::GetLocalizationStr(titleKey))
+        .SetTips(LocalizationManager::GetLocalizationStr(tipsKey))
+        .SetCenterButton(nullptr, "")
+        .ShowMessage();
 }
 
 }  // namespace tovanest

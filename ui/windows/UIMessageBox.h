@@ -47,6 +47,9 @@ public:
     UIMessageBox& AddCallback(const std::string& key, Action callback);
     // Shows the box with animation.
     void ShowMessage();
+    // A plain notice: the localised title and text over the centre OK button alone (a purchase
+    // cancelled or failed, for instance); nothing while no window manager is up.
+    static void ShowNotice(const char* titleKey, const char* tipsKey);
 
     // ---- parts of the template ----
     platform::Ref<platform::Text> textTitle;
