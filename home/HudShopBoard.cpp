@@ -4,6 +4,7 @@
 
 #include "content/GameBundleManager.h"
 #include "events/BattlePassManager.h"
+#include "events/UIBattlePassTicket.h"
 #include "home/MapFtue.h"
 #include "framework/services/GameDebug.h"
 #include "framework/util/GameObjectPool.h"
@@ -16,6 +17,7 @@
 #include "shop/UIShopView.h"
 #include "shop/UIShopViewBattlePass.h"
 #include "ui/windows/UIWindow.h"
+#include "ui/windows/UIWindowManager.h"
 
 namespace tovanest {
 namespace {
@@ -34,16 +36,19 @@ bool GiftWaiting() {
 }
 
 // The shop list's battle-pass row: on sale while the pass is active and this week's ticket is not
-// bought.
-// Not there yet: the pass's own choice of its ticket offer and its ticket window; the row sells
-// shop item 18 and its button only logs.
+// bought; it sells the ticket offer the pass chooses and its button opens the ticket window.
 void FillBattlePassRow() {
     UIShopViewBattlePass::onSale = [] {
         const BattlePassManager* pass = BattlePassManager::instance;
         return pass != nullptr && pass->m_isActive && !pass->CurrentData.paid;
     };
-    UIShopViewBattlePass::shopItem = [] { return PurchaseSetting::Instance().GetShopItem(18); };
-    UIShopViewBattlePass::openTicket = [] { GameDebug::Log(kTag, "the battle pass's ticket window is not built yet"); };
+    UIShopViewBattlePass::shopItem = []() -> const PurchaseSetting::ShopItem* {
+        const BattlePassManager* pass = BattlePassManager::instance;
+        return pass != nullptr ? pass->GetShopItem() : nullptr;
+    };
+    UIShopViewBattlePass::openTicket = [] {
+        if (UIWindowManager* windows = UIWindowManager::Instance) windows->PopSub<UIBattlePassTicket>();
+    };
 }
 
 }  // namespace
