@@ -41,7 +41,7 @@ namespace {
 
 int WaitingGiftedLives() {
     const TeamManager* teams = TeamManager::Instance;
-    return teams != nullptr ? static_cast<int>(teams->receiveLivesMessages.size()) : 0;
+    return teams != nullptr ? static_cast<int>(teams->receiveLivesIds.size()) : 0;
 }
 
 bool InLevel() { return App::Instance != nullptr && ScreenStates::IsLevel(App::Instance->CurentState()); }
@@ -238,9 +238,9 @@ void UIGetMoreHeart::OnClickTeamHeart() {
 void UIGetMoreHeart::AcceptGiftedLives() {
     TeamManager* teams = TeamManager::Instance;
     if (teams == nullptr) return;
-    const int n = std::min(static_cast<int>(teams->receiveLivesMessages.size()), HeartManager::MaxHeartCount);
+    const int n = std::min(static_cast<int>(teams->receiveLivesIds.size()), HeartManager::MaxHeartCount);
     if (n < 1) return;
-    const std::vector<int> messages(teams->receiveLivesMessages.begin(), teams->receiveLivesMessages.begin() + n);
+    const std::vector<int> messages(teams->receiveLivesIds.begin(), teams->receiveLivesIds.begin() + n);
     int successes = 0;
     int replies = 0;
     TeamManager::Result last = TeamManager::Result::Success;

@@ -92,13 +92,13 @@ TEST_F(UIGetMoreHeartTest, TooFewDiamondsOpenTheShopAndAnAdGivesOneHeart) {
 TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
     StartLevel();
     TeamManager teams;
-    teams.receiveLivesMessages = {1, 2, 3, 4, 5, 6, 7};
+    teams.receiveLivesIds = {1, 2, 3, 4, 5, 6, 7};
     HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
     UIGetMoreHeart* window = Open();
     ASSERT_NE(window, nullptr);
     window->AcceptGiftedLives();
     EXPECT_EQ(HeartManager::GetHeartCount(), 5);
-    EXPECT_EQ(teams.receiveLivesMessages, (std::vector<int>{6, 7}));
+    EXPECT_EQ(teams.receiveLivesIds, (std::vector<int>{6, 7}));
     auto text = [&](std::string_view name) {
         return UIWindow::Find(name, window->transform.get())->gameObject().getComponent<platform::RichLabel>()->text();
     };
@@ -113,12 +113,12 @@ TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
     EXPECT_EQ(text("CurHeart"), "5");
     EXPECT_FALSE(Shown<UIGetMoreHeart>()) << "closed after the flights";
 
-    teams.receiveLivesMessages = {8};
+    teams.receiveLivesIds = {8};
     window = Open();
     ASSERT_NE(window, nullptr);
     window->AcceptGiftedLives();
     RunFor(1.0f);
-    EXPECT_EQ(teams.receiveLivesMessages, std::vector<int>{8}) << "hearts full: refused";
+    EXPECT_EQ(teams.receiveLivesIds, std::vector<int>{8}) << "hearts full: refused";
     EXPECT_TRUE(Shown<UIGetMoreHeart>());
 }
 
@@ -126,7 +126,7 @@ TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
 // team's lives window, one without a team the join-team window, told that the lives window sent him.
 TEST_F(UIGetMoreHeartTest, OnTheHomeScreenTheTeamButtonOpensTheTeamsWindows) {
     TeamManager teams;
-    teams.receiveLivesMessages = {1, 2};
+    teams.receiveLivesIds = {1, 2};
     HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
     struct Case {
         const char* team;
@@ -144,7 +144,7 @@ TEST_F(UIGetMoreHeartTest, OnTheHomeScreenTheTeamButtonOpensTheTeamsWindows) {
         EXPECT_EQ(Shown<UITeamLives>(), c.teamLives);
         EXPECT_EQ(Shown<UIJoinTeam>(), !c.teamLives);
         EXPECT_EQ(teams.JoinTeamSource, c.teamLives ? TeamManager::ESource::UNKNOW : TeamManager::ESource::HELP);
-        EXPECT_EQ(teams.receiveLivesMessages.size(), 2u) << "nothing accepted outside a level";
+        EXPECT_EQ(teams.receiveLivesIds.size(), 2u) << "nothing accepted outside a level";
         EXPECT_EQ(HeartManager::GetHeartCount(), 0);
         manager->ClosePop();
         RunFor(0.5f);
