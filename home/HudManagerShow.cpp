@@ -308,7 +308,7 @@ void HudManager::RefreshDoubleItem() {
 
 void HudManager::RefreshTeamHeartDot() {
     const TeamManager* teams = TeamManager::Instance;
-    const int gifts = teams && teams->isActive ? static_cast<int>(teams->receiveLivesIds.size()) : 0;
+    const int gifts = teams && teams->isActive ? static_cast<int>(teams->receiveLivesMessages.size()) : 0;
     SetShown(m_teamHeartDot.get(), gifts > 0);
     if (gifts > 0) SetText(m_teamHeartCount.get(), std::to_string(gifts));
 }

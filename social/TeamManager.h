@@ -1,9 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -12,7 +10,7 @@
 #include "cloud/CloudDataState.h"
 #include "framework/util/Singleton.h"
 #include "platform/text/DateTime.h"
-#include "player/HeartManager.h"
+#include "social/ReplyFailedMessageStore.h"
 #include "social/TeamDataEvent.h"
 #include "social/TeamEventHandle.h"
 
@@ -256,36 +254,24 @@ public:
     bool HasClaimGift(const std::shared_ptr<TeamMessage>& message) const;
     bool SendJoinReward();
 
-    // ======== reply-failed message store (the store over "TeamReplyFailedMessage") ========
+    // ======== reply-failed message store (ReplyFailedMessageStore over "TeamReplyFailedMessage") ========
 
-    // Ids of messages answered with a reward whose proving record did not reach the backend.
-    std::set<std::string> replyFailedMessage;
-    bool replyFailedMessageChanged = false;
-    bool replyFailedMessageRefreshed = false;
-    void LoadReplyFailedMessage();
+    // Ids of messages answered with a reward whose proving record did not reach the backend;
+    // stored the moment an id comes in.
+    ReplyFailedMessageStore replyFailedMessage;
+    void LoadReplyFailedMessage() { replyFailedMessage.LoadReplyFailedMessage(); }
+    // The once-per-run prune over the chat and the received gifted lives.
     void RefreshReplyFailedMessage();
-    void SaveReplyFailedMessage();
-    void AddReplyFailedMessage(const std::string& messageId);
+    void SaveReplyFailedMessage() { replyFailedMessage.SaveReplyFailedMessage(); }
+    void AddReplyFailedMessage(const std::string& messageId) { replyFailedMessage.AddReplyFailedMessage(messageId); }
+    bool IsReplyFailed(std::string_view messageId) const { return replyFailedMessage.Contains(messageId); }
 
     // ======== lives gifts (the lives window) ========
 
-    // Not there yet: lives requests and gifts (they come with the team pages); the stand-in keeps
-    // gifted lives as plain ids, and the answer comes at once.
-    std::vector<int> receiveLivesIds;
-    enum class Result : int { Success = 0, LivesFull = 1 };
     // Accepts one gifted life: unless the hearts are full it grants a heart ("Team") and the
-    // message goes.
-    void AddTeamLives(int message, const std::function<void(Result)>& onComplete, bool /*refresh*/) {
-        Result result = Result::LivesFull;
-        if (!HeartManager::IsFullHeart()) {
-            HeartManager::AddHeart(1, "Team", true);
-            const auto found = std::find(receiveLivesIds.begin(), receiveLivesIds.end(), message);
-            if (found != receiveLivesIds.end()) receiveLivesIds.erase(found);
-            result = Result::Success;
-        }
-        if (onComplete) onComplete(result);
-    }
-    static std::string GetResultContent(Result result) { return result == Result::LivesFull ? "Lives are full" : ""; }
+    // message leaves receiveLivesMessages; LivesFull otherwise. Not there yet: deleting the taken
+    // gift on the backend (it comes with the team lives window); the answer comes at once.
+    void AddTeamLives(const std::shared_ptr<PersonalMessage>& message, const ResultCallback& onComplete, bool refresh);
 
 private:
     static constexpr int kFeedCount = 7;

@@ -30,7 +30,9 @@
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
 #include "shop/UIShop.h"
+#include "social/PersonalMessage.h"
 #include "social/TeamManager.h"
+#include "social/TeamResult.h"
 #include "social/UIJoinTeam.h"
 #include "social/UITeamLives.h"
 #include "ui/windows/UIGameTips.h"
@@ -41,7 +43,7 @@ namespace {
 
 int WaitingGiftedLives() {
     const TeamManager* teams = TeamManager::Instance;
-    return teams != nullptr ? static_cast<int>(teams->receiveLivesIds.size()) : 0;
+    return teams != nullptr ? static_cast<int>(teams->receiveLivesMessages.size()) : 0;
 }
 
 bool InLevel() { return App::Instance != nullptr && ScreenStates::IsLevel(App::Instance->CurentState()); }
@@ -238,19 +240,20 @@ void UIGetMoreHeart::OnClickTeamHeart() {
 void UIGetMoreHeart::AcceptGiftedLives() {
     TeamManager* teams = TeamManager::Instance;
     if (teams == nullptr) return;
-    const int n = std::min(static_cast<int>(teams->receiveLivesIds.size()), HeartManager::MaxHeartCount);
+    const int n = std::min(static_cast<int>(teams->receiveLivesMessages.size()), HeartManager::MaxHeartCount);
     if (n < 1) return;
-    const std::vector<int> messages(teams->receiveLivesIds.begin(), teams->receiveLivesIds.begin() + n);
+    const std::vector<std::shared_ptr<PersonalMessage>> messages(teams->receiveLivesMessages.begin(),
+                                                                teams->receiveLivesMessages.begin() + n);
     int successes = 0;
     int replies = 0;
-    TeamManager::Result last = TeamManager::Result::Success;
+    TeamResult last = TeamResult::Success;
     SetActive(Object("LoadingView"), true);
-    for (int message : messages) {
-        teams->AddTeamLives(message, [&](TeamManager::Result result) {
+    for (const auto& message : messages) {
+        teams->AddTeamLives(message, [&](TeamResult result) {
             SetActive(Object("LoadingView"), false);
             ++replies;
             last = result;
-            if (result == TeamManager::Result::Success) ++successes;
+            if (result == TeamResult::Success) ++successes;
         }, false);
     }
     if (replies < n) return;
