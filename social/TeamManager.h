@@ -238,6 +238,9 @@ public:
     void CheckReceiveTeamMessage();
     // The localised text shown for a result.
     static std::string GetResultContent(TeamResult result);
+    // The player has answered this lives request: a gift of lives for it was sent, or its save
+    // failed after the reward was paid (the id is in the reply-failed set).
+    bool HasSendLives(const std::shared_ptr<TeamMessage>& message) const;
 
     // ======== join approvals, battle-pass gifts, join reward (teamops: TeamManagerJoin.cpp) ========
 
