@@ -180,7 +180,7 @@ void TeamManager::CheckReceivePersonalMessage() {
     std::vector<std::shared_ptr<PersonalMessage>> kept;
     kept.reserve(receiveLivesMessages.size());
     for (auto& message : receiveLivesMessages) {
-        if (message && replyFailedMessage.count(message->Id()) != 0) {
+        if (message && IsReplyFailed(message->Id())) {
             // The life was taken but its deletion failed: delete it again, and never show it.
             message->Delete(nullptr);
         } else {
@@ -287,7 +287,7 @@ bool TeamManager::HasSendLives(const std::shared_ptr<TeamMessage>& message) cons
     if (!message) return false;
     const std::string id = message->Id();
     if (id.empty()) return false;
-    if (replyFailedMessage.count(id) != 0) return true;
+    if (IsReplyFailed(id)) return true;
     return std::any_of(sendPersonalMessages.begin(), sendPersonalMessages.end(),
                        [&id](const auto& sent) { return sent && sent->fromMessage() == id; });
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cloud/CloudLoginManager.h"
+#include "cloud/CloudLoginState.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/json/Document.h"
 #include "platform/text/DateTime.h"
@@ -58,10 +59,13 @@ protected:
                              platform::json::Value{{"teamId", kTeamId}, {"userId", "bob"}, {"memberType", 0}});
         DateTime::setUtcNowSource([this] { return m_now.ticks(); });
         m_login = std::make_unique<CloudLoginManager>();
+        m_login->CurrLoginState = CloudLoginState::LoginSuccess;
         m_login->Account = "alice";
         m_filter = std::make_unique<FilterWord>();
         m_filter->LoadDictionary({"badword"});
         m_manager = std::make_unique<TeamManager>();
+        m_manager->isActive = true;
+        m_manager->InitData();
         team = std::make_shared<TeamInfo>();
         team->Item("_id", kTeamId);
         m_manager->currentTeam = team;
@@ -210,7 +214,7 @@ TEST_F(TeamMessagesTest, SendsAnswerAtOnceAndAFailedRewardedSaveBlocksTheMessage
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_manager->replyFailedMessage.clear();
+        m_manager->replyFailedMessage.replyFailedMessage.clear();
         m_backend.clearFaults();
         if (c.fails) m_backend.fault(BackendEndpoint::CreateRecord, Answering(500));
         std::optional<TeamResult> answer;
@@ -230,7 +234,7 @@ TEST_F(TeamMessagesTest, SendsAnswerAtOnceAndAFailedRewardedSaveBlocksTheMessage
         ASSERT_TRUE(PumpUntil([&] {
             return m_manager->sendingTeamMessage.empty() && m_manager->sendingPersonalMessage.empty();
         }));
-        EXPECT_EQ(m_manager->replyFailedMessage.count("answered-id"), c.blocked ? 1u : 0u);
+        EXPECT_EQ(m_manager->IsReplyFailed("answered-id"), c.blocked);
     }
     m_backend.clearFaults();
 }
@@ -400,7 +404,7 @@ TEST_F(TeamMessagesTest, AGiftedLifeWhoseDeletionFailedIsDeletedAgainAndHidden) 
                                                                            {"messageType", 0}, {"fromMessage", "s"}});
     m_manager->RefreshReceivePersonalMessage();
     ASSERT_TRUE(PumpUntil([&] { return m_manager->receiveLivesMessages.size() == 2; }));
-    m_manager->replyFailedMessage.insert(taken);
+    m_manager->AddReplyFailedMessage(taken);
 
     m_manager->CheckReceivePersonalMessage();
 

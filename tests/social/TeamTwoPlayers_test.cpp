@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cloud/CloudLoginManager.h"
+#include "cloud/CloudLoginState.h"
 #include "platform/text/DateTime.h"
 #include "player/LocalUser.h"
 #include "social/FilterWord.h"
@@ -53,6 +54,7 @@ protected:
         Use(BackendKind::Kii);
         DateTime::setUtcNowSource([this] { return m_now.ticks(); });
         m_login = std::make_unique<CloudLoginManager>();
+        m_login->CurrLoginState = CloudLoginState::LoginSuccess;
         m_filter = std::make_unique<FilterWord>();
         m_alice = MakeSeat("alice", aliceToken, "Alice");
         m_bob = MakeSeat("bob", bobToken, "Bob");
