@@ -70,6 +70,7 @@
 #include "shop/VolatileGiftManager.h"
 #include "social/RankManager.h"
 #include "social/TeamManager.h"
+#include "social/TeamResult.h"
 #include "ui/tutorial/FtueManager.h"
 #include "ui/windows/UIMessageBox.h"
 
@@ -531,7 +532,8 @@ void UIDevelop::AskThen(const std::string& title, std::function<void()> onConfir
 }
 
 // The local data goes only once the server has cleared the account; a failure keeps everything
-// and says so.
+// and says so. The player leaves the team first, through the team's own leave (the lead handed
+// on, an emptied team deleted), while the account still owns its team rows.
 void UIDevelop::ClearData() {
     AskThen("Delete All Data?", [] {
         CloudLoginManager* cloud = CloudLoginManager::Instance;
@@ -539,16 +541,25 @@ void UIDevelop::ClearData() {
             HomeWindows::ToastText("Delete Data Failed!", 2.0f);
             return;
         }
-        cloud->CurrentUser->Clear1(
-            cloud->Account,
-            [] {
-                if (TeamManager* team = TeamManager::Instance) team->ClearData();
-                if (RankManager* rank = RankManager::Instance) rank->ClearData();
-                HomeWindows::ToastText("Delete Data Success!", 2.0f);
-                DB::DeleteAll();
-                Timer::AddDelayFunc(0.5f, [] { Quit(); });
-            },
-            [] { HomeWindows::ToastText("Delete Data Failed!", 2.0f); });
+        auto clearAccount = [] {
+            CloudLoginManager* cloud = CloudLoginManager::Instance;
+            if (!cloud || !cloud->CurrentUser) return HomeWindows::ToastText("Delete Data Failed!", 2.0f);
+            cloud->CurrentUser->Clear1(
+                cloud->Account,
+                [] {
+                    if (RankManager* rank = RankManager::Instance) rank->ClearData();
+                    HomeWindows::ToastText("Delete Data Success!", 2.0f);
+                    DB::DeleteAll();
+                    Timer::AddDelayFunc(0.5f, [] { Quit(); });
+                },
+                [] { HomeWindows::ToastText("Delete Data Failed!", 2.0f); });
+        };
+        TeamManager* team = TeamManager::Instance;
+        if (!team) return clearAccount();
+        team->ClearData([clearAccount](TeamResult left) {
+            if (left != TeamResult::Success) return HomeWindows::ToastText("Delete Data Failed!", 2.0f);
+            clearAccount();
+        });
     });
 }
 

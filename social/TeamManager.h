@@ -206,8 +206,9 @@ public:
     void KickOutMember(const std::shared_ptr<TeamMember>& teamMember, ResultCallback onComplete = nullptr);
     void SetCoLeader(const std::shared_ptr<TeamMember>& teamMember, ResultCallback onComplete = nullptr);
     void RefreshSearchTeams(const std::string& searchValue, ResultCallback onComplete = nullptr);
-    // Leaves the team when the player is in one (the developer panel's data wipe).
-    void ClearData();
+    // Leaves the team when the player is in one (the developer panel's data wipe); onComplete
+    // hears the leave's answer, or Success at once without a team to leave.
+    void ClearData(ResultCallback onComplete = nullptr);
     static int GetRequiredLevelCount();
     static int GetRequiredLevel(int requiredLevelIndex);
     static int GetRequiredLevelIndex(int level);
@@ -253,6 +254,8 @@ public:
     void SendClaimBattlePassGiftMessage(const std::shared_ptr<TeamMessage>& fromMessage, ResultCallback onComplete = nullptr);
     bool HasClaimGift(const std::shared_ptr<TeamMessage>& message) const;
     bool SendJoinReward();
+    // An agreed request is being joined; a second agreement waits for the next check.
+    bool joiningAgreedTeam = false;
 
     // ======== reply-failed message store (ReplyFailedMessageStore over "TeamReplyFailedMessage") ========
 
@@ -285,6 +288,16 @@ private:
     std::weak_ptr<int> Life() const { return m_life; }
     // The feeds in table order (none before InitData).
     CloudDataState* Feed(int index) const;
+
+    // ---- membership and join helpers (TeamManagerMembership.cpp, TeamManagerJoin.cpp) ----
+    // Takes back a founding whose price could not be paid: both records and the team id.
+    void UndoFounding(const std::shared_ptr<TeamInfo>& team);
+    // The team's member count: its record's, or more when the member feed fetched more of it.
+    int FetchedMemberCount(const TeamInfo& team) const;
+    // The leave once the members are read again: the lead handed on, or the emptied team deleted.
+    void HandOnAfterLeave(const std::shared_ptr<TeamInfo>& team, const std::shared_ptr<TeamMember>& own,
+                          ResultCallback answer);
+    void AnswerJoinMessage(const std::shared_ptr<TeamMessage>& message, const std::string& state, ResultCallback onComplete);
 };
 
 }  // namespace tovanest
