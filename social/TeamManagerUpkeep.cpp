@@ -96,7 +96,8 @@ void TeamManager::CheckMembers() {
             currentTeam->language(language);
             changed = true;
         }
-        if (changed) SaveQuietly(currentTeam);
+        // Only a member keeps the team record up: a player who only looks at the team writes nothing.
+        if (changed && found) SaveQuietly(currentTeam);
     }
 
     LocalUser& user = LocalUser::Current();
@@ -141,7 +142,7 @@ void TeamManager::CheckMembers() {
         if (changed) SaveQuietly(currentMember);
     }
 
-    if (!hasLeader && !teamMembers.empty()) {
+    if (!hasLeader && !teamMembers.empty() && found) {
         const std::shared_ptr<TeamMember> promoted = successor ? successor : teamMembers.front();
         promoted->memberType(MemberType::Leader);
         SaveQuietly(promoted);

@@ -115,12 +115,27 @@ protected:
                    manager.sendingPersonalMessage.empty();
         });
     }
-    // The home map opens again: every feed refetches and is checked.
+    // The home map opens again: every feed refetches and is checked. A join resets the feeds on
+    // the way, and the page then asks again, as the team page does after an operation.
     bool Refresh() {
         TeamManager& manager = *m_seated->manager;
         manager.ResetRefreshTime();
         manager.RequestData();
-        return Frames([&] { return manager.allDataChecked; });
+        return Frames([&] {
+            if (!manager.allDataChecked && Idle(manager)) manager.RequestData();
+            return manager.allDataChecked;
+        });
+    }
+    static bool Idle(const TeamManager& manager) {
+        for (const auto* feed : {manager.teamState.get(), manager.memberState.get(), manager.receiveTeamMessageState.get(),
+                                 manager.sendTeamMessageState.get(), manager.receivePersonalMessageState.get(),
+                                 manager.sendPersonalMessageState.get(), manager.joinTeamsState.get()}) {
+            const auto state = feed->GetState();
+            if (state == CloudDataState::RequestState::Requesting || state == CloudDataState::RequestState::RequestSuccess) {
+                return false;
+            }
+        }
+        return true;
     }
     // Runs an operation and waits for its one answer.
     std::optional<TeamResult> Answer(const std::function<void(TeamManager::ResultCallback)>& operation) {
