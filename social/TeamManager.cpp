@@ -412,14 +412,25 @@ void TeamManager::RefreshReplyFailedMessage() {
 }
 
 void TeamManager::AddTeamLives(const std::shared_ptr<PersonalMessage>& message, const ResultCallback& onComplete,
-                               bool /*refresh*/) {
-    TeamResult result = TeamResult::LivesFull;
-    if (!HeartManager::IsFullHeart()) {
-        HeartManager::AddHeart(1, "Team", true);
-        std::erase(receiveLivesMessages, message);
-        result = TeamResult::Success;
+                               bool refresh) {
+    if (HeartManager::IsFullHeart()) return Answer(onComplete, TeamResult::LivesFull);
+    HeartManager::AddHeart(1, "Team", refresh);
+    // The caller may hand an entry of the list itself: hold the record before it leaves the list.
+    const std::shared_ptr<PersonalMessage> taken = message;
+    std::erase(receiveLivesMessages, taken);
+    // The life is taken before the gift leaves the backend; a gift that stays there counts as
+    // answered, so that it cannot be taken twice.
+    if (taken && !taken->Id().empty()) {
+        const std::string id = taken->Id();
+        if (!LoggedIn()) {
+            AddReplyFailedMessage(id);
+        } else {
+            taken->Delete([this, life = Life(), id](std::shared_ptr<CloudObject>, const CloudRequestState& outcome) {
+                if (!life.expired() && !outcome.IsSuccess()) AddReplyFailedMessage(id);
+            });
+        }
     }
-    Answer(onComplete, result);
+    Answer(onComplete, TeamResult::Success);
 }
 
 }  // namespace tovanest
