@@ -72,6 +72,7 @@
 #include "social/TeamManager.h"
 #include "social/TeamResult.h"
 #include "ui/tutorial/FtueManager.h"
+#include "ui/windows/UIGameTips.h"
 #include "ui/windows/UIMessageBox.h"
 
 namespace tovanest {
@@ -94,6 +95,22 @@ void Upload() {
 bool FtueSwitch() {
     const ModuleSwitch* switches = ModuleSwitch::Instance();
     return switches && switches->Ftue.IsActive();
+}
+
+// ---- teams: the team manager's state in one line ----
+std::string TeamStateLine() {
+    const TeamManager* team = TeamManager::Instance;
+    if (team == nullptr) return "teams: none";
+    std::string feeds;
+    for (const auto* feed : {&team->teamState, &team->memberState, &team->receiveTeamMessageState,
+                             &team->sendTeamMessageState, &team->receivePersonalMessageState,
+                             &team->sendPersonalMessageState, &team->joinTeamsState}) {
+        feeds += *feed ? std::to_string(static_cast<int>((*feed)->GetState())) : "-";
+    }
+    const std::string teamId = LocalUser::Current().GetTeamId();
+    return std::string("teams: ") + (team->isActive ? "active" : "closed") + ", team " + (teamId.empty() ? "none" : teamId) +
+           ", members " + std::to_string(team->teamMembers.size()) + ", feeds " + feeds +
+           (team->allDataChecked ? ", all checked" : "") + (team->needLeaveTeam ? ", must leave" : "");
 }
 
 }  // namespace
@@ -209,6 +226,12 @@ void UIDevelop::OnCreate() {
             items->ClearUserItem();
         }
         Close();
+    });
+    // ---- teams ----
+    bind("ButtonTeamState", [] {
+        const std::string line = TeamStateLine();
+        GameDebug::Log(kTag, line);
+        if (UIGameTips* tips = HomeWindows::Get<UIGameTips>()) tips->ShowTextTips(line, 3.0f);
     });
     bind("ButtonChangeRoom", [this] { ChangeRoom(ParseInt(InputText("InputRoomNum"), 0)); });
     bind("ButtonChangeCountryCode", [this] { ChangeCountryCode(InputText("InputCountryCode")); });

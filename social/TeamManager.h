@@ -152,6 +152,8 @@ public:
     bool GetJoinIgnoreLanguage() const { return joinIgnoreLanguage; }
     // No network, or not logged in to the backend.
     static bool NoNetwork();
+    // Logged in to the backend: without it no team request is sent, and each fails at once.
+    static bool LoggedIn();
     bool NeedPopTeam() const;
     int GetPendingMessageCount() const;
     // The player's team id is not empty or white space.
@@ -271,9 +273,10 @@ public:
 
     // ======== lives gifts (the lives window) ========
 
-    // Accepts one gifted life: unless the hearts are full it grants a heart ("Team") and the
-    // message leaves receiveLivesMessages; LivesFull otherwise. Not there yet: deleting the taken
-    // gift on the backend (it comes with the team lives window); the answer comes at once.
+    // Accepts one gifted life: unless the hearts are full it grants a heart ("Team"; the heart
+    // event only with `refresh`), the message leaves receiveLivesMessages and is deleted on the
+    // backend (its id joins the reply-failed ids when that fails); LivesFull otherwise. The answer
+    // comes at once.
     void AddTeamLives(const std::shared_ptr<PersonalMessage>& message, const ResultCallback& onComplete, bool refresh);
 
 private:

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@
 #include "social/TeamMember.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "platform/render/ScreenCapture.h"
 #include "ui/windows/UIGameTips.h"
 #include "ui/windows/UIMessageBox.h"
 
@@ -570,6 +572,27 @@ TEST_F(DeveloperPanelTest, AReleaseBuildNeverShowsThePanel) {
     manager->Pop<UIDevelop>();
     Step(6);
     EXPECT_EQ(manager->CurrentPop(), nullptr);
+}
+
+// ---- teams ----
+// The team button shows the manager's state: whether it is open, the team and the seven feeds.
+TEST_F(DeveloperPanelTest, TheTeamButtonShowsTheTeamManagersState) {
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Press(*panel, "ButtonTeamState");
+    EXPECT_EQ(Toast(), "teams: closed, team none, members 0, feeds -------");
+
+    team->isActive = true;
+    team->InitData();
+    LocalUser::Current().SetTeamId("team-7");
+    team->RequestData();  // not logged in: every due feed fails at once
+    Press(*panel, "ButtonTeamState");
+    EXPECT_EQ(Toast(), "teams: active, team team-7, members 0, feeds 3333333");
+    // TOVANEST_TEAM_CAPTURE=<file> keeps a picture of the panel with the team's line.
+    if (const char* file = std::getenv("TOVANEST_TEAM_CAPTURE")) {
+        platform::ScreenCapture::captureToPng(file);
+        Step(2);
+    }
 }
 
 }  // namespace

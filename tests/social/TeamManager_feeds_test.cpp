@@ -3,11 +3,14 @@
 // events' release handles.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/data/LocalizationManager.h"
 #include "platform/json/Value.h"
+#include "player/HeartManager.h"
+#include "social/TeamResult.h"
 #include "platform/text/Random.h"
 #include "social/TeamConfig.h"
 #include "social/TeamDataEvent.h"
@@ -191,6 +194,30 @@ TEST_F(TeamFeedsTest, WithoutALoginEveryDueFeedFailsAtOnce) {
     EXPECT_EQ(failed, 4) << "received and sent direct messages, own entries, suggested teams";
     EXPECT_TRUE(Requests(BackendEndpoint::Query).empty());
     EXPECT_TRUE(Requests(BackendEndpoint::Count).empty());
+}
+
+// A gifted life taken leaves the list and the backend; one whose deletion fails counts as answered
+// from then on (its id is kept), so the same gift cannot be taken twice.
+TEST_F(TeamFeedsTest, ATakenGiftedLifeIsDeletedOrKeptAsAnswered) {
+    HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", false);
+    for (const bool deleteFails : {false, true}) {
+        SCOPED_TRACE(deleteFails ? "the delete fails" : "deleted");
+        const std::string gift = m_backend.seedRecord(m_kind, TeamManager::PersonalMessageTable, bob,
+                                                      Value{{"userId", "bob"}, {"addressee", "alice"}, {"messageType", 0}});
+        bool read = false;
+        teams->RefreshReceivePersonalMessage([&](TeamResult) { read = true; });
+        ASSERT_TRUE(Pump([&] { return read; }));
+        ASSERT_EQ(teams->receiveLivesMessages.size(), 1u);
+        if (deleteFails) m_backend.fault(m_kind, BackendEndpoint::DeleteRecord, cloud_backend::BackendFault::Status(503).Times(1));
+        std::optional<TeamResult> answer;
+        teams->AddTeamLives(teams->receiveLivesMessages.front(), [&](TeamResult result) { answer = result; }, false);
+        EXPECT_EQ(answer, TeamResult::Success);
+        EXPECT_TRUE(teams->receiveLivesMessages.empty());
+        ASSERT_TRUE(PumpUntil([&] { return Running() == 0; }));
+        Step(2);
+        EXPECT_EQ(m_backend.records(m_kind, TeamManager::PersonalMessageTable).size(), deleteFails ? 1u : 0u);
+        EXPECT_EQ(teams->IsReplyFailed(gift), deleteFails);
+    }
 }
 
 // A registration holds as long as its handle: a released handler, also one released by an
