@@ -143,6 +143,18 @@ TEST_F(FilterWordTest, ThePackagedListSplitsOnLineBreaksAndTabs) {
     EXPECT_TRUE(filter.IsIllegal("a fine day"));
 }
 
+// The list the game ships: found in the packed content, its words refused whichever way a player
+// writes them, everyday names let through.
+TEST_F(FilterWordTest, TheGamesOwnListLoads) {
+    platform::TestHostOptions options;
+    options.readOnlyDir = TOVANEST_CONTENT_DIR;
+    platform::TestHost host(options);
+    FilterWord filter;
+    EXPECT_GT(filter.WordCount(), 3u);
+    for (const char* refused : {"You IDIOT", "a scam here", "你是笨蛋", "傻 瓜"}) EXPECT_FALSE(filter.IsIllegal(refused)) << refused;
+    for (const char* fine : {"Anna", "Tea Club", "Good luck all!", "大家好"}) EXPECT_TRUE(filter.IsIllegal(fine)) << fine;
+}
+
 TEST_F(FilterWordTest, ASecondFilterIsRefused) {
     FilterWord filter;
     try {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "framework/data/DB.h"
 #include "platform/prefs/Prefs.h"
@@ -96,6 +98,16 @@ TEST_F(PortaritManagerTest, RandomPicksCoverTheirSetBothEndsIncluded) {
     EXPECT_GE(picked.id, 1);
     EXPECT_LE(picked.id, 10);
     EXPECT_EQ(picked.type, Type::Normal);
+}
+
+// Every sprite name the manager can give is drawn by the art generator.
+TEST_F(PortaritManagerTest, EveryNameItGivesHasItsSprite) {
+    const std::filesystem::path sprites = std::filesystem::path(TOVANEST_CONTENT_DIR).parent_path() / "art/ui/windows/sprites";
+    std::vector<std::string> names;
+    for (int id = 1; id <= PortaritManager::PortraitCount; ++id) names.push_back(PortaritManager::GetPortraitString(Type::Normal, id));
+    for (int id = 1; id <= PortaritManager::PortraitCount_FB; ++id) names.push_back(PortaritManager::GetPortraitString(Type::FB, id));
+    for (int id = 1; id <= PortaritManager::PortraitFrameCount; ++id) names.push_back(PortaritManager::GetPortraitFrameString(id));
+    for (const std::string& name : names) EXPECT_TRUE(std::filesystem::exists(sprites / (name + ".png"))) << name;
 }
 
 }  // namespace
