@@ -12,7 +12,6 @@
 #include "cloud/CloudQuery.h"
 #include "cloud/CloudRequestState.h"
 #include "framework/app/App.h"
-#include "framework/app/State.h"
 #include "framework/data/DB.h"
 #include "framework/data/LocalizationManager.h"
 #include "framework/data/ModuleSwitch.h"
@@ -59,13 +58,9 @@ std::vector<std::shared_ptr<T>> Typed(const Records& records, size_t most = SIZE
     return typed;
 }
 
-// Team tables are read and written only under a backend login; without one every request fails
-// at once, without reaching the backend.
-bool LoggedIn() { return CloudLoginManager::Instance != nullptr && CloudLoginManager::Instance->IsLogined(); }
-
 // One query of a team table; `done` gets the records, or none when the request failed.
 void Ask(const char* bucket, CloudQuery query, std::function<void(std::optional<Records>)> done) {
-    if (!LoggedIn()) return done(std::nullopt);
+    if (!TeamManager::LoggedIn()) return done(std::nullopt);
     CloudBucket::Make(bucket, BucketScope::Application)
         ->Query(query, [done = std::move(done)](std::optional<Records> records, const CloudRequestState& outcome) {
             done(outcome.IsSuccess() && records ? std::move(records) : std::nullopt);
@@ -106,6 +101,8 @@ TeamManager::~TeamManager() {
         bus.RemoveListener(MessageName::ON_BUY_BATTLE_PASS, MessageCenter::MessageNoParam::Bind(this, &TeamManager::SendBattlePassGift));
     }
 }
+
+bool TeamManager::LoggedIn() { return CloudLoginManager::Instance != nullptr && CloudLoginManager::Instance->IsLogined(); }
 
 bool TeamManager::HasTeamId() { return !Blank(LocalUser::Current().GetTeamId()); }
 
@@ -187,9 +184,10 @@ void TeamManager::RequestData() {
     SaveReplyFailedMessage();
 }
 
+// Every screen state shows its windows through the one window manager.
 bool TeamManager::NoPopOpen() {
-    const State* state = App::Instance != nullptr ? App::Instance->CurentState() : nullptr;
-    return state == nullptr || state->UI.CurrentPop() == nullptr;
+    const UIWindowManager* windows = UIWindowManager::Instance;
+    return windows == nullptr || windows->CurrentPop() == nullptr;
 }
 
 void TeamManager::Update() {

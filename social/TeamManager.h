@@ -152,6 +152,8 @@ public:
     bool GetJoinIgnoreLanguage() const { return joinIgnoreLanguage; }
     // No network, or not logged in to the backend.
     static bool NoNetwork();
+    // Logged in to the backend: without it no team request is sent, and each fails at once.
+    static bool LoggedIn();
     bool NeedPopTeam() const;
     int GetPendingMessageCount() const;
     // The player's team id is not empty or white space.

@@ -28,7 +28,7 @@ std::string Account() { return CloudLoginManager::Instance ? CloudLoginManager::
 bool TicketBought() { return BattlePassManager::Instance != nullptr && BattlePassManager::Instance->IsPaidUser(); }
 
 void SaveQuietly(const std::shared_ptr<CloudObject>& record) {
-    if (record) record->Save(nullptr);
+    if (record && TeamManager::LoggedIn()) record->Save(nullptr);
 }
 
 void SortByLevel(std::vector<std::shared_ptr<TeamMember>>& members) {
@@ -72,7 +72,7 @@ void TeamManager::CheckMembers() {
     const bool listIsCurrentTeams = currentTeam && !m_membersTeamId.empty() && m_membersTeamId == currentTeam->Id();
     if (currentTeam && teamMembers.empty() && listIsCurrentTeams) {
         // A leave whose member read failed left the team behind; it goes now.
-        currentTeam->Delete(nullptr);
+        if (LoggedIn()) currentTeam->Delete(nullptr);
     } else if (currentTeam) {
         bool changed = false;
         const int count = static_cast<int>(teamMembers.size());
@@ -168,6 +168,7 @@ void TeamManager::ResetMemberHelps() {
     HasResetHelps(true);
     if (currentMember->userId() != Account() || currentMember->helpTimes() == 0) return;
     currentMember->helpTimes(0);
+    if (!LoggedIn()) return HasResetHelps(false);
     currentMember->Save([this, life = Life()](std::shared_ptr<CloudObject>, const CloudRequestState& outcome) {
         // A failed save tries again at a later pass of the same Sunday.
         if (!life.expired() && !outcome.IsSuccess()) HasResetHelps(false);
@@ -200,7 +201,7 @@ void TeamManager::SyncMemberName() {
 }
 
 void TeamManager::AutoLeaveTeam() {
-    if (!currentMember) return;
+    if (!currentMember || !LoggedIn()) return;
     currentMember->Delete([this, life = Life()](std::shared_ptr<CloudObject>, const CloudRequestState& outcome) {
         // On failure the next member check flags the leave again while the player is still beyond.
         if (life.expired() || !outcome.IsSuccess()) return;
