@@ -125,8 +125,9 @@ void TeamManager::SendClaimBattlePassGiftMessage(const std::shared_ptr<TeamMessa
     const std::string giftId = fromMessage->Id();
     std::weak_ptr<int> life = Life();
     SendTeamMessage(TeamMessageType::ClaimBattlePassGift, fromMessage->userId(), giftId,
-                    [this, life, answer, giftId](std::shared_ptr<TeamMessage>, TeamResult result) {
-                        if (life.expired()) return answer(result);
+                    [this, life, answer, giftId](std::shared_ptr<TeamMessage> claim, TeamResult result) {
+                        // A claim that could not even be posted pays nothing.
+                        if (life.expired() || !claim || result != TeamResult::Success) return answer(result);
                         // The gift and the note that it was claimed are stored together, so a
                         // restart before the claim reaches the backend never pays it again.
                         StoredBooking::Run("The team's battle-pass gift", [&] {

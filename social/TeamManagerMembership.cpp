@@ -37,14 +37,14 @@
 namespace tovanest {
 
 namespace {
+
 using Answer = TeamOperation::Answer;
 constexpr auto Once = TeamOperation::Once;
 constexpr auto IsBlank = TeamOperation::IsBlank;
 template <class T>
-std::shared_ptr<T> TypedCopy(const CloudObject& source) { return TeamOperation::TypedCopy<T>(source); }
-}  // namespace
-
-namespace {
+std::shared_ptr<T> TypedCopy(const CloudObject& source) {
+    return TeamOperation::TypedCopy<T>(source);
+}
 
 constexpr const char* kTag = "TeamManager";
 constexpr int kRequiredLevelStep = 50;

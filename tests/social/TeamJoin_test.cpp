@@ -204,7 +204,6 @@ TEST_F(TeamJoin, APremiumPassBoughtOutsideATeamPostsNoGift) {
 // save has even been answered, and pays nothing more.
 TEST_F(TeamJoin, ASecondClaimOfOneGiftAnswersAlreadyClaim) {
     const std::string teamId = SeedTeam("Pines", true, 2);
-    BeIn(teamId, SeedMember(teamId, "alice", MemberType::Member), MemberType::Member);
     const std::string giftId = SeedMessage(teamId, "bob", TeamMessageType::SendBattlePassGift, "");
     auto gift = Local<TeamMessage>(TeamManager::TeamMessageTable, giftId, [&](TeamMessage& m) {
         m.teamId(teamId);
@@ -213,6 +212,11 @@ TEST_F(TeamJoin, ASecondClaimOfOneGiftAnswersAlreadyClaim) {
     });
     const int money = User().Money;
     const int diamonds = TeamConfig::Instance().battlePassGift.count;
+    EXPECT_EQ(Answer([&](Operation done) { teams->SendClaimBattlePassGiftMessage(gift, done); }), TeamResult::NetworkError)
+        << "without a team the claim cannot be posted";
+    EXPECT_EQ(User().Money, money) << "and pays nothing";
+
+    BeIn(teamId, SeedMember(teamId, "alice", MemberType::Member), MemberType::Member);
     std::vector<TeamResult> answers;
     teams->SendClaimBattlePassGiftMessage(gift, [&](TeamResult r) { answers.push_back(r); });
     teams->SendClaimBattlePassGiftMessage(gift, [&](TeamResult r) { answers.push_back(r); });

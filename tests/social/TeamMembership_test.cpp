@@ -105,6 +105,23 @@ TEST_F(TeamMembership, AFoundingWhoseLeaderRecordFailsDeletesTheNewTeam) {
     EXPECT_FALSE(teams->currentTeam) << "no team that is gone stays current";
 }
 
+// The diamonds go elsewhere while the records are saved: the spend is refused, and the team and its
+// leader record go again, so no team is had for free.
+TEST_F(TeamMembership, AFoundingWhosePriceCanNoLongerBePaidTakesTheTeamBack) {
+    User().Money = TeamConfig::Instance().createTeamPrice;
+    std::optional<TeamResult> answer;
+    teams->CreateTeam(Edit("Pines"), [&](TeamResult r) { answer = r; });
+    User().Money = 0;
+    ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
+    Settle();
+    EXPECT_EQ(answer, TeamResult::MoneyNotEnough);
+    EXPECT_TRUE(Rows(TeamManager::TeamMemberTable).empty());
+    EXPECT_TRUE(Rows(TeamManager::TeamDataTable).empty());
+    EXPECT_EQ(User().GetTeamId(), "");
+    EXPECT_EQ(User().Money, 0);
+    EXPECT_FALSE(teams->currentMember);
+}
+
 // ---- editing ----
 
 // Nothing among description, type and required level changed: Success at once, no request, even
