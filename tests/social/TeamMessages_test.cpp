@@ -393,6 +393,32 @@ TEST_F(TeamMessagesTest, TheOwnEntriesCheckFindsTheLastLivesRequestAndKeepsInFli
     EXPECT_EQ(m_manager->sendPersonalMessages[0], personal);
 }
 
+// In a team, the player's own open and agreed join requests to other teams go, one after another
+// in the list, and a refusal stays: the walk looks at every entry once though entries leave.
+TEST_F(TeamMessagesTest, TheOwnEntriesCheckLooksAtEveryJoinRequestWhileTheyLeave) {
+    const auto request = [this](const char* teamId, const char* content) {
+        return m_backend.seedRecord(BackendKind::Kii, TeamManager::TeamMessageTable, alice,
+                                    platform::json::Value{{"teamId", teamId}, {"userId", "alice"},
+                                                          {"messageType", static_cast<int>(Type::RequestJoin)},
+                                                          {"content", content}});
+    };
+    request("team-2", "Request");
+    request("team-3", "Agree");
+    request("team-4", "Request");
+    const std::string refused = request("team-5", "Disagree");
+    std::optional<TeamResult> read;
+    m_manager->RefreshSendTeamMessage([&read](TeamResult result) { read = result; });
+    ASSERT_TRUE(PumpUntil([&] { return read.has_value(); }));
+    ASSERT_EQ(m_manager->sendTeamMessages.size(), 4u);
+
+    m_manager->CheckSendTeamMessage();
+
+    ASSERT_EQ(m_manager->sendTeamMessages.size(), 1u);
+    EXPECT_EQ(m_manager->sendTeamMessages[0]->Id(), refused);
+    ASSERT_TRUE(PumpUntil([&] { return Stored(TeamManager::TeamMessageTable).size() == 1; }));
+    EXPECT_EQ(Stored(TeamManager::TeamMessageTable)[0]["_id"].get<std::string>(), refused);
+}
+
 // A gifted life taken while its deletion failed is in the reply-failed set: the check deletes it
 // again on the backend and never shows it.
 TEST_F(TeamMessagesTest, AGiftedLifeWhoseDeletionFailedIsDeletedAgainAndHidden) {
