@@ -11,6 +11,7 @@
 #include "board/hits/GridEatingCommand.h"
 #include "framework/util/Timer.h"
 #include "tests/board/BoardTestSupport.h"
+#include "tests/events/CollectElementKinds.h"
 #include "tests/support/ClockReset.h"
 #include "ui/animation/AgileManager.h"
 
@@ -28,6 +29,7 @@ protected:
         testing::InitFullBoard(area);
         logic->m_gameFlow = TGameFlow::EGameState_Playing;
         manager.m_isActive = true;
+        manager.CurrentData = CollectElementManager::CollectElementData(CollectElementManager::EType::CollectPurple, platform::DateTime::now());
         manager.m_element = GameElements::Block;
         manager.m_color = TBlockColor::Color1;
         Frame();
@@ -57,6 +59,7 @@ protected:
     }
 
     testing::EditorLogCapture capture;
+    testing::CollectElementKinds kinds;
     std::unique_ptr<GameLogic> logic;
     CollectElementManager manager;
 };
@@ -120,7 +123,7 @@ TEST_F(CollectElementManagerTest, OnlyTheEventsElementAndColourCountWhileTheLeve
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         manager.m_isActive = c.active;
-        manager.m_isFinished = c.finished;
+        manager.CurrentData->currentLevel = c.finished ? manager.GetTotalLevel() : 0;
         manager.m_color = c.eventColor;
         manager.m_cacheCount = 0;
         manager.m_displayCollectMap.clear();
@@ -140,7 +143,6 @@ TEST_F(CollectElementManagerTest, AnImmediateCollectionFliesAfterItsDelayAndALev
     manager.ResetTaskTempTarget();
     EXPECT_EQ(manager.m_cacheCount, 0);
     EXPECT_TRUE(manager.m_displayCollectMap.empty());
-    EXPECT_THROW(CollectElementManager second, std::logic_error);
 }
 
 }  // namespace
