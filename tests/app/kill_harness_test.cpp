@@ -821,6 +821,101 @@ TEST_P(ClaimKillHarness, AKillAtAnyCommitOfAClaimPaysItExactlyOnce) {
 INSTANTIATE_TEST_SUITE_P(Claims, ClaimKillHarness, ::testing::ValuesIn(ClaimRoads()),
                          [](const ::testing::TestParamInfo<ClaimRoad>& info) { return std::string(info.param.name); });
 
+// The collection event's experience from a won level on a short developer road (level 32, past
+// the event's open level, opened and won twice by the auto-pass switch: the first visit home opens
+// the event, the second win brings it the level's count; one of the event's two kinds is open
+// every day): the game is killed at every commit of the road and started again on the same folder.
+// The experience, the event levels it completes and their rewards are one booking with the win:
+// the commit that stores the record's progress pays the win and the event level's reward with it,
+// and a restart never books it again.
+TEST_F(KillHarness, AKillAtAnyCommitBooksTheCollectionExperienceWithTheWinExactlyOnce) {
+    constexpr int kFrames = 1800;
+    constexpr int kRestart = 900;  // the home again; the restart's player plays no level from it
+    constexpr int kStage = 32;
+    auto prepare = [](const fs::path& data) {
+        fs::create_directories(data);
+        std::ofstream(data / "debug_switch.json") << R"({"AutoPass":true})";
+    };
+    // The record's level and experience as stored ("" without a record).
+    auto progress = [](const Stored& stored) -> std::string {
+        const auto found = stored.find("CollectElement_Data");
+        if (found == stored.end()) return "";
+        std::smatch level;
+        std::smatch exp;
+        if (!std::regex_search(found->second, level, std::regex(R"("currentLevel":([0-9]+))")) ||
+            !std::regex_search(found->second, exp, std::regex(R"("currentExp":([0-9]+))"))) {
+            return "unreadable";
+        }
+        return level[1].str() + "/" + exp[1].str();
+    };
+    const fs::path counted = m_dir / "collect-counted";
+    prepare(counted);
+    const GameRun count = RunGame(counted, m_device, kFrames, 0, kStage);
+    ASSERT_EQ(count.exitCode, 0) << count.log;
+    const Stored end = ReadStore(counted);
+    const std::string won = progress(end);
+    ASSERT_EQ(Int(end, "AvailabeStage").value_or(0), kStage + 1) << count.log;
+    ASSERT_NE(won, "") << "the event opened\n" << count.log;
+    ASSERT_NE(won, "0/0") << "the win brought experience\n" << count.log;
+    struct KillState {
+        int stage = 0;
+        std::string record;
+        int coins = 0;
+    };
+    const int commits = CommitCount(count.log);
+    std::vector<std::vector<std::string>> outcomes(static_cast<size_t>(commits));
+    std::vector<KillState> states(static_cast<size_t>(commits));
+    std::atomic<int> beforeTheWin{0};
+    InParallel(commits, [&](int i) {
+        const int n = i + 1;
+        std::vector<std::string>& broken = outcomes[static_cast<size_t>(i)];
+        const fs::path data = m_dir / ("collect-kill-" + std::to_string(n));
+        prepare(data);
+        const GameRun killed = RunGame(data, m_device, kFrames, n, kStage);
+        if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
+        const Stored after = ReadStore(data);
+        const std::string now = progress(after);
+        if (now != "" && now != "0/0" && now != won) broken.push_back("after the kill: the record at " + now + "; the road ends at " + won);
+        if (EarnedOf(after).money != EarnedOf(after).moneyEarned) broken.push_back("after the kill: " + Text(EarnedOf(after)));
+        states[static_cast<size_t>(i)] = {Int(after, "AvailabeStage").value_or(0), now, EarnedOf(after).coinsEarned};
+        if (now != won) ++beforeTheWin;
+        const GameRun again = RunGame(data, m_device, kRestart, std::nullopt);
+        if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
+        const Stored restarted = ReadStore(data);
+        // The restart plays no level: the record stays as the kill left it (the home may open it).
+        const std::string later = progress(restarted);
+        if (later != now && !(now == "" && later == "0/0")) broken.push_back("after the restart: the record at " + later + ", not " + now);
+        if (EarnedOf(restarted).money != EarnedOf(restarted).moneyEarned) broken.push_back("after the restart: " + Text(EarnedOf(restarted)));
+        fs::remove_all(data);
+        fs::remove(data.string() + ".stderr");
+    });
+    // The commit that books the event's experience is the second win's: it pays what the first
+    // win paid (the same level, won the same way) and the first event level's 100 coins with it.
+    auto firstWhere = [&](auto&& holds) {
+        for (size_t n = 1; n < states.size(); ++n)
+            if (holds(states[n]) && !holds(states[n - 1])) return n;
+        return size_t{0};
+    };
+    const size_t firstWin = firstWhere([&](const KillState& k) { return k.stage == kStage + 1; });
+    const size_t booking = firstWhere([&](const KillState& k) { return k.record == won; });
+    ASSERT_GT(firstWin, 0u);
+    ASSERT_GT(booking, firstWin);
+    const int winCoins = states[firstWin].coins - states[firstWin - 1].coins;
+    EXPECT_EQ(states[booking].coins - states[booking - 1].coins, winCoins + 100)
+        << "the commit of the record at " << won << " (commit " << booking + 1 << ") also pays the win's " << winCoins
+        << " coins and the event level's 100";
+    std::string report;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].empty()) continue;
+        report += "kill at commit " + std::to_string(i + 1) + ":\n";
+        for (const std::string& b : outcomes[i]) report += "  " + b + "\n";
+    }
+    std::printf("Collection kill harness: %d commits tried; %d kills fell before the win\n", commits, beforeTheWin.load());
+    EXPECT_GT(beforeTheWin.load(), 0);
+    EXPECT_LT(beforeTheWin.load(), commits) << "some kill falls after the win";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, PurchaseKillHarness, ::testing::ValuesIn(PurchaseRoads()),
                          [](const ::testing::TestParamInfo<PurchaseRoad>& info) { return std::string(info.param.name); });
 
