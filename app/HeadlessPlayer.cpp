@@ -27,6 +27,7 @@
 #include "home/MapState.h"
 #include "events/UIBattlePass.h"
 #include "events/UIBattlePassEnd.h"
+#include "events/UISettingSail.h"
 #include "events/BattlePassManager.h"
 #include "events/UIBattlePassTicket.h"
 #include "events/LevelTreasureManager.h"
@@ -1451,7 +1452,7 @@ void GoOnToTheNextLevel(const MapState& home) {
     if (PiggyBankManager* piggy = PiggyBankManager::Instance; piggy && (piggy->NeedPopTipWindow() || piggy->NeedPopFullTipWindow())) return;
     // The piggy bank's window covers the screen until it has hidden to the end.
     if (!Gone<UIPiggyBank>() || !Gone<UIPiggyBuy>() || !Gone<UIPiggyUpgrade>() || !Gone<UINewItem>() || !Gone<UISubscription>()) return;
-    if (!Gone<UIBattlePass>() || !Gone<UIBattlePassEnd>()) return;
+    if (!Gone<UIBattlePass>() || !Gone<UIBattlePassEnd>() || !Gone<UISettingSail>()) return;
     if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
     // The shop page: its daily gift and a diamond pack (see VisitTheShop).
     if (VisitTheShop()) return;

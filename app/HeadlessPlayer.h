@@ -20,8 +20,12 @@ namespace tovanest {
 // so a run shows where it got to. Once a run, on the first visit home with room 2 open, it looks
 // round the home screen before the next level: the settings page's sound switch, language and
 // contact windows, the nickname window when the achievement-point button shows, and room 1 seen
-// again through the build screen's room list. A window run has a player of its own: there it only
-// logs.
+// again through the build screen's room list. With a scripted store it buys the battle-pass ticket
+// from the shop page's pass row and the endless purchase chain's paid step after its free one;
+// with a scripted ad kit it watches the daily video; the developer panel's buttons a developer
+// file names ("PanelPresses") are pressed back home, the level treasure claimed and the
+// first-day gift bought in the windows they open. A window run has a player of its own: there it
+// only logs.
 class HeadlessPlayer {
 public:
     HeadlessPlayer() = delete;

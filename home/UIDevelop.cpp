@@ -21,6 +21,7 @@
 #include "events/UIBattlePass.h"
 #include "events/LevelTreasureManager.h"
 #include "events/SevenDayRewardManager.h"
+#include "events/SettingSailManager.h"
 #include "events/UILevelTreasure.h"
 #include "home/HudManager.h"
 #include "framework/app/App.h"
@@ -400,6 +401,25 @@ void UIDevelop::OnCreate() {
             HudManager::RefreshSevenDayReward();
         }
         Close();
+    });
+    // The win streak: each press sets the streak one step on (after 3 back to 0), stored and in
+    // memory; the clear takes it to 0, shows the intro again and sends the day's step events anew.
+    bind("ButtonSailStreak", [] {
+        SettingSailManager* sail = SettingSailManager::instance;
+        if (sail == nullptr) return;
+        const int next = (sail->TmpProgress + 1) % (SettingSailManager::kMaxProgress + 1);
+        sail->SetProgress(next);
+        sail->TmpProgress = next;
+        HomeWindows::ToastText("Win streak " + std::to_string(next), 2.0f);
+    });
+    bind("ButtonClearSail", [] {
+        SettingSailManager* sail = SettingSailManager::instance;
+        if (sail == nullptr) return;
+        sail->ClearProgress();
+        sail->loseProgress = 0;
+        sail->SetPopedTipWindow(false);
+        sail->ClearData();
+        HomeWindows::ToastText("Win streak cleared", 2.0f);
     });
     // The level treasure, which the start-up never makes: a run started whatever the day, five
     // more passed levels, and its window.

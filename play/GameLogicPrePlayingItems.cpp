@@ -152,7 +152,7 @@ bool GameLogic::TryStartPrePlaying() {
     if (!IsNothingMoving(false)) return false;
     // Entries that can never land would hold the level for good: they are dropped.
     const WinStreakState* streak = LevelEvents::Sail();
-    const int streakProgress = streak != nullptr ? streak->progress : 0;
+    const int streakProgress = streak != nullptr ? streak->TmpProgress : 0;
     std::erase_if(m_prePlayingItem, [&](const PrePlayingItems& e) {
         const bool noPiece = e.item != GameItem::Item_AddStep && !LandsAsSpecial(e.item);
         const bool noBoat = e.type == PrePlayingItems::Type::SettingSail && (!StreakActive() || streakProgress < 1);
@@ -256,7 +256,7 @@ void GameLogic::PlayPrePlayingItemAnim() {
 
 void GameLogic::PlaySettingSailPregameItemAnim() {
     const WinStreakState* sail = LevelEvents::Sail();
-    const int progress = sail != nullptr ? std::min(sail->progress, 3) : 0;
+    const int progress = sail != nullptr ? std::min(sail->TmpProgress, 3) : 0;
     if (!HasSettingSailItem() || progress < 1) return;
     GameRandom& random = gameArea->m_gameRandom;
     // Each streak item's piece is drawn once, in queue order, before the boat sails.

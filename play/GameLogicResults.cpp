@@ -415,11 +415,12 @@ void GameLogic::BookLoss() {
     const std::string what = "The loss of stage " + std::to_string(GlobalVars::CurStageNum);
     bool recommend = false;
     StoredBooking::Run(what, [&] {
-        LevelListeners::SailGameEnd(false);
         LocalUser& user = LocalUser::Current();
         user.passOnceTimeCount = 0;
         StoreSameStageFailCount(DB::GetInt(kSameStageFailCountKey, 0) + 1);
+        // The level's end is reported with the streak it was played at; then the loss ends it.
         StaticEndGameDatas();
+        LevelListeners::SailGameEnd(false);
         const int available = user.AvailabeStage;
         recommend = LastRecommedLevel() != available && SameStageFailCount > 2 && available > 3 && OwnsPreGameBoosterToRecommend();
         if (recommend) LastRecommedLevel(available);

@@ -266,7 +266,7 @@ void UIStage::OnPreShow() {
         SetActive(Object("CollectTextBg"), goals && !isRetry);
         if (goals) RefreshCollect();
         if (!isRetry && streakActive) {
-            const int p = std::clamp(streak->progress, 0, 3);
+            const int p = std::clamp(streak->TmpProgress, 0, 3);
             SetActive(Object("Effect_SailconGlow"), p > 0);
             if (settingSailEnergy) settingSailEnergy->setFillAmount(static_cast<float>(p) / 3.0f);
             if (settingSailText) settingSailText->setText(std::to_string(p) + "/3");
@@ -275,7 +275,7 @@ void UIStage::OnPreShow() {
             }
         }
         progressDownTime = 0;
-        if (isRetry && streakActive) SetSettingSailBoardBottomIcon(static_cast<float>(std::max(streak->lostProgress, 0)));
+        if (isRetry && streakActive) SetSettingSailBoardBottomIcon(static_cast<float>(std::max(streak->loseProgress, 0)));
         RefreshBottomBtn();
         RefreshBoosters();
         if (textStart) textStart->setText(LocalizationManager::GetLocalizationStr(isRetry ? "UI_Btn_Retry" : "UIStage_Btn_Start"));
@@ -299,10 +299,10 @@ void UIStage::OnShowOver() {
         return;
     }
     WinStreakState* streak = LevelEvents::Sail();
-    if (streak != nullptr && streak->lostProgress >= 1) {
-        progressStartLevel = streak->lostProgress;
+    if (streak != nullptr && streak->loseProgress >= 1) {
+        progressStartLevel = streak->loseProgress;
         progressDownTotalTime = progressDownTime = 0.7f;
-        streak->lostProgress = 0;
+        streak->loseProgress = 0;
     }
 }
 

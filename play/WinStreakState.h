@@ -6,15 +6,13 @@ namespace tovanest {
 // manager is one; LevelEvents::Sail finds it).
 struct WinStreakState {
     bool m_isActive = false;
-    // The streak step of the running attempt (0 to 3) and whether the win screen still has to play
-    // the step just won. Not there yet: the streak's rules; both stay as they are set.
+    // The streak in memory, 0 to 3 (while a level is played the stored streak reads 0).
     int TmpProgress = 0;
+    // The last win advanced the streak: the win screen plays the step once and clears it.
     bool needPlayWinEffect = false;
-
-    // The streak's progress (0 to 3). Not there yet: the streak's wins; it stays as it is set.
-    int progress = 0;
-    // The progress the last loss took away (0 to 3), shown draining on the retry screen.
-    int lostProgress = 0;
+    // The streak the last lost level took away (0 to 3): the retry's level-start window drains it
+    // and clears it.
+    int loseProgress = 0;
 };
 
 }  // namespace tovanest

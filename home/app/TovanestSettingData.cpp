@@ -45,6 +45,8 @@ const PartRow kParts[] = {
     {typeid(CommonRewards), [](TovanestSettingData& s) { return PartOf(s.beginnerAdsGiftConfig); }},
     {typeid(SevenDayRewardManager::SevenDayRewardConfig), [](TovanestSettingData& s) { return PartOf(s.sevenDayRewardConfig); }},
     {typeid(LevelTreasureManager::LevelTreasureConfig), [](TovanestSettingData& s) { return PartOf(s.levelTreasureConfig); }},
+    // The win streak's step table.
+    {typeid(SettingSailSetting), [](TovanestSettingData& s) { return PartOf(s.settingSailSetting); }},
     // The teams' settings.
     {typeid(TeamConfig), [](TovanestSettingData& s) -> void* { return &s.teamConfig; }},
 };

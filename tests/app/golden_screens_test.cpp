@@ -153,6 +153,15 @@ const std::vector<Road>& Roads() {
         // A player past the seven-day reward's open level (level 21, won by the auto-pass switch):
         // the reward's window on the way home, fully shown with the day's claim, before the tap.
         {"SevenDay", 1800, true, R"({"AutoPass":true})", -1, 21, {{"seven_day", "Headless: claims the seven-day reward of day 1", 1, -4}}},
+        // A player past the win streak's open stage (level 25, won by the auto-pass switch): the
+        // streak's intro pop-up on the way home, before the player closes it.
+        {"SettingSail",
+         2000,
+         true,
+         R"({"AutoPass":true})",
+         -1,
+         25,
+         {{"setting_sail", "Touch: taps UI/PopUp/UISettingSail(Clone)/Panel/CloseBtn", 1, -1}}},
     };
     return roads;
 }

@@ -174,7 +174,7 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
         bool win;
         GA::StageStatus end;
         size_t resources;
-        std::vector<bool> streakEnds;
+        int streakAfter;  // from 2
         int passWins;
         int piggyStage;
         int banked;
@@ -183,8 +183,8 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
         std::string streakOnEnd;  // "pre_reward_level" of "stage_end"
     };
     const Case cases[] = {
-        {"won", true, GA::StageStatus::Complete, 2, {true}, 1, 5, 6, 1, "2", "2"},
-        {"lost", false, GA::StageStatus::Fail, 0, {false}, 0, 4, 0, 0, "(none)", "2"},
+        {"won", true, GA::StageStatus::Complete, 2, 3, 1, 5, 6, 1, "2", "2"},
+        {"lost", false, GA::StageStatus::Fail, 0, 0, 0, 4, 0, 0, "(none)", "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +212,8 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
                 EXPECT_FLOAT_EQ(r.amount, 1.0f);
             }
         }
-        EXPECT_EQ(streak.gameEnds, c.streakEnds);
+        EXPECT_EQ(streak.TmpProgress, c.streakAfter);
+        EXPECT_EQ(streak.Progress(), c.streakAfter) << "stored at the level's end";
         EXPECT_EQ(PassWins(), c.passWins);
         EXPECT_EQ(DB::GetInt("PiggyPassStage", 4), c.piggyStage);
         EXPECT_EQ(user().PiggyPassStage, c.piggyStage);
@@ -223,7 +224,9 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
         EXPECT_EQ(Property("stage_win", "pre_reward_level"), c.streakOnWin);
         EXPECT_EQ(Property("stage_end", "pre_reward_level"), c.streakOnEnd);
         // Fresh records for the other case.
-        streak.gameEnds.clear();
+        streak.TmpProgress = 2;
+        streak.loseProgress = 0;
+        streak.needPlayWinEffect = false;
         pass.lastAddExp = 0;
         piggy.needPlayAddAnimWhenHudShow = false;
         collect.CurrentData->currentExp = 0;
@@ -262,7 +265,8 @@ TEST_F(LevelResultsTest, ALeagueWinMovesTheLeagueOnAndPaysNoCoin) {
     EXPECT_EQ(ChampionLeagueManagerCalls::Of(&league).StageFinishes, 1);
     EXPECT_EQ(league.m_currentStage, 2);
     EXPECT_EQ(PassWins(), 1);
-    EXPECT_TRUE(streak.gameEnds.empty());
+    EXPECT_EQ(streak.TmpProgress, 2);
+    EXPECT_FALSE(streak.needPlayWinEffect);
     EXPECT_EQ(AchievementPointManagerCalls::Of(&points).StageFinishes, 0);
     EXPECT_EQ(user().Coins, 0);
     EXPECT_EQ(GlobalVars::CurStageNum, 1);

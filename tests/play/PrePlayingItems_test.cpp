@@ -13,7 +13,6 @@
 #include "board/PrePlayingItems.h"
 #include "events/SettingSailManager.h"
 #include "content/GameBundleManager.h"
-#include "events/SettingSailManagerCalls.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/util/CountDownManager.h"
@@ -107,12 +106,13 @@ TEST_F(PrePlayingItemsTest, TheSetUpQueuesUnlimitedThenChosenThenStreakItems) {
     InfiniteItemManager::StartInfiniteItem(Item::Item_InfiniteBomb, 30, "Test");
     SettingSailManager streak;
     streak.m_isActive = true;
-    streak.progress = 1;
+    streak.TmpProgress = 1;
+    streak.SetProgress(1);
     CommonReward fly;
     fly.type = ResType::Item;
     fly.gameItem = Item::Item_AddStep_FlyBomb;
     fly.count = 1;
-    streak.rewards = {fly};
+    streak.m_rewards = {{0, {}}, {1, {fly}}, {2, {fly, fly}}};
     GameLogic::StartStageItemList = {Item::ItemPreGame_Line, Item::None, Item::ItemPreGame_Rainbow};
 
     logic->SetPrePlayingData();
@@ -128,8 +128,8 @@ TEST_F(PrePlayingItemsTest, TheSetUpQueuesUnlimitedThenChosenThenStreakItems) {
     EXPECT_TRUE(GameLogic::StartStageItemList.empty());
     EXPECT_EQ(logic->m_useItemCount, 4);
     EXPECT_TRUE(logic->m_usePreGameItem);
-    EXPECT_EQ(streak.reportedItems, std::vector<Item>{Item::Item_AddStep_FlyBomb});
-    EXPECT_EQ(SettingSailManagerCalls::Of(&streak).gameStarts, 1);
+    EXPECT_EQ(streak.Progress(), 0) << "the stored streak reads 0 while the level is played";
+    EXPECT_EQ(streak.TmpProgress, 1);
 }
 
 // With the keep-distance flag the rainbows move behind the other items and land on no neighbour
@@ -179,7 +179,7 @@ TEST_F(PrePlayingItemsTest, ItemsStartApartAndWaitForTheStreakBoat) {
         logic->m_randomKeepDistanceForRainbow = false;
         SettingSailManager streak;
         streak.m_isActive = c.streak;
-        streak.progress = 1;
+        streak.TmpProgress = 1;
         for (int i = 0; i < 3; ++i) logic->AddPrePlayingItem(Item::ItemPreGame_Bomb, Type::PreGameItem);
         if (c.streak) logic->AddPrePlayingItem(Item::ItemPreGame_Bomb, Type::SettingSail);
         auto boosters = [&] {
@@ -209,7 +209,7 @@ TEST_F(PrePlayingItemsTest, TheStreakBoatDropsItsItemsASecondIntoItsCrossing) {
     logic->m_randomKeepDistanceForRainbow = false;
     SettingSailManager streak;
     streak.m_isActive = true;
-    streak.progress = 2;
+    streak.TmpProgress = 2;
     logic->AddPrePlayingItem(Item::ItemPreGame_Bomb, Type::SettingSail);
     logic->AddPrePlayingItem(Item::Item_AddStep_FlyBomb, Type::SettingSail);
     const std::string before = testing::Picture(*area, 3);
@@ -262,7 +262,7 @@ TEST_F(PrePlayingItemsTest, TheBoatOfTheProgressCarriesTheLineItemsOnItsSeats) {
     logic->m_randomKeepDistanceForRainbow = false;
     SettingSailManager streak;
     streak.m_isActive = true;
-    streak.progress = 2;
+    streak.TmpProgress = 2;
     logic->AddPrePlayingItem(Item::ItemPreGame_Bomb, Type::SettingSail);
     logic->AddPrePlayingItem(Item::Item_AddStep_LineBomb, Type::SettingSail);
     Frame();
@@ -295,7 +295,7 @@ TEST_F(PrePlayingItemsTest, EntriesThatCannotLandAreDroppedAndMovesAloneAreGrant
     area->LeftSteps(10);
     SettingSailManager streak;
     streak.m_isActive = true;
-    streak.progress = 0;
+    streak.TmpProgress = 0;
     logic->AddPrePlayingItem(Item::ItemInGame_Hammer, Type::PreGameItem);
     logic->AddPrePlayingItem(Item::ItemPreGame_Bomb, Type::SettingSail);
     logic->m_addStepCount = 5;

@@ -350,7 +350,7 @@ TEST_F(UIStageTest, LeavingARetryHidesTheTopBarAndTheBoard) {
 TEST_F(UIStageTest, TheWinStreakBoardsTakeTheGoalsPlaceOrDrainOnARetry) {
     SettingSailManager streak;
     streak.m_isActive = true;
-    streak.progress = 2;
+    streak.TmpProgress = 2;
     UIStage* stage = Open(false);
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->settingSailBoard->activeSelf());
@@ -360,8 +360,8 @@ TEST_F(UIStageTest, TheWinStreakBoardsTakeTheGoalsPlaceOrDrainOnARetry) {
     RunFor(0.5f);
 
     StartLevel();
-    streak.progress = 0;
-    streak.lostProgress = 3;
+    streak.TmpProgress = 0;
+    streak.loseProgress = 3;
     UIStage::PopStageInfo(true);
     Frame();
     stage = manager->Get<UIStage>();
@@ -369,8 +369,8 @@ TEST_F(UIStageTest, TheWinStreakBoardsTakeTheGoalsPlaceOrDrainOnARetry) {
     EXPECT_FALSE(stage->settingSailBoard->activeSelf());
     ASSERT_TRUE(stage->settingSailBoardBottom->activeSelf());
     EXPECT_EQ(stage->settingSailLvBottom->text(), "3/3");
-    for (int i = 0; i < 120 && streak.lostProgress != 0; ++i) Frame();  // until the show is over
-    EXPECT_EQ(streak.lostProgress, 0) << "the streak forgets what it lost once shown";
+    for (int i = 0; i < 120 && streak.loseProgress != 0; ++i) Frame();  // until the show is over
+    EXPECT_EQ(streak.loseProgress, 0) << "the streak forgets what it lost once shown";
     RunFor(0.35f);
     EXPECT_GT(stage->settingSailProgressBottom->fillAmount(), 0.0f) << "half-way";
     EXPECT_LT(stage->settingSailProgressBottom->fillAmount(), 1.0f);

@@ -640,6 +640,23 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
     if (n == "heart") return Heart(p, Palette::Red), true;
     if (n == "icon_hand" || n == "ftue_finger") return Finger(p), true;
     if (n == "icon_sail") { p.Polygon({{s * 0.5, s * 0.1}, {s * 0.5, s * 0.66}, {s * 0.16, s * 0.66}}); p.Paint(Palette::Snow); p.Polygon({{s * 0.14, s * 0.72}, {s * 0.86, s * 0.72}, {s * 0.7, s * 0.88}, {s * 0.3, s * 0.88}}); p.Paint(Palette::Wood); return true; }
+    // The win streak's intro: the current step's ring, and a boat on the waves.
+    if (n == "sail_current_tag") {
+        p.Circle(s / 2, s / 2, s * 0.46); p.StrokeOnly(Palette::Gold, s * 0.07);
+        p.Polygon({{s * 0.5, s * 0.02}, {s * 0.6, s * 0.14}, {s * 0.4, s * 0.14}}); p.Paint(Palette::Gold);
+        return true;
+    }
+    if (n == "sail_intro_sea") {
+        p.RoundRect(0, 0, w, h, h * 0.12); p.Paint(Palette::Ice);
+        p.Circle(w * 0.84, h * 0.26, h * 0.13); p.Paint(Palette::Gold);
+        p.Polygon({{w * 0.44, h * 0.12}, {w * 0.44, h * 0.6}, {w * 0.3, h * 0.6}}); p.Paint(Palette::Snow);
+        p.Polygon({{w * 0.47, h * 0.2}, {w * 0.47, h * 0.6}, {w * 0.58, h * 0.6}}); p.Paint(Palette::Red);
+        p.Polygon({{w * 0.26, h * 0.64}, {w * 0.64, h * 0.64}, {w * 0.58, h * 0.78}, {w * 0.32, h * 0.78}}); p.Paint(Palette::Wood);
+        for (int i = 0; i < 6; ++i) {
+            p.Ellipse(w * (0.09 + 0.164 * i), h * 0.9, w * 0.1, h * 0.1); p.Paint(Palette::Blue);
+        }
+        return true;
+    }
     if (n == "icon_energy") { p.Polygon({{s * 0.56, s * 0.08}, {s * 0.22, s * 0.56}, {s * 0.48, s * 0.56}, {s * 0.42, s * 0.92}, {s * 0.78, s * 0.42}, {s * 0.52, s * 0.42}}); p.Paint(Palette::Gold); return true; }
     if (n == "icon_video") { p.RoundRect(s * 0.1, s * 0.24, s * 0.8, s * 0.52, s * 0.1); p.Paint(Palette::Orange); p.Polygon({{s * 0.42, s * 0.36}, {s * 0.64, s * 0.5}, {s * 0.42, s * 0.64}}); p.Paint(Palette::Snow); return true; }
     if (n == "icon_double" || n == "icon_triple") { Round(p, Palette::Orange); p.Text(n == "icon_double" ? "x2" : "x3", s / 2, s / 2, s * 0.45, Palette::Snow); return true; }
