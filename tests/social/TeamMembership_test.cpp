@@ -90,10 +90,11 @@ TEST_F(TeamMembership, FoundingChecksNameWordsAndPriceBeforeAnythingIsSaved) {
 TEST_F(TeamMembership, AFoundingWhoseLeaderRecordFailsDeletesTheNewTeam) {
     User().Money = 500;
     std::optional<TeamResult> answer;
+    // The team record's create is held a moment on arrival (and goes through); the create that
+    // follows it, the leader's record, is refused.
+    m_backend.fault(BackendEndpoint::CreateRecord, BackendFault::Delay(200).Times(1));
     teams->CreateTeam(Edit("Pines"), [&](TeamResult r) { answer = r; });
-    // The team record lands first; the leader's record, asked for when its answer is read in a
-    // later frame, is refused.
-    ASSERT_TRUE(PumpUntil([&] { return !Rows(TeamManager::TeamDataTable).empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Requests(BackendEndpoint::CreateRecord).size() == 1; }));
     m_backend.fault(BackendEndpoint::CreateRecord, Answering(500));
     ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
     Settle();
