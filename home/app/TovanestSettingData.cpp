@@ -45,6 +45,8 @@ const PartRow kParts[] = {
     {typeid(CommonRewards), [](TovanestSettingData& s) { return PartOf(s.beginnerAdsGiftConfig); }},
     {typeid(SevenDayRewardManager::SevenDayRewardConfig), [](TovanestSettingData& s) { return PartOf(s.sevenDayRewardConfig); }},
     {typeid(LevelTreasureManager::LevelTreasureConfig), [](TovanestSettingData& s) { return PartOf(s.levelTreasureConfig); }},
+    // The champion league's personal tiers.
+    {typeid(ChampionLeagueConfig), [](TovanestSettingData& s) { return PartOf(s.championLeagueConfig); }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.
