@@ -23,11 +23,15 @@ void ChampionLeagueLevelConfig::SetLevelConfig(std::optional<ChampionLeagueLevel
 const ChampionLeagueLevelConfig& ChampionLeagueLevelConfig::GetLevelConfig() {
     std::optional<ChampionLeagueLevelConfig>& config = m_GameLevelConfig();
     if (!config) {
-        config.emplace();
         platform::Ref<platform::TextAsset> asset = GameBundleManager::GetTextAsset("ChampionLeagueLevelConfig");
         if (asset == nullptr) {
+            // Not loaded yet (or not shipped): an empty list now, read again at the next use.
             GameDebug::LogError("ChampionLeagueManager", "ChampionLeagueLevelConfig is not among the loaded bundles");
-        } else {
+            static const ChampionLeagueLevelConfig kNone;
+            return kNone;
+        }
+        config.emplace();
+        {
             std::string error;
             if (auto read = platform::json::fromJson<ChampionLeagueLevelConfig>(asset->text(), &error)) config = std::move(*read);
             else GameDebug::LogError("ChampionLeagueManager", "ChampionLeagueLevelConfig: " + error);

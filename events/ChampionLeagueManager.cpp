@@ -6,6 +6,7 @@
 
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
+#include "content/GameBundleManager.h"
 #include "events/BoardHooksEvents.h"
 #include "events/ChampionLeagueHooks.h"
 #include "events/ChampionLeagueLevelConfig.h"
@@ -130,7 +131,11 @@ void ChampionLeagueManager::DetectActive() {
     if (m_isActive) return;  // already checked: the pool only shrinks by won and dropped levels
     if (!m_isInit) m_playedStages = DB::GetIntArray(KEY_PLAYED_STAGE);
     if (m_curRealStageNum == 0) m_curRealStageNum = DB::GetInt(KEY_REAL_STAGE, 0);
-    if (!HasPlayableStage()) {
+    // The levels are read when their bundle is in; before it (the first home of a start) only the
+    // list is checked, and a draw that finds no playable level closes the league then.
+    const bool levelsReadable = loadStage != nullptr || GameBundleManager::HasLoaded("datas/stage");
+    m_noPlayableStage = ChampionLeagueLevelConfig::GetLevelConfig().LevelData.empty() || (levelsReadable && !HasPlayableStage());
+    if (m_noPlayableStage) {
         GameDebug::LogError(kTag, "the league's stage list has no playable level (empty, unreadable or only time-reward levels); the league stays closed");
         m_isActive = false;
         return;
@@ -142,7 +147,9 @@ void ChampionLeagueManager::InitData() {
     if (m_isInit) return;
     m_isInit = true;
     LoadStored();
-    if (!m_isActive) {
+    // A league closed only for want of a playable level keeps its state for the content that
+    // brings one.
+    if (!m_isActive && !m_noPlayableStage) {
         std::array<int, kTiers> earned{};
         if (NeedSendPersonalRewards(earned) && IsKeepDay()) PopUIChampionLeague();
         else ResetData();
@@ -168,6 +175,7 @@ bool ChampionLeagueManager::ResetStage() {
     if (m_curRealStageNum == 0 && !draw()) {
         GameDebug::LogError(kTag, "no league level to draw; the league closes");
         m_isActive = false;
+        m_noPlayableStage = true;
         if (ChampionLeagueHooks::refreshHud) ChampionLeagueHooks::refreshHud();
         return false;
     }
@@ -187,6 +195,7 @@ bool ChampionLeagueManager::ResetStage() {
         if (!draw()) {
             GameDebug::LogError(kTag, "the league's stage list has no playable level left; the league closes");
             m_isActive = false;
+            m_noPlayableStage = true;
             if (ChampionLeagueHooks::refreshHud) ChampionLeagueHooks::refreshHud();
             return false;
         }

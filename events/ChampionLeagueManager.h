@@ -139,6 +139,8 @@ private:
     bool HasPlayableStage() const;
     std::unique_ptr<StageData> Load(int stage) const;
 
+    // Closed because the stage list has no playable level (not for the campaign or the switch).
+    bool m_noPlayableStage = false;
     int m_cupCount = 0;
     int m_personalRoundStage = 0;
     int m_curRealStageNum = 0;

@@ -270,6 +270,25 @@ TEST_F(ChampionLeague, TheWindowsDayIsAWholeDateAcrossANewYear) {
     }
 }
 
+// On the first home of a start the levels' bundle may not be in yet: the list alone decides, and
+// the league keeps its state.
+TEST_F(ChampionLeague, BeforeTheLevelsAreInTheListAloneOpensTheLeagueAndItsStateIsKept) {
+    EnterHome();
+    for (int win = 1; win <= 3; ++win) WinAStage();
+    ChampionLeagueManager::loadStage = nullptr;  // the test world has no level bundle
+    Restart();
+    EXPECT_TRUE(league->IsActive());
+    EXPECT_EQ(league->CurrentStage(), 4);
+    EXPECT_EQ(league->HadPersonalRewards(), (Tiers{1, 0, 0}));
+
+    // A league closed for want of a playable level is not reset either.
+    ChampionLeagueLevelConfig::SetLevelConfig(List({}));
+    Restart();
+    EXPECT_FALSE(league->IsActive());
+    EXPECT_EQ(league->CurrentStage(), 4);
+    EXPECT_EQ(league->PersonalRoundStage(), 3);
+}
+
 // A league that closed (new campaign stages) with an earned tier brings its window once more when
 // it was opened within the last seven days; otherwise it is reset, the cups kept.
 TEST_F(ChampionLeague, AClosedLeagueOffersItsEarnedTiersOnceMoreOrIsReset) {
