@@ -153,6 +153,16 @@ const std::vector<Road>& Roads() {
         // A player past the seven-day reward's open level (level 21, won by the auto-pass switch):
         // the reward's window on the way home, fully shown with the day's claim, before the tap.
         {"SevenDay", 1800, true, R"({"AutoPass":true})", -1, 21, {{"seven_day", "Headless: claims the seven-day reward of day 1", 1, -4}}},
+        // Past the campaign's last level (33, won by the auto-pass switch): the champion league's
+        // tips on the way home, then the league window they open, before its play tap.
+        {"ChampionLeague",
+         1900,
+         true,
+         R"({"AutoPass":true})",
+         -1,
+         33,
+         {{"champion_tips", "Headless: plays from the champion league's tips", 1, -2},
+          {"champion_league", "Headless: plays league stage 2", 1, -2}}},
     };
     return roads;
 }
