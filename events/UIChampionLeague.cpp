@@ -201,6 +201,8 @@ void UIChampionLeague::HideRewardInfo() {
 
 void UIChampionLeague::SetRewardInfoActive(bool bo) {
     SetShown(panelRewardInfo.get(), bo);
+    // The hint beside the boxes gives way to the panel.
+    SetShown(Find("TextHint", transform.get()), !bo);
     m_isRewardInfoActive = bo;
 }
 
