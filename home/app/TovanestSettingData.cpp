@@ -47,6 +47,8 @@ const PartRow kParts[] = {
     {typeid(LevelTreasureManager::LevelTreasureConfig), [](TovanestSettingData& s) { return PartOf(s.levelTreasureConfig); }},
     // The champion league's personal tiers.
     {typeid(ChampionLeagueConfig), [](TovanestSettingData& s) { return PartOf(s.championLeagueConfig); }},
+    // The teams' settings.
+    {typeid(TeamConfig), [](TovanestSettingData& s) -> void* { return &s.teamConfig; }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.
