@@ -49,6 +49,9 @@
 #include "shop/UISubscription.h"
 #include "events/SevenDayRewardManager.h"
 #include "events/UISevenDayReward.h"
+#include "events/ChampionLeagueManager.h"
+#include "events/UIChampionLeague.h"
+#include "events/UIChampionTips.h"
 #include "shop/EndlessRewardsManager.h"
 #include "shop/UIEndlessRewards.h"
 // The shop page's road.
@@ -819,6 +822,50 @@ bool AnswerSevenDayReward() {
     return true;
 }
 
+// ---- the champion league ----
+platform::Button* ChildButton(UIWindow& window, std::string_view name) {
+    platform::Transform* found = UIWindow::Find(name, window.transform.get());
+    return found != nullptr ? found->gameObject().getComponent<platform::Button>() : nullptr;
+}
+
+// The league's tips: the finger takes their play button, which opens the league window in their
+// place. Whether the tips were up.
+bool AnswerChampionTips() {
+    if (!Up<UIChampionTips>()) return false;
+    if (UIChampionTips* tips = OpenWindow<UIChampionTips>(); tips != nullptr && PressChild(*tips, "ButtonPlay")) {
+        platform::Log::info("Headless: plays from the champion league's tips");
+    }
+    return true;
+}
+
+// The league window: an earned tier's box is tapped, which claims it (the last tier is claimed by
+// the window's own opening); else the play button, which draws the stage's level and opens its
+// start window. Whether the window was up.
+bool AnswerChampionLeague() {
+    if (!Up<UIChampionLeague>()) return false;
+    UIChampionLeague* window = OpenWindow<UIChampionLeague>();
+    const ChampionLeagueManager* league = ChampionLeagueManager::instance;
+    if (window == nullptr || league == nullptr || !Gone<UINewItem>()) return true;
+    for (int k = 0; k + 1 < ChampionLeagueManager::kTiers; ++k) {
+        if (league->HadPersonalRewards()[static_cast<size_t>(k)] != 1) continue;
+        PressAndConfirm(ChildButton(*window, "ImageRewardBox" + std::to_string(k + 1)), "claims the champion league's tier " + std::to_string(k + 1), [k] {
+                            const ChampionLeagueManager* now = ChampionLeagueManager::instance;
+                            return now != nullptr && now->HadPersonalRewards()[static_cast<size_t>(k)] == 2;
+                        });
+        return true;
+    }
+    const int stage = league->CurrentStage();
+    PressAndConfirm(ChildButton(*window, "ButtonPlay"), "plays league stage " + std::to_string(stage),
+                    [] { return Up<UIStage>(); });
+    return true;
+}
+
+// The league is open: the home screen's Level button is the league's.
+bool LeagueOpen() {
+    const ChampionLeagueManager* league = ChampionLeagueManager::instance;
+    return league != nullptr && league->IsActive();
+}
+
 // After a seven-day claim the player waits until its reveal has gone from the screen, so that no
 // tap on the home lands on the reveal on its way out.
 bool SevenDayRevealLeaving() {
@@ -1421,6 +1468,8 @@ void GoOnToTheNextLevel(const MapState& home) {
         AnswerDeveloperPanel() || AnswerBattlePassTicket()) {
         return;
     }
+    // The champion league's windows, before any other home pop-up is closed.
+    if (AnswerChampionTips() || AnswerChampionLeague()) return;
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
     if (s_startPressedAt == s_stateChanges || windows == nullptr || windows->CurrentPop() != nullptr) return;
     if (HudScreenTakesTaps() && EndlessToTake() && !s_endlessOpened && Press(HudManager::buttonEndlessRewards.get())) {
@@ -1456,6 +1505,14 @@ void GoOnToTheNextLevel(const MapState& home) {
     if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
     // The shop page: its daily gift and a diamond pack (see VisitTheShop).
     if (VisitTheShop()) return;
+    // Past the campaign the Level button is the league's.
+    if (LeagueOpen()) {
+        if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonLeague"))) {
+            platform::Log::info("Headless: opens the champion league");
+            s_startPressedAt = s_stateChanges;
+        }
+        return;
+    }
     if (Press(HomeButton("HUDUIWindow/Contents/MainBoard/Mid/ButtonStart"))) s_startPressedAt = s_stateChanges;
 }
 

@@ -1,12 +1,29 @@
 #pragma once
 
+#include "platform/scene/Ref.h"
 #include "ui/windows/UIWindow.h"
+
+namespace platform {
+class Animation;
+class Transform;
+}  // namespace platform
 
 namespace tovanest {
 
-// The champion league's daily hint.
-// Not there yet: the window's content; its template is an empty full-screen panel on the pop-up
-// layer.
-class UIChampionTips : public UIWindow {};
+// The champion league's daily announcement, the home pop-up "UIChampionTips": its play button
+// opens the league window in its place (which marks the day); closing it leaves the tips due at
+// the next home visit of the day.
+class UIChampionTips : public UIWindow {
+public:
+    platform::Ref<platform::Transform> effect;
+    platform::Ref<platform::Animation> twinkle;
+
+protected:
+    void OnCreate() override;
+    void OnPreShow() override;
+    void OnShowOver() override;
+    void OnPreHide() override;
+    void OnBackKey() override;
+};
 
 }  // namespace tovanest

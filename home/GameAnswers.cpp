@@ -6,6 +6,7 @@
 #include "furnishing/RoomTutorials.h"
 #include "home/BattlePassHomeHooks.h"
 #include "home/BoardHooksHome.h"
+#include "home/ChampionLeagueHomeHooks.h"
 #include "home/DebugSwitch.h"
 #include "home/GamePopManager.h"
 #include "home/HomeConsentPopUp.h"
@@ -93,6 +94,7 @@ void GameAnswers::Fill() {
     RoomTutorials::loadFtue = [](bool needPopAcceptRoom) { MapFtue::LoadFtue(needPopAcceptRoom); };
     HomeConsentPopUp::Fill();
     BattlePassHomeHooks::Fill();
+    ChampionLeagueHomeHooks::Fill();
 }
 
 }  // namespace tovanest

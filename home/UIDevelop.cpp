@@ -197,6 +197,25 @@ void UIDevelop::OnCreate() {
     bind("ButtonAddMoney", [this] { AddMoney(ParseInt(InputText("InputMoneyNum"), 0)); });
     bind("ButtonAddCoin", [this] { AddCoin(ParseInt(InputText("InputCoinNum"), 0)); });
     bind("ButtonChampionStage", [this] { SetChampionStage(ParseInt(InputText("InputChampionStage"), 0)); });
+    // The league's other controls read the same field: the cups won, the round's win count, and
+    // the league opened (every campaign stage counted finished).
+    bind("ButtonChampionCups", [this] {
+        if (ChampionLeagueManager* league = ChampionLeagueManager::instance) league->SetCupCount(ParseInt(InputText("InputChampionStage"), 0));
+        Close();
+    });
+    bind("ButtonChampionRound", [this] {
+        if (ChampionLeagueManager* league = ChampionLeagueManager::instance) league->SetPersonalRoundStage(ParseInt(InputText("InputChampionStage"), 0));
+        Close();
+    });
+    bind("ButtonOpenLeague", [this] {
+        LocalUser::Current().CompleteAllStage();
+        if (ChampionLeagueManager* league = ChampionLeagueManager::instance) {
+            league->DetectActive();
+            GameLogic::m_gameMode = league->m_isActive ? GameMode::League : GameMode::Normal;
+        }
+        HudManager::RefreshChampionLeague();
+        Close();
+    });
     bind("ButtonChangeStage", [this] {
         const int stage = ParseInt(InputText("InputStageNum"), GlobalVars::CurStageNum);
         LocalUser::Current().SetAvailabeStage(stage);
@@ -573,9 +592,13 @@ void UIDevelop::LogAdsSetting() {
 void UIDevelop::DumpAddStepConfig() { GameDebug::Log(kTag, platform::json::toJson(AddStepDrawSetting::Instance())); }
 
 void UIDevelop::SetChampionStage(int stage) {
-    if (ChampionLeagueManager* league = ChampionLeagueManager::instance) league->m_currentStage = stage;
-    DB::SetInt("champion_current_stage", stage);
-    DB::SetInt("champion_personal_round_stage", ChampionRoundStage(stage));
+    if (ChampionLeagueManager* league = ChampionLeagueManager::instance) {
+        league->SetCurrentStage(stage);
+        league->SetPersonalRoundStage(ChampionRoundStage(stage));
+    } else {
+        DB::SetInt(ChampionLeagueManager::KEY_CURRENT_STAGE, stage);
+        DB::SetInt(ChampionLeagueManager::KEY_PERSONAL_ROUND_STAGE, ChampionRoundStage(stage));
+    }
     Close();
 }
 

@@ -5,6 +5,7 @@
 #include "board/stage/StageData.h"
 #include "play/DynamicStage.h"
 #include "play/FixStageStepManager.h"
+#include "play/GameLogic.h"
 #include "play/UIAddStep.h"
 #include "ui/windows/UIWindowManager.h"
 
@@ -12,7 +13,7 @@ namespace tovanest {
 
 void BoardHooksPlay::Fill() {
     BoardHooks::dynamicFixedSteps = [](int stageNum, int dimension) { return FixStageStepManager::GetDynFixStageStep(stageNum, dimension); };
-    BoardHooks::leagueSteps = [](const StageData& data, int totalStep) { return DynamicStage::GetLeagueStep(data.Difficuty, totalStep); };
+    BoardHooks::leagueSteps = [](const StageData& data, int totalStep) { return DynamicStage::GetLeagueStep(GameLogic::GetStageDifficuty(&data), totalStep); };
     BoardHooks::vanguardUser = [] { return DynamicStage::isOpenUser; };
     BoardHooks::vanguardUserSteps = [](const StageData& data, int totalStep) {
         return DynamicStage::GetVanguardUserStep(data.StageNum, totalStep);

@@ -25,6 +25,7 @@
 #include "board/TGameFailReason.h"
 #include "board/TGameFlow.h"
 #include "board/TSpecialEffect.h"
+#include "board/stage/StageData.h"
 #include "framework/util/Singleton.h"
 #include "player/GameItem.h"
 #include "framework/util/Timer.h"
@@ -166,6 +167,9 @@ public:
     int GetStageRewardCoin() const { return m_stageRewardCoin; }
     static void SetGameMode(GameMode mode) { m_gameMode = mode; }
     static GameMode GetGameMode() { return m_gameMode; }
+    // The difficulty the level plays at: in league mode the league stage's (its 15-stage cycle),
+    // otherwise the loaded level's own (Normal without one).
+    static StageData::StageDifficuty GetStageDifficuty(const StageData* data);
 
     // A continue after running out of moves (play/GameLogicSteps.cpp): the moves and items of the
     // offer are added and the level plays on. byAds and bySubscribe are not counted as paid.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "ads_analytics/AdsPlaySetting.h"
@@ -18,6 +19,7 @@
 #include "board/GameArea.h"
 #include "board/GameBlock.h"
 #include "play/GameLogic.h"
+#include "play/LevelEvents.h"
 #include "board/GameRule.h"
 #include "board/GameTopBar.h"
 #include "board/MatchConfig.h"
@@ -64,6 +66,15 @@ void GameLogic::BuildBombCoinTables() {
         }
         bombCoinWeight.insert(bombCoinWeight.end(), static_cast<std::size_t>(std::max(entry.weight, 0)), entry.element);
     }
+}
+
+StageData::StageDifficuty GameLogic::GetStageDifficuty(const StageData* data) {
+    if (m_gameMode == GameMode::League) {
+        if (std::optional<int> league = LevelEvents::LeagueDifficulty(); league && *league >= 0 && *league <= 2) {
+            return static_cast<StageData::StageDifficuty>(*league);
+        }
+    }
+    return data != nullptr ? data->Difficuty : StageData::StageDifficuty::Normal;
 }
 
 bool GameLogic::Init(int seed) {
@@ -139,8 +150,7 @@ void GameLogic::InitLogic() {
 
     TimeStageDuration = static_cast<float>(area.StageDuration);
     m_shownLevelPassEffect = false;
-    // The league's own difficulty comes with the league; until then the level's decides.
-    const auto difficulty = GlobalVars::CurStageData ? GlobalVars::CurStageData->Difficuty : StageData::StageDifficuty::Normal;
+    const auto difficulty = GetStageDifficuty(GlobalVars::CurStageData.get());
     const MatchConfig& config = MatchConfig::Instance();
     switch (difficulty) {
         case StageData::StageDifficuty::Hard: m_finishRewardCoin = config.FinishRewardHard; break;

@@ -66,6 +66,9 @@ public:
 
     // Champion league: the league's level counter (none: nothing).
     static std::optional<int> LeagueStage() { return leagueStage != nullptr ? leagueStage() : std::nullopt; }
+    // Champion league: the difficulty of the league stage, 0 normal, 1 hard, 2 very hard (none:
+    // nothing).
+    static std::optional<int> LeagueDifficulty() { return leagueDifficulty != nullptr ? leagueDifficulty() : std::nullopt; }
 
     // The player holds the subscription (none: false).
     static bool Subscribed() { return subscribed != nullptr && subscribed(); }
@@ -87,6 +90,7 @@ public:
     static inline CommonRewards (*passReward)() = nullptr;
     static inline int (*passNextLevelExp)() = nullptr;
     static inline std::optional<int> (*leagueStage)() = nullptr;
+    static inline std::optional<int> (*leagueDifficulty)() = nullptr;
     static inline bool (*subscribed)() = nullptr;
 };
 

@@ -128,6 +128,8 @@ bool UIStage::UsingRecommedBooster(int slot) { return DB::GetInt("UseRecommedBoo
 std::string UIStage::AdsPlacement(int losses) { return losses >= 8 ? "ItemHelp8" : "ItemHelp" + std::to_string(losses); }
 
 void UIStage::CheckStage() {
+    // A league stage's level was drawn and loaded by the league when its play was pressed.
+    if (GameLogic::GetGameMode() == GameMode::League) return;
     const LocalUser& user = LocalUser::Current();
     if (GlobalVars::CurStageData && GlobalVars::CurStageData->StageNum == user.AvailabeStage) return;
     std::unique_ptr<StageData> stage = StageData::LoadStage(user.AvailabeStage, 0);

@@ -47,6 +47,8 @@ const PartRow kParts[] = {
     {typeid(LevelTreasureManager::LevelTreasureConfig), [](TovanestSettingData& s) { return PartOf(s.levelTreasureConfig); }},
     // The win streak's step table.
     {typeid(SettingSailSetting), [](TovanestSettingData& s) { return PartOf(s.settingSailSetting); }},
+    // The champion league's personal tiers.
+    {typeid(ChampionLeagueConfig), [](TovanestSettingData& s) { return PartOf(s.championLeagueConfig); }},
     // The teams' settings.
     {typeid(TeamConfig), [](TovanestSettingData& s) -> void* { return &s.teamConfig; }},
 };

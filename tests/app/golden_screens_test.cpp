@@ -162,6 +162,16 @@ const std::vector<Road>& Roads() {
          -1,
          25,
          {{"setting_sail", "Touch: taps UI/PopUp/UISettingSail(Clone)/Panel/CloseBtn", 1, -1}}},
+        // Past the campaign's last level (33, won by the auto-pass switch): the champion league's
+        // tips on the way home, then the league window they open, before its play tap.
+        {"ChampionLeague",
+         1900,
+         true,
+         R"({"AutoPass":true})",
+         -1,
+         33,
+         {{"champion_tips", "Headless: plays from the champion league's tips", 1, -2},
+          {"champion_league", "Headless: plays league stage 2", 1, -2}}},
     };
     return roads;
 }

@@ -916,6 +916,88 @@ TEST_F(KillHarness, AKillAtAnyCommitBooksTheCollectionExperienceWithTheWinExactl
     EXPECT_TRUE(report.empty()) << report;
 }
 
+// The champion league's first chest on a developer road: level 33, the campaign's last, opened and
+// won by the auto-pass switch, then league stages until the round's third win earns the first
+// tier; back home the league window opens and the finger taps the earned chest. The game is killed
+// at every commit around the claim and started again on the same folder: the chest's 50 diamonds
+// are paid exactly when the tier is stored as taken, and a restart pays nothing more.
+TEST_F(KillHarness, AKillAtAnyCommitOfTheLeaguesChestClaimPaysItExactlyOnce) {
+    constexpr int kFrames = 5300;
+    constexpr int kRestart = 900;
+    constexpr int kChestDiamonds = 50;
+    constexpr const char* kMarker = "Headless: claims the champion league's tier 1";
+    auto prepare = [](const fs::path& data) {
+        fs::create_directories(data);
+        std::ofstream(data / "debug_switch.json") << R"({"AutoPass":true})";
+    };
+    // The first tier's state: 1 earned, 2 taken (0 before the third win).
+    auto tier = [](const Stored& stored) {
+        const auto it = stored.find("champion_personal_rewards");
+        return it == stored.end() ? 0 : std::atoi(it->second.c_str());
+    };
+    const fs::path counted = m_dir / "league-counted";
+    prepare(counted);
+    const GameRun count = RunGame(counted, m_device, kFrames, 0, 33);
+    ASSERT_EQ(count.exitCode, 0) << count.log;
+    const Stored end = ReadStore(counted);
+    ASSERT_EQ(tier(end), 2) << count.log;
+    const int moneyAfter = Int(end, "UserMoney").value_or(0);
+    int claimCommit = 0;
+    {
+        int commits = 0;
+        std::istringstream lines(count.log);
+        for (std::string line; std::getline(lines, line);) {
+            commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
+            if (line.find(kMarker) != std::string::npos) {
+                claimCommit = commits;
+                break;
+            }
+        }
+    }
+    ASSERT_GT(claimCommit, 0) << "the road claims\n" << count.log;
+    // The claim is logged once the tier reads taken, a commit or two after it was stored.
+    const int first = std::max(1, claimCommit - 6);
+    const int last = std::min(CommitCount(count.log), claimCommit + 2);
+    std::vector<std::vector<std::string>> outcomes(static_cast<size_t>(last - first + 1));
+    std::atomic<int> beforeTheClaim{0};
+    InParallel(last - first + 1, [&](int i) {
+        const int n = first + i;
+        std::vector<std::string>& broken = outcomes[static_cast<size_t>(i)];
+        const fs::path data = m_dir / ("league-kill-" + std::to_string(n));
+        prepare(data);
+        const GameRun killed = RunGame(data, m_device, kFrames, n, 33);
+        if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
+        const Stored after = ReadStore(data);
+        const int state = tier(after);
+        const int money = Int(after, "UserMoney").value_or(0);
+        if (state == 2 && money != moneyAfter) broken.push_back("the chest taken with " + std::to_string(money) + " diamonds");
+        if (state == 1 && money != moneyAfter - kChestDiamonds) broken.push_back("the chest waits with " + std::to_string(money) + " diamonds");
+        if (state != 1 && state != 2) broken.push_back("the first tier reads " + std::to_string(state));
+        if (state == 1) ++beforeTheClaim;
+        const GameRun again = RunGame(data, m_device, kRestart, std::nullopt);
+        if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
+        const Stored restarted = ReadStore(data);
+        const int stateAfter = tier(restarted);
+        const int moneyRestarted = Int(restarted, "UserMoney").value_or(0);
+        const int claims = (stateAfter == 2 ? 1 : 0) - (state == 2 ? 1 : 0);
+        if (claims < 0) broken.push_back("the restart gave the chest back");
+        if (moneyRestarted - money != claims * kChestDiamonds) {
+            broken.push_back("the restart earned " + std::to_string(moneyRestarted - money) + " diamonds for " + std::to_string(claims) + " claims");
+        }
+        fs::remove_all(data);
+        fs::remove(data.string() + ".stderr");
+    });
+    std::string report;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].empty()) continue;
+        report += "kill at commit " + std::to_string(first + static_cast<int>(i)) + ":\n";
+        for (const std::string& b : outcomes[i]) report += "  " + b + "\n";
+    }
+    std::printf("League chest kill harness: commits %d to %d tried; %d kills fell before the claim\n", first, last, beforeTheClaim.load());
+    EXPECT_GT(beforeTheClaim.load(), 0) << "some kill falls before the claim";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, PurchaseKillHarness, ::testing::ValuesIn(PurchaseRoads()),
                          [](const ::testing::TestParamInfo<PurchaseRoad>& info) { return std::string(info.param.name); });
 

@@ -30,6 +30,7 @@
 #include "events/UIBattlePass.h"
 #include "framework/app/RemoteServerType.h"
 #include "events/ChampionLeagueManager.h"
+#include "play/GameLogic.h"
 #include "framework/app/App.h"
 #include "framework/data/DB.h"
 #include "framework/services/IpDetector.h"
@@ -202,6 +203,41 @@ TEST_F(DeveloperPanelTest, TheLeagueStageSetsItsRoundStage) {
         EXPECT_EQ(DB::GetInt("champion_personal_round_stage", 99), c.round);
         Step(6);
     }
+}
+
+// The league's other controls read the same field: the cups, the round's wins; and the league
+// opened, every campaign stage counted won.
+TEST_F(DeveloperPanelTest, TheLeagueControlsSetItsCupsAndRoundAndOpenIt) {
+    struct Case {
+        const char* button;
+        const char* typed;
+        const char* key;
+        int stored;
+    };
+    const Case cases[] = {{"ButtonChampionCups", "12", "champion_cup_count", 12}, {"ButtonChampionRound", "8", "champion_personal_round_stage", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        UIDevelop* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        Type(*panel, "InputChampionStage", c.typed);
+        Press(*panel, c.button);
+        EXPECT_EQ(DB::GetInt(c.key, -1), c.stored);
+        EXPECT_EQ(panel->State, WindowState::Hide) << "the panel closes";
+        Step(6);
+    }
+    EXPECT_EQ(league->CupCount(), 12);
+    EXPECT_EQ(league->PersonalRoundStage(), 8);
+
+    // This world has no settings, so the league's switch reads off: the campaign is counted won
+    // (the league's own tests open it from there).
+    LocalUser::Current().FinishAllStage = false;
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Press(*panel, "ButtonOpenLeague");
+    EXPECT_TRUE(LocalUser::Current().FinishAllStage);
+    EXPECT_EQ(DB::GetInt("FinishAllStage", 0), 1);
+    EXPECT_EQ(panel->State, WindowState::Hide);
+    GameLogic::m_gameMode = GameMode::Normal;
 }
 
 TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) {

@@ -23,7 +23,6 @@
 #include "cloud/SocialNetworkKit.h"
 #include "events/BattlePassManager.h"
 #include "events/ChampionLeagueManager.h"
-#include "events/ChampionLeagueManagerCalls.h"
 #include "events/CollectElementManager.h"
 #include "tests/events/CollectElementKinds.h"
 #include "events/SettingSailManager.h"
@@ -262,7 +261,7 @@ TEST_F(LevelResultsTest, ALeagueWinMovesTheLeagueOnAndPaysNoCoin) {
     Replay(1);
     ASSERT_EQ(GameLogic::GetGameMode(), GameMode::League);
     Win();
-    EXPECT_EQ(ChampionLeagueManagerCalls::Of(&league).StageFinishes, 1);
+    EXPECT_EQ(league.CupCount(), 1);
     EXPECT_EQ(league.m_currentStage, 2);
     EXPECT_EQ(PassWins(), 1);
     EXPECT_EQ(streak.TmpProgress, 2);

@@ -84,6 +84,41 @@ void Round(Pen& p, Rgb c) {
     p.Paint(c);
 }
 
+// The champion league's trophy: a gold cup with two handles on a stem and a dark base.
+void Trophy(Pen& p) {
+    const double s = p.S();
+    p.Circle(s * 0.27, s * 0.34, s * 0.12);
+    p.StrokeOnly(Palette::Ink, s * 0.09);
+    p.Circle(s * 0.73, s * 0.34, s * 0.12);
+    p.StrokeOnly(Palette::Ink, s * 0.09);
+    p.Circle(s * 0.27, s * 0.34, s * 0.12);
+    p.StrokeOnly(Palette::Gold, s * 0.045);
+    p.Circle(s * 0.73, s * 0.34, s * 0.12);
+    p.StrokeOnly(Palette::Gold, s * 0.045);
+    p.Polygon({{s * 0.25, s * 0.14}, {s * 0.75, s * 0.14}, {s * 0.68, s * 0.5}, {s * 0.56, s * 0.6}, {s * 0.44, s * 0.6}, {s * 0.32, s * 0.5}});
+    p.Paint(Palette::Gold);
+    p.Rect(s * 0.45, s * 0.6, s * 0.1, s * 0.16);
+    p.Paint(Palette::Shade(Palette::Gold, -0.2));
+    p.RoundRect(s * 0.3, s * 0.74, s * 0.4, s * 0.12, s * 0.03);
+    p.Paint(Palette::WoodDark);
+    p.Star(s / 2, s * 0.34, s * 0.12, s * 0.055, 5);
+    p.FillOnly(Palette::Snow);
+    p.Shine(s * 0.34, s * 0.22, s * 0.05, s * 0.08);
+}
+
+// The league's achievement points: a purple medal with a white star.
+void Medal(Pen& p) {
+    const double s = p.S();
+    p.Polygon({{s * 0.3, s * 0.04}, {s * 0.44, s * 0.04}, {s * 0.54, s * 0.4}, {s * 0.4, s * 0.4}});
+    p.Paint(Palette::Red);
+    p.Polygon({{s * 0.56, s * 0.04}, {s * 0.7, s * 0.04}, {s * 0.6, s * 0.4}, {s * 0.46, s * 0.4}});
+    p.Paint(Palette::Blue);
+    p.Circle(s / 2, s * 0.62, s * 0.3);
+    p.Paint(Palette::Piece(5));
+    p.Star(s / 2, s * 0.63, s * 0.19, s * 0.085, 5);
+    p.Paint(Palette::Snow);
+}
+
 void Lock(Pen& p) {
     const double s = p.S();
     p.RoundRect(s * 0.3, s * 0.14, s * 0.4, s * 0.5, s * 0.2);
@@ -555,6 +590,8 @@ bool UiArt::Draw(const std::string& n, Pen& p) {
     if (n == "icon_plus" || n == "g_plus") { Round(p, Palette::Green); Plus(p, Palette::Snow); return true; }
     if (n == "icon_info") { Round(p, Palette::Blue); p.Text("i", s / 2, s / 2, s * 0.6, Palette::Snow); return true; }
     if (n == "icon_help") { Round(p, Palette::Blue); p.Text("?", s / 2, s / 2, s * 0.6, Palette::Snow); return true; }
+    if (n == "a_champion_trophy") return Trophy(p), true;
+    if (n == "points") return Medal(p), true;
     if (n == "icon_infinite") { p.Text("\xe2\x88\x9e", s / 2, s / 2, s * 0.8, Palette::Snow); return true; }
     if (n == "icon_setting" || N::Starts(n, "c_setting_btn")) return Gear(p, N::Ends(n, "_1") ? Palette::Grey : Palette::Stone), true;
     if (n == "icon_quit") {

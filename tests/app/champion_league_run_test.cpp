@@ -1,0 +1,83 @@
+// The champion league as a player meets it: a developer build opens the campaign's last level
+// (33) and wins it by the auto-pass switch; back home the league's tips offer it, the run's finger
+// plays from them, the league window's play draws a level of the league's list and its start
+// window starts it; won, the next home visit opens the league from the home screen's Level button
+// and plays the next league stage. A second start reads the league back where it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/support/StoredPref.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChampionLeagueRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tovanest-league-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(Data());
+        std::ofstream(m_dir / "dev.json") << R"({"isDevelopmentBuild": true})";
+        std::ofstream(Data() / "debug_switch.json") << R"({"AutoPass":true})";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path Data() const { return m_dir / "data"; }
+    std::optional<std::string> Pref(const std::string& key) const { return testsupport::ReadStoredPref(Data() / "prefs.sqlite", key); }
+    bool Logged(const std::string& line) const { return m_log.find(line) != std::string::npos; }
+
+    int Run(int frames, std::optional<int> stage) {
+        const fs::path err = m_dir / "stderr.txt";
+        const std::string cmd = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --frames " + std::to_string(frames) +
+                                " --ab-group 0 --edition solvane" + (stage ? " --stage " + std::to_string(*stage) : std::string()) +
+                                " --data-dir '" + Data().string() + "' --device '" + (m_dir / "dev.json").string() + "' 2>'" + err.string() +
+                                "' >/dev/null";
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        std::stringstream all;
+        all << in.rdbuf();
+        m_log = all.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path m_dir;
+    std::string m_log;
+};
+
+TEST_F(ChampionLeagueRun, PastTheLastCampaignStageTheFingerPlaysLeagueStages) {
+    ASSERT_EQ(Run(3000, 33), 0) << m_log;
+    EXPECT_EQ(Pref("FinishAllStage"), "1");
+    EXPECT_TRUE(Logged("Headless: plays from the champion league's tips")) << m_log;
+    EXPECT_TRUE(Logged("Headless: opens the champion league")) << "the Level button is the league's\n" << m_log;
+    // Each league stage plays a level of the league's list, never the time-reward level 3.
+    for (const char* stage : {"league stage 2 plays level ", "league stage 3 plays level "}) {
+        const size_t at = m_log.find(stage);
+        ASSERT_NE(at, std::string::npos) << stage << "\n" << m_log;
+        const int level = std::stoi(m_log.substr(at + std::string(stage).size()));
+        EXPECT_NE(level, 3) << stage;
+        EXPECT_NE(level, 0) << stage;
+    }
+    const std::optional<std::string> cups = Pref("champion_cup_count");
+    ASSERT_TRUE(cups.has_value());
+    EXPECT_GE(std::stoi(*cups), 2) << "each won league stage is a cup";
+    const std::optional<std::string> played = Pref("champion_played_stage");
+    ASSERT_TRUE(played.has_value()) << "the won levels left the pool";
+    const std::optional<std::string> stage = Pref("champion_current_stage");
+    ASSERT_TRUE(stage.has_value());
+
+    // A second start: the league goes on from the stored stage.
+    ASSERT_EQ(Run(1200, std::nullopt), 0) << m_log;
+    EXPECT_EQ(Pref("champion_cup_count"), cups) << "no cup without a win";
+    EXPECT_EQ(Pref("champion_current_stage"), stage);
+}
+
+}  // namespace
