@@ -1,5 +1,6 @@
 #include "home/GameAnswers.h"
 
+#include "events/CollectElementManager.h"
 #include "events/SevenDayRewardManager.h"
 #include "events/UISettingSail.h"
 #include "furnishing/RoomTutorials.h"
@@ -65,6 +66,8 @@ void GameAnswers::Fill() {
     UIBeginnerAdsGift::refreshHud = [] { HudManager::RefreshBeginnerAdsGiftBtn(); };
     UIBeginnerMoneyGift::refreshHud = [] { HudManager::RefreshBeginnerMoneyGiftButton(); };
     SevenDayRewardManager::refreshHud = [] { HudManager::RefreshSevenDayReward(); };
+    CollectElementManager::refreshHud = [] { HudManager::RefreshData(); };
+    CollectElementManager::setDelayShowDouble = [] { HudManager::SetDelayShowDouble(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     EndlessRewardsManager::openEndless = [] { return DebugSwitch::Instance.get() != nullptr ? DebugSwitch::Instance->OpenEndless : 0; };
     EndlessRewardsManager::registerPop = [] {

@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "play/LevelDebugSwitches.h"
+#include "play/LevelEvents.h"
 #include "play/LevelWindow.h"
 #include "play/UIGameTop.h"
 #include "play/UIGiveUp.h"
@@ -294,27 +295,33 @@ void GameLogic::ProcessEndStepRewarding() {
         }
         return;
     }
-    // Not there yet: the collection event's wishes at the end of a level (its preferred pieces and
-    // its fly-bomb bonus); every plain piece that can move is a candidate alike.
+    // The collection event's pieces are converted first (drawn among themselves), then the rest;
+    // its moves-left bonus is added once, whatever the pieces.
+    std::vector<Position> preferred;
     std::vector<Position> candidates;
     ForUsedCells([&](int x, int y) {
         const GameBlock* piece = gameArea->m_blocks[x][y];
         if (piece != nullptr && piece->Element() == GameElements::Block && gameArea->ValidateGridMoveAbleState(x, y)) {
-            candidates.emplace_back(x, y);
+            (LevelEvents::CollectEndStepPrefers(piece->Element(), piece->color) ? preferred : candidates).emplace_back(x, y);
         }
     });
+    LevelEvents::CollectEndStepCount(m_stepCount);
+    const bool flyBombs = LevelEvents::CollectFlyBombActive();
     const MatchConfig& config = MatchConfig::Instance();
     const float iconDuration = AgileManager::GetPresetDuration("PreGameItem");
     GameRandom& random = gameArea->m_gameRandom;
-    for (int i = 1; i <= m_stepCount && !candidates.empty(); ++i) {
-        const int count = static_cast<int>(candidates.size());
+    for (int i = 1; i <= m_stepCount && (!preferred.empty() || !candidates.empty()); ++i) {
+        const bool isPreferred = !preferred.empty();
+        std::vector<Position>& pool = isPreferred ? preferred : candidates;
+        const int count = static_cast<int>(pool.size());
         const int at = std::min(static_cast<int>(random.Next(0.0f, static_cast<float>(count))), count - 1);
-        const Position cell = candidates[static_cast<std::size_t>(at)];
-        candidates.erase(candidates.begin() + at);
+        const Position cell = pool[static_cast<std::size_t>(at)];
+        pool.erase(pool.begin() + at);
         GameElements element = bombCoinWeight.empty()
                                    ? GameElements::LineHorizontal
                                    : bombCoinWeight[static_cast<std::size_t>(random.Range(0, static_cast<int>(bombCoinWeight.size())))];
         if (element == GameElements::LineHorizontal && random.Range(0, 10000) % 2 == 1) element = GameElements::LineVertical;
+        if (flyBombs) element = GameElements::FlyBomb;
         GameBlock* piece = gameArea->m_blocks[cell.x][cell.y];
         piece->SetElement(element, false);
         piece->color = TBlockColor::None;
@@ -326,10 +333,11 @@ void GameLogic::ProcessEndStepRewarding() {
                        gameArea->LeftSteps(gameArea->LeftSteps() - 1);
                        if (piece->id == pieceId) piece->SetVisible(false);
                    },
-                   [piece, pieceId] {
+                   [piece, pieceId, cell, isPreferred] {
                        if (piece->id != pieceId) return;
                        piece->RefreshBlockSprite();
                        piece->SetVisible(true);
+                       if (isPreferred) LevelEvents::CollectRewardFlowEffect(cell);
                    });
         endStepRewardTime = std::max(endStepRewardTime, Timer::s_currentTime + delay + iconDuration);
     }

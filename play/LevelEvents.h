@@ -4,6 +4,8 @@
 #include <string>
 
 #include "board/GameElements.h"
+#include "board/Position.h"
+#include "board/TBlockColor.h"
 #include "play/WinStreakState.h"
 #include "player/PurchaseTotal.h"
 #include "player/CommonRewards.h"
@@ -40,6 +42,21 @@ public:
         return collectElementSprite != nullptr ? collectElementSprite() : std::nullopt;
     }
 
+    // Collection, at the end-of-level conversion of the moves left: every converted piece becomes
+    // a fly bomb (none: false); the conversion takes this piece first (none: false); the moves
+    // left add to the count (none: nothing); a preferred piece was converted at this cell and
+    // shows its fly-up (none: nothing).
+    static bool CollectFlyBombActive() { return collectFlyBombActive != nullptr && collectFlyBombActive(); }
+    static bool CollectEndStepPrefers(GameElements element, TBlockColor color) {
+        return collectEndStepPrefers != nullptr && collectEndStepPrefers(element, color);
+    }
+    static void CollectEndStepCount(int movesLeft) {
+        if (collectEndStepCount != nullptr) collectEndStepCount(movesLeft);
+    }
+    static void CollectRewardFlowEffect(const Position& cell) {
+        if (collectRewardFlowEffect != nullptr) collectRewardFlowEffect(cell);
+    }
+
     // Battle pass: active and a win would raise its level (none: false); the reward of the
     // current level on the player's track (none: no reward); the experience of the next level
     // (none: 0).
@@ -62,6 +79,10 @@ public:
     static inline int (*collectGathered)() = nullptr;
     static inline std::optional<GameElements> (*collectElement)() = nullptr;
     static inline std::optional<std::string> (*collectElementSprite)() = nullptr;
+    static inline bool (*collectFlyBombActive)() = nullptr;
+    static inline bool (*collectEndStepPrefers)(GameElements element, TBlockColor color) = nullptr;
+    static inline void (*collectEndStepCount)(int movesLeft) = nullptr;
+    static inline void (*collectRewardFlowEffect)(const Position& cell) = nullptr;
     static inline bool (*passLevelsUpOnWin)() = nullptr;
     static inline CommonRewards (*passReward)() = nullptr;
     static inline int (*passNextLevelExp)() = nullptr;

@@ -25,6 +25,7 @@
 #include "events/ChampionLeagueManager.h"
 #include "events/ChampionLeagueManagerCalls.h"
 #include "events/CollectElementManager.h"
+#include "tests/events/CollectElementKinds.h"
 #include "events/SettingSailManager.h"
 #include "framework/app/App.h"
 #include "framework/app/AppLoader.h"
@@ -75,6 +76,7 @@ protected:
         pass.ExpConfigs.expConfigs = {{0, {{30, 1000}}}};
         piggy.m_isActive = true;
         collect.m_isActive = true;
+        collect.CurrentData = CollectElementManager::CollectElementData(CollectElementManager::EType::CollectPurple, platform::DateTime::now());
         user().PiggyPassStage = 4;
     }
     ~LevelResultsTest() override {
@@ -158,6 +160,7 @@ protected:
     SettingSailManager streak;
     BattlePassManager pass;
     PiggyBankManager piggy;
+    testing::CollectElementKinds collectKinds;
     CollectElementManager collect;
     AchievementPointManager points;
 };
@@ -214,7 +217,7 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
         EXPECT_EQ(DB::GetInt("PiggyPassStage", 4), c.piggyStage);
         EXPECT_EQ(user().PiggyPassStage, c.piggyStage);
         EXPECT_EQ(piggy.needPlayAddAnimWhenHudShow, c.win);
-        EXPECT_EQ(collect.m_bankedCount, c.banked);
+        EXPECT_EQ(collect.GetCurrentExp(), c.banked) << "a win turns the gathered pieces into experience";
         EXPECT_EQ(collect.m_cacheCount, c.win ? 0 : 6) << "a loss banks nothing";
         EXPECT_EQ(AchievementPointManagerCalls::Of(&points).StageFinishes, c.pointCalls);
         EXPECT_EQ(Property("stage_win", "pre_reward_level"), c.streakOnWin);
@@ -223,7 +226,7 @@ TEST_F(LevelResultsTest, AWinAndALossBookTheirProgressionAndHandTheLiveFeaturesT
         streak.gameEnds.clear();
         pass.lastAddExp = 0;
         piggy.needPlayAddAnimWhenHudShow = false;
-        collect.m_bankedCount = 0;
+        collect.CurrentData->currentExp = 0;
         AchievementPointManagerCalls::Of(&points).StageFinishes = 0;
         user().PiggyPassStage = 4;
         DB::SetInt("PiggyPassStage", 4);
