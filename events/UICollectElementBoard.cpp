@@ -130,7 +130,7 @@ void UICollectElementBoard::InitReward() {
         platform::Transform& row = copy.transform();
         row.setAsFirstSibling();
         row.setAnchoredPosition({0.0f, kRowPitch * (static_cast<float>(i) + 0.5f)});
-        Header::Paint(&row, "RewardImg", collect->GetRewardsIcon(i));
+        Header::Paint(&row, "RewardImg", Header::Icon(collect->GetRewardsIcon(i), collect->GetRewards(i)));
         Header::SetText(&row, "RewardCount", collect->GetRewardsCount(i));
         Header::SetText(&row, "RewardLvText", std::to_string(i + 1));
         const bool done = i < current;

@@ -17,7 +17,7 @@ void UICollectElementHeader::Fill(platform::Transform* root) {
     CollectElementManager* collect = CollectElementManager::instance;
     if (!collect || !root) return;
     Paint(root, "GameElement", collect->GetElementStr());
-    Paint(root, "Reward", collect->GetCurrentRewardsIcon());
+    Paint(root, "Reward", Icon(collect->GetCurrentRewardsIcon(), collect->GetCurrentReward()));
     SetText(root, "RewardCount", collect->GetCurrentRewardsCount());
     platform::UiImage* bar = UIWindow::GetChildComponent<platform::UiImage>("Progress", root);
     if (collect->IsCurrentFinished()) {
@@ -34,6 +34,11 @@ void UICollectElementHeader::Fill(platform::Transform* root) {
 
 void UICollectElementHeader::RefreshTime(platform::Transform* root) {
     if (CollectElementManager* collect = CollectElementManager::instance) SetText(root, "TimeText", collect->GetDeltaTime(true));
+}
+
+std::string UICollectElementHeader::Icon(const std::string& eventIcon, const CommonRewards* rewards) {
+    if (!eventIcon.empty() || rewards == nullptr) return eventIcon;
+    return rewards->GetIconStr();
 }
 
 bool UICollectElementHeader::FirstEdition() { return AppSkin::op_Equality(App::Skin(), &AppSkin::Solvane()); }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/scene/Transform.h"
+#include "player/CommonRewards.h"
 
 namespace tovanest {
 
@@ -17,6 +19,10 @@ public:
 
     static void Fill(platform::Transform* root);
     static void RefreshTime(platform::Transform* root);
+
+    // The event's icon of a reward bundle, or, where the event has none of its own (coins), the
+    // bundle's own icon, so that no reward shows as an empty picture.
+    static std::string Icon(const std::string& eventIcon, const CommonRewards* rewards);
 
     // The edition is the first one (Solvane).
     static bool FirstEdition();

@@ -7,6 +7,7 @@
 #include "events/BattlePassHooks.h"
 #include "events/CollectElementManager.h"
 #include "events/UICollectElementBoard.h"
+#include "events/UICollectElementHeader.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/State.h"
@@ -72,6 +73,14 @@ platform::Vector3 WorldOf(const platform::Ref<platform::UiImage>& image) {
 
 // ---- the window ----
 
+UICollectElementTitle::UICollectElementTitle() { s_alive.push_back(this); }
+
+UICollectElementTitle::~UICollectElementTitle() { std::erase(s_alive, this); }
+
+bool UICollectElementTitle::Alive(const UICollectElementTitle* title) {
+    return title != nullptr && std::find(s_alive.begin(), s_alive.end(), title) != s_alive.end();
+}
+
 void UICollectElementTitle::OnCreate() {
     BindNodes();
     AddClickEvent("Bg", [] {
@@ -100,7 +109,7 @@ void UICollectElementTitle::PreShow() {
     CollectElementManager* collect = Manager();
     if (!collect) return;
     SetSprite(m_GameElement.get(), collect->GetElementStr());
-    SetSprite(m_Reward.get(), collect->GetLastShowRewardsIcon());
+    SetSprite(m_Reward.get(), UICollectElementHeader::Icon(collect->GetLastShowRewardsIcon(), collect->GetLastShowReward()));
     SetText(m_RewardCount.get(), collect->GetLastShowRewardsCount());
     if (collect->IsLastShowFinished()) {
         if (m_Progress) m_Progress->setFillAmount(1.0f);
@@ -266,7 +275,7 @@ void UICollectElementTitle::ChargeFullBar() {
             SetText(m_ProgressTxt.get(), "Max");
             if (CollectElementManager* collect = Manager()) {
                 if (m_Reward) m_Reward->gameObject().setActive(true);
-                SetSprite(m_Reward.get(), collect->GetCurrentRewardsIcon());
+                SetSprite(m_Reward.get(), UICollectElementHeader::Icon(collect->GetCurrentRewardsIcon(), collect->GetCurrentReward()));
                 SetText(m_RewardCount.get(), collect->GetCurrentRewardsCount());
             }
         }
@@ -348,7 +357,7 @@ void UICollectElementTitle::ChargeGetAllRewardSimply(const std::vector<CommonRew
 
 void UICollectElementTitle::ShowReward(const CommonRewards& rewards) {
     if (m_Reward) m_Reward->gameObject().setActive(true);
-    SetSprite(m_Reward.get(), CollectElementManager::GetRewardsIcon(rewards));
+    SetSprite(m_Reward.get(), UICollectElementHeader::Icon(CollectElementManager::GetRewardsIcon(rewards), &rewards));
     SetText(m_RewardCount.get(), rewards.GetCountStr());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
     // Clears the home screen's delayed double-collect badge once the sequence has played; the
     // home screen fills it in.
     static inline std::function<void()> resetDelayShowDouble;
+
+    UICollectElementTitle();
+    ~UICollectElementTitle() override;
+    // Whether `title` is a bar that still exists (its window goes with the screen state it was
+    // made in); false for none.
+    static bool Alive(const UICollectElementTitle* title);
 
     // Fills the bar from the event's last-shown values.
     void PreShow();
@@ -73,6 +80,8 @@ private:
     void ShowReward(const CommonRewards& rewards);
     void PlayRootPreset(const char* preset, const char* sound, std::function<void()> onDone);
     void PlayBarClip(const char* clip);
+
+    static inline std::vector<const UICollectElementTitle*> s_alive;
 
     // The pooled piece that flies into the bar, kept between the collect steps.
     platform::Ref<platform::SceneObject> m_target;
