@@ -98,6 +98,9 @@ void HudManager::SettingBoard::OnCreate() {
         m_currentLanguage = Child<platform::UiImage>(root, "CurrentLanguage");
         RefreshCurrentLanguage();
         MessageCenter::Instance().AddListener("ON_LANGUAGE_CHANGE", MessageCenter::MessageNoParam([] { RefreshCurrentLanguage(); }));
+    } else if (platform::UiImage* flag = Child<platform::UiImage>(root, "CurrentLanguage")) {
+        // The first edition's language button has no flag: its place holder stays hidden.
+        flag->gameObject().setActive(false);
     }
 
     m_versionText = Child<platform::Text>(root, "VersionText");

@@ -217,6 +217,15 @@ TEST_F(SettingPageTest, ASignInFromThePageRedrawsOnSuccessAndAsksNothingWhenSign
     EXPECT_EQ(tips->textTips->text(), LocalizationManager::GetLocalizationStr("UISetting_HasLogined"));
 }
 
+TEST_F(SettingPageTest, TheFirstEditionHidesTheLanguageFlagsPlaceHolder) {
+    loader.Skin = AppSkin::Solvane();
+    Build();
+    ASSERT_TRUE(Board::m_languageBtn);
+    platform::Transform* flag = UIWindow::Find("CurrentLanguage", &Board::m_languageBtn->transform());
+    ASSERT_NE(flag, nullptr);
+    EXPECT_FALSE(flag->gameObject().activeSelf()) << "no grey square beside the language's name";
+}
+
 TEST_F(SettingPageTest, TheSecondEditionShowsTheCurrentLanguageFlagAndFollowsItsChanges) {
     loader.Skin = AppSkin::Skin2();
     LocalizationManager::SetCurLanguage(GameLanguage::English);

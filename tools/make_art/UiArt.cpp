@@ -318,6 +318,29 @@ bool UiArt::Skin(const std::string& n, Pen& p) {
         p.StrokeOnly(Palette::Shine, p.Outline() * 0.6, 0.4);
         return true;
     }
+    // The faces of the other side buttons: a round back in the feature's colour with its sign
+    // (the pass's star, the seven days, the master's crown of points, the endless chain's gift),
+    // and the small red dot that says something waits behind a button.
+    if (N::Starts(n, "c_hud_side_")) {
+        const std::string kind = n.substr(11);
+        const Rgb c = kind == "battlepass" ? Palette::Pieces[4] : kind == "sevenday" ? Palette::Green
+                      : kind == "masterpoint" ? Palette::Orange : kind == "endless" ? Rgb{40, 170, 170} : Palette::Blue;
+        Round(p, c);
+        p.Circle(s / 2, s / 2, s * 0.34);
+        p.StrokeOnly(Palette::Shine, p.Outline() * 0.6, 0.4);
+        if (kind == "battlepass" || kind == "masterpoint") {
+            p.Star(s / 2, s * 0.5, s * 0.26, s * 0.12, 5);
+            p.Paint(Palette::Gold);
+        } else {
+            p.Text(kind == "sevenday" ? "7" : "+", s / 2, s / 2, s * 0.4, Palette::Snow);
+        }
+        return true;
+    }
+    if (n == "c_red_dot") {
+        Round(p, Palette::Red);
+        p.Shine(s * 0.36, s * 0.32, s * 0.1, s * 0.06);
+        return true;
+    }
     if (n == "c_icon_time" || n == "c_icon_time_1") {
         Round(p, n == "c_icon_time_1" ? Palette::Red : Palette::Snow);
         const Rgb hands = n == "c_icon_time_1" ? Palette::Snow : Palette::Ink;
