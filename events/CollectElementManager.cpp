@@ -186,6 +186,7 @@ const CollectElementSetting* CollectElementManager::PlayableSetting(EType type) 
 
 DateTime CollectElementManager::GetStartTime(EType type) const {
     const DateTime now = GlobalVars::TimeNow();
+    if (m_devOpenKind == type) return now.date();
     const CollectElementSetting* setting = GetSettingByType(type);
     const int startDay = setting != nullptr ? static_cast<int>(setting->m_startDay) : 0;
     const int back = ((static_cast<int>(now.dayOfWeek()) - startDay) % 7 + 7) % 7;
@@ -200,6 +201,7 @@ DateTime CollectElementManager::GetEndTime(EType type) const {
 
 bool CollectElementManager::IsOpenTime(EType type) const {
     if (PlayableSetting(type) == nullptr) return false;
+    if (m_devOpenKind && *m_devOpenKind != type) return false;
     return (GetEndTime(type) - GlobalVars::TimeNow()).ticks() > 0;
 }
 
@@ -436,6 +438,12 @@ void CollectElementManager::DevSetLevel(int level) {
     CurrentData->currentExp = 0;
     CurrentData->Save();
     SyncShowToCurrent();
+}
+
+void CollectElementManager::DevOpenKind(std::optional<EType> type) {
+    m_devOpenKind = type;
+    DetectActive();
+    if (refreshHud != nullptr) refreshHud();
 }
 
 void CollectElementManager::DevClear() {

@@ -110,6 +110,11 @@ public:
     // Developer panel: the record jumps to `level` (0 up to the level count) with no experience;
     // nothing is paid for the levels skipped.
     void DevSetLevel(int level);
+    // Developer panel: with a kind, only that kind's window counts as open, from today's local
+    // midnight for its days; without one, the calendar as designed. Kept for this run only; the
+    // activity is detected again.
+    void DevOpenKind(std::optional<EType> type);
+    std::optional<EType> DevOpenedKind() const { return m_devOpenKind; }
 
     // ---- level hooks ----
     // Level start: forgets the count and the display map.
@@ -146,6 +151,8 @@ public:
     TBlockColor m_color = TBlockColor::None;
 
 private:
+    std::optional<EType> m_devOpenKind;
+
     // The kind's settings when it has a ladder to climb; none (logged by CheckError) otherwise.
     static const CollectElementSetting* PlayableSetting(EType type);
     const CollectElementSetting::CollectElementRewardConfig* LevelConfig(int level) const;

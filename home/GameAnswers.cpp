@@ -10,6 +10,7 @@
 #include "home/GamePopManager.h"
 #include "home/HomeConsentPopUp.h"
 #include "home/MapFtue.h"
+#include "home/app/TovanestSettingData.h"
 #include "home/app/TovanesteApp.h"
 #include "play/BoardHooksPlay.h"
 #include "play/LevelDebugSwitches.h"
@@ -67,6 +68,16 @@ void GameAnswers::Fill() {
     UIBeginnerMoneyGift::refreshHud = [] { HudManager::RefreshBeginnerMoneyGiftButton(); };
     SevenDayRewardManager::refreshHud = [] { HudManager::RefreshSevenDayReward(); };
     CollectElementManager::refreshHud = [] { HudManager::RefreshData(); };
+    // The collection event's two kinds share one record type: it asks for them by kind.
+    CollectElementManager::settingSource = [](CollectElementManager::EType type) -> const CollectElementSetting* {
+        TovanestSettingData* settings = TovanesteApp::SettingData.get();
+        if (settings == nullptr) return nullptr;
+        switch (type) {
+            case CollectElementManager::EType::CollectPurple: return &settings->collectElementSetting_1;
+            case CollectElementManager::EType::CollectFlyBomb: return &settings->collectElementSetting_2;
+        }
+        return nullptr;
+    };
     CollectElementManager::setDelayShowDouble = [] { HudManager::SetDelayShowDouble(); };
     PiggyBankManager::piggyUserB = [] { return DebugSwitch::Instance.get() != nullptr && DebugSwitch::Instance->PiggyUserB; };
     EndlessRewardsManager::openEndless = [] { return DebugSwitch::Instance.get() != nullptr ? DebugSwitch::Instance->OpenEndless : 0; };

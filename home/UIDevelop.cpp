@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "cloud/CloudGameUser.h"
 #include "cloud/CloudLoginManager.h"
 #include "events/BattlePassManager.h"
+#include "events/CollectElementManager.h"
 #include "events/ChampionLeagueManager.h"
 #include "events/UIBattlePass.h"
 #include "events/LevelTreasureManager.h"
@@ -331,6 +333,38 @@ void UIDevelop::OnCreate() {
     });
     bind("ButtonEndBeginnerOffer", [this] {
         if (BeginnerMoneyGiftManager* money = BeginnerMoneyGiftManager::Instance) money->DevelopRunOut();
+        Close();
+    });
+    // The collection event: experience added as a won level would (multipliers included), the
+    // record put at a level, the record cleared, and the kinds' windows forced open in turn
+    // (purple, fly bombs, then the calendar again).
+    bind("ButtonCollectElementExp", [this] {
+        if (CollectElementManager* collect = CollectElementManager::instance) {
+            collect->DevAddExp(ParseInt(InputText("InputCollectElementNum"), 100));
+            HudManager::RefreshData();
+        }
+        Close();
+    });
+    bind("ButtonCollectElementLevel", [this] {
+        if (CollectElementManager* collect = CollectElementManager::instance) {
+            collect->DevSetLevel(ParseInt(InputText("InputCollectElementNum"), 0));
+            HudManager::RefreshData();
+        }
+        Close();
+    });
+    bind("ButtonClearCollectElement", [this] {
+        if (CollectElementManager* collect = CollectElementManager::instance) collect->DevClear();
+        Close();
+    });
+    bind("ButtonCollectElementKind", [this] {
+        if (CollectElementManager* collect = CollectElementManager::instance) {
+            using EType = CollectElementManager::EType;
+            const std::optional<EType> now = collect->DevOpenedKind();
+            const std::optional<EType> next = !now ? std::optional(EType::CollectPurple)
+                                              : *now == EType::CollectPurple ? std::optional(EType::CollectFlyBomb)
+                                                                             : std::nullopt;
+            collect->DevOpenKind(next);
+        }
         Close();
     });
     // The seven-day reward from its first day again, with a claim waiting.

@@ -1,6 +1,5 @@
 #include "home/app/TovanestSettingData.h"
 
-#include "events/CollectElementManager.h"
 #include "framework/data/SettingParts.h"
 #include "home/app/TovanesteApp.h"
 #include "platform/bundles/Bundles.h"
@@ -59,16 +58,6 @@ void* PartOfSettingsInForce(std::type_index part) {
 TovanestSettingData::TovanestSettingData() {
     // Whatever makes a settings object (the game data, a test) may put it in force.
     SettingParts::SetLookup(&PartOfSettingsInForce);
-    // The collection event's two kinds share one record type: it asks for them by kind.
-    CollectElementManager::settingSource = [](CollectElementManager::EType type) -> const CollectElementSetting* {
-        TovanestSettingData* settings = TovanesteApp::SettingData.get();
-        if (settings == nullptr) return nullptr;
-        switch (type) {
-            case CollectElementManager::EType::CollectPurple: return &settings->collectElementSetting_1;
-            case CollectElementManager::EType::CollectFlyBomb: return &settings->collectElementSetting_2;
-        }
-        return nullptr;
-    };
 }
 
 void* TovanestSettingData::Part(std::type_index part) {

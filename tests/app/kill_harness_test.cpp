@@ -584,6 +584,86 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheSevenDayClaimPaysItExactlyOnce) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
+// The collection event's experience from a won level on a short developer road (level 26, past
+// the event's open level, opened and won twice by the auto-pass switch: the first visit home opens
+// the event, the second win brings it the level's count; one of the event's two kinds is open
+// every day): the game is killed at every commit of the road and started again on the same folder.
+// The experience, the event levels it completes and their rewards are one booking with the win:
+// the stored record shows the uninterrupted road's progress exactly when what the road earned in
+// all is stored, and a restart never pays it again.
+TEST_F(KillHarness, AKillAtAnyCommitBooksTheCollectionExperienceWithTheWinExactlyOnce) {
+    constexpr int kFrames = 1800;
+    constexpr int kRestart = 900;  // the home again; the restart's player plays no level from it
+    constexpr int kStage = 26;
+    auto prepare = [](const fs::path& data) {
+        fs::create_directories(data);
+        std::ofstream(data / "debug_switch.json") << R"({"AutoPass":true})";
+    };
+    // The record's level and experience as stored ("" without a record).
+    auto progress = [](const Stored& stored) -> std::string {
+        const auto found = stored.find("CollectElement_Data");
+        if (found == stored.end()) return "";
+        std::smatch level;
+        std::smatch exp;
+        if (!std::regex_search(found->second, level, std::regex(R"("currentLevel":([0-9]+))")) ||
+            !std::regex_search(found->second, exp, std::regex(R"("currentExp":([0-9]+))"))) {
+            return "unreadable";
+        }
+        return level[1].str() + "/" + exp[1].str();
+    };
+    const fs::path counted = m_dir / "collect-counted";
+    prepare(counted);
+    const GameRun count = RunGame(counted, m_device, kFrames, 0, kStage);
+    ASSERT_EQ(count.exitCode, 0) << count.log;
+    const Stored end = ReadStore(counted);
+    const std::string won = progress(end);
+    ASSERT_EQ(Int(end, "AvailabeStage").value_or(0), kStage + 1) << count.log;
+    ASSERT_NE(won, "") << "the event opened\n" << count.log;
+    ASSERT_NE(won, "0/0") << "the win brought experience\n" << count.log;
+    const Earned earnedInAll = EarnedOf(end);
+    const int commits = CommitCount(count.log);
+    std::vector<std::vector<std::string>> outcomes(static_cast<size_t>(commits));
+    std::atomic<int> beforeTheWin{0};
+    InParallel(commits, [&](int i) {
+        const int n = i + 1;
+        std::vector<std::string>& broken = outcomes[static_cast<size_t>(i)];
+        const fs::path data = m_dir / ("collect-kill-" + std::to_string(n));
+        prepare(data);
+        const GameRun killed = RunGame(data, m_device, kFrames, n, kStage);
+        if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
+        auto check = [&](const Stored& stored, const char* when) {
+            const std::string now = progress(stored);
+            const Earned earned = EarnedOf(stored);
+            const bool booked = now == won;
+            if (booked && earned != earnedInAll) {
+                broken.push_back(std::string(when) + ": the record at " + now + " with " + Text(earned) + "; the road earned " + Text(earnedInAll));
+            }
+            if (!booked && now != "" && now != "0/0") broken.push_back(std::string(when) + ": the record at " + now);
+            if (!booked && earned.coinsEarned >= earnedInAll.coinsEarned) {
+                broken.push_back(std::string(when) + ": " + Text(earned) + " paid, the record still at " + now);
+            }
+            if (earned.money != earned.moneyEarned) broken.push_back(std::string(when) + ": " + Text(earned));
+            return booked;
+        };
+        if (!check(ReadStore(data), "after the kill")) ++beforeTheWin;
+        const GameRun again = RunGame(data, m_device, kRestart, std::nullopt);
+        if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
+        check(ReadStore(data), "after the restart");
+        fs::remove_all(data);
+        fs::remove(data.string() + ".stderr");
+    });
+    std::string report;
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].empty()) continue;
+        report += "kill at commit " + std::to_string(i + 1) + ":\n";
+        for (const std::string& b : outcomes[i]) report += "  " + b + "\n";
+    }
+    std::printf("Collection kill harness: %d commits tried; %d kills fell before the win\n", commits, beforeTheWin.load());
+    EXPECT_GT(beforeTheWin.load(), 0);
+    EXPECT_LT(beforeTheWin.load(), commits) << "some kill falls after the win";
+    EXPECT_TRUE(report.empty()) << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, PurchaseKillHarness, ::testing::ValuesIn(PurchaseRoads()),
                          [](const ::testing::TestParamInfo<PurchaseRoad>& info) { return std::string(info.param.name); });
 

@@ -14,7 +14,10 @@
 #include "ads_analytics/GA.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "board/stage/StageData.h"
+#include "content/GameBundleManager.h"
 #include "framework/data/DB.h"
+#include "home/GameAnswers.h"
+#include "home/app/TovanesteApp.h"
 #include "framework/data/LocalizationManager.h"
 #include "platform/json/Json.h"
 #include "platform/text/DateTime.h"
@@ -358,6 +361,46 @@ TEST_F(CollectElementTest, TheFirstShowIsKeptWithTheRecordAndTheDeveloperClearSt
     again.DevSetLevel(99);
     EXPECT_EQ(Stored()->currentLevel, 3) << "the developer's level stops at the ladder's end";
     EXPECT_TRUE(again.IsCurrentFinished());
+}
+
+TEST_F(CollectElementTest, TheDeveloperOpensOneKindTodayAndGoesBackToTheCalendar) {
+    CollectElementManager& collect = Start();
+    At(Days(5));  // Saturday: the calendar has the fly-bomb kind open
+    collect.DevOpenKind(EType::CollectPurple);
+    EXPECT_TRUE(collect.IsActive());
+    EXPECT_EQ(collect.GetCurrentID(), EType::CollectPurple);
+    EXPECT_EQ(collect.GetStartTime(EType::CollectPurple), Days(5));
+    EXPECT_FALSE(collect.IsOpenTime(EType::CollectFlyBomb)) << "the other kind waits";
+    collect.DevOpenKind(std::nullopt);
+    EXPECT_TRUE(collect.IsActive());
+    EXPECT_EQ(collect.GetCurrentID(), EType::CollectFlyBomb);
+}
+
+// The shipped kinds: each has a ladder, and every day of the week exactly one window is open.
+class ShippedCollectKinds : public testing::EventWindowWorld {
+protected:
+    ShippedCollectKinds() {
+        TovanesteApp::SettingData = GameBundleManager::GetAsset<TovanestSettingData>("datas/gamedatas", "AppData");
+        GameAnswers::Fill();  // as the game's start-up: the kinds are read from the settings in force
+    }
+    ~ShippedCollectKinds() override {
+        CollectElementManager::settingSource = nullptr;
+        TovanesteApp::SettingData = nullptr;
+    }
+};
+
+TEST_F(ShippedCollectKinds, TakeTurnsSoThatEveryDayHasOneOpenWindow) {
+    ASSERT_NE(CollectElementManager::GetSettingByType(EType::CollectPurple), nullptr);
+    EXPECT_EQ(CollectElementManager::GetSettingByType(EType::CollectPurple)->m_element, GameElements::Block);
+    EXPECT_EQ(CollectElementManager::GetSettingByType(EType::CollectFlyBomb)->m_element, GameElements::FlyBomb);
+    CollectElementManager collect;
+    EXPECT_FALSE(Logged("奖励配置错误"));
+    for (int day = 0; day < 7; ++day) {
+        SCOPED_TRACE(day);
+        At(kMonday + TimeSpan::fromDays(day) + TimeSpan::fromHours(12));
+        EXPECT_NE(collect.IsOpenTime(EType::CollectPurple), collect.IsOpenTime(EType::CollectFlyBomb));
+    }
+    DB::DeleteKey(Data::kKey);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "cloud/CloudLoginManager.h"
 #include "cloud/CloudLoginManagerCalls.h"
 #include "events/BattlePassManager.h"
+#include "events/CollectElementManager.h"
 #include "events/UIBattlePass.h"
 #include "framework/app/RemoteServerType.h"
 #include "events/ChampionLeagueManager.h"
@@ -40,6 +42,7 @@
 #include "platform/web/ScriptedTransport.h"
 #include "platform/web/Web.h"
 #include "shop/EndlessRewardsManager.h"
+#include "tests/events/CollectElementKinds.h"
 #include "platform/device/Log.h"
 #include "platform/json/Json.h"
 #include "platform/services/ServiceState.h"
@@ -47,6 +50,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
+#include "player/GameRewardManager.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "play/AddStepDrawSetting.h"
@@ -290,6 +294,48 @@ TEST_F(DeveloperPanelTest, TheBattlePassControlsSetAndClearThePassLevel) {
     EXPECT_EQ(pass.CurrentData.level, 1);
     EXPECT_NE(DB::GetString("UserBattlePassData").find("\"level\":1,"), std::string::npos);
     Step(6);
+}
+
+TEST_F(DeveloperPanelTest, TheCollectionControlsAddExperienceSetTheLevelOpenAKindAndClear) {
+    testing::CollectElementKinds kinds;
+    std::unique_ptr<CollectElementManager> owned;
+    if (CollectElementManager::instance == nullptr) owned = std::make_unique<CollectElementManager>();
+    CollectElementManager& collect = *CollectElementManager::instance;
+    std::unique_ptr<GameRewardManager> rewards;  // pays the completed levels
+    if (GameRewardManager::Instance == nullptr) rewards = std::make_unique<GameRewardManager>();
+    collect.CurrentData = CollectElementManager::CollectElementData(CollectElementManager::EType::CollectPurple, platform::DateTime::now());
+    collect.m_isActive = true;
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Type(*panel, "InputCollectElementNum", "130");
+    Press(*panel, "ButtonCollectElementExp");
+    EXPECT_EQ(collect.GetCurrentLevel(), 1);
+    EXPECT_EQ(collect.GetCurrentExp(), 30);
+    Step(6);
+
+    panel = Open();
+    Type(*panel, "InputCollectElementNum", "2");
+    Press(*panel, "ButtonCollectElementLevel");
+    EXPECT_EQ(CollectElementManager::CollectElementData::Load()->currentLevel, 2);
+    Step(6);
+
+    // The kinds' windows forced open in turn, then the calendar again.
+    for (std::optional<CollectElementManager::EType> kind :
+         {std::optional(CollectElementManager::EType::CollectPurple), std::optional(CollectElementManager::EType::CollectFlyBomb),
+          std::optional<CollectElementManager::EType>()}) {
+        panel = Open();
+        Press(*panel, "ButtonCollectElementKind");
+        EXPECT_EQ(collect.DevOpenedKind(), kind);
+        Step(6);
+    }
+
+    panel = Open();
+    Press(*panel, "ButtonClearCollectElement");
+    EXPECT_FALSE(collect.CurrentData);
+    EXPECT_FALSE(DB::HasKey(CollectElementManager::CollectElementData::kKey));
+    EXPECT_EQ(collect.GetCurrentLevel(), 0);
+    Step(6);
+    DB::DeleteKey(CollectElementManager::CollectElementData::kKey);
 }
 
 TEST_F(DeveloperPanelTest, TheEndlessTogglesMirrorTheSwitchOnShowingAndOnlyAChangeSwitchesIt) {
