@@ -26,6 +26,8 @@
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
 #include "events/UIBattlePass.h"
+#include "events/UICollectElementBoard.h"
+#include "events/UICollectElementHelp.h"
 #include "events/UIBattlePassEnd.h"
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
@@ -1219,6 +1221,8 @@ void GoOnToTheNextLevel(const MapState& home) {
     // The piggy bank's window covers the screen until it has hidden to the end.
     if (!Gone<UIPiggyBank>() || !Gone<UIPiggyBuy>() || !Gone<UIPiggyUpgrade>() || !Gone<UINewItem>() || !Gone<UISubscription>()) return;
     if (!Gone<UIBattlePass>() || !Gone<UIBattlePassEnd>()) return;
+    // So do the collection event's intro and board.
+    if (!Gone<UICollectElementHelp>() || !Gone<UICollectElementBoard>()) return;
     if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
     // The shop page: its daily gift and a diamond pack (see VisitTheShop).
     if (VisitTheShop()) return;

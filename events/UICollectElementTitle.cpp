@@ -15,7 +15,6 @@
 #include "framework/services/GameDebug.h"
 #include "framework/util/AnimationExtensions.h"
 #include "framework/util/Timer.h"
-#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -200,17 +199,17 @@ void UICollectElementTitle::ChargeCollectSteps() {
             platform::UiImage* picture = UIWindow::GetChildComponent<platform::UiImage>("Item", &target->transform());
             SetSprite(picture, icon);
         }
+        if (platform::Transform* half = UIWindow::Find("Num", &target->transform())) half->gameObject().setActive(true);
+        if (platform::Transform* whole = UIWindow::Find("NumDouble", &target->transform())) whole->gameObject().setActive(false);
         SetText(UIWindow::GetChildComponent<platform::Text>("Num", &target->transform()), std::to_string(isDouble ? added / 2 : added));
         SetText(UIWindow::GetChildComponent<platform::Text>("NumDouble", &target->transform()), std::to_string(added));
         PlayBarClip("CollectElement_ShowMask");
         GameAudioManager::PlaySound("sound_collect_showcount");
         // Not there yet: the sparkle particles around a doubled count.
-        platform::Vector3 centre = target->transform().position();
-        if (platform::Camera* camera = uiCamera.get()) {
-            centre = camera->screenToWorldPoint({static_cast<float>(camera->pixelWidth()) / 2.0f,
-                                                 static_cast<float>(camera->pixelHeight()) / 2.0f, 0.0f});
-            centre.z = target->transform().position().z;
-        }
+        // The pieces show up in the middle of the screen: the centre of the root canvas the bar
+        // is drawn on.
+        platform::Vector3 centre = transform->root().position();
+        centre.z = target->transform().position().z;
         platform::Ref<platform::SceneObject> held = target;
         RewardFlight::Fly("GetTargetShow", target, centre, centre, 0.0f,
                           [held] {
@@ -223,7 +222,14 @@ void UICollectElementTitle::ChargeCollectSteps() {
         flows->Charge("CollectDouble").Then([this, alive] {
             if (alive.expired() || !m_target) return Skip("no collected pieces to double");
             GameAudioManager::PlaySound("sound_collect_showdouble");
-            PresetPlayer::Play("CollectShowDouble", m_target.get(), [] { Done(); });
+            // The halved count gives way to the whole one.
+            platform::Ref<platform::SceneObject> held = m_target;
+            PresetPlayer::Play("CollectShowDouble", m_target.get(), [held] {
+                platform::Transform* at = held ? &held->transform() : nullptr;
+                if (platform::Transform* half = at ? UIWindow::Find("Num", at) : nullptr) half->gameObject().setActive(false);
+                if (platform::Transform* whole = at ? UIWindow::Find("NumDouble", at) : nullptr) whole->gameObject().setActive(true);
+                Done();
+            });
         });
     }
     flows->Charge("CollectGoToTarget").Then([this, alive] {

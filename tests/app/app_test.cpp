@@ -386,9 +386,10 @@ TEST_F(AppRun, OnTheFirstVisitWithRoomTwoOpenThePlayerLooksRoundTheSettingsAndTh
 // for found. Level 33 is the last the content ships: winning it finishes the campaign, and the
 // stage stays the last one.
 TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
-    // Level 33 is won near frame 50,250 (the visits home furnish room 1 and answer the rate-us
-    // prompts, every press a touch): the run has some margin past it.
-    RunResult r = run("--headless --frames 52000 --data-dir '" + dataDir() + "'");
+    // Level 33 is won near frame 53,200 (the visits home furnish room 1, answer the rate-us
+    // prompts and, from stage 25, play the collection event's gain and its reveals, every press a
+    // touch): the run has some margin past it.
+    RunResult r = run("--headless --frames 56000 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;

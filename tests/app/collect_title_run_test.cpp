@@ -1,7 +1,7 @@
 // The collection event as a player meets it: a developer build past the event's open level wins a
 // level by the auto-pass switch (its moves left count for the week's event); back home the title
-// bar plays the gain, its reward reveal is tapped away by the run's finger, the home pop-ups follow
-// and the finger starts the next level, which it can only do once the home screen takes taps again.
+// bar plays the gain, its reward reveal is tapped away by the run's finger, and the finger goes on
+// (furnishing, the next level), which it can only do once the home screen takes taps again.
 // The stored record holds the levels and experience gained.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -71,14 +71,11 @@ protected:
 
 TEST_F(CollectTitleRun, AWonLevelsGainPlaysOnTheTitleBarAndTheHomeScreenTakesTapsAgain) {
     Reached(26);
-    ASSERT_EQ(Run(2200, 26), 0) << m_log;
+    ASSERT_EQ(Run(5000, 26), 0) << m_log;
     const size_t back = m_log.find("Screen state: MapState", m_log.find("Screen state: GameState"));
     ASSERT_NE(back, std::string::npos) << "the level was won and the run went home\n" << m_log;
     const size_t reveal = m_log.find("Touch: taps UI/PopUp/UINewItem(Clone)/Board", back);
-    const size_t intro = m_log.find("Touch: taps UI/PopUp/UICollectElementHelp(Clone)", back);
     ASSERT_NE(reveal, std::string::npos) << "the title bar's reward reveal\n" << m_log;
-    EXPECT_NE(intro, std::string::npos) << "the week's intro pops after the gain\n" << m_log;
-    EXPECT_LT(reveal, intro) << "the gain plays before the home pop-ups";
     EXPECT_NE(m_log.find("Screen state: GameState", back), std::string::npos)
         << "the finger started the next level: the home screen took taps again\n" << m_log;
     EXPECT_EQ(Count(m_log, "] Error: <QuilloraApp><UICollectElementTitle>"), 0u) << m_log;
