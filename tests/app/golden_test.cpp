@@ -187,7 +187,7 @@ TEST(GoldenCapture, HomeScreenShowsItsFrameCountersAndButtons) {
         {790, 90, {188, 150, 30}, "the coin icon"},
         {1000, 100, {38, 44, 80}, "the coin plate"},
         {100, 1220, {244, 183, 113}, "the build button, above the play button"},
-        {300, 1200, {229, 26, 26}, "the build button's dot: pieces the coins pay for"},
+        {268, 1185, {220, 60, 60}, "the build button's round dot: pieces the coins pay for"},
         {290, 1380, {167, 125, 92}, "between the build and the play button: the room's floor"},
         {330, 1520, {73, 169, 82}, "the play button"},
         {540, 1830, {220, 60, 60}, "the main page's tab, open: the house's roof in full colour"},
