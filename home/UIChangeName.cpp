@@ -69,7 +69,7 @@ void UIChangeName::OnClickOK(const std::string& text) {
         HomeWindows::Toast("Name_TooLong", 2.0f);
         return;
     }
-    if (FilterWord::Instance && FilterWord::Instance->IsIllegal(text)) {
+    if (FilterWord::Instance && !FilterWord::Instance->IsIllegal(text)) {
         HomeWindows::Toast("Name_Illegal", 2.0f);
         return;
     }

@@ -45,6 +45,8 @@ const PartRow kParts[] = {
     {typeid(CommonRewards), [](TovanestSettingData& s) { return PartOf(s.beginnerAdsGiftConfig); }},
     {typeid(SevenDayRewardManager::SevenDayRewardConfig), [](TovanestSettingData& s) { return PartOf(s.sevenDayRewardConfig); }},
     {typeid(LevelTreasureManager::LevelTreasureConfig), [](TovanestSettingData& s) { return PartOf(s.levelTreasureConfig); }},
+    // The teams' settings.
+    {typeid(TeamConfig), [](TovanestSettingData& s) -> void* { return &s.teamConfig; }},
 };
 
 // The lookup behind SettingParts: the parts of the settings in force.

@@ -200,7 +200,7 @@ TEST_F(SideWindowTest, WithoutACodeInTheBuildNothingMatches) {
 
 TEST_F(SideWindowTest, TheNicknameWindowTakesThreeToTwentyUnitsWithoutUserAndFilteredWords) {
     FilterWord filter;
-    filter.words = {"rude"};
+    filter.LoadDictionary({"rude"});
     struct Case {
         const char* name;
         std::string typed;

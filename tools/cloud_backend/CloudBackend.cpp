@@ -14,6 +14,7 @@
 #include "platform/json/Value.h"
 #include "platform/testing/LoopbackServer.h"
 #include "tools/cloud_backend/ClauseMatcher.h"
+#include "tools/cloud_backend/TeamTableRules.h"
 
 namespace cloud_backend {
 
@@ -183,12 +184,23 @@ struct Realm {
     std::map<std::string, std::string> tokens;  // token -> user id (on the file server: owner id)
     std::map<std::string, Bucket> buckets;
     std::int64_t nextNumId = 0;
+    TeamTableRules teamRules;
 
     User* findUser(const std::string& id) {
         for (auto& u : users) {
             if (u.id == id) return &u;
         }
         return nullptr;
+    }
+    // The stored rows of an application bucket, for the team tables' rules.
+    TeamTableRules::Rows rows() const {
+        return [this](const std::string& name) {
+            std::vector<const Value*> found;
+            if (auto it = buckets.find(name); it != buckets.end()) {
+                for (const Record& r : it->second) found.push_back(&r.fields);
+            }
+            return found;
+        };
     }
     User* findLogin(const std::string& loginName) {
         for (auto& u : users) {
@@ -342,7 +354,7 @@ struct CloudBackend::Impl {
                          BackendEndpoint endpoint);
     Answer publicBody(const std::string& key);
     Answer queryRequest(const LoopbackRequest& request, Realm& realm, const std::string& caller, const Bucket& bucket,
-                        bool fileRow, bool count);
+                        bool fileRow, bool shared, bool count);
     Answer accountRequest(const LoopbackRequest& request, Realm& realm, User& me, const std::vector<std::string>& rest,
                           BackendEndpoint endpoint);
     Answer serverCode(Realm& realm, const std::string& caller, const std::string& name, const std::string& body);
@@ -667,7 +679,8 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
                                          const std::vector<std::string>& tail, BackendEndpoint endpoint) {
     const bool fileRow = !userScope && !realm.isFileServer && bucketName == kFileServerBucket;
     if (endpoint == BackendEndpoint::Query || endpoint == BackendEndpoint::Count) {
-        return queryRequest(request, realm, caller, bucket, fileRow, endpoint == BackendEndpoint::Count);
+        const bool shared = !userScope && !realm.isFileServer && TeamTableRules::IsTeamTable(bucketName);
+        return queryRequest(request, realm, caller, bucket, fileRow, shared, endpoint == BackendEndpoint::Count);
     }
 
     if (fileRow) return Answer::Error(403, "FORBIDDEN", "the file-server row is the server's");
@@ -680,9 +693,19 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
         return Answer::Empty(204);
     }
 
+    const bool teamTable = !userScope && !realm.isFileServer && TeamTableRules::IsTeamTable(bucketName);
+    TeamTableRules::Caller who{caller, {}};
+    if (teamTable) {
+        if (const User* u = realm.findUser(caller)) who.login = u->loginName;
+    }
+
     if (endpoint == BackendEndpoint::CreateRecord) {
         auto fields = ObjectBody(request);
         if (!fields) return Answer::Error(400, "INVALID_INPUT_DATA", "a record is a JSON object");
+        if (teamTable) {
+            const std::string refused = realm.teamRules.MayCreate(bucketName, *fields, who, realm.rows());
+            if (!refused.empty()) return Answer::Error(403, "FORBIDDEN", refused);
+        }
         std::string id;
         if (realm.kind == BackendKind::Quillora && (*fields).contains("coverid") &&
             platform::json::asInt((*fields)["coverid"]) == 1) {
@@ -693,6 +716,7 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
         }
         id = addRecord(bucket, caller, *fields, id);
         const Record& r = bucket.back();
+        if (teamTable) realm.teamRules.Created(bucketName, r.fields, who);
         Value answer{{"objectID", id}, {"createdAt", r.fields["_created"]}, {"dataType", "application/json"}};
         if (realm.kind == BackendKind::Quillora) answer["modifiedAt"] = r.fields["_modified"];
         return Answer::Json(201, std::move(answer));
@@ -703,13 +727,31 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
     auto it = std::find_if(bucket.begin(), bucket.end(), [&](const Record& r) { return r.id() == id; });
     if (it == bucket.end()) return Answer::Error(404, "OBJECT_NOT_FOUND", "no such record");
     Record& record = *it;
-    if (record.owner() != caller) return Answer::Error(403, "FORBIDDEN", "a user reaches only their own records");
+    if (teamTable) {
+        // Everyone reads the team tables; a write answers to their rules.
+        std::string refused;
+        if (endpoint == BackendEndpoint::DeleteRecord) {
+            refused = realm.teamRules.MayDelete(bucketName, record.fields, who, realm.rows());
+        } else if (endpoint == BackendEndpoint::UpdateRecord) {
+            if (auto fields = ObjectBody(request)) {
+                refused = realm.teamRules.MayUpdate(bucketName, record.fields, *fields, who, realm.rows());
+            }
+        } else if (endpoint != BackendEndpoint::ReadRecord && record.owner() != caller) {
+            refused = "a user reaches only their own records";
+        }
+        if (!refused.empty()) return Answer::Error(403, "FORBIDDEN", refused);
+    } else if (record.owner() != caller) {
+        return Answer::Error(403, "FORBIDDEN", "a user reaches only their own records");
+    }
 
     switch (endpoint) {
     case BackendEndpoint::ReadRecord: return Answer::Json(200, record.fields);
-    case BackendEndpoint::DeleteRecord:
+    case BackendEndpoint::DeleteRecord: {
+        const Value stored = record.fields;
         bucket.erase(it);
+        if (teamTable) realm.teamRules.Deleted(bucketName, stored, who);
         return Answer::Empty(204);
+    }
     case BackendEndpoint::UpdateRecord: {
         if (!EqualsIgnoreCase(request.header("X-HTTP-Method-Override"), "PATCH")) {
             return Answer::Error(405, "METHOD_NOT_ALLOWED", "an update is a POST with \"X-HTTP-Method-Override: PATCH\"");
@@ -764,7 +806,7 @@ Answer CloudBackend::Impl::bucketRequest(const LoopbackRequest& request, Realm& 
 
 // A query or a count over the caller's rows of one bucket (the file-server row: made for them).
 Answer CloudBackend::Impl::queryRequest(const LoopbackRequest& request, Realm& realm, const std::string& caller,
-                                        const Bucket& bucket, bool fileRow, bool count) {
+                                        const Bucket& bucket, bool fileRow, bool shared, bool count) {
     auto q = ObjectBody(request);
     if (!q || !(*q)["bucketQuery"].is_object() || !(*q)["bucketQuery"]["clause"].is_object()) {
         return Answer::Error(400, "QUERY_NOT_SUPPORTED", "a query needs \"bucketQuery\" with its \"clause\"");
@@ -774,10 +816,10 @@ Answer CloudBackend::Impl::queryRequest(const LoopbackRequest& request, Realm& r
     if (fileRow) {
         if (settings.fileServer) rows.push_back(fileServerRow(realm.kind, caller));
     } else {
-        // Not there yet: shared tables that every logged-in user reads (teams, leaderboards);
-        // each comes with the feature that needs it, with that table's write rules.
+        // The team tables are read by every logged-in user. Not there yet: the leaderboards'
+        // shared tables, which come with the leaderboards and their write rules.
         for (const Record& r : bucket) {
-            if (r.owner() == caller) rows.push_back(r.fields);
+            if (shared || r.owner() == caller) rows.push_back(r.fields);
         }
     }
     std::vector<Value> found;
@@ -817,6 +859,16 @@ Answer CloudBackend::Impl::queryRequest(const LoopbackRequest& request, Realm& r
             const int c = ClauseMatcher::Compare(ia == a.end() ? nullptr : &*ia, ib == b.end() ? nullptr : &*ib);
             return descending ? c > 0 : c < 0;
         });
+    }
+    if (auto key = q->find("paginationKey"); key != q->end()) {
+        // "<limit>/<offset>": the rows from that offset on.
+        const std::string text = key->is_string() ? key->get<std::string>() : std::string();
+        const std::size_t slash = text.find('/');
+        const std::int64_t offset =
+            slash == std::string::npos ? -1 : platform::json::asInt64(Value(text.substr(slash + 1)), -1);
+        if (offset < 0) return Answer::Error(400, "QUERY_NOT_SUPPORTED", "\"paginationKey\" is \"<limit>/<offset>\"");
+        found.erase(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                       found.size(), static_cast<std::size_t>(offset))));
     }
     if (auto limit = q->find("bestEffortLimit"); limit != q->end()) {
         if (!limit->is_number_integer() || limit->get<std::int64_t>() < 1) {

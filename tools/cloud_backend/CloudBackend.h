@@ -36,7 +36,9 @@ namespace cloud_backend {
 //    record is stamped "_owner" with its writer. Anything else: 403. A query sees only the
 //    caller's own records. The "FileServerBucket" application bucket answers one row without
 //    "AppKey" and with a "Token" made for the caller, which reaches only the caller's records on
-//    the file server.
+//    the file server. The four team tables are the exception: every logged-in user reads them
+//    whole, and their writes follow the team's roles (TeamTableRules.h).
+//  - A query's "paginationKey" "<limit>/<offset>" answers the rows from that offset on.
 //  - A record update ("X-HTTP-Method-Override: PATCH") carrying "safetySave": 1 whose
 //    "_modified" is older than the stored one answers 409 and changes nothing.
 //  - Server code: "clear_user" and "clear_user1" erase the caller's data (the custom fields of

@@ -8,6 +8,7 @@
 #include "tools/make_art/BoardArt.h"
 #include "tools/make_art/RoomArt.h"
 #include "tools/make_art/SpriteName.h"
+#include "tools/make_art/TeamArt.h"
 
 namespace tovanest::art {
 
@@ -484,6 +485,7 @@ void UiArt::Plate(Pen& p, Rgb fill, double corner, bool raised) {
 }
 
 bool UiArt::Draw(const std::string& n, Pen& p) {
+    if (TeamArt::Draw(n, p)) return true;
     const double s = p.S();
     const double w = p.W(), h = p.H();
     // Nine-slice faces: the corner fits the border given in the catalogue (a third of the side).

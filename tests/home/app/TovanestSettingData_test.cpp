@@ -151,7 +151,7 @@ TEST(TovanestSettingData, PartsAreTheRecordsOfTheSettingsInForce) {
     EXPECT_EQ(SettingParts::Get<RoomOrderConfig>(), nullptr) << "an optional record the settings lack";
     EXPECT_EQ(SettingParts::Get<RetryAdsRewardConfig>(), nullptr);
     EXPECT_EQ(SettingParts::Get<GameWinLittleGameConfig>(), nullptr);
-    EXPECT_EQ(SettingParts::Get<TeamConfig>(), nullptr) << "a record nothing below reads";
+    EXPECT_EQ(SettingParts::Get<TeamConfig>(), &settings.teamConfig);
 
     settings.retryAdsRewardConfig.emplace();
     settings.MaxHeart = 7;
