@@ -1,4 +1,4 @@
-// The collection event as a player meets it: a developer build opens level 26 (past the event's
+// The collection event as a player meets it: a developer build opens level 32 (past the event's
 // open level; one of the two kinds' windows is open every day of the week) and wins it by the
 // auto-pass switch, so every move is left for the end-of-level conversion, whose count becomes the
 // event's experience. The stored record holds the window's start, its kind and the new level and
@@ -80,16 +80,16 @@ protected:
 };
 
 TEST_F(CollectElementRun, AWonLevelTurnsTheCountIntoExperienceAndASecondRunAddsToTheSameRecord) {
-    ASSERT_EQ(Run(1800, 26), 0) << m_log;
+    ASSERT_EQ(Run(1800, 32), 0) << m_log;
     EXPECT_EQ(m_log.find("活动开启时间配置重叠了"), std::string::npos) << m_log;
     EXPECT_EQ(m_log.find("奖励配置错误"), std::string::npos) << m_log;
     const std::optional<Record> first = ReadRecord(Prefs());
     ASSERT_TRUE(first) << "the event opened and stored its record\n" << m_log;
     EXPECT_TRUE(first->type == 0 || first->type == 1);
     EXPECT_GT(Progress(*first), std::make_pair(0, 0)) << "the win's count became experience\n" << m_log;
-    EXPECT_EQ(testsupport::ReadStoredPref(Prefs(), "AvailabeStage"), "27");
+    EXPECT_EQ(testsupport::ReadStoredPref(Prefs(), "AvailabeStage"), "33");
 
-    ASSERT_EQ(Run(1800, 27), 0) << m_log;
+    ASSERT_EQ(Run(1800, 33), 0) << m_log;
     const std::optional<Record> second = ReadRecord(Prefs());
     ASSERT_TRUE(second) << m_log;
     EXPECT_EQ(second->startTime, first->startTime) << "the same window's record is kept";

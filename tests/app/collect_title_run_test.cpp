@@ -70,8 +70,8 @@ protected:
 };
 
 TEST_F(CollectTitleRun, AWonLevelsGainPlaysOnTheTitleBarAndTheHomeScreenTakesTapsAgain) {
-    Reached(26);
-    ASSERT_EQ(Run(5000, 26), 0) << m_log;
+    Reached(32);
+    ASSERT_EQ(Run(5000, 32), 0) << m_log;
     const size_t back = m_log.find("Screen state: MapState", m_log.find("Screen state: GameState"));
     ASSERT_NE(back, std::string::npos) << "the level was won and the run went home\n" << m_log;
     const size_t reveal = m_log.find("Touch: taps UI/PopUp/UINewItem(Clone)/Board", back);

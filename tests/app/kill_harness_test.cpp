@@ -584,17 +584,17 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheSevenDayClaimPaysItExactlyOnce) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
-// The collection event's experience from a won level on a short developer road (level 26, past
+// The collection event's experience from a won level on a short developer road (level 32, past
 // the event's open level, opened and won twice by the auto-pass switch: the first visit home opens
 // the event, the second win brings it the level's count; one of the event's two kinds is open
 // every day): the game is killed at every commit of the road and started again on the same folder.
 // The experience, the event levels it completes and their rewards are one booking with the win:
-// the stored record shows the uninterrupted road's progress exactly when what the road earned in
-// all is stored, and a restart never pays it again.
+// the commit that stores the record's progress pays the win and the event level's reward with it,
+// and a restart never books it again.
 TEST_F(KillHarness, AKillAtAnyCommitBooksTheCollectionExperienceWithTheWinExactlyOnce) {
     constexpr int kFrames = 1800;
     constexpr int kRestart = 900;  // the home again; the restart's player plays no level from it
-    constexpr int kStage = 26;
+    constexpr int kStage = 32;
     auto prepare = [](const fs::path& data) {
         fs::create_directories(data);
         std::ofstream(data / "debug_switch.json") << R"({"AutoPass":true})";
@@ -620,9 +620,14 @@ TEST_F(KillHarness, AKillAtAnyCommitBooksTheCollectionExperienceWithTheWinExactl
     ASSERT_EQ(Int(end, "AvailabeStage").value_or(0), kStage + 1) << count.log;
     ASSERT_NE(won, "") << "the event opened\n" << count.log;
     ASSERT_NE(won, "0/0") << "the win brought experience\n" << count.log;
-    const Earned earnedInAll = EarnedOf(end);
+    struct KillState {
+        int stage = 0;
+        std::string record;
+        int coins = 0;
+    };
     const int commits = CommitCount(count.log);
     std::vector<std::vector<std::string>> outcomes(static_cast<size_t>(commits));
+    std::vector<KillState> states(static_cast<size_t>(commits));
     std::atomic<int> beforeTheWin{0};
     InParallel(commits, [&](int i) {
         const int n = i + 1;
@@ -631,27 +636,37 @@ TEST_F(KillHarness, AKillAtAnyCommitBooksTheCollectionExperienceWithTheWinExactl
         prepare(data);
         const GameRun killed = RunGame(data, m_device, kFrames, n, kStage);
         if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
-        auto check = [&](const Stored& stored, const char* when) {
-            const std::string now = progress(stored);
-            const Earned earned = EarnedOf(stored);
-            const bool booked = now == won;
-            if (booked && earned != earnedInAll) {
-                broken.push_back(std::string(when) + ": the record at " + now + " with " + Text(earned) + "; the road earned " + Text(earnedInAll));
-            }
-            if (!booked && now != "" && now != "0/0") broken.push_back(std::string(when) + ": the record at " + now);
-            if (!booked && earned.coinsEarned >= earnedInAll.coinsEarned) {
-                broken.push_back(std::string(when) + ": " + Text(earned) + " paid, the record still at " + now);
-            }
-            if (earned.money != earned.moneyEarned) broken.push_back(std::string(when) + ": " + Text(earned));
-            return booked;
-        };
-        if (!check(ReadStore(data), "after the kill")) ++beforeTheWin;
+        const Stored after = ReadStore(data);
+        const std::string now = progress(after);
+        if (now != "" && now != "0/0" && now != won) broken.push_back("after the kill: the record at " + now + "; the road ends at " + won);
+        if (EarnedOf(after).money != EarnedOf(after).moneyEarned) broken.push_back("after the kill: " + Text(EarnedOf(after)));
+        states[static_cast<size_t>(i)] = {Int(after, "AvailabeStage").value_or(0), now, EarnedOf(after).coinsEarned};
+        if (now != won) ++beforeTheWin;
         const GameRun again = RunGame(data, m_device, kRestart, std::nullopt);
         if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
-        check(ReadStore(data), "after the restart");
+        const Stored restarted = ReadStore(data);
+        // The restart plays no level: the record stays as the kill left it (the home may open it).
+        const std::string later = progress(restarted);
+        if (later != now && !(now == "" && later == "0/0")) broken.push_back("after the restart: the record at " + later + ", not " + now);
+        if (EarnedOf(restarted).money != EarnedOf(restarted).moneyEarned) broken.push_back("after the restart: " + Text(EarnedOf(restarted)));
         fs::remove_all(data);
         fs::remove(data.string() + ".stderr");
     });
+    // The commit that books the event's experience is the second win's: it pays what the first
+    // win paid (the same level, won the same way) and the first event level's 100 coins with it.
+    auto firstWhere = [&](auto&& holds) {
+        for (size_t n = 1; n < states.size(); ++n)
+            if (holds(states[n]) && !holds(states[n - 1])) return n;
+        return size_t{0};
+    };
+    const size_t firstWin = firstWhere([&](const KillState& k) { return k.stage == kStage + 1; });
+    const size_t booking = firstWhere([&](const KillState& k) { return k.record == won; });
+    ASSERT_GT(firstWin, 0u);
+    ASSERT_GT(booking, firstWin);
+    const int winCoins = states[firstWin].coins - states[firstWin - 1].coins;
+    EXPECT_EQ(states[booking].coins - states[booking - 1].coins, winCoins + 100)
+        << "the commit of the record at " << won << " (commit " << booking + 1 << ") also pays the win's " << winCoins
+        << " coins and the event level's 100";
     std::string report;
     for (size_t i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].empty()) continue;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@
 #include "home/app/TovanestSettingData.h"
 #include "home/app/TovanesteApp.h"
 #include "home/DebugSwitch.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/web/ScriptedTransport.h"
@@ -307,6 +309,11 @@ TEST_F(DeveloperPanelTest, TheCollectionControlsAddExperienceSetTheLevelOpenAKin
     collect.m_isActive = true;
     UIDevelop* panel = Open();
     ASSERT_NE(panel, nullptr);
+    // A look at the panel with the collection row: TOVANEST_DEVELOP_CAPTURE=<png>.
+    if (const char* at = std::getenv("TOVANEST_DEVELOP_CAPTURE")) {
+        platform::ScreenCapture::captureToPng(at);
+        Step(2);
+    }
     Type(*panel, "InputCollectElementNum", "130");
     Press(*panel, "ButtonCollectElementExp");
     EXPECT_EQ(collect.GetCurrentLevel(), 1);
