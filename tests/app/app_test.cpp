@@ -387,7 +387,7 @@ TEST_F(AppRun, OnTheFirstVisitWithRoomTwoOpenThePlayerLooksRoundTheSettingsAndTh
 // stage stays the last one.
 TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
     // Level 33 is won near frame 53,200 (the visits home furnish room 1, answer the rate-us
-    // prompts and, from stage 25, play the collection event's gain and its reveals, every press a
+    // prompts and, from stage 31, play the collection event's gain and its reveals, every press a
     // touch): the run has some margin past it.
     RunResult r = run("--headless --frames 56000 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
