@@ -29,6 +29,12 @@
 #include "events/UICollectElementBoard.h"
 #include "events/UICollectElementHelp.h"
 #include "events/UIBattlePassEnd.h"
+#include "events/BattlePassManager.h"
+#include "events/UIBattlePassTicket.h"
+#include "events/LevelTreasureManager.h"
+#include "events/UILevelTreasure.h"
+#include "shop/UIDailyReward.h"
+#include "shop/UIFirstDayGift.h"
 #include "ads_analytics/AdsAdapter.h"
 #include "ads_analytics/QuilloraPlugin.h"
 #include "shop/BeginnerAdsGiftManager.h"
@@ -610,8 +616,56 @@ bool EndlessToTake() {
     return switches != nullptr && switches->OpenEndless > 0 && chain != nullptr && chain->IsActive() && !s_endlessTaken;
 }
 
+// The purchase chain (the developer setting OpenEndless 2) begins with a free step and a paid step:
+// the finger takes the free step, then, with a store that has initialised, buys the paid one with
+// its claim button; then it closes the window. Each press is followed by half a second's rest
+// while the chain moves on; a store that has not initialised leaves the paid step alone.
+struct EndlessPurchaseChain {
+    bool freeTaken = false;
+    bool paidBought = false;
+    int rest = 0;
+};
+EndlessPurchaseChain s_endlessChain;
+constexpr int kEndlessRestFrames = 30;
+
+bool AnswerEndlessPurchaseChain() {
+    if (Gone<UIEndlessRewards>()) return false;
+    UIEndlessRewards* window = OpenWindow<UIEndlessRewards>();
+    if (window == nullptr || PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return true;
+    if (s_endlessChain.rest > 0) {
+        --s_endlessChain.rest;
+        return true;
+    }
+    using ClaimType = EndlessRewardsManager::ClaimType;
+    const UIEndlessRewards::UIItem& first = window->Items()[0];
+    const bool storeReady = PurchaseManager::purchaseApi &&
+                            PurchaseManager::purchaseApi->GetInitState() == PurchaseInterface::PurchaseApiState::InitSuccess;
+    if (!s_endlessChain.freeTaken && first.m_rewardItem.type == ClaimType::Free) {
+        if (Press(first.m_buttonClaim.get())) {
+            platform::Log::info("Headless: takes the endless chain's free step");
+            s_endlessChain.freeTaken = true;
+            s_endlessChain.rest = kEndlessRestFrames;
+        }
+        return true;
+    }
+    if (s_endlessChain.freeTaken && !s_endlessChain.paidBought && storeReady && first.m_rewardItem.type == ClaimType::Purchase) {
+        if (Press(first.m_buttonClaim.get())) {
+            platform::Log::info("Headless: buys the endless chain's paid step");
+            s_endlessChain.paidBought = true;
+            s_endlessChain.rest = kEndlessRestFrames;
+        }
+        return true;
+    }
+    s_endlessTaken = true;
+    if (PressChild(*window, "ButtonClose")) platform::Log::info("Headless: closes the endless rewards");
+    return true;
+}
+
 bool AnswerEndlessRewards() {
     const EndlessRewardsManager* chain = EndlessRewardsManager::Instance;
+    if (const DebugSwitch* switches = DebugSwitch::Instance.get(); switches != nullptr && switches->OpenEndless == 2) {
+        return chain != nullptr && AnswerEndlessPurchaseChain();
+    }
     if (s_endlessTaken && chain != nullptr && !Gone<UIEndlessRewards>()) {
         // Once the ad has paid (its cooldown runs) and the window has settled, the finger closes it.
         UIEndlessRewards* window = OpenWindow<UIEndlessRewards>();
@@ -630,15 +684,23 @@ bool AnswerEndlessRewards() {
     return true;
 }
 
-// The VIP offer's window: with a store that has initialised and no subscription yet, the finger
+// The VIP offer's window: with a store that has initialised, sells it and no subscription yet, the finger
 // buys it with the window's buy button; otherwise (and once subscribed) the window is closed like
 // any home pop-up.
 bool SubscriptionToBuy() {
     const SubscribeManager* vip = SubscribeManager::Instance;
     const bool storeReady = PurchaseManager::purchaseApi &&
                             PurchaseManager::purchaseApi->GetInitState() == PurchaseInterface::PurchaseApiState::InitSuccess;
-    return vip != nullptr && vip->IsActive() && !vip->IsSubscribed() && storeReady &&
-           PurchaseManager::GetPurchaseState() != PurchaseInterface::PurchaseState::Purchasing;
+    if (vip == nullptr || !vip->IsActive() || vip->IsSubscribed() || !storeReady ||
+        PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) {
+        return false;
+    }
+    // A store that does not sell the subscription (a scripted store selling other products) is
+    // not asked for it.
+    const PurchaseSetting& catalogue = PurchaseSetting::Instance();
+    const PurchaseSetting::ShopItem* offer = catalogue.GetSubscribeItem();
+    const PurchaseSetting::PurchaseItem* product = offer != nullptr ? catalogue.GetPurchaseItem(offer->purchaseCode) : nullptr;
+    return product != nullptr && !PurchaseManager::purchaseApi->GetPurchasePrice(product->purchaseId).empty();
 }
 
 bool AnswerSubscription() {
@@ -718,6 +780,30 @@ bool OpenBeginnerAdsGift() {
     return true;
 }
 
+// The daily video reward's window: while its ad can show (a developer build's scripted ad kit) the
+// finger watches it once a run with the window's collect button and waits for the ad to pay, at
+// most kAdPatience frames; otherwise the window is closed like any home pop-up.
+struct DailyVideo {
+    bool watched = false;
+    int frames = 0;
+};
+DailyVideo s_dailyVideo;
+
+bool AnswerDailyReward() {
+    if (s_dailyVideo.watched && !Gone<UIDailyReward>()) {
+        // The ad plays over the window; the reveal takes its place once the ad has paid.
+        return ++s_dailyVideo.frames < kAdPatience;
+    }
+    UIDailyReward* window = OpenWindow<UIDailyReward>();
+    const QLPlugin::AdsAdapter* ads = QuilloraPlugin::Ads();
+    if (window == nullptr || s_dailyVideo.watched || ads == nullptr || !ads->IsActive(UIDailyReward::kPlacement, false)) return false;
+    if (Press(window->adsBtn.get())) {
+        platform::Log::info("Headless: watches the daily video");
+        s_dailyVideo.watched = true;
+    }
+    return true;
+}
+
 bool s_sevenDayRevealLeaving = false;  // a claim was tapped; its reveal may still be on the screen
 
 // The seven-day reward's window: while a claim waits the finger claims it with the window's claim
@@ -769,10 +855,111 @@ bool PressQForThePanel() {
     return true;
 }
 
-// The developer panel: the take-picture board, its stages typed in, and its start.
+// The developer panel's presses of a developer file (DebugSwitch::PanelPresses): back home from a
+// level the finger opens the panel with the Q key and presses the named buttons in turn, each once
+// the panel is on top again and half a second after the last; then it closes the panel. The
+// windows they open are answered first (the level treasure's, the first-day gift's).
+struct PanelRun {
+    bool keyPressed = false;
+    bool seen = false;  // the panel came up after the key
+    size_t next = 0;
+    bool done = false;
+    int rest = 0;
+    bool giftBought = false;
+};
+PanelRun s_panel;
+constexpr int kPanelRestFrames = 30;
+
+bool PanelWanted() { return !DebugSwitch::PanelPresses.empty() && !s_panel.done && !SeriesWanted(); }
+
+bool PressQForThePanelPresses() {
+    if (!PanelWanted() || Up<UIDevelop>()) return false;
+    if (s_panel.keyPressed && !s_panel.seen) {
+        platform::Log::error("Headless: the Q key opened no developer panel; its presses are given up");
+        s_panel.done = true;
+        return false;
+    }
+    // A window a press opened may close the panel with it (a reward reveal takes the place of
+    // every pop-up): once every press was given the run is done, else the panel is opened again.
+    if (s_panel.seen && s_panel.next >= DebugSwitch::PanelPresses.size()) {
+        s_panel.done = true;
+        return false;
+    }
+    s_panel.seen = false;
+    if (!HeadlessFinger::Key(platform::KeyCode::Q)) return false;
+    s_panel.keyPressed = true;
+    platform::Log::info("Headless: presses the Q key");
+    return true;
+}
+
+void AnswerPanelPresses(UIDevelop& panel) {
+    UIWindowManager* windows = UIWindowManager::Instance;
+    if (windows == nullptr || windows->CurrentPop() != &panel) return;
+    if (s_panel.rest > 0) {
+        --s_panel.rest;
+        return;
+    }
+    if (s_panel.next < DebugSwitch::PanelPresses.size()) {
+        const std::string& name = DebugSwitch::PanelPresses[s_panel.next];
+        if (PressChild(panel, name)) {
+            platform::Log::info("Headless: presses the developer panel's " + name);
+            ++s_panel.next;
+            s_panel.rest = kPanelRestFrames;
+        }
+        return;
+    }
+    if (PressChild(panel, "ButtonClose")) {
+        platform::Log::info("Headless: closes the developer panel");
+        s_panel.done = true;
+    }
+}
+
+// The level treasure's window in a run of panel presses: a step reached is claimed with its get
+// button, else the window is closed.
+bool AnswerLevelTreasure() {
+    if (DebugSwitch::PanelPresses.empty() || !Up<UILevelTreasure>()) return false;
+    UILevelTreasure* window = OpenWindow<UILevelTreasure>();
+    const LevelTreasureManager* treasure = LevelTreasureManager::instance;
+    if (window == nullptr || treasure == nullptr) return true;
+    bool due = false;
+    for (int step = 1; step <= LevelTreasureManager::kSteps; ++step) due = due || treasure->CanGetReward(step);
+    if (due) {
+        if (Press(window->getBtn.get())) platform::Log::info("Headless: claims the level treasure");
+    } else {
+        PressAndConfirm(window->closeBtn.get(), "closes the level treasure", [window] { return Closing(*window); });
+    }
+    return true;
+}
+
+// The first-day gift's window in a run of panel presses: with a store that has initialised, the
+// finger buys its first gift once (whichever of its layouts shows); then the window is closed.
+bool AnswerFirstDayGift() {
+    if (DebugSwitch::PanelPresses.empty() || !Up<UIFirstDayGift>()) return false;
+    UIFirstDayGift* window = OpenWindow<UIFirstDayGift>();
+    if (window == nullptr || PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return true;
+    const bool storeReady = PurchaseManager::purchaseApi &&
+                            PurchaseManager::purchaseApi->GetInitState() == PurchaseInterface::PurchaseApiState::InitSuccess;
+    if (storeReady && !s_panel.giftBought) {
+        if (Press(window->m_firstDayType1) || Press(window->m_firstDayType2_1)) {
+            platform::Log::info("Headless: buys the first-day gift");
+            s_panel.giftBought = true;
+        }
+        return true;
+    }
+    PressAndConfirm(window->buttonClose, "closes the first-day gift", [window] { return Closing(*window); });
+    return true;
+}
+
+// The developer panel: the take-picture board, its stages typed in, and its start; or the presses
+// of a developer file.
 bool AnswerDeveloperPanel() {
     if (!Up<UIDevelop>()) return false;
     UIDevelop* panel = OpenWindow<UIDevelop>();
+    if (panel != nullptr && PanelWanted()) {
+        s_panel.seen = true;
+        AnswerPanelPresses(*panel);
+        return true;
+    }
     if (panel == nullptr || !SeriesWanted()) return true;
     // The field's text typed anew when it is not the stage wanted; whether it was.
     auto typed = [panel](std::string_view name, int value) {
@@ -1110,6 +1297,20 @@ bool TakeTheTour(const MapState& home, UIWindowManager& windows) {
     return true;
 }
 
+// The battle-pass ticket: the pass is active, this week's ticket not bought, and a store that has
+// initialised sells the offer the pass chooses.
+bool TicketToBuy() {
+    const BattlePassManager* pass = BattlePassManager::Instance;
+    PurchaseInterface* store = PurchaseManager::purchaseApi.get();
+    if (pass == nullptr || !pass->IsActive() || pass->IsPaidUser() || store == nullptr ||
+        store->GetInitState() != PurchaseInterface::PurchaseApiState::InitSuccess) {
+        return false;
+    }
+    const PurchaseSetting::ShopItem* offer = pass->GetShopItem();
+    const PurchaseSetting::PurchaseItem* product = offer != nullptr ? PurchaseSetting::Instance().GetPurchaseItem(offer->purchaseCode) : nullptr;
+    return product != nullptr && !store->GetPurchasePrice(product->purchaseId).empty();
+}
+
 // The shop page, in a run whose store has initialised: while the shop's daily gift waits the
 // finger opens the page with the shop tab and claims the gift; then it buys the first diamond pack
 // of the list (once a run), and goes back to the main page with its tab. Each press is followed by
@@ -1118,6 +1319,7 @@ bool TakeTheTour(const MapState& home, UIWindowManager& windows) {
 struct ShopVisit {
     bool bought = false;
     bool buyPressed = false;
+    bool ticketOpened = false;  // the ticket window came up from the battle-pass row
     int rest = 0;  // frames to wait after a press
 };
 ShopVisit s_shop;
@@ -1151,6 +1353,20 @@ bool VisitTheShop() {
         s_shop.bought = PurchaseManager::GetPurchaseState() != PurchaseInterface::PurchaseState::None;
         s_shop.buyPressed = s_shop.bought;
     }
+    // A battle-pass ticket on sale is bought instead of the pack: its row opens the ticket window
+    // (see AnswerBattlePassTicket).
+    // A press the row did not take is given again.
+    if (!s_shop.bought && !s_shop.ticketOpened && TicketToBuy()) {
+        if (Up<UIBattlePassTicket>()) {
+            s_shop.ticketOpened = true;
+            return true;
+        }
+        if (Press(view->BattlePass().buttonGet.get())) {
+            platform::Log::info("Headless: opens the battle-pass ticket");
+            s_shop.rest = kShopRestFrames;
+            return true;
+        }
+    }
     if (!s_shop.bought && !view->Coins().empty()) {
         if (Press(view->Coins().front()->btn.get())) {
             platform::Log::info("Headless: buys a diamond pack in the shop");
@@ -1160,6 +1376,19 @@ bool VisitTheShop() {
         return true;
     }
     GoToPage(HudManager::kMainPage, "goes back to the main page");
+    return true;
+}
+
+// The battle-pass ticket window: while the ticket is to buy, the finger buys it with the window's
+// buy button (once a run); the window is then closed like any home pop-up.
+bool AnswerBattlePassTicket() {
+    if (s_shop.bought || !TicketToBuy() || PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return false;
+    UIBattlePassTicket* ticket = OpenWindow<UIBattlePassTicket>();
+    if (ticket == nullptr) return false;
+    if (PressChild(*ticket, "ButtonBuy")) {
+        platform::Log::info("Headless: buys the battle-pass ticket");
+        s_shop.bought = true;
+    }
     return true;
 }
 
@@ -1189,7 +1418,8 @@ void GoOnToTheNextLevel(const MapState& home) {
     }
     if (AnswerAcceptRoom() || AnswerBuildScreen() || AnswerRewardReveal() || AcceptNextRoom() || AnswerRateUs() || AnswerPiggyBank() ||
         AnswerSubscription() || AnswerEndlessRewards() || AnswerBeginnerMoneyGift() || AnswerBeginnerAdsGift() ||
-        AnswerSevenDayReward() || SevenDayRevealLeaving() || AnswerDeveloperPanel()) {
+        AnswerSevenDayReward() || SevenDayRevealLeaving() || AnswerLevelTreasure() || AnswerFirstDayGift() || AnswerDailyReward() ||
+        AnswerDeveloperPanel() || AnswerBattlePassTicket()) {
         return;
     }
     if (windows != nullptr && CloseHomePopUp(*windows)) return;
@@ -1201,7 +1431,10 @@ void GoOnToTheNextLevel(const MapState& home) {
     }
     // The beginner gifts' windows cover the home screen until they have hidden to the end.
     if (!Gone<UIBeginnerMoneyGift>() || !Gone<UIBeginnerAdsGift>()) return;
-    if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel() || TakeTheTour(home, *windows)) return;
+    if (PressBuildWhenDotShows() || !HudScreenTakesTaps() || PressQForThePanel() || PressQForThePanelPresses() ||
+        TakeTheTour(home, *windows)) {
+        return;
+    }
     // A piggy bank that can be bought is opened from its home button first (see AnswerPiggyBank).
     if (PiggyToBuy() && Press(HudManager::buttonPiggyBank.get())) {
         platform::Log::info("Headless: taps the piggy bank");
@@ -1314,6 +1547,9 @@ void HeadlessPlayer::Install(platform::Runtime& runtime, bool play) {
     s_tutorial = TutorialAnswer{};
     s_sevenDayRevealLeaving = false;
     s_endlessOpened = s_endlessTaken = false;
+    s_endlessChain = EndlessPurchaseChain{};
+    s_panel = PanelRun{};
+    s_dailyVideo = DailyVideo{};
     s_shop = ShopVisit{};
     HeadlessFinger::Reset();
     s_play = play;

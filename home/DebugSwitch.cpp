@@ -28,11 +28,12 @@ struct DeveloperFile {
     int OpenEndless = 0;
     bool ShowThinkAnalyticsLog = false;
     std::vector<int> TakePicture;
+    std::vector<std::string> PanelPresses;
     static constexpr auto jsonFields =
         platform::json::Fields{PJ_FIELD(AutoPass),    PJ_FIELD(AutoTest),      PJ_FIELD(AutoLose),
                                PJ_FIELD(debugLT),     PJ_FIELD(CloseLog),      PJ_FIELD(PiggyUserB),
                                PJ_FIELD(IsDebugDouble), PJ_FIELD(OpenEndless), PJ_FIELD(ShowThinkAnalyticsLog),
-                               PJ_FIELD(TakePicture)};
+                               PJ_FIELD(TakePicture),   PJ_FIELD(PanelPresses)};
 };
 
 }  // namespace
@@ -73,6 +74,7 @@ void DebugSwitch::LoadDeveloperFile() {
     IsDebugDouble = file->IsDebugDouble;
     OpenEndless = file->OpenEndless;
     ShowThinkAnalyticsLog = file->ShowThinkAnalyticsLog;
+    PanelPresses = file->PanelPresses;
     TakePicture.clear();
     if (file->TakePicture.size() == 2) {
         TakePicture = file->TakePicture;

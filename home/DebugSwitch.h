@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include <string>
 
 #include "platform/json/Record.h"
 #include "platform/scene/Behaviour.h"
@@ -12,7 +13,8 @@ namespace tovanest {
 // build, when it wakes, the flags take the values of `<data-dir>/debug_switch.json` when that file
 // exists (an object with any of the booleans "AutoPass", "AutoTest", "AutoLose", "CloseLog",
 // "PiggyUserB", "IsDebugDouble", "ShowThinkAnalyticsLog", the ints "debugLT", "OpenEndless" and the
-// stage pair "TakePicture"; a switch the file leaves out is off); a release build never reads it.
+// stage pair "TakePicture", the list of names "PanelPresses"; a switch the file leaves out is off); a
+// release build never reads it.
 class DebugSwitch : public platform::Behaviour {
 public:
     DebugSwitch();
@@ -32,6 +34,10 @@ public:
     // [first stage, last stage]): back home from its first level it opens the developer panel
     // with the Q key and starts the series there. Empty: none.
     static inline std::vector<int> TakePicture;
+    // The developer panel's buttons a run without a player presses (developer file only,
+    // "PanelPresses": their names in order): back home from its first level it opens the panel
+    // with the Q key, presses them in turn and answers the windows they open. Empty: none.
+    static inline std::vector<std::string> PanelPresses;
 
     // In develop mode a positive value replaces the player's LT class for the battle pass.
     int debugLT = 0;

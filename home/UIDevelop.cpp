@@ -72,7 +72,9 @@
 #include "shop/VolatileGiftManager.h"
 #include "social/RankManager.h"
 #include "social/TeamManager.h"
+#include "social/TeamResult.h"
 #include "ui/tutorial/FtueManager.h"
+#include "ui/windows/UIGameTips.h"
 #include "ui/windows/UIMessageBox.h"
 
 namespace tovanest {
@@ -95,6 +97,22 @@ void Upload() {
 bool FtueSwitch() {
     const ModuleSwitch* switches = ModuleSwitch::Instance();
     return switches && switches->Ftue.IsActive();
+}
+
+// ---- teams: the team manager's state in one line ----
+std::string TeamStateLine() {
+    const TeamManager* team = TeamManager::Instance;
+    if (team == nullptr) return "teams: none";
+    std::string feeds;
+    for (const auto* feed : {&team->teamState, &team->memberState, &team->receiveTeamMessageState,
+                             &team->sendTeamMessageState, &team->receivePersonalMessageState,
+                             &team->sendPersonalMessageState, &team->joinTeamsState}) {
+        feeds += *feed ? std::to_string(static_cast<int>((*feed)->GetState())) : "-";
+    }
+    const std::string teamId = LocalUser::Current().GetTeamId();
+    return std::string("teams: ") + (team->isActive ? "active" : "closed") + ", team " + (teamId.empty() ? "none" : teamId) +
+           ", members " + std::to_string(team->teamMembers.size()) + ", feeds " + feeds +
+           (team->allDataChecked ? ", all checked" : "") + (team->needLeaveTeam ? ", must leave" : "");
 }
 
 }  // namespace
@@ -210,6 +228,12 @@ void UIDevelop::OnCreate() {
             items->ClearUserItem();
         }
         Close();
+    });
+    // ---- teams ----
+    bind("ButtonTeamState", [] {
+        const std::string line = TeamStateLine();
+        GameDebug::Log(kTag, line);
+        if (UIGameTips* tips = HomeWindows::Get<UIGameTips>()) tips->ShowTextTips(line, 3.0f);
     });
     bind("ButtonChangeRoom", [this] { ChangeRoom(ParseInt(InputText("InputRoomNum"), 0)); });
     bind("ButtonChangeCountryCode", [this] { ChangeCountryCode(InputText("InputCountryCode")); });
@@ -565,7 +589,8 @@ void UIDevelop::AskThen(const std::string& title, std::function<void()> onConfir
 }
 
 // The local data goes only once the server has cleared the account; a failure keeps everything
-// and says so.
+// and says so. The player leaves the team first, through the team's own leave (the lead handed
+// on, an emptied team deleted), while the account still owns its team rows.
 void UIDevelop::ClearData() {
     AskThen("Delete All Data?", [] {
         CloudLoginManager* cloud = CloudLoginManager::Instance;
@@ -573,16 +598,25 @@ void UIDevelop::ClearData() {
             HomeWindows::ToastText("Delete Data Failed!", 2.0f);
             return;
         }
-        cloud->CurrentUser->Clear1(
-            cloud->Account,
-            [] {
-                if (TeamManager* team = TeamManager::Instance) team->ClearData();
-                if (RankManager* rank = RankManager::Instance) rank->ClearData();
-                HomeWindows::ToastText("Delete Data Success!", 2.0f);
-                DB::DeleteAll();
-                Timer::AddDelayFunc(0.5f, [] { Quit(); });
-            },
-            [] { HomeWindows::ToastText("Delete Data Failed!", 2.0f); });
+        auto clearAccount = [] {
+            CloudLoginManager* cloud = CloudLoginManager::Instance;
+            if (!cloud || !cloud->CurrentUser) return HomeWindows::ToastText("Delete Data Failed!", 2.0f);
+            cloud->CurrentUser->Clear1(
+                cloud->Account,
+                [] {
+                    if (RankManager* rank = RankManager::Instance) rank->ClearData();
+                    HomeWindows::ToastText("Delete Data Success!", 2.0f);
+                    DB::DeleteAll();
+                    Timer::AddDelayFunc(0.5f, [] { Quit(); });
+                },
+                [] { HomeWindows::ToastText("Delete Data Failed!", 2.0f); });
+        };
+        TeamManager* team = TeamManager::Instance;
+        if (!team) return clearAccount();
+        team->ClearData([clearAccount](TeamResult left) {
+            if (left != TeamResult::Success) return HomeWindows::ToastText("Delete Data Failed!", 2.0f);
+            clearAccount();
+        });
     });
 }
 

@@ -124,6 +124,7 @@ public:
     const std::vector<std::unique_ptr<PackageItem>>& Packages() const { return packageItems; }
     const std::vector<std::unique_ptr<CoinItem>>& Coins() const { return coinItems; }
     const DailyGiftItem& DailyGift() const { return dailyGiftItem; }
+    const BattlePassItem& BattlePass() const { return battlePassItem; }
     platform::Transform* Content() const { return content.get(); }
 
     PopFrom from = PopFrom::UIShop;

@@ -30,7 +30,9 @@
 #include "player/InfiniteItemManager.h"
 #include "player/LocalUser.h"
 #include "shop/UIShop.h"
+#include "social/PersonalMessage.h"
 #include "social/TeamManager.h"
+#include "social/TeamResult.h"
 #include "social/UIJoinTeam.h"
 #include "social/UITeamLives.h"
 #include "ui/windows/UIGameTips.h"
@@ -240,17 +242,18 @@ void UIGetMoreHeart::AcceptGiftedLives() {
     if (teams == nullptr) return;
     const int n = std::min(static_cast<int>(teams->receiveLivesMessages.size()), HeartManager::MaxHeartCount);
     if (n < 1) return;
-    const std::vector<int> messages(teams->receiveLivesMessages.begin(), teams->receiveLivesMessages.begin() + n);
+    const std::vector<std::shared_ptr<PersonalMessage>> messages(teams->receiveLivesMessages.begin(),
+                                                                teams->receiveLivesMessages.begin() + n);
     int successes = 0;
     int replies = 0;
-    TeamManager::Result last = TeamManager::Result::Success;
+    TeamResult last = TeamResult::Success;
     SetActive(Object("LoadingView"), true);
-    for (int message : messages) {
-        teams->AddTeamLives(message, [&](TeamManager::Result result) {
+    for (const auto& message : messages) {
+        teams->AddTeamLives(message, [&](TeamResult result) {
             SetActive(Object("LoadingView"), false);
             ++replies;
             last = result;
-            if (result == TeamManager::Result::Success) ++successes;
+            if (result == TeamResult::Success) ++successes;
         }, false);
     }
     if (replies < n) return;

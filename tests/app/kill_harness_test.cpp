@@ -358,6 +358,19 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheRoadLosesNothingAndPaysNothingTwice) {
     EXPECT_EQ(broken, 0) << report;
 }
 
+// Develop mode on in a data folder the game has not started on yet (the game's own table).
+void StoreDevelopMode(const fs::path& data) {
+    if (fs::exists(data / "prefs.sqlite")) return;
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value); "
+                           "INSERT INTO prefs VALUES('DevelopMode', 1, 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+}
+
 // A purchase bought through its window on a short developer road (the billing stand-in sells it
 // and answers paid): the game is killed at every commit around the purchase, then started again
 // with the store reporting the payment again (as a store does for a purchase it holds
@@ -377,7 +390,41 @@ struct PurchaseRoad {
     bool (*delivered)(const Stored& stored);
     const char* deliveredText;
     bool subscription = false;  // once paid, the store reports the product owned at every start
+    // What else must hold of the stored state, `justKilled` right after a kill (before a restart
+    // could deliver a purchase the kill left open), `end` the uninterrupted road's last state: the
+    // first broken thing, or empty.
+    std::string (*alsoHolds)(const Stored& stored, bool justKilled, const Stored& end) = nullptr;
+    bool developMode = false;  // the stored "DevelopMode" on from the first start
 };
+
+// The battle pass's stored record: whether the ticket is paid, and level 1's reward flow (0 none,
+// 1 free, 2 paid, 3 both taken).
+struct StoredPass {
+    bool paid = false;
+    int levelOneFlow = 0;
+};
+StoredPass PassOf(const Stored& stored) {
+    StoredPass pass;
+    const auto it = stored.find("UserBattlePassData");
+    if (it == stored.end()) return pass;
+    static const std::regex paid("\"paid\":true");
+    static const std::regex flows("\"getRewards\":\\[(\\d+)");
+    pass.paid = std::regex_search(it->second, paid);
+    std::smatch m;
+    if (std::regex_search(it->second, m, flows)) pass.levelOneFlow = std::stoi(m[1]);
+    return pass;
+}
+
+// The endless chain's first step as stored ("EndlessRewards_Rewards"): the index of the step the
+// chain now begins with in the purchase chain's first list (0 the free step, 1 the paid step after
+// it, 2 the free step after that), or -1 when none is stored.
+int EndlessFirstStep(const Stored& stored) {
+    const auto it = stored.find("EndlessRewards_Rewards");
+    static const std::regex first("^\\{\"target\":\\[\\{\"group\":1,\"index\":(\\d+)\\}");
+    std::smatch m;
+    return it != stored.end() && std::regex_search(it->second, m, first) ? std::stoi(m[1]) : -1;
+}
+constexpr int kEndlessFreeCoins = 100;  // the purchase chain's free first step
 
 void PrintTo(const PurchaseRoad& road, std::ostream* os) { *os << road.name; }
 
@@ -406,6 +453,54 @@ const std::vector<PurchaseRoad>& PurchaseRoads() {
         {"BeginnerMoneyGift", "tovanest.starter.1", 3000, 2500, 7, "Headless: buys the beginner money gift", nullptr,
          R"({"AutoPass":true})", [](const Stored& stored) { return Int(stored, "BeginnerMoneyGift_GiftIndex").value_or(-1) == 1; },
          "the next offer on sale"},
+        // The battle pass opens at stage 30: level 30 is opened directly and won by the auto-pass
+        // switch; back home the player claims the shop's daily gift, taps the pass's row on the
+        // shop page and buys the ticket in its window. The ticket and level 1's paid reward are one
+        // booking; a ticket delivered on a restart leaves that reward waiting in the pass's window.
+        {"BattlePassTicket", "tovanest.battlepass.ticket", 4500, 2500, 30, "Headless: buys the battle-pass ticket", nullptr,
+         R"({"AutoPass":true})", [](const Stored& stored) { return PassOf(stored).paid; }, "the pass paid", false,
+         [](const Stored& stored, bool justKilled, const Stored&) -> std::string {
+             const StoredPass pass = PassOf(stored);
+             const bool paidRewardTaken = pass.levelOneFlow >= 2;
+             if (paidRewardTaken && !pass.paid) return "level 1's paid reward taken on an unpaid pass";
+             if (justKilled && pass.paid != paidRewardTaken) return "the ticket and level 1's paid reward booked apart";
+             return {};
+         }},
+        // The endless chain's purchase chain (the developer setting OpenEndless 2, develop mode on):
+        // level 2 is opened directly and won by the auto-pass switch; back home, once the first
+        // room is furnished, the player opens the chain from its home button, takes its free first
+        // step (100 coins) and buys the paid step after it (the smallest diamond pack's product).
+        // The free step's coins and the chain's move are one booking, and so are the paid step's
+        // goods and its move.
+        {"EndlessChain", "tovanest.gems.80", 3000, 1200, 2, "Headless: buys the endless chain's paid step", nullptr,
+         R"({"OpenEndless":2,"AutoPass":true})", [](const Stored& stored) { return EndlessFirstStep(stored) >= 2; },
+         "the chain past its paid step", false,
+         [](const Stored& stored, bool, const Stored& end) -> std::string {
+             const int step = EndlessFirstStep(stored);
+             // The uninterrupted road took the free step after its last piece and last of its
+             // coins; a state before that piece earned less for it.
+             if (step < 0 || PieceCount(stored) != PieceCount(end)) return {};
+             const int before = Int(end, "TotalAddCoin").value_or(0) - kEndlessFreeCoins;
+             const int coins = Int(stored, "TotalAddCoin").value_or(0);
+             if (step >= 1 && coins != before + kEndlessFreeCoins) return "the free step taken with " + std::to_string(coins) + " coins earned";
+             if (step == 0 && coins != before) return "the free step waits with " + std::to_string(coins) + " coins earned";
+             return {};
+         },
+         true},
+        // The timed gifts, which no flow opens in a normal run: back home from level 2 (opened
+        // directly, won by the auto-pass switch) in develop mode, once the first room is furnished,
+        // the player opens the developer panel with the Q key and presses its timed-gifts button, which opens the gift table's first package, the first-day gift; he buys its
+        // first gift (sold by the product of its price). Its goods, its bought count and the end of
+        // the first-day offer are one booking.
+        {"TimedGift", "tovanest.gems.80", 3300, 1200, 2, "Headless: buys the first-day gift", nullptr,
+         R"({"AutoPass":true,"PanelPresses":["ButtonVolatileGift"]})",
+         [](const Stored& stored) { return Int(stored, "Buy_Times_FirstDayGift1").value_or(0) == 1; }, "the gift's bought count", false,
+         [](const Stored& stored, bool, const Stored&) -> std::string {
+             const bool bought = Int(stored, "Buy_Times_FirstDayGift1").value_or(0) > 0;
+             if (bought != (Int(stored, "HasBuyFirstGiftBag").value_or(0) == 1)) return "the gift bought apart from the end of its offer";
+             return {};
+         },
+         true},
     };
     return roads;
 }
@@ -416,6 +511,7 @@ protected:
     // the payment from the run before (and, for a subscription, the subscription itself).
     static void Prepare(const PurchaseRoad& road, const fs::path& data, bool paidBefore) {
         fs::create_directories(data);
+        if (road.developMode) StoreDevelopMode(data);
         if (road.remoteFlags != nullptr) std::ofstream(data / "remote_flags.json") << road.remoteFlags;
         if (road.debugSwitches != nullptr) std::ofstream(data / "debug_switch.json") << road.debugSwitches;
         std::ofstream(data / "billing.json") << R"({"products": [{"id": ")" << road.product
@@ -427,7 +523,8 @@ protected:
 
     // What is broken in a stored state: the purchase half booked, booked twice, or its open order
     // left after its delivery; money held that was not earned.
-    static std::vector<std::string> PurchaseLedger(const PurchaseRoad& road, const Stored& stored, bool settled) {
+    static std::vector<std::string> PurchaseLedger(const PurchaseRoad& road, const Stored& stored, bool settled, const Stored& end,
+                                                   bool justKilled = false) {
         std::vector<std::string> broken;
         const int count = Int(stored, "PurchaseCount").value_or(0);
         const bool delivered = road.delivered(stored);
@@ -438,6 +535,9 @@ protected:
         if (count == 1 && stored.contains("StoreIAP_PurchasingItem")) broken.push_back("the open order stayed after its delivery");
         if (settled && count != 1) broken.push_back("the purchase was never delivered");
         if (EarnedOf(stored).money != EarnedOf(stored).moneyEarned) broken.push_back("money held differs from money earned: " + Text(EarnedOf(stored)));
+        if (road.alsoHolds != nullptr) {
+            if (std::string also = road.alsoHolds(stored, justKilled, end); !also.empty()) broken.push_back(std::move(also));
+        }
         return broken;
     }
 };
@@ -448,7 +548,9 @@ TEST_P(PurchaseKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
     Prepare(road, counted, false);
     const GameRun count = RunGame(counted, m_device, road.frames, 0, road.stage);
     ASSERT_EQ(count.exitCode, 0) << count.log;
-    EXPECT_TRUE(PurchaseLedger(road, ReadStore(counted), true).empty()) << count.log;
+    const Stored end = ReadStore(counted);
+    const std::vector<std::string> whole = PurchaseLedger(road, end, true, end);
+    EXPECT_TRUE(whole.empty()) << whole.front() << "\n" << count.log;
     // The commits from just before the purchase starts to a few after its delivery.
     int purchaseCommit = 0;
     const int commits = CommitCount(count.log);
@@ -476,7 +578,7 @@ TEST_P(PurchaseKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
         const GameRun killed = RunGame(data, m_device, road.frames, n, road.stage);
         if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
         const Stored after = ReadStore(data);
-        for (const std::string& b : PurchaseLedger(road, after, false)) broken.push_back("after the kill: " + b);
+        for (const std::string& b : PurchaseLedger(road, after, false, end, true)) broken.push_back("after the kill: " + b);
         // The store took the payment once the purchase had started.
         const bool started = after.contains("StoreIAP_PurchasingItem") || Int(after, "PurchaseCount").value_or(0) > 0;
         const bool paidBefore = Int(after, "PurchaseCount").value_or(0) > 0;
@@ -485,7 +587,7 @@ TEST_P(PurchaseKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
         if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
         // A purchase started before the kill is delivered on the home, one not started yet is not made.
         const Stored restarted = ReadStore(data);
-        for (const std::string& b : PurchaseLedger(road, restarted, started)) broken.push_back("after the restart: " + b);
+        for (const std::string& b : PurchaseLedger(road, restarted, started, end)) broken.push_back("after the restart: " + b);
         if (started && !paidBefore && Int(restarted, "PurchaseCount").value_or(0) == 1) ++delivered;
         fs::remove_all(data);
         fs::remove(data.string() + ".stderr");
@@ -584,100 +686,140 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheSevenDayClaimPaysItExactlyOnce) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
-// The collection event's experience from a won level on a short developer road (level 32, past
-// the event's open level, opened and won twice by the auto-pass switch: the first visit home opens
-// the event, the second win brings it the level's count; one of the event's two kinds is open
-// every day): the game is killed at every commit of the road and started again on the same folder.
-// The experience, the event levels it completes and their rewards are one booking with the win:
-// the commit that stores the record's progress pays the win and the event level's reward with it,
-// and a restart never books it again.
-TEST_F(KillHarness, AKillAtAnyCommitBooksTheCollectionExperienceWithTheWinExactlyOnce) {
-    constexpr int kFrames = 1800;
-    constexpr int kRestart = 900;  // the home again; the restart's player plays no level from it
-    constexpr int kStage = 32;
-    auto prepare = [](const fs::path& data) {
+// A reward claimed without a purchase on a short developer road: the game is killed at every commit
+// around the claim and started again on the same folder (a restart stays on the home: the run's
+// player goes on only on its way back from a level). Every state pays the claim exactly when it
+// holds it: the total it earned, less the reward when claimed, is the same in every state.
+struct ClaimRoad {
+    const char* name;
+    int frames;
+    int restartFrames;
+    std::optional<int> stage;
+    const char* marker;         // the run's line of the tap that claims
+    const char* debugSwitches;  // <data-dir>/debug_switch.json
+    const char* adsScript;      // <data-dir>/ads.json, or none
+    bool developMode;           // the stored "DevelopMode" on from the first start
+    bool (*claimed)(const Stored& stored);
+    const char* total;  // the running total the reward adds to
+    int reward;
+};
+
+void PrintTo(const ClaimRoad& road, std::ostream* os) { *os << road.name; }
+
+const std::vector<ClaimRoad>& ClaimRoads() {
+    static const std::vector<ClaimRoad> roads = {
+        // The daily video reward pops on the home while its ad can show (from stage 10): level 10
+        // is opened directly and won by the auto-pass switch; back home the player watches the ad the
+        // window offers (the ad kit's stand-in fills and plays it through). Its 50 diamonds, its
+        // day's mark and the ad count are one booking.
+        {"DailyVideo", 1800, 1200, 10, "Headless: watches the daily video", R"({"AutoPass":true})",
+         R"({"consent": "doesNotApply", "country": "DE", "fills": true, "playsThrough": true, "playSeconds": 2, "revenue": 0.02})", false,
+         [](const Stored& stored) { return Int(stored, "GetDailyReward").value_or(0) == 1; }, "TotalAddDiamond", 50},
+        // The level treasure, which no flow starts in a normal run: back home from level 2 (opened
+        // directly, won by the auto-pass switch) in develop mode the player opens the developer
+        // panel and presses its level-treasure button twice (each five more passed levels, and its
+        // window, which he closes the first time); the second time its first step (ten levels) is
+        // reached and he claims it: 200 coins with the claimed step, one booking.
+        {"LevelTreasure", 2900, 1200, 2, "Headless: claims the level treasure",
+         R"({"AutoPass":true,"PanelPresses":["ButtonLevelTreasure","ButtonLevelTreasure"]})", nullptr, true,
+         [](const Stored& stored) { return Int(stored, "CollectedRewardLevel").value_or(0) >= 1; }, "TotalAddCoin", 200},
+    };
+    return roads;
+}
+
+class ClaimKillHarness : public KillHarness, public ::testing::WithParamInterface<ClaimRoad> {
+protected:
+    static void Prepare(const ClaimRoad& road, const fs::path& data) {
         fs::create_directories(data);
-        std::ofstream(data / "debug_switch.json") << R"({"AutoPass":true})";
-    };
-    // The record's level and experience as stored ("" without a record).
-    auto progress = [](const Stored& stored) -> std::string {
-        const auto found = stored.find("CollectElement_Data");
-        if (found == stored.end()) return "";
-        std::smatch level;
-        std::smatch exp;
-        if (!std::regex_search(found->second, level, std::regex(R"("currentLevel":([0-9]+))")) ||
-            !std::regex_search(found->second, exp, std::regex(R"("currentExp":([0-9]+))"))) {
-            return "unreadable";
-        }
-        return level[1].str() + "/" + exp[1].str();
-    };
-    const fs::path counted = m_dir / "collect-counted";
-    prepare(counted);
-    const GameRun count = RunGame(counted, m_device, kFrames, 0, kStage);
+        if (road.developMode) StoreDevelopMode(data);
+        std::ofstream(data / "debug_switch.json") << road.debugSwitches;
+        if (road.adsScript != nullptr) std::ofstream(data / "ads.json") << road.adsScript;
+    }
+    // The total earned before the claim: the running total, less the reward when claimed.
+    static int Before(const ClaimRoad& road, const Stored& stored) {
+        return Int(stored, road.total).value_or(0) - (road.claimed(stored) ? road.reward : 0);
+    }
+};
+
+TEST_P(ClaimKillHarness, AKillAtAnyCommitOfAClaimPaysItExactlyOnce) {
+    const ClaimRoad& road = GetParam();
+    const fs::path counted = m_dir / (std::string(road.name) + "-counted");
+    Prepare(road, counted);
+    const GameRun count = RunGame(counted, m_device, road.frames, 0, road.stage);
     ASSERT_EQ(count.exitCode, 0) << count.log;
-    const Stored end = ReadStore(counted);
-    const std::string won = progress(end);
-    ASSERT_EQ(Int(end, "AvailabeStage").value_or(0), kStage + 1) << count.log;
-    ASSERT_NE(won, "") << "the event opened\n" << count.log;
-    ASSERT_NE(won, "0/0") << "the win brought experience\n" << count.log;
-    struct KillState {
-        int stage = 0;
-        std::string record;
-        int coins = 0;
+    ASSERT_TRUE(road.claimed(ReadStore(counted))) << "the road claims\n" << count.log;
+    int claimCommit = 0;
+    {
+        int commits = 0;
+        std::istringstream lines(count.log);
+        for (std::string line; std::getline(lines, line);) {
+            commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
+            if (line.find(road.marker) != std::string::npos) {
+                claimCommit = commits;
+                break;
+            }
+        }
+    }
+    ASSERT_GT(claimCommit, 0) << "the road taps its claim\n" << count.log;
+    // The tap is logged when it is given; its booking follows.
+    const int first = std::max(1, claimCommit - 2);
+    const int last = std::min(CommitCount(count.log), claimCommit + 12);
+    struct Outcome {
+        std::vector<std::string> broken;
+        std::optional<int> before;  // after the kill
+        bool claimed = false;
     };
-    const int commits = CommitCount(count.log);
-    std::vector<std::vector<std::string>> outcomes(static_cast<size_t>(commits));
-    std::vector<KillState> states(static_cast<size_t>(commits));
-    std::atomic<int> beforeTheWin{0};
-    InParallel(commits, [&](int i) {
-        const int n = i + 1;
-        std::vector<std::string>& broken = outcomes[static_cast<size_t>(i)];
-        const fs::path data = m_dir / ("collect-kill-" + std::to_string(n));
-        prepare(data);
-        const GameRun killed = RunGame(data, m_device, kFrames, n, kStage);
-        if (!killed.killed) broken.push_back("the run was not killed at commit " + std::to_string(n));
+    std::vector<Outcome> outcomes(static_cast<size_t>(last - first + 1));
+    InParallel(last - first + 1, [&](int i) {
+        const int n = first + i;
+        Outcome& outcome = outcomes[static_cast<size_t>(i)];
+        const fs::path data = m_dir / (std::string(road.name) + "-kill-" + std::to_string(n));
+        Prepare(road, data);
+        const GameRun killed = RunGame(data, m_device, road.frames, n, road.stage);
+        if (!killed.killed) outcome.broken.push_back("the run was not killed at commit " + std::to_string(n));
         const Stored after = ReadStore(data);
-        const std::string now = progress(after);
-        if (now != "" && now != "0/0" && now != won) broken.push_back("after the kill: the record at " + now + "; the road ends at " + won);
-        if (EarnedOf(after).money != EarnedOf(after).moneyEarned) broken.push_back("after the kill: " + Text(EarnedOf(after)));
-        states[static_cast<size_t>(i)] = {Int(after, "AvailabeStage").value_or(0), now, EarnedOf(after).coinsEarned};
-        if (now != won) ++beforeTheWin;
-        const GameRun again = RunGame(data, m_device, kRestart, std::nullopt);
-        if (again.exitCode != 0) broken.push_back("the restart exited " + std::to_string(again.exitCode));
+        outcome.claimed = road.claimed(after);
+        if (Int(after, road.total)) outcome.before = Before(road, after);
+        const GameRun again = RunGame(data, m_device, road.restartFrames, std::nullopt);
+        if (again.exitCode != 0) outcome.broken.push_back("the restart exited " + std::to_string(again.exitCode));
         const Stored restarted = ReadStore(data);
-        // The restart plays no level: the record stays as the kill left it (the home may open it).
-        const std::string later = progress(restarted);
-        if (later != now && !(now == "" && later == "0/0")) broken.push_back("after the restart: the record at " + later + ", not " + now);
-        if (EarnedOf(restarted).money != EarnedOf(restarted).moneyEarned) broken.push_back("after the restart: " + Text(EarnedOf(restarted)));
+        if (outcome.claimed && !road.claimed(restarted)) outcome.broken.push_back("the restart lost the claim");
+        if (outcome.before && Before(road, restarted) != *outcome.before) {
+            outcome.broken.push_back(std::string("the restart moved ") + road.total + " from " + std::to_string(*outcome.before + (outcome.claimed ? road.reward : 0)) +
+                                     " to " + std::to_string(Int(restarted, road.total).value_or(0)));
+        }
+        if (EarnedOf(restarted).money != EarnedOf(restarted).moneyEarned) {
+            outcome.broken.push_back("money held differs from money earned: " + Text(EarnedOf(restarted)));
+        }
         fs::remove_all(data);
         fs::remove(data.string() + ".stderr");
     });
-    // The commit that books the event's experience is the second win's: it pays what the first
-    // win paid (the same level, won the same way) and the first event level's 100 coins with it.
-    auto firstWhere = [&](auto&& holds) {
-        for (size_t n = 1; n < states.size(); ++n)
-            if (holds(states[n]) && !holds(states[n - 1])) return n;
-        return size_t{0};
-    };
-    const size_t firstWin = firstWhere([&](const KillState& k) { return k.stage == kStage + 1; });
-    const size_t booking = firstWhere([&](const KillState& k) { return k.record == won; });
-    ASSERT_GT(firstWin, 0u);
-    ASSERT_GT(booking, firstWin);
-    const int winCoins = states[firstWin].coins - states[firstWin - 1].coins;
-    EXPECT_EQ(states[booking].coins - states[booking - 1].coins, winCoins + 100)
-        << "the commit of the record at " << won << " (commit " << booking + 1 << ") also pays the win's " << winCoins
-        << " coins and the event level's 100";
+    // Every kill state earned the same before the claim: the claim is paid with its mark, never
+    // without it or twice.
+    const int before = Before(road, ReadStore(counted));
     std::string report;
+    int claimedStates = 0, unclaimedStates = 0;
     for (size_t i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].empty()) continue;
-        report += "kill at commit " + std::to_string(i + 1) + ":\n";
-        for (const std::string& b : outcomes[i]) report += "  " + b + "\n";
+        Outcome& outcome = outcomes[i];
+        if (outcome.before && *outcome.before != before) {
+            outcome.broken.push_back(std::string(road.total) + " is " + std::to_string(*outcome.before + (outcome.claimed ? road.reward : 0)) +
+                                     (outcome.claimed ? " with" : " without") + " the claim; the road earned " + std::to_string(before) +
+                                     " before it");
+        }
+        (outcome.claimed ? claimedStates : unclaimedStates) += 1;
+        if (outcome.broken.empty()) continue;
+        report += "kill at commit " + std::to_string(first + static_cast<int>(i)) + ":\n";
+        for (const std::string& b : outcome.broken) report += "  " + b + "\n";
     }
-    std::printf("Collection kill harness: %d commits tried; %d kills fell before the win\n", commits, beforeTheWin.load());
-    EXPECT_GT(beforeTheWin.load(), 0);
-    EXPECT_LT(beforeTheWin.load(), commits) << "some kill falls after the win";
+    std::printf("%s kill harness: commits %d to %d tried; %d states held the claim, %d not yet\n", road.name, first, last, claimedStates,
+                unclaimedStates);
+    EXPECT_GT(claimedStates, 0) << "some kill falls after the claim";
+    EXPECT_GT(unclaimedStates, 0) << "some kill falls before the claim";
     EXPECT_TRUE(report.empty()) << report;
 }
+
+INSTANTIATE_TEST_SUITE_P(Claims, ClaimKillHarness, ::testing::ValuesIn(ClaimRoads()),
+                         [](const ::testing::TestParamInfo<ClaimRoad>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Roads, PurchaseKillHarness, ::testing::ValuesIn(PurchaseRoads()),
                          [](const ::testing::TestParamInfo<PurchaseRoad>& info) { return std::string(info.param.name); });

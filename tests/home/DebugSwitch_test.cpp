@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/device/DeviceProfile.h"
 #include "platform/device/Log.h"
@@ -28,6 +30,7 @@ protected:
     }
     ~DebugSwitchTest() override {
         DebugSwitch::AutoPass = false;
+        DebugSwitch::PanelPresses.clear();
         DebugSwitch::Instance.reset();
         platform::Log::clear();
         platform::Log::setCapture(false);
@@ -46,7 +49,8 @@ protected:
 
 TEST_F(DebugSwitchTest, ADeveloperBuildReadsEverySwitchOfTheFile) {
     const DebugSwitch& debug = Read(R"({"debugLT":3,"CloseLog":true,"PiggyUserB":true,"IsDebugDouble":true,
-                                        "OpenEndless":2,"ShowThinkAnalyticsLog":true})",
+                                        "OpenEndless":2,"ShowThinkAnalyticsLog":true,
+                                        "PanelPresses":["ButtonLevelTreasure","ButtonVolatileGift"]})",
                                     true);
     EXPECT_EQ(debug.debugLT, 3);
     EXPECT_TRUE(debug.CloseLog);
@@ -54,6 +58,7 @@ TEST_F(DebugSwitchTest, ADeveloperBuildReadsEverySwitchOfTheFile) {
     EXPECT_TRUE(debug.IsDebugDouble);
     EXPECT_EQ(debug.OpenEndless, 2);
     EXPECT_TRUE(debug.ShowThinkAnalyticsLog);
+    EXPECT_EQ(DebugSwitch::PanelPresses, (std::vector<std::string>{"ButtonLevelTreasure", "ButtonVolatileGift"}));
     EXPECT_FALSE(DebugSwitch::AutoPass) << "left out: off";
     EXPECT_FALSE(debug.AutoTest);
 }

@@ -60,9 +60,13 @@
 #include "social/RankManager.h"
 #include "social/RankManagerCalls.h"
 #include "social/TeamManager.h"
-#include "social/TeamManagerCalls.h"
+#include "cloud/BucketScope.h"
+#include "cloud/CloudBucket.h"
+#include "social/TeamInfo.h"
+#include "social/TeamMember.h"
 #include "tests/framework/AppTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "platform/render/ScreenCapture.h"
 #include "ui/windows/UIGameTips.h"
 #include "ui/windows/UIMessageBox.h"
 
@@ -233,7 +237,6 @@ TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) 
     Step(2);
     EXPECT_EQ(Toast(), "Delete Data Failed!");
     EXPECT_EQ(DB::GetInt("AvailabeStage", 0), 12) << "nothing local is lost";
-    EXPECT_EQ(TeamManagerCalls::Of(team.get()).ClearDataCount, 0) << "the team stays";
     EXPECT_EQ(RankManagerCalls::Of(rank.get()).ClearDataCount, 0) << "the rank record stays";
     EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty());
 
@@ -246,11 +249,49 @@ TEST_F(DeveloperPanelTest, TheDataWipeDeletesLocallyOnlyAfterTheServersSuccess) 
     Step(1);
     EXPECT_EQ(Toast(), "Delete Data Success!");
     EXPECT_FALSE(DB::HasKey("AvailabeStage"));
-    EXPECT_EQ(TeamManagerCalls::Of(team.get()).ClearDataCount, 1);
     EXPECT_EQ(RankManagerCalls::Of(rank.get()).ClearDataCount, 1);
     EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty()) << "the quit waits half a second";
     Step(5);
     EXPECT_EQ(platform::ServiceState::current().quitRequests.size(), 1u);
+}
+
+// A player in a team leaves it before the account is cleared; a leave that fails stops the wipe
+// with everything kept.
+TEST_F(DeveloperPanelTest, TheDataWipeLeavesTheTeamFirstAndAFailedLeaveKeepsEverything) {
+    auto& holder = host.runtime().scene().createObject("CloudSettings");
+    auto& settings = holder.addComponent<CloudInitializing>();
+    Step(1);
+    settings.ServerType = CloudServerType::Kii;
+    settings.Url = "http://backend.test/kii";
+    settings.AppID = "app";
+    cloud->CurrLoginState = CloudLoginState::LoginSuccess;
+    cloud->Account = "device-account";
+    cloud->CurrentUser = CloudGameUser::Make();
+    cloud->CurrentUser->HeadPars.ServerType = CloudServerType::Kii;
+    team->currentTeam = std::make_shared<TeamInfo>();
+    team->currentTeam->Item("_id", "t1");
+    team->currentMember = CloudBucket::Make(TeamManager::TeamMemberTable, BucketScope::Application)->CreateNewObj<TeamMember>();
+    team->currentMember->Item("_id", "m1");
+    team->currentMember->teamId("t1");
+    LocalUser::Current().SetTeamId("t1");
+    DB::SetInt("AvailabeStage", 12);
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Press(*panel, "ButtonClearData");
+    Confirm();
+    Step(3);
+    std::vector<std::string> urls;
+    for (const auto& r : platform::Web::scripted().requests()) {
+        if (r.url.starts_with("http://backend.test/")) urls.push_back(r.method + " " + r.url);
+    }
+    ASSERT_FALSE(urls.empty());
+    EXPECT_NE(urls.front().find("DELETE"), std::string::npos) << "the own member record goes first";
+    EXPECT_NE(urls.front().find("/buckets/TeamMemberTable/objects/m1"), std::string::npos);
+    for (const std::string& url : urls) EXPECT_EQ(url.find("clear_user"), std::string::npos) << url;
+    EXPECT_EQ(Toast(), "Delete Data Failed!");
+    EXPECT_EQ(LocalUser::Current().GetTeamId(), "t1");
+    EXPECT_EQ(DB::GetInt("AvailabeStage", 0), 12);
+    EXPECT_TRUE(platform::ServiceState::current().quitRequests.empty());
 }
 
 TEST_F(DeveloperPanelTest, TheClearButtonsEmptyACurrencyAndItsStoredValue) {
@@ -583,6 +624,27 @@ TEST_F(DeveloperPanelTest, AReleaseBuildNeverShowsThePanel) {
     manager->Pop<UIDevelop>();
     Step(6);
     EXPECT_EQ(manager->CurrentPop(), nullptr);
+}
+
+// ---- teams ----
+// The team button shows the manager's state: whether it is open, the team and the seven feeds.
+TEST_F(DeveloperPanelTest, TheTeamButtonShowsTheTeamManagersState) {
+    UIDevelop* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Press(*panel, "ButtonTeamState");
+    EXPECT_EQ(Toast(), "teams: closed, team none, members 0, feeds -------");
+
+    team->isActive = true;
+    team->InitData();
+    LocalUser::Current().SetTeamId("team-7");
+    team->RequestData();  // not logged in: every due feed fails at once
+    Press(*panel, "ButtonTeamState");
+    EXPECT_EQ(Toast(), "teams: active, team team-7, members 0, feeds 3333333");
+    // TOVANEST_TEAM_CAPTURE=<file> keeps a picture of the panel with the team's line.
+    if (const char* file = std::getenv("TOVANEST_TEAM_CAPTURE")) {
+        platform::ScreenCapture::captureToPng(file);
+        Step(2);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "player/LocalUser.h"
 #include "social/UIGetMoreHeart.h"
 #include "shop/UIShop.h"
+#include "social/PersonalMessage.h"
+#include "social/PersonalMessageType.h"
 #include "social/TeamManager.h"
 #include "social/UIJoinTeam.h"
 #include "social/UITeamLives.h"
@@ -20,6 +23,17 @@
 
 namespace tovanest {
 namespace {
+
+// n gifted lives waiting to be taken.
+std::vector<std::shared_ptr<PersonalMessage>> Gifts(int n) {
+    std::vector<std::shared_ptr<PersonalMessage>> gifts;
+    for (int i = 0; i < n; ++i) {
+        auto gift = std::make_shared<PersonalMessage>();
+        gift->messageType(PersonalMessageType::GiveLives);
+        gifts.push_back(gift);
+    }
+    return gifts;
+}
 
 TEST(UIGetMoreHeartButtons, TheLayoutFollowsHeartsGiftsAndAds) {
     struct Case {
@@ -92,13 +106,14 @@ TEST_F(UIGetMoreHeartTest, TooFewDiamondsOpenTheShopAndAnAdGivesOneHeart) {
 TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
     StartLevel();
     TeamManager teams;
-    teams.receiveLivesMessages = {1, 2, 3, 4, 5, 6, 7};
+    teams.receiveLivesMessages = Gifts(7);
+    const auto lastTwo = std::vector(teams.receiveLivesMessages.end() - 2, teams.receiveLivesMessages.end());
     HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
     UIGetMoreHeart* window = Open();
     ASSERT_NE(window, nullptr);
     window->AcceptGiftedLives();
     EXPECT_EQ(HeartManager::GetHeartCount(), 5);
-    EXPECT_EQ(teams.receiveLivesMessages, (std::vector<int>{6, 7}));
+    EXPECT_EQ(teams.receiveLivesMessages, lastTwo) << "the first five were taken";
     auto text = [&](std::string_view name) {
         return UIWindow::Find(name, window->transform.get())->gameObject().getComponent<platform::RichLabel>()->text();
     };
@@ -113,12 +128,13 @@ TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
     EXPECT_EQ(text("CurHeart"), "5");
     EXPECT_FALSE(Shown<UIGetMoreHeart>()) << "closed after the flights";
 
-    teams.receiveLivesMessages = {8};
+    teams.receiveLivesMessages = Gifts(1);
+    const auto waiting1 = teams.receiveLivesMessages;
     window = Open();
     ASSERT_NE(window, nullptr);
     window->AcceptGiftedLives();
     RunFor(1.0f);
-    EXPECT_EQ(teams.receiveLivesMessages, std::vector<int>{8}) << "hearts full: refused";
+    EXPECT_EQ(teams.receiveLivesMessages, waiting1) << "hearts full: refused";
     EXPECT_TRUE(Shown<UIGetMoreHeart>());
 }
 
@@ -126,7 +142,7 @@ TEST_F(UIGetMoreHeartTest, GiftedLivesAreAcceptedUpToAFullSetAndFlyIn) {
 // team's lives window, one without a team the join-team window, told that the lives window sent him.
 TEST_F(UIGetMoreHeartTest, OnTheHomeScreenTheTeamButtonOpensTheTeamsWindows) {
     TeamManager teams;
-    teams.receiveLivesMessages = {1, 2};
+    teams.receiveLivesMessages = Gifts(2);
     HeartManager::AddHeart(-HeartManager::GetHeartCount(), "Test", true);
     struct Case {
         const char* team;
