@@ -26,6 +26,8 @@
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
 #include "events/UIBattlePass.h"
+#include "events/UICollectElementBoard.h"
+#include "events/UICollectElementHelp.h"
 #include "events/UIBattlePassEnd.h"
 #include "events/UISettingSail.h"
 #include "events/BattlePassManager.h"
@@ -1502,6 +1504,8 @@ void GoOnToTheNextLevel(const MapState& home) {
     // The piggy bank's window covers the screen until it has hidden to the end.
     if (!Gone<UIPiggyBank>() || !Gone<UIPiggyBuy>() || !Gone<UIPiggyUpgrade>() || !Gone<UINewItem>() || !Gone<UISubscription>()) return;
     if (!Gone<UIBattlePass>() || !Gone<UIBattlePassEnd>() || !Gone<UISettingSail>()) return;
+    // So do the collection event's intro and board.
+    if (!Gone<UICollectElementHelp>() || !Gone<UICollectElementBoard>()) return;
     if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
     // The shop page: its daily gift and a diamond pack (see VisitTheShop).
     if (VisitTheShop()) return;

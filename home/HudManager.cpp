@@ -11,6 +11,7 @@
 #include "events/ChampionLeagueManager.h"
 #include "events/UIBattlePass.h"
 #include "events/UIChampionLeague.h"
+#include "events/UICollectElementTitle.h"
 #include "events/UISevenDayReward.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
@@ -385,6 +386,7 @@ void HudManager::MainBoardInitLeft() {
 
     AddClickEvent(buttonBattlePass.get(), [] { PopWindow<UIBattlePass>(); });
     UIBattlePass::refreshHome = [] { RefreshData(); };
+    UICollectElementTitle::resetDelayShowDouble = [] { ResetDelayShowDouble(); };
     AddClickEvent(buttonSevenDay.get(), [] { PopWindow<UISevenDayReward>(); });
     AddClickEvent(buttonBeginnerGift.get(), [] { OpenBeginnerAdsGift(); });
     AddClickEvent(buttonBeginnerMoneyGift.get(), [] { PopWindow<UIBeginnerMoneyGift>(); });

@@ -6,6 +6,7 @@
 #include "events/CollectElementManager.h"
 #include "events/SevenDayRewardManager.h"
 #include "events/UICollectElementTitle.h"
+#include "home/MapState.h"
 #include "framework/app/App.h"
 #include "framework/app/AppExtensions.h"
 #include "framework/app/AppSkin.h"
@@ -106,8 +107,11 @@ void HudManager::RefreshPiggyBank() {
 void HudManager::RefreshCollectElement() {
     const CollectElementManager* collect = CollectElementManager::instance;
     const bool active = collect && collect->m_isActive;
+    // The bar lives in the home state's windows: one made or kept in another state (a level) is
+    // gone with it.
+    if (!UICollectElementTitle::Alive(m_UICollectElementTitle)) m_UICollectElementTitle = nullptr;
     if (active && !m_UICollectElementTitle) {
-        State* state = App::Instance ? App::Instance->CurentState() : nullptr;
+        State* state = App::Instance ? dynamic_cast<MapState*>(App::Instance->CurentState()) : nullptr;
         platform::Transform* anchor =
             mainBoard ? AppExtensions::FindTransform(&mainBoard->transform(), "AnchorTop") : nullptr;
         if (state && anchor) {

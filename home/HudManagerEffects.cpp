@@ -127,6 +127,8 @@ void HudManager::ShowHudPlayingFlow() {
     flows->Charge("GameResource").If([] { return gameWinCoin >= 1 || gameWinDiamond > 0; }).Then([] {
         ShowEffect_AddGameWinResources();
     });
+    // The title bar is embedded (or filled again) before it plays the level's gain.
+    RefreshCollectElement();
     const CollectElementManager* collect = CollectElementManager::instance;
     if (collect && collect->m_isActive && m_UICollectElementTitle && m_UICollectElementTitle->transform) {
         platform::Transform& bar = *m_UICollectElementTitle->transform;

@@ -59,7 +59,7 @@ const PanelPresets kPanels[] = {{&HudManager::m_left, "HUD_Left_Show", "HUD_Left
 UIAgileObject* TitlePanel() {
     const CollectElementManager* collect = CollectElementManager::instance;
     UICollectElementTitle* title = HudManager::m_UICollectElementTitle;
-    if (!collect || !collect->m_isActive || !title) return nullptr;
+    if (!collect || !collect->m_isActive || !UICollectElementTitle::Alive(title)) return nullptr;
     return title->transform ? title->transform->gameObject().getComponent<UIAgileObject>() : nullptr;
 }
 

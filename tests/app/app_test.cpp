@@ -386,10 +386,11 @@ TEST_F(AppRun, OnTheFirstVisitWithRoomTwoOpenThePlayerLooksRoundTheSettingsAndTh
 // for found. Level 33 is the last the content ships: winning it finishes the campaign, and the
 // stage stays the last one.
 TEST_F(AppRun, AHeadlessRunPlaysThroughTheObstacleLevelsOfTheMainRoad) {
-    // Level 33 is won near frame 52,000 (the visits home furnish room 1 and answer the rate-us
-    // prompts, every press a touch; from stage 25 each level starts with the win streak's boat):
-    // the run has some margin past it.
-    RunResult r = run("--headless --frames 55000 --data-dir '" + dataDir() + "'");
+    // Level 33 is won near frame 56,000 (the visits home furnish room 1, answer the rate-us
+    // prompts and, from stage 31, play the collection event's gain and its reveals, every press a
+    // touch; from stage 25 each level starts with the win streak's boat): the run has some margin
+    // past it.
+    RunResult r = run("--headless --frames 60000 --data-dir '" + dataDir() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Error:"), 0) << r.text;
     EXPECT_EQ(countContaining(r.lines, "] Warning:"), 0) << r.text;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "events/UICollectElementTitleCalls.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
@@ -505,7 +504,10 @@ TEST_F(HomeScreen, TheCollectionTitleIsEmbeddedOnceAndHiddenByScaleWhenTheEventE
     EXPECT_EQ(bar.parent()->gameObject().name(), "AnchorTop");
     EXPECT_EQ(bar.siblingIndex(), 0) << "drawn behind its siblings";
     EXPECT_EQ(bar.localScale(), platform::Vector3::one());
-    EXPECT_EQ(UICollectElementTitleCalls::Of(title).PreShowCount, 1);
+    ASSERT_TRUE(title->m_ProgressTxt);
+    title->m_ProgressTxt->setText("");
+    HudManager::RefreshCollectElement();
+    EXPECT_FALSE(title->m_ProgressTxt->text().empty()) << "every refresh fills the bar again";
 
     collect.m_isActive = false;
     HudManager::RefreshCollectElement();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "events/UICollectElementHelp.h"
 #include "furnishing/UIBuild.h"
 #include "home/HudManager.h"
 #include "home/MapState.h"
@@ -119,10 +120,14 @@ TEST_F(PurchaseOnHome, TheLastPiggyIsBoughtAtOnceFromItsWindowAndItsDiamondsReac
     UIWindowManager& windows = *UIWindowManager::Instance;
     // The bank's opening tip pops its window by itself; else the home screen's piggy button opens it.
     // The VIP offer, open at this stage too, may pop first: the player closes it.
+    // So may the collection event's intro of the week: the player closes it too.
     for (int i = 0; i < 600 && dynamic_cast<UIPiggyBank*>(windows.CurrentPop()) == nullptr; ++i) {
         auto* vip = dynamic_cast<UISubscription*>(windows.CurrentPop());
+        auto* intro = dynamic_cast<UICollectElementHelp*>(windows.CurrentPop());
+        platform::Button* introClose = intro ? intro->GetChildComponent<platform::Button>("CloseBtn") : nullptr;
         if (windows.CurrentPop() == nullptr && HudManager::buttonPiggyBank) Tap(host, *HudManager::buttonPiggyBank);
         else if (vip != nullptr && vip->GetState() == UIWindowManager::UIWindowState::Show && vip->btnClose) Tap(host, *vip->btnClose);
+        else if (introClose && intro->GetState() == UIWindowManager::UIWindowState::Show && !intro->IsEventLocked()) Tap(host, *introClose);
         else host.step();
     }
     UIPiggyBank* window = dynamic_cast<UIPiggyBank*>(windows.CurrentPop());

@@ -404,6 +404,41 @@ bool UiArt::Skin(const std::string& n, Pen& p) {
     if (n == "c_heart_1" || n == "c_item_heart_1") { Heart(p, Palette::Red); p.Text("+1", s * 0.5, s * 0.55, s * 0.28, Palette::Snow); return true; }
     if (n == "c_inf_heart") { Heart(p, Palette::Red); p.Text("\xe2\x88\x9e", s * 0.5, s * 0.52, s * 0.36, Palette::Snow); return true; }
     if (n == "c_item_maxheart3") { Heart(p, Palette::Piece(5)); p.Text("3", s * 0.5, s * 0.52, s * 0.36, Palette::Snow); return true; }
+    // The collection event's pictures: the board's banner behind the title (sky for the fly
+    // bombs, "_1"; purple for the books, "_2"), its star, the diamond piles of its rewards by size,
+    // the finished flag and the event's elements as the board draws them.
+    if (N::Starts(n, "c_collect_bg2_")) {
+        const bool sky = n == "c_collect_bg2_1";
+        plate(sky ? Rgb{120, 190, 240} : Palette::Shade(Palette::Pieces[4], -0.1), false);
+        for (int i = 0; i < 5; ++i) {
+            p.Circle(w * (0.12 + 0.19 * i), h * (i % 2 ? 0.3 : 0.7), std::min(w, h) * 0.12);
+            p.FillOnly(Palette::Shine, 0.25);
+        }
+        return true;
+    }
+    if (N::Starts(n, "c_collect_star")) {
+        p.Star(s / 2, s / 2, s * 0.46, s * 0.2, 5);
+        p.Paint(n == "c_collect_star1" ? Palette::Gold : Palette::Shade(Palette::Pieces[4], 0.35));
+        return true;
+    }
+    if (int k = N::After(n, "c_collect_gem"); k >= 1) {
+        Diamond(p);
+        for (int i = 0; i < k; ++i) {
+            p.Star(s * (0.5 + 0.18 * (i - (k - 1) / 2.0)), s * 0.88, s * 0.09, s * 0.04, 5);
+            p.Paint(Palette::Gold);
+        }
+        return true;
+    }
+    if (n == "c_flag_finish") {
+        p.Polygon({{s * 0.2, s * 0.1}, {s * 0.8, s * 0.1}, {s * 0.8, s * 0.9}, {s * 0.5, s * 0.72}, {s * 0.2, s * 0.9}});
+        p.Paint(Palette::Green);
+        p.Text("\xe2\x9c\x93", s / 2, s * 0.42, s * 0.36, Palette::Snow);
+        return true;
+    }
+    if (N::Starts(n, "element_")) {
+        const std::string piece = n.substr(8);
+        return BoardArt::Draw(piece == "item" ? "item5" : piece, p);
+    }
     if (N::Starts(n, "c_flag_")) {
         p.Polygon({{s * 0.2, s * 0.1}, {s * 0.8, s * 0.1}, {s * 0.8, s * 0.9}, {s * 0.5, s * 0.72}, {s * 0.2, s * 0.9}});
         p.Paint(Palette::Red);

@@ -40,7 +40,7 @@ TEST(MakeSoundsTest, EveryItemOfTheGamesAudioTemplateNamesAClip) {
     std::string error;
     auto clips = SoundCatalogue::read(Read(kTemplate), &error);
     ASSERT_TRUE(clips) << error;
-    EXPECT_EQ(clips->size(), 170u);
+    EXPECT_EQ(clips->size(), 175u);
     int music = 0;
     for (const auto& clip : *clips) {
         EXPECT_EQ(clip.clip, clip.item);
@@ -103,7 +103,7 @@ TEST(MakeSoundsTest, TheToolWritesEveryClipAndDropsLeftOvers) {
         EXPECT_GT(s.frames(), 0);
         EXPECT_GT(Peak(s), 0.5f);
     }
-    EXPECT_EQ(files, 170);
+    EXPECT_EQ(files, 175);
     EXPECT_TRUE(fs::exists(out.path() / "bundles/audio/game_music/sound_inmap.ogg"));
     EXPECT_TRUE(fs::exists(out.path() / "bundles/audio/game_sound/sound_coin.wav"));
     EXPECT_NE(std::system((std::string(MAKE_SOUNDS_EXE) + " --out " + out.path().string()).c_str()), 0);  // no catalogue

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(PackedSoundsTest, EveryItemsClipIsInTheAudioBundlesAndHasSound) {
     const AudioCatalogue& catalogue = *Audio::catalogue();
-    ASSERT_EQ(catalogue.items.size(), 170u);
+    ASSERT_EQ(catalogue.items.size(), 175u);
     for (const AudioItem& item : catalogue.items) {
         SCOPED_TRACE(item.name);
         ASSERT_EQ(item.clips.size(), 1u);
