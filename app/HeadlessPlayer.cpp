@@ -25,6 +25,7 @@
 #include "home/HudManager.h"
 #include "home/MapPopManager.h"
 #include "home/MapState.h"
+#include "home/UIFinishAllStage.h"
 #include "events/UIBattlePass.h"
 #include "events/UICollectElementBoard.h"
 #include "events/UICollectElementHelp.h"
@@ -1095,6 +1096,7 @@ bool PressBuildWhenDotShows() {
     if (!Gone<UILoading>()) return false;  // the loading screen still covers the home screen
     // So do the battle pass until it has hidden, and any home pop-up that is up or coming.
     if (!Gone<UIBattlePass>() || !Gone<UIPiggyBank>() || MapPopManager::NeedPopWindow()) return false;
+    if (!Gone<UIFinishAllStage>()) return false;
     if (UIWindowManager::Instance != nullptr && UIWindowManager::Instance->CurrentPop() != nullptr) return false;
     const LocalUser& user = LocalUser::Current();
     const BuildPress press{s_stateChanges, user.Coins, user.AvailableRoomIndex};
@@ -1506,6 +1508,8 @@ void GoOnToTheNextLevel(const MapState& home) {
     if (!Gone<UIBattlePass>() || !Gone<UIBattlePassEnd>() || !Gone<UISettingSail>()) return;
     // So do the collection event's intro and board.
     if (!Gone<UICollectElementHelp>() || !Gone<UICollectElementBoard>()) return;
+    // And the notice that every level is won, past the campaign's last.
+    if (!Gone<UIFinishAllStage>()) return;
     if (PurchaseManager::GetPurchaseState() == PurchaseInterface::PurchaseState::Purchasing) return;
     // The shop page: its daily gift and a diamond pack (see VisitTheShop).
     if (VisitTheShop()) return;

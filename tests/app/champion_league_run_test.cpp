@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(ChampionLeagueRun, PastTheLastCampaignStageTheFingerPlaysLeagueStages) {
-    ASSERT_EQ(Run(3000, 33), 0) << m_log;
+    ASSERT_EQ(Run(5600, 33), 0) << m_log;
     EXPECT_EQ(Pref("FinishAllStage"), "1");
     EXPECT_TRUE(Logged("Headless: plays from the champion league's tips")) << m_log;
     EXPECT_TRUE(Logged("Headless: opens the champion league")) << "the Level button is the league's\n" << m_log;

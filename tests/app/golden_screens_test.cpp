@@ -165,7 +165,7 @@ const std::vector<Road>& Roads() {
         // Past the campaign's last level (33, won by the auto-pass switch): the champion league's
         // tips on the way home, then the league window they open, before its play tap.
         {"ChampionLeague",
-         1900,
+         2400,
          true,
          R"({"AutoPass":true})",
          -1,

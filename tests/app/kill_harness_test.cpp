@@ -922,7 +922,7 @@ TEST_F(KillHarness, AKillAtAnyCommitBooksTheCollectionExperienceWithTheWinExactl
 // at every commit around the claim and started again on the same folder: the chest's 50 diamonds
 // are paid exactly when the tier is stored as taken, and a restart pays nothing more.
 TEST_F(KillHarness, AKillAtAnyCommitOfTheLeaguesChestClaimPaysItExactlyOnce) {
-    constexpr int kFrames = 5300;
+    constexpr int kFrames = 6000;
     constexpr int kRestart = 900;
     constexpr int kChestDiamonds = 50;
     constexpr const char* kMarker = "Headless: claims the champion league's tier 1";
