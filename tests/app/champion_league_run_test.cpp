@@ -14,43 +14,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/AutoPassRun.h"
 #include "tests/support/StoredPref.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ChampionLeagueRun : public ::testing::Test {
+class ChampionLeagueRun : public testsupport::AutoPassRun {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tovanest-league-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(Data());
-        std::ofstream(m_dir / "dev.json") << R"({"isDevelopmentBuild": true})";
-        std::ofstream(Data() / "debug_switch.json") << R"({"AutoPass":true})";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path Data() const { return m_dir / "data"; }
-    std::optional<std::string> Pref(const std::string& key) const { return testsupport::ReadStoredPref(Data() / "prefs.sqlite", key); }
-    bool Logged(const std::string& line) const { return m_log.find(line) != std::string::npos; }
-
-    int Run(int frames, std::optional<int> stage) {
-        const fs::path err = m_dir / "stderr.txt";
-        const std::string cmd = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --frames " + std::to_string(frames) +
-                                " --ab-group 0 --edition solvane" + (stage ? " --stage " + std::to_string(*stage) : std::string()) +
-                                " --data-dir '" + Data().string() + "' --device '" + (m_dir / "dev.json").string() + "' 2>'" + err.string() +
-                                "' >/dev/null";
-        const int status = std::system(cmd.c_str());
-        std::ifstream in(err);
-        std::stringstream all;
-        all << in.rdbuf();
-        m_log = all.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    fs::path m_dir;
-    std::string m_log;
+    ChampionLeagueRun() : AutoPassRun("league") {}
 };
 
 TEST_F(ChampionLeagueRun, PastTheLastCampaignStageTheFingerPlaysLeagueStages) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/AutoPassRun.h"
 #include "tests/support/StoredPref.h"
 
 namespace {
@@ -45,38 +46,13 @@ std::optional<Record> ReadRecord(const fs::path& db) {
     return Record{*start, static_cast<int>(*type), static_cast<int>(*level), static_cast<int>(*exp)};
 }
 
-class CollectElementRun : public ::testing::Test {
+class CollectElementRun : public testsupport::AutoPassRun {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tovanest-collect-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(Data());
-        std::ofstream(m_dir / "dev.json") << R"({"isDevelopmentBuild": true})";
-        std::ofstream(Data() / "debug_switch.json") << R"({"AutoPass":true})";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    CollectElementRun() : AutoPassRun("collect") {}
 
-    fs::path Data() const { return m_dir / "data"; }
-    fs::path Prefs() const { return Data() / "prefs.sqlite"; }
-
-    int Run(int frames, int stage) {
-        const fs::path err = m_dir / "stderr.txt";
-        const std::string cmd = "'" + std::string(TOVANEST_APP_BINARY) + "' --headless --frames " + std::to_string(frames) +
-                                " --ab-group 0 --edition solvane --stage " + std::to_string(stage) + " --data-dir '" + Data().string() +
-                                "' --device '" + (m_dir / "dev.json").string() + "' 2>'" + err.string() + "' >/dev/null";
-        const int status = std::system(cmd.c_str());
-        std::ifstream in(err);
-        std::stringstream all;
-        all << in.rdbuf();
-        m_log = all.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     // Experience gathered in all, whatever the ladder's steps (each level needs more than any
     // before it, so a higher level always means more).
     static std::pair<int, int> Progress(const Record& r) { return {r.currentLevel, r.currentExp}; }
-
-    fs::path m_dir;
-    std::string m_log;
 };
 
 TEST_F(CollectElementRun, AWonLevelTurnsTheCountIntoExperienceAndASecondRunAddsToTheSameRecord) {

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/AutoPassRun.h"
 #include "tests/support/StoredPref.h"
 
 namespace {
@@ -27,20 +28,9 @@ size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-class CollectTitleRun : public ::testing::Test {
+class CollectTitleRun : public testsupport::AutoPassRun {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tovanest-collect-title-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(Data());
-        std::ofstream(m_dir / "dev.json") << R"({"isDevelopmentBuild": true})";
-        std::ofstream(Data() / "debug_switch.json") << R"({"AutoPass":true})";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path Data() const { return m_dir / "data"; }
-    fs::path Prefs() const { return Data() / "prefs.sqlite"; }
-
+    CollectTitleRun() : AutoPassRun("collect-title", true) {}
     // The player has released stages up to `stage` before the run.
     void Reached(int stage) {
         sqlite3* handle = nullptr;
@@ -50,23 +40,6 @@ protected:
         EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(handle);
     }
-
-    int Run(int frames, int stage) {
-        const fs::path err = m_dir / "stderr.txt";
-        const std::string cmd = "TOVANEST_LOG_TOUCHES=1 '" + std::string(TOVANEST_APP_BINARY) + "' --headless --frames " +
-                                std::to_string(frames) + " --ab-group 0 --edition solvane --stage " + std::to_string(stage) +
-                                " --data-dir '" + Data().string() + "' --device '" + (m_dir / "dev.json").string() + "' 2>'" +
-                                err.string() + "' >/dev/null";
-        const int status = std::system(cmd.c_str());
-        std::ifstream in(err);
-        std::stringstream all;
-        all << in.rdbuf();
-        m_log = all.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    fs::path m_dir;
-    std::string m_log;
 };
 
 TEST_F(CollectTitleRun, AWonLevelsGainPlaysOnTheTitleBarAndTheHomeScreenTakesTapsAgain) {
