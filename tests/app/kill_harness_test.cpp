@@ -224,6 +224,17 @@ int CommitCount(const std::string& log) {
     return count;
 }
 
+// The commits made up to the first line of the log holding `marker` (0 when none does).
+int CommitsBefore(const std::string& log, const std::string& marker) {
+    int commits = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
+        if (line.find(marker) != std::string::npos) return commits;
+    }
+    return 0;
+}
+
 // Runs `work(i)` for i in [0, count) on a few threads.
 template <class Work>
 void InParallel(int count, Work&& work) {
@@ -552,19 +563,8 @@ TEST_P(PurchaseKillHarness, AKillAtAnyCommitOfAPurchaseDeliversItExactlyOnce) {
     const std::vector<std::string> whole = PurchaseLedger(road, end, true, end);
     EXPECT_TRUE(whole.empty()) << whole.front() << "\n" << count.log;
     // The commits from just before the purchase starts to a few after its delivery.
-    int purchaseCommit = 0;
     const int commits = CommitCount(count.log);
-    {
-        int commits = 0;
-        std::istringstream lines(count.log);
-        for (std::string line; std::getline(lines, line);) {
-            commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
-            if (line.find(road.marker) != std::string::npos) {
-                purchaseCommit = commits;
-                break;
-            }
-        }
-    }
+    const int purchaseCommit = CommitsBefore(count.log, road.marker);
     ASSERT_GT(purchaseCommit, 0) << "the road buys\n" << count.log;
     const int first = std::max(1, purchaseCommit - 2);
     const int last = std::min(commits, purchaseCommit + 12);
@@ -624,18 +624,7 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheSevenDayClaimPaysItExactlyOnce) {
     const Stored end = ReadStore(counted);
     ASSERT_EQ(Int(end, "7DayRewardProgress").value_or(0), 1) << count.log;
     const int coinsAfter = Int(end, "TotalAddCoin").value_or(0);
-    int claimCommit = 0;
-    {
-        int commits = 0;
-        std::istringstream lines(count.log);
-        for (std::string line; std::getline(lines, line);) {
-            commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
-            if (line.find(kMarker) != std::string::npos) {
-                claimCommit = commits;
-                break;
-            }
-        }
-    }
+    const int claimCommit = CommitsBefore(count.log, kMarker);
     ASSERT_GT(claimCommit, 0) << "the road claims\n" << count.log;
     // The claim is logged once the window has taken it, a few commits after it was stored.
     const int first = std::max(1, claimCommit - 12);
@@ -748,18 +737,7 @@ TEST_P(ClaimKillHarness, AKillAtAnyCommitOfAClaimPaysItExactlyOnce) {
     const GameRun count = RunGame(counted, m_device, road.frames, 0, road.stage);
     ASSERT_EQ(count.exitCode, 0) << count.log;
     ASSERT_TRUE(road.claimed(ReadStore(counted))) << "the road claims\n" << count.log;
-    int claimCommit = 0;
-    {
-        int commits = 0;
-        std::istringstream lines(count.log);
-        for (std::string line; std::getline(lines, line);) {
-            commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
-            if (line.find(road.marker) != std::string::npos) {
-                claimCommit = commits;
-                break;
-            }
-        }
-    }
+    const int claimCommit = CommitsBefore(count.log, road.marker);
     ASSERT_GT(claimCommit, 0) << "the road taps its claim\n" << count.log;
     // The tap is logged when it is given; its booking follows.
     const int first = std::max(1, claimCommit - 2);
@@ -942,18 +920,7 @@ TEST_F(KillHarness, AKillAtAnyCommitOfTheLeaguesChestClaimPaysItExactlyOnce) {
     const Stored end = ReadStore(counted);
     ASSERT_EQ(tier(end), 2) << count.log;
     const int moneyAfter = Int(end, "UserMoney").value_or(0);
-    int claimCommit = 0;
-    {
-        int commits = 0;
-        std::istringstream lines(count.log);
-        for (std::string line; std::getline(lines, line);) {
-            commits += line.starts_with("Stored preferences: commit ") ? 1 : 0;
-            if (line.find(kMarker) != std::string::npos) {
-                claimCommit = commits;
-                break;
-            }
-        }
-    }
+    const int claimCommit = CommitsBefore(count.log, kMarker);
     ASSERT_GT(claimCommit, 0) << "the road claims\n" << count.log;
     // The claim is logged once the tier reads taken, a commit or two after it was stored.
     const int first = std::max(1, claimCommit - 6);
