@@ -26,10 +26,22 @@
 #include "ui/animation/Flow.h"
 #include "ui/animation/FlowManager.h"
 #include "ui/animation/PresetPlayer.h"
+#include "ui/effects/EffectManager.h"
+#include "ui/effects/ParticleEffect.h"
 
 namespace tovanest {
 
 namespace {
+
+// A particle effect of the title bar's steps on `at`, at the UI's scale; nothing without the
+// effect pool or the node (the step goes on either way).
+void PlayParticle(const char* name, platform::Transform* at, float delay = 0.0f) {
+    EffectManager* effects = EffectManager::Instance;
+    if (effects == nullptr || at == nullptr) return;
+    auto effect = effects->CreateEffect<ParticleEffect>(name);
+    effect->SetTarget(*at).SetLocalPosition({0.0f, 0.0f, 0.0f}).SetScale({100.0f, 100.0f, 1.0f}).SetDelay(delay);
+    effect->Play();
+}
 
 constexpr const char* kTarget = "Collect_NormalTarget";
 
@@ -205,7 +217,7 @@ void UICollectElementTitle::ChargeCollectSteps() {
         SetText(UIWindow::GetChildComponent<platform::Text>("NumDouble", &target->transform()), std::to_string(added));
         PlayBarClip("CollectElement_ShowMask");
         GameAudioManager::PlaySound("sound_collect_showcount");
-        // Not there yet: the sparkle particles around a doubled count.
+        if (isDouble) PlayParticle("Effect_CollectElement_Item", &target->transform(), 0.2f);
         // The pieces show up in the middle of the screen: the centre of the root canvas the bar
         // is drawn on.
         platform::Vector3 centre = transform->root().position();
@@ -241,7 +253,10 @@ void UICollectElementTitle::ChargeCollectSteps() {
                               if (clips) AnimationExtensions::CustomPlay(clips, "AniCollectElementGoTo")->Start();
                           },
                           [this, alive, held] {
-                              if (!alive.expired()) PlayBarClip("CollectElement_HideMask");
+                              if (!alive.expired()) {
+                                  PlayBarClip("CollectElement_HideMask");
+                                  if (m_GameElement) PlayParticle("UIEffect_CollectTarget_s", &m_GameElement->transform());
+                              }
                               auto* state = CurrentState();
                               if (state && held) state->Pool.FreeToPool(*held);
                               if (!alive.expired()) m_target = nullptr;
@@ -326,8 +341,10 @@ void UICollectElementTitle::ChargeNewReward(const CommonRewards& rewards) {
     FlowManager::Instance->Charge("NewReward").Then([this, alive, rewards] {
         if (alive.expired()) return Skip("the title bar is gone: the next reward is not shown");
         ShowReward(rewards);
-        // Not there yet: the particles of the reward coming down and of its landing.
-        PlayRootPreset("CollectElement_ShowReward", "sound_collect_newrewardshow", [] {
+        platform::Transform* reward = m_Reward ? &m_Reward->transform() : nullptr;
+        PlayParticle("Effect_CollectElement_RewardDown", reward);
+        PlayRootPreset("CollectElement_ShowReward", "sound_collect_newrewardshow", [this, alive] {
+            if (!alive.expired() && m_Reward) PlayParticle("UIEffect_CollectElement_RewardShow", &m_Reward->transform());
             GameAudioManager::PlaySound("sound_collect_newrewardend");
             Done();
         });
@@ -339,6 +356,7 @@ void UICollectElementTitle::ChargeGetRewardSimply(const CommonRewards& rewards) 
     FlowManager::Instance->Charge("GetReward_Simply").Then([this, alive, rewards] {
         if (alive.expired()) return Skip("the title bar is gone: the reward does not leave it");
         ShowReward(rewards);
+        if (m_Reward) PlayParticle("UIEffect_CollectElement_RewardShow", m_Reward->transform().parent());
         PlayRootPreset("CollectElement_RewardDisappear", "sound_collect_getreward", [] { Done(); });
     });
 }

@@ -32,6 +32,7 @@
 #include "platform/render/png.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/ui/Button.h"
+#include "ui/effects/EffectManager.h"
 #include "ui/widgets/UILocalization.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -116,7 +117,8 @@ protected:
 
     // Plays the home screen's after-level sequence to its end, closing each reward reveal once it
     // has shown, and gives the names of the steps it played, in order.
-    std::vector<std::string> PlayAfterLevel(int* reveals = nullptr) {
+    // `particles` collects the names of the particle effects that played on the way.
+    std::vector<std::string> PlayAfterLevel(int* reveals = nullptr, std::set<std::string>* particles = nullptr) {
         HudManager::SetGameWinReward(0, 0);
         HudManager::ShowHudPlayingFlow();
         std::vector<std::string> played;
@@ -129,6 +131,14 @@ protected:
         };
         for (int frame = 0; frame < 3000 && !over(); ++frame) {
             host.step();
+            if (particles && EffectManager::Instance) {
+                for (const auto& [id, effect] : EffectManager::Instance->CurrentEffects()) {
+                    if (effect && effect->EffectObj()) particles->insert(effect->EffectObj()->name());
+                }
+                for (const auto& effect : EffectManager::Instance->DelayEffects()) {
+                    if (effect && effect->EffectObj()) particles->insert(effect->EffectObj()->name());
+                }
+            }
             const FlowManager::FlowContext* context = FlowManager::Instance->PlayingContext();
             if (context && context->Name() == HudManager::kEffectFlow) {
                 for (const auto& flow : context->CurrentFlows()) {
@@ -248,6 +258,21 @@ TEST_F(CollectTitle, TheAfterLevelSequencePlaysTheGainStepByStep) {
         EXPECT_EQ(collect->lastShowLevel, c.level) << "the shown values caught up with the record";
         EXPECT_EQ(collect->lastShowExp, c.exp);
         EXPECT_EQ(title.transform->siblingIndex(), 0) << "back behind its siblings once played";
+    }
+}
+
+TEST_F(CollectTitle, ACompletedLevelsStepsPlayTheirParticles) {
+    Event(1, 60, 2, 30, 12);
+    std::set<std::string> particles;
+    PlayAfterLevel(nullptr, &particles);
+    auto played = [&](const std::string& name) {
+        for (const std::string& p : particles) {
+            if (p.rfind(name, 0) == 0) return true;
+        }
+        return false;
+    };
+    for (const char* name : {"UIEffect_CollectTarget_s", "Effect_CollectElement_RewardDown", "UIEffect_CollectElement_RewardShow"}) {
+        EXPECT_TRUE(played(name)) << name;
     }
 }
 
